@@ -89,6 +89,8 @@ enum PendingReceive : int {
   kPendingWrite = 1,        // a write with "Use WRITE command"
   kPendingMossLibrary = 2,  // the MOSS library's Add Current Program
   kPendingMossCopy = 3,     // the MOSS copy buffer's copy of bank F's program
+  kPendingGetProgram = 4,   // the tool bar's GET of the current program
+  kPendingGetCombi = 5,     // the tool bar's GET of the current combination
 };
 
 // Transfers in progress: the receive run of the Receive window, where a
@@ -100,7 +102,10 @@ struct TransferState {
   PendingSlotSend PendingCombiSlotSend;
   WriteTarget PendingWriteSlot;
   bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
-  int ElementSendIndex = 0;
+  int ElementSendIndex = 0;        // its element sent last: 0 the combination, i + 1 timbre i's program
+  // The elements of that send that went out and were not refused, by
+  // ElementSendIndex: what the send counts as written when it ends.
+  std::array<bool, 9> ElementsWritten{};
   Bytes OutgoingCombi;  // the combination of that send
   int OutgoingCombiBank = 0;    // where it goes when sent to a slot
   int OutgoingCombiNumber = 0;

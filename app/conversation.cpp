@@ -167,6 +167,7 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
     e.Ticket = ticket = nextTicket_++;
     e.Expects = owed;
     e.What = what.empty() ? NameOf(message) : what;
+    e.Function = At(message, 5);
     if (asking_ && askedTicket_ == 0) {
       e.By = asking_;
       askedTicket_ = ticket;
@@ -253,6 +254,7 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Refused = refusal;
     taken.Ticket = it->Ticket;
     taken.What = it->What;
+    taken.Function = it->Function;
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
@@ -270,7 +272,29 @@ Conversation::Taken Conversation::Take(std::string_view message) {
 }
 
 void Conversation::Abandon(std::uint64_t ticket) {
-  if (Entry* e = Find(ticket)) e->Abandoned = true;
+  Entry* e = Find(ticket);
+  if (!e) return;
+  e->Abandoned = true;
+  if (!e->KeptOpen) return;
+  // Its deadline is long past: it lingers from now as a late entry does.
+  const std::int64_t now = clock_.NowMs();
+  e->KeptOpen = false;
+  e->Expired = true;
+  ++lingering_;
+  e->DropAt = now + std::max<std::int64_t>(0, e->Deadline - e->SentAt);
+  Reschedule();
+}
+
+void Conversation::KeepOpen(std::uint64_t ticket) {
+  Entry* e = Find(ticket);
+  if (!e || e->Held || e->KeptOpen) return;
+  e->KeptOpen = true;
+  if (e->Expired) {
+    e->Expired = false;
+    --lingering_;
+  }
+  ReleaseHeld();
+  Reschedule();
 }
 
 void Conversation::Withdraw(std::uint64_t ticket) {
@@ -353,7 +377,7 @@ void Conversation::RunDue() {
   // Deadlines first (oldest first), then the late entries whose time is up.
   std::vector<std::pair<Asker*, std::uint64_t>> told;
   for (Entry& e : entries_) {
-    if (e.Held || e.Expired || now < e.Deadline) continue;
+    if (e.Held || e.Expired || e.KeptOpen || now < e.Deadline) continue;
     e.Expired = true;
     ++expired_;
     ++lingering_;
@@ -378,7 +402,7 @@ void Conversation::Reschedule() {
   if (running_) return;
   std::int64_t next = -1;
   for (const Entry& e : entries_) {
-    if (e.Held) continue;
+    if (e.Held || e.KeptOpen) continue;
     const std::int64_t at = e.Expired ? e.DropAt : e.Deadline;
     if (next < 0 || at < next) next = at;
   }

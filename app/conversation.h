@@ -160,12 +160,20 @@ class Conversation {
     bool Owned = false;   // the entry was an act's (ended or not)
     std::uint64_t Ticket = 0;
     std::string What;  // the entry's name
+    int Function = 0;  // the function byte of the message the entry was made for
   };
   Taken Take(std::string_view message);
 
   // The act of `ticket` ended before its answer (said by it): the entry keeps
   // its place, and its answer, when it comes, is taken as late.
   void Abandon(std::uint64_t ticket);
+  // The entry of `ticket` keeps its place past its deadline, owed, until its
+  // answer comes or Abandon lets it go (it then lingers as late for one more
+  // deadline, as any other): for an act that goes on waiting for an answer
+  // of a length the program cannot count, or one that went on past an
+  // element without its answer and must not take that answer for the next
+  // one's (abandoned, its answer is taken as late).
+  void KeepOpen(std::uint64_t ticket);
   // The request of `ticket` was asked again by a new one whose answer is the
   // same (a poll taken over by the next): its entry goes, and the first
   // answer that comes is the new request's.
@@ -207,10 +215,12 @@ class Conversation {
     std::uint64_t Ticket = 0;
     Owed Expects;
     std::string What;
+    int Function = 0;  // of the message it was made for (41h a parameter change)
     Asker* By = nullptr;
     bool Held = true;       // not sent yet: waits behind a late entry
     bool Abandoned = false;  // its act ended
     bool Expired = false;   // its deadline passed
+    bool KeptOpen = false;  // waited for past its deadline (KeepOpen)
     // When it was handed on, when its answer should have come whole, its
     // deadline, and when it leaves the record unanswered.
     std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;

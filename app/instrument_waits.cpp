@@ -120,7 +120,13 @@ void InstrumentWaits::End(WaitFor wait, const std::string& why) {
 
 void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
   const WaitFor wait = Of(ticket);
-  if (wait != WaitFor::kCount) End(wait, why);
+  if (wait == WaitFor::kCount) return;
+  if (const auto overdue = slots_[Index(wait)].ending.Overdue) {
+    conversation_.KeepOpen(ticket);
+    if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(why));
+    return;
+  }
+  End(wait, why);
 }
 
 void InstrumentWaits::Drop(WaitFor wait) {

@@ -12,7 +12,8 @@
 //   completes;
 // - the instrument refuses it with ERR (Refused): said once, as the act's
 //   refusal;
-// - no answer comes by its deadline, or the window showing it is closed, or
+// - no answer comes by its deadline (a wait with Overdue says so there and
+//   goes on waiting), or the window showing it is closed, or
 //   the act ends it (End): its words are said once, naming what was not
 //   done, and its window closes;
 // - its own road ended it and said why, or the user stopped it (Drop).
@@ -41,6 +42,7 @@ enum class WaitFor : int {
   Sequence,   // Receive Sequence Data: the sequencer data
   Pattern,    // the arpeggiator window's Receive: the pattern requested
   Global,     // the Global window's Receive: the global data
+  MidiTest,   // the MIDI set-up window's TEST: the mode data asked for
   kCount
 };
 inline constexpr int kWaitKinds = static_cast<int>(WaitFor::kCount);
@@ -62,6 +64,13 @@ struct WaitEnding {
   // What the act clears or closes when it ends unanswered (before its words
   // are said); may be empty.
   std::function<void()> Close;
+  // A wait whose answer can take longer than its deadline counts (data of a
+  // length the program cannot know before they come): at the deadline its
+  // window shows these words (given why: "the Triton KBD did not answer
+  // within 44 s"), and it goes on waiting, its request still owed, until the
+  // answer comes or the user ends it (its window closed). Empty: the wait
+  // ends at its deadline.
+  std::function<std::string(const std::string& why)> Overdue;
   // The window that shows the wait (kCount: none): the user closing it ends
   // the wait, said.
   WindowId Window = WindowId::kCount;
@@ -84,8 +93,9 @@ class InstrumentWaits : public Asker {
   bool Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send);
   bool Waiting(WaitFor wait) const;
   // The wait an entry of the conversation belongs to (kCount: none waiting
-  // on it any more).
+  // on it any more), and the entry a wait waits on (0: none).
   WaitFor Of(std::uint64_t ticket) const;
+  std::uint64_t TicketOf(WaitFor wait) const { return Waiting(wait) ? slots_[Index(wait)].ticket : 0; }
   // The instrument answered the wait's own request: the wait ends, and true
   // tells the caller to go on with the act. False when nothing waited: a
   // late or unasked answer, which the caller leaves alone.
@@ -115,6 +125,9 @@ class InstrumentWaits : public Asker {
 
   // The conversation the waits' requests are entered in.
   Conversation& Talk() { return conversation_; }
+  // Shows the words of a wait gone past its deadline in its window (the
+  // windows plug it in).
+  std::function<void(WindowId window, const std::string& text)> WindowText;
 
   // The conversation's deadlines end the waits.
   void Entered(std::uint64_t ticket) override;

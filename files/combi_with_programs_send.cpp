@@ -28,15 +28,18 @@ Triton_Combi_Class Outgoing(Application& app) {
 // The current combination and program slots among those the send wrote take
 // their new records, as after any write of the user's over the current slot:
 // the combination's slot (when it went to a slot) and the programs of the
-// marked timbres before `end`. Called once the send is over, so that the
+// marked timbres that went out (ElementsWritten); an element the instrument
+// refused is not counted. Called once the send is over, so that the
 // current dumps sent here never stand between an element and its ACK.
-void CurrentSlotsTakeWhatWasWritten(Application& app, int end) {
+void CurrentSlotsTakeWhatWasWritten(Application& app) {
   const TransferState& t = app.State().Transfers;
   if (t.OutgoingCombi.empty()) return;
   const Triton_Combi_Class c = Outgoing(app);
-  if (t.OutgoingCombiToSlot) CurrentSlotReplaced(app, BankKind::Combis, c.CombiBn, c.CombiPr);
-  for (int i = 0; i < end && i <= 7; ++i)
-    if (t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i))
+  if (t.OutgoingCombiToSlot && t.ElementsWritten[0])
+    CurrentSlotReplaced(app, BankKind::Combis, c.CombiBn, c.CombiPr);
+  for (int i = 0; i <= 7; ++i)
+    if (t.ElementsWritten[static_cast<std::size_t>(i + 1)] && t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] &&
+        TimbreProgramWritable(app, c, i))
       CurrentSlotReplaced(app, BankKind::Programs, BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i));
 }
 
@@ -133,12 +136,14 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   t.OutgoingCombiNumber = combi.CombiPr;
   t.OutgoingCombiToSlot = toSlot;
   t.TimbreProgramWriteFlags = writeFlags;
+  t.ElementsWritten = {};
   // The time-out's question names the timbre's program as the timbre does.
   app.Transfer().MidiSetup().Hooks().ElementName = [&app](int i) { return OutgoingElementName(app, i); };
   app.Transfer().MidiSetup().Hooks().CombiSendEnded = [&app] {
-    // Ended after an ACK time-out: the elements before the one not sent
+    // Ended after an ACK time-out or a refusal: the elements acknowledged
     // were written.
-    CurrentSlotsTakeWhatWasWritten(app, app.State().Transfers.ElementSendIndex);
+    app.Transfer().MidiSetup().CombiSendOver();
+    CurrentSlotsTakeWhatWasWritten(app);
     if (app.Transfer().CloseTransmittingWindow) app.Transfer().CloseTransmittingWindow();
   };
   SendCombiWithProgramsStep(app, -1, toSlot);
@@ -160,11 +165,21 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
   // Sends one element, which on line waits for its own ACK; false when
   // nothing went out (the sender said why) and the send ended there.
   const auto sendElement = [&](const std::function<void()>& send) {
+    // An element that went out counts as written until the instrument
+    // refuses it (off-line, stored at once by loop-back).
+    const auto sent = [&t] {
+      if (t.ElementSendIndex >= 0 && t.ElementSendIndex <= 8)
+        t.ElementsWritten[static_cast<std::size_t>(t.ElementSendIndex)] = true;
+    };
     if (offline) {
       send();
+      sent();
       return true;
     }
-    if (setup.StartAckTimeout(send)) return true;
+    if (setup.StartAckTimeout(send)) {
+      sent();
+      return true;
+    }
     t.ElementAckPending = false;
     closeProgress();
     if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
@@ -212,10 +227,18 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     // No marked timbre left: the send is complete.
     t.ElementAckPending = false;
     setup.StopAckTimeout();
+    setup.CombiSendOver();
     closeProgress();
-    CurrentSlotsTakeWhatWasWritten(app, 8);
+    CurrentSlotsTakeWhatWasWritten(app);
     return;
   }
+}
+
+void CombiElementAcknowledged(Application& app) {
+  TransferState& t = app.State().Transfers;
+  const int element = t.ElementSendIndex;
+  t.ElementAckPending = false;
+  SendCombiWithProgramsStep(app, element, false);
 }
 
 }  // namespace pel

@@ -23,8 +23,12 @@ class Triton_Combi_Class;
 bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot);
 // Step -1 starts the send held in TransferState.OutgoingCombi; steps 0-7
-// continue it (the receive side calls it on each ACK with ElementSendIndex).
+// continue it from timbre `step` on.
 void SendCombiWithProgramsStep(Application& app, int step, bool toSlot);
+// The ACK of the element sent last, its own (the receive side hands it only
+// that one): the send goes on. An element the instrument refused never
+// counts as written when the send ends.
+void CombiElementAcknowledged(Application& app);
 // True when timbre i's program of the outgoing combination can be written:
 // its bank byte names an internal or EXB bank (never GM, g 1-g 9 or g d),
 // its number is a slot, and its program has a form that bank's slots take

@@ -130,7 +130,9 @@ BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
         else
           sender_.SendCombiBankSlot(item, bank, n, false);
       });
-      if (!m.empty()) out.push_back({std::move(m), Labelled(kind + Digits3(n), item)});
+      if (!m.empty())
+        out.push_back({std::move(m), Labelled(kind + Digits3(n), item), programs ? "Program " : "Combination ",
+                       programs ? ProgramBankLabel(bank) : CombiBankLabel(bank), n});
     }
     return out;
   };
@@ -152,7 +154,7 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
       const Bytes& kit = self->state_.EditorImage.DrumKit(k);
       if (kit.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
-      if (!m.empty()) out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit)});
+      if (!m.empty()) out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit), "Drum Kit ", "", k});
     }
     return out;
   };
@@ -179,7 +181,8 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
       const Bytes& pattern = self->state_.EditorImage.Pattern(at(n));
       if (pattern.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
-      if (!m.empty()) out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern)});
+      if (!m.empty())
+        out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern), "User Pattern ", "", n});
     }
     return out;
   };
@@ -198,7 +201,7 @@ BulkTransmitter::Part BulkTransmitter::GlobalPart() {
   part.Build = [self] {
     std::vector<Element> out;
     Bytes m = self->Keep([&] { self->sender_.SendGlobalDump(self->state_.EditorImage.GlobalData(), false); });
-    if (!m.empty()) out.push_back({std::move(m), "Global Data"});
+    if (!m.empty()) out.push_back({std::move(m), "Global Data", "", "", -1});
     return out;
   };
   return part;
@@ -367,9 +370,9 @@ void BulkTransmitter::SendNextBulkElement() {
     WaitForAck(e);
     return;
   }
-  entering_ = e.Name;
+  entering_ = {e.Name, e.Kind, e.Bank, e.Number};
   waits_.Talk().Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); });
-  entering_.clear();
+  entering_ = {};
 }
 
 void BulkTransmitter::Entered(std::uint64_t ticket) { owed_.emplace_back(ticket, entering_); }
@@ -387,30 +390,41 @@ bool BulkTransmitter::Settle(std::uint64_t ticket) {
 bool BulkTransmitter::AckTaken(std::uint64_t ticket) { return Settle(ticket); }
 
 bool BulkTransmitter::ErrTaken(std::uint64_t ticket, const std::string& what) {
-  for (const auto& [t, name] : owed_)
+  for (const auto& [t, named] : owed_)
     if (t == ticket) {
-      refused_.push_back(name.empty() ? what : name);
+      refused_.push_back(named.Name.empty() ? Named{what, "", "", -1} : named);
       break;
     }
   return Settle(ticket);
 }
 
 void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) {
-  for (const auto& [t, name] : owed_)
+  for (const auto& [t, named] : owed_)
     if (t == ticket) {
-      unanswered_.push_back(name);
+      unanswered_.push_back(named);
       break;
     }
   Settle(ticket);
 }
 
-namespace {
-std::string Listed(const std::vector<std::string>& names) {
+std::string BulkTransmitter::Listed(const std::vector<Named>& names) {
   std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+  for (std::size_t k = 0; k < names.size();) {
+    const Named& first = names[k];
+    std::size_t e = k;
+    if (first.Number >= 0)
+      while (e + 1 < names.size() && names[e + 1].Kind == first.Kind && names[e + 1].Bank == first.Bank &&
+             names[e + 1].Number == names[e].Number + 1)
+        ++e;
+    text += k ? ", " : "";
+    if (e == k)
+      text += first.Name;
+    else
+      text += first.Kind + first.Bank + Digits3(first.Number) + "-" + first.Bank + Digits3(names[e].Number);
+    k = e + 1;
+  }
   return text;
 }
-}  // namespace
 
 std::string BulkTransmitter::Tally() const {
   const std::string model = state_.Profile.ModelName;
@@ -473,7 +487,7 @@ void BulkTransmitter::WaitForAck(const Element& e) {
 void BulkTransmitter::Halt() {
   waits_.Drop(WaitFor::BulkSend);
   // What the paced elements are still owed is no longer waited for.
-  for (const auto& [ticket, name] : owed_) waits_.Talk().Abandon(ticket);
+  for (const auto& [ticket, named] : owed_) waits_.Talk().Abandon(ticket);
   owed_.clear();
   awaiting_ = false;
   timer_->Stop();

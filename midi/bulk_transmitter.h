@@ -48,6 +48,10 @@ class BulkTransmitter : public Asker {
   struct Element {
     Bytes Message;
     std::string Name;
+    // Its kind and place, for runs of elements in messages ("Program ",
+    // "A", 5 of "Program A005-A127"); Number -1: named alone.
+    std::string Kind, Bank;
+    int Number = -1;
   };
 
   BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
@@ -172,9 +176,16 @@ class BulkTransmitter : public Asker {
   int ackAct_ = 0;
   // The paced elements' entries still owed an answer, by ticket, with their
   // names; what was refused and what had no answer.
-  std::vector<std::pair<std::uint64_t, std::string>> owed_;
-  std::string entering_;
-  std::vector<std::string> refused_, unanswered_;
+  struct Named {
+    std::string Name, Kind, Bank;
+    int Number = -1;
+  };
+  // "Program A003 OUT 3, Program A005-A127 and Drum Kit 000-063": runs of
+  // consecutive elements of a kind by their places, one alone by its name.
+  static std::string Listed(const std::vector<Named>& names);
+  std::vector<std::pair<std::uint64_t, Named>> owed_;
+  Named entering_;
+  std::vector<Named> refused_, unanswered_;
   int sent_ = 0;
   bool awaiting_ = false;
 };

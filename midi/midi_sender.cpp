@@ -238,7 +238,7 @@ bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi,
   }
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
-  if (send) SendSysEx(m);
+  if (send) SendSysEx(m, Hooks.ParameterName ? Hooks.ParameterName(mode, group, parameter) : std::string());
   if (Hooks.UpdateFromParameterChange) Hooks.UpdateFromParameterChange(sysex::ChangeBody(m));
   if (send) ShowSysExOnStatusLine(state_.Status, m);
   return true;

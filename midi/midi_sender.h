@@ -69,6 +69,9 @@ struct MidiSenderHooks {
   // program or combination is about to be sent or asked for, `cause` naming
   // the road ("F005 was selected"); the act waiting ends there, said.
   std::function<void(const std::string& cause)> CurrentItemMoved;
+  // How a refusal names a parameter change of `mode` ("the change of
+  // Cutoff (FILTER 1)"); "" or empty: as the conversation names it.
+  std::function<std::string(int mode, int group, int parameter)> ParameterName;
 };
 
 class MidiSender : public ShortMessageSender {

@@ -20,9 +20,7 @@ std::string FirstEntry(const std::vector<std::string>& list) { return list.empty
 }  // namespace
 
 MidiSetupController::MidiSetupController(Application& app, MidiSetupPorts ports, MidiSetupHooks hooks)
-    : app_(app), ports_(std::move(ports)), hooks_(std::move(hooks)), testTimer_(app.MakeTimer()) {
-  testTimer_->OnTick = [this] { TestTimerTick(); };
-}
+    : app_(app), ports_(std::move(ports)), hooks_(std::move(hooks)) {}
 
 void MidiSetupController::Notify() {
   if (Changed) Changed();
@@ -144,36 +142,42 @@ void MidiSetupController::Poll() {
 }
 
 void MidiSetupController::TestClicked() {
+  const std::string model = app_.Profile().ModelName;
   if (Caption.rfind("KORG TRI", 0) == 0) {
+    // The test is an act of the conversation: only the mode data its own
+    // request asks for answer it, and it ends at that request's deadline.
+    InstrumentWaits& waits = app_.Waits();
+    waits.End(WaitFor::MidiTest, "TEST was clicked again before " + waits.Instrument() + " answered");
+    WaitEnding ending;
+    ending.Words = [this, model](const std::string& why) {
+      TestTag.clear();
+      if (why.rfind(app_.Waits().Instrument() + " did not answer", 0) != 0)
+        return "The MIDI TEST ended without an answer: " + why + ".";
+      return "The MIDI TEST had no answer: " + why +
+             ".\n"
+             "Check: Exclusive Filter settings:\n"
+             "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n"
+             "Make sure Midi Filter EXCLUSIVE is checked!\n"
+             "Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"
+             "Note: If you use PRELOAD PCG \n"
+             "Filter EXCLUSIVE setting may be reset to OFF.\n";
+    };
     TestTag = "EF";
-    // The test reports at its own time, or at its request's deadline when
-    // the wire makes that later.
-    const std::uint64_t ticket =
-        app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
-    testTimer_->Start(std::max(kTestTimerMs, app_.Talk().DeadlineMs(ticket)));
+    if (!waits.Start(WaitFor::MidiTest, std::move(ending), [this] {
+          app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
+        }))
+      TestTag.clear();
     return;
   }
   app_.Ui().ShowMessage(
       "There is NO MIDI COMMUNICATION\n"
-      "1).Ckeck if you selected right Midi IN/OUT interface Triton is ON \n"
+      "1).Ckeck if you selected right Midi IN/OUT interface and the " + model + " is ON \n"
       "2).Check cables.\n");
 }
 
-void MidiSetupController::TestTimerTick() {
-  testTimer_->Stop();
-  if (TestTag == "EF") {
-    app_.Ui().ShowMessage(
-        "Check: Exclusive Filter settings:\n"
-        "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n"
-        "Make sure Midi Filter EXCLUSIVE is checked!\n");
-    app_.Ui().ShowMessage(
-        "Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"
-        "Note: If you use PRELOAD PCG \n"
-        "Filter EXCLUSIVE setting may be reset to OFF.\n");
-  } else if (TestTag == "OK") {
-    app_.Ui().ShowMessage("MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
-  }
-  TestTag.clear();
+void MidiSetupController::MarkTestOk() {
+  TestTag = "OK";
+  app_.Ui().ShowMessage("MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
 }
 
 void MidiSetupController::BankMapClicked() {
@@ -243,6 +247,8 @@ bool MidiSetupController::StartAckTimeout(const std::function<void()>& send) {
     TransferState& t = app_.State().Transfers;
     t.ElementAckPending = false;
     const int i = t.ElementSendIndex;
+    // The element refused was not written.
+    if (i >= 0 && i <= 8) t.ElementsWritten[static_cast<std::size_t>(i)] = false;
     const std::string element =
         i <= 0 ? std::string("the combination")
                : (hooks_.ElementName ? hooks_.ElementName(i - 1) : "the program of timbre " + std::to_string(i));
@@ -250,10 +256,18 @@ bool MidiSetupController::StartAckTimeout(const std::function<void()>& send) {
     app_.Ui().ShowMessage("The combination and its programs were not all sent: " + why + " (" + element +
                           ").\nNothing after it was sent.");
   };
-  return app_.Waits().Start(WaitFor::CombiSend, std::move(ending), send);
+  const bool waits = app_.Waits().Start(WaitFor::CombiSend, std::move(ending), send);
+  elementTicket_ = app_.Waits().TicketOf(WaitFor::CombiSend);
+  return waits;
 }
 
 void MidiSetupController::StopAckTimeout() { app_.Waits().Answered(WaitFor::CombiSend); }
+
+void MidiSetupController::CombiSendOver() {
+  // The elements gone past leave the record as late entries do.
+  for (const std::uint64_t ticket : wentPast_) app_.Talk().Abandon(ticket);
+  wentPast_.clear();
+}
 
 void MidiSetupController::AckTimeoutTick() {
   TransferState& t = app_.State().Transfers;
@@ -290,8 +304,17 @@ void MidiSetupController::AckTimeoutTick() {
       "ACK message not received from the " + app_.Profile().ModelName + ".\nSend another element (" + name +
           ") anyway?",
       false, nullptr);
-  if (ok && hooks_.SendCombiWithProgramsStep)
+  if (ok && hooks_.SendCombiWithProgramsStep) {
+    // The element gone past keeps its entry while the send runs: its ACK,
+    // however late, is taken by it (as late, counting nothing) and never
+    // by the next element's.
+    if (elementTicket_) {
+      app_.Talk().KeepOpen(elementTicket_);
+      wentPast_.push_back(elementTicket_);
+      elementTicket_ = 0;
+    }
     hooks_.SendCombiWithProgramsStep(i);
+  }
   else if (!ok && hooks_.CombiSendEnded)
     hooks_.CombiSendEnded();
 }

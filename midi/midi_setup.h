@@ -1,10 +1,12 @@
 // The MIDI set-up window's logic: the port lists and their saved indexes,
 // Enable and Disable, "Poll Triton" (device inquiry), the TEST of the
-// communication (mode request answered by mode data within 500 ms), the bank
+// communication (its own mode request answered by mode data by the request's
+// deadline), the bank
 // map, the local echo and MOSS board boxes, and the ACK wait of the
 // combination-with-programs send. The window shows what it holds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +42,6 @@ struct MidiSetupHooks {
 
 inline constexpr const char* kMidiInTag = "MIDI IN Sysex";
 inline constexpr const char* kMidiOutTag = "MIDI OUT Sysex";
-inline constexpr int kTestTimerMs = 500;
 
 class MidiSetupController {
  public:
@@ -64,7 +65,7 @@ class MidiSetupController {
   std::string GlobalLabel;      // the global channel 1-16
   std::string BankMapCaption = "Korg";
   Colour EnableColour = Colour::Black, DisableColour = Colour::Black;
-  std::string TestTag;          // "EF" while a test waits, "OK" when answered
+  std::string TestTag;          // "EF" while a test waits, "OK" once answered
   int GOX = 0;                  // 1: a change of "Activate" by the program is no click
   std::function<void()> Changed;  // anything shown changed
   std::function<void()> HideRequested;
@@ -89,7 +90,8 @@ class MidiSetupController {
   // ---- from the receive side ----
   void SetCaption(const std::string& text);
   void SetGlobalChannelLabel(int channelFrom1);
-  void MarkTestOk() { TestTag = "OK"; }
+  // The TEST's own request was answered: said.
+  void MarkTestOk();
   // The ACK wait of the combination-with-programs send: `send` sends the
   // element, which waits for its own ACK; at its deadline the user is asked
   // whether to send the next element anyway, and an ERR ends the send, said.
@@ -97,13 +99,13 @@ class MidiSetupController {
   bool StartAckTimeout(const std::function<void()>& send);
   // The ACK came: the wait is over.
   void StopAckTimeout();
-
-  Timer& TestTimer() { return *testTimer_; }
+  // The combination-with-programs send is over: the entries of the elements
+  // the user went past without their ACK are let go.
+  void CombiSendOver();
 
  private:
   void Poll();
   bool SelectionsChanged() const;
-  void TestTimerTick();
   void AckTimeoutTick();
   void TakeSelections();
   void Notify();
@@ -111,7 +113,10 @@ class MidiSetupController {
   Application& app_;
   MidiSetupPorts ports_;
   MidiSetupHooks hooks_;
-  std::unique_ptr<Timer> testTimer_;
+  // The entry of the element the combination-with-programs send waits for,
+  // and those of the elements it went past.
+  std::uint64_t elementTicket_ = 0;
+  std::vector<std::uint64_t> wentPast_;
 };
 
 }  // namespace pel

@@ -26,6 +26,8 @@ std::string PendingAct::Title(PendingReceive act) {
     case kPendingWrite: return "Write";
     case kPendingMossLibrary: return "Add Current Program";
     case kPendingMossCopy: return "Copy Program";
+    case kPendingGetProgram: return "Receive Current Program";
+    case kPendingGetCombi: return "Receive Current Combi";
     case kPendingNothing: break;
   }
   return {};
@@ -47,6 +49,8 @@ std::string PendingAct::UnfitMessage(PendingReceive act, const std::string& why)
     case kPendingWrite: return "Not written" + WriteSlot(app_) + ": " + why + ".";
     case kPendingMossLibrary: return "The program received was not added to the MOSS library: " + why + ".";
     case kPendingMossCopy: return "The program received was not copied: " + why + ".";
+    case kPendingGetProgram: return "The current program received was not taken: " + why + ".";
+    case kPendingGetCombi: return "The current combination received was not taken: " + why + ".";
     case kPendingNothing: break;
   }
   return {};
@@ -64,6 +68,10 @@ std::string PendingAct::EndedMessage(PendingReceive act, const std::string& reas
     case kPendingMossLibrary: return "The current program was not added to the MOSS library: " + reason + ".";
     case kPendingMossCopy:
       return "The current program was not copied: " + reason + ".\nThe copy buffer keeps what it held.";
+    case kPendingGetProgram:
+      return "The current program was not received: " + reason + ".\nThe program being edited is as it was.";
+    case kPendingGetCombi:
+      return "The current combination was not received: " + reason + ".\nThe combination being edited is as it was.";
     case kPendingNothing: break;
   }
   return {};
@@ -137,7 +145,9 @@ bool PendingAct::OwnAnswer() const {
 bool PendingAct::WaitsFor(bool programs) const {
   // The write waits for ACKs, not for a dump; the others only for the answer
   // to their own request.
-  return programs && (act_ == kPendingMossLibrary || act_ == kPendingMossCopy) && OwnAnswer();
+  const bool wants = programs ? act_ == kPendingMossLibrary || act_ == kPendingMossCopy || act_ == kPendingGetProgram
+                               : act_ == kPendingGetCombi;
+  return wants && OwnAnswer();
 }
 
 void PendingAct::Clear() {
@@ -151,6 +161,11 @@ void PendingAct::Answered(bool programs, const Bytes& program) {
   if (!WaitsFor(programs)) return;
   const PendingReceive act = act_;
   Clear();
+  if (act == kPendingGetProgram || act == kPendingGetCombi) {
+    // The editor took it already: the request is answered.
+    ++completed_;
+    return;
+  }
   ReceiveServices& services = app_.Receive().Parts().Services();
   const std::string why =
       act == kPendingMossLibrary ? services.AddToMossLibrary(program) : services.PutIntoMossCopyBuffer(program);

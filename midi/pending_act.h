@@ -1,6 +1,7 @@
 // The one act that waits for the instrument (PendingReceive): Copy Program of
-// bank F's current program and the MOSS library's Add Current Program wait
-// for the instrument's answer to their own request for its current program,
+// bank F's current program, the MOSS library's Add Current Program and the
+// tool bar's GET of the current program or combination wait for the
+// instrument's answer to their own request for its current item,
 // a Write with "Use WRITE command" for the ACK of the item it sent to the
 // edit buffer and then for the ACK of its own write request. There is one
 // slot: the unit owns it and what each act says; the deadline of each step

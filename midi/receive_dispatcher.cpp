@@ -1,7 +1,9 @@
 #include "midi/receive_dispatcher.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "app/codec.h"
@@ -69,7 +71,9 @@ Bytes DecodeItemData(const Bytes& message) {
 }  // namespace
 
 ReceiveDispatcher::ReceiveDispatcher(Application& app, const ReceiveLinks& links)
-    : app_(app), parts_(links), road_(app, parts_), receivers_(app, parts_) {}
+    : app_(app), parts_(links), road_(app, parts_), receivers_(app, parts_), refusalTimer_(app.MakeTimer()) {
+  refusalTimer_->OnTick = [this] { SayGatheredRefusals(); };
+}
 
 bool ReceiveDispatcher::Accepts(const Bytes& m) const {
   if (m.size() < static_cast<std::size_t>(kMinimumLength)) return false;
@@ -133,7 +137,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
         road_.QueueProgramChange(message);
         break;
       case kModeData:
-        parts_.Windows().MarkMidiTestOk();
+        // Only the answer to the TEST's own request marks it OK: an unasked
+        // mode dump, or the late answer of an earlier test, marks nothing.
+        if (AnsweredWait() == WaitFor::MidiTest && app_.Waits().Answered(WaitFor::MidiTest))
+          parts_.Windows().MarkMidiTestOk();
         break;
       case kSequenceData:
         // The answer to Receive Sequence Data, or data the instrument sent
@@ -247,7 +254,13 @@ void ReceiveDispatcher::Refused() {
   const ModelProfile& p = app_.Profile();
   s.Run.ApplyingReceivedData = false;
   s.Status.StatC = " ERR";
-  if (!answering_.Matched) return;  // an ERR to nothing the program asked
+  if (!answering_.Matched) {
+    // An ERR to nothing the record still holds (its entry had left it): what
+    // it refused cannot be told, but that a refusal came is said.
+    ++unaskedRefusals_;
+    refusalTimer_->Start(kRefusalGatherMs);
+    return;
+  }
   if (answering_.By && answering_.By->ErrTaken(answering_.Ticket, answering_.What)) return;
   if (parts_.Pending().InstrumentRefused()) return;
   switch (AnsweredWait()) {
@@ -275,9 +288,66 @@ void ReceiveDispatcher::Refused() {
       app_.Waits().Refused(AnsweredWait(), answering_.What);
       return;
   }
-  // A send no act waits for (a slot written without the WRITE command, a
-  // paste, a kit, pattern or global send, a parameter change): said once.
+  // A parameter change no act waits for: gathered with those refused close
+  // to it (a slider dragged), and said with them once.
+  const int function = answering_.Function;
+  if (function == sysex::kParameterChange || function == sysex::kDrumParameterChange ||
+      function == sysex::kPatternParameterChange) {
+    refusedChanges_.push_back(answering_.What);
+    refusalTimer_->Start(kRefusalGatherMs);
+    return;
+  }
+  // Another send no act waits for (a slot written without the WRITE
+  // command, a paste, a kit, pattern or global send): said once.
   app_.Ui().ShowMessage("The " + p.ModelName + " refused " + answering_.What + ".");
+}
+
+namespace {
+
+// "3 changes of Cutoff (FILTER 1)" of "the change of Cutoff (FILTER 1)",
+// "3 parameter changes" of "a parameter change"; one alone as it is.
+std::string Counted(const std::string& what, int count) {
+  if (count == 1) return what;
+  const std::string n = std::to_string(count);
+  if (what.rfind("the change of ", 0) == 0) return n + " changes of " + what.substr(14);
+  if (what.rfind("a ", 0) == 0) return n + " " + what.substr(2) + "s";
+  return what + " (" + n + " times)";
+}
+
+}  // namespace
+
+void ReceiveDispatcher::SayGatheredRefusals() {
+  refusalTimer_->Stop();
+  if (refusedChanges_.empty() && unaskedRefusals_ == 0) return;
+  // Each change named once, with how many of it were refused, in the order
+  // first refused.
+  std::vector<std::pair<std::string, int>> counted;
+  for (const std::string& what : refusedChanges_) {
+    auto it = std::find_if(counted.begin(), counted.end(), [&what](const auto& c) { return c.first == what; });
+    if (it == counted.end())
+      counted.emplace_back(what, 1);
+    else
+      ++it->second;
+  }
+  refusedChanges_.clear();
+  const std::string model = "The " + app_.Profile().ModelName;
+  std::string text;
+  if (!counted.empty()) {
+    text = model + " refused ";
+    for (std::size_t k = 0; k < counted.size(); ++k) {
+      if (k > 0) text += k + 1 == counted.size() ? " and " : ", ";
+      text += Counted(counted[k].first, counted[k].second);
+    }
+    text += ".";
+  }
+  if (unaskedRefusals_ > 0) {
+    if (!text.empty()) text += "\n";
+    text += model + " sent " +
+            (unaskedRefusals_ == 1 ? std::string("a refusal (ERR)") : std::to_string(unaskedRefusals_) + " refusals (ERR)") +
+            " after the program had stopped waiting for any answer of its kind: what it refused cannot be told.";
+    unaskedRefusals_ = 0;
+  }
+  app_.Ui().ShowMessage(text);
 }
 
 void ReceiveDispatcher::Acknowledge() {
@@ -291,11 +361,9 @@ void ReceiveDispatcher::Acknowledge() {
 
   switch (AnsweredWait()) {
     case WaitFor::CombiSend:
-      if (t.ElementAckPending) {
-        t.ElementAckPending = false;
-        parts_.Windows().StopAckTimeout();
-        parts_.Services().SendCombiWithProgramsStep(t.ElementSendIndex);
-      }
+      // The element's own ACK (a late one of an element the user went past
+      // is taken by that element's entry, as late): the send goes on.
+      if (app_.Waits().Answered(WaitFor::CombiSend)) parts_.Services().CombiElementAcknowledged();
       return done();
     case WaitFor::BulkSend:
       parts_.Services().SendNextBulkElement();
@@ -320,18 +388,12 @@ void ReceiveDispatcher::Acknowledge() {
       }
       return done();
     }
-    case WaitFor::ListSend: {
+    case WaitFor::ListSend:
+      // The row's own ACK steps the transmission on, whatever the mode now
+      // (a transmission whose mode was left ended there, said).
       done();
-      const int mode = app_.State().Edit.CurrentMode;
-      const ModeNumbers& m = app_.Profile().Modes;
-      if (mode == m.ProgramEdit)
-        parts_.Services().SendNextProgramParameter();
-      else if (mode == m.CombiEdit)
-        parts_.Services().SendNextCombiParameter();
-      else if (mode == m.Sequencer)
-        parts_.Services().SendNextSeqParameter();
+      parts_.Services().SendNextListParameter();
       return;
-    }
     default:
       return done();
   }

@@ -5,7 +5,12 @@
 // road, and answers the acknowledgement protocol.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/bytes.h"
+#include "app/timer.h"
 #include "app/conversation.h"
 #include "app/instrument_waits.h"
 #include "midi/dump_receivers.h"
@@ -45,6 +50,12 @@ class ReceiveDispatcher {
   // message, for the program's own loop-back and for what answers nothing.
   const Conversation::Taken& Answering() const { return answering_; }
 
+  // The refusals of parameter changes no act waits for are gathered while
+  // they come close together (a slider dragged over values the instrument
+  // refuses) and said once, kRefusalGatherMs after the last.
+  static constexpr int kRefusalGatherMs = 400;
+  Timer& RefusalTimer() { return *refusalTimer_; }
+
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
   ReceiveParts& Parts() { return parts_; }
@@ -59,12 +70,19 @@ class ReceiveDispatcher {
   // The wait the answer being handled belongs to (kCount: none).
   WaitFor AnsweredWait() const;
   void ReceiveGlobalData(const Bytes& message);
+  // Says the refusals gathered, once.
+  void SayGatheredRefusals();
 
   Application& app_;
   ReceiveParts parts_;
   UpdateRoad road_;
   DumpReceivers receivers_;
   Conversation::Taken answering_;
+  std::unique_ptr<Timer> refusalTimer_;
+  // The names of the refused changes, in the order refused.
+  std::vector<std::string> refusedChanges_;
+  // ERRs that answered no entry (theirs had left the record).
+  int unaskedRefusals_ = 0;
 };
 
 }  // namespace pel

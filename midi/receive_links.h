@@ -89,9 +89,10 @@ class ReceiveServices {
   virtual void SendNextBulkElement() {}
   virtual void InstrumentRefused() {}  // an ERR (24h) arrived
   virtual void SendCombiWithProgramsStep(int step) {}
-  virtual void SendNextProgramParameter() {}
-  virtual void SendNextCombiParameter() {}
-  virtual void SendNextSeqParameter() {}
+  // The ACK of the element the combination-with-programs send waits for.
+  virtual void CombiElementAcknowledged() {}
+  // The ACK of the row a synchronised parameter-list transmission waits for.
+  virtual void SendNextListParameter() {}
   // The Write dialog's pending write: the instrument took the item into its
   // edit buffer (send the write request), then the write request (store the
   // item in the image).

@@ -19,6 +19,9 @@ void ListTransmit::ShowMe(int groupChoice, int groupIndex) {
 }
 
 void ListTransmit::OkClicked() {
+  // One transmission at a time: one still running ends, said, and this one
+  // takes its window.
+  if (Running() && Hooks.Stop) Hooks.Stop("a new transmission was started", false);
   // Synchronised, the list steps on the instrument's ACKs: not while another
   // act that does waits for its own (an ACK names no request).
   if (SyncBox && !app_.RunFlags().OfflineMode) {
@@ -45,32 +48,33 @@ void ListTransmit::OkClicked() {
 }
 
 void ListTransmit::CancelClicked() {
+  if (Running() && Hooks.Stop) {
+    Hooks.Stop("it was cancelled", true);
+    return;
+  }
   app_.Waits().Drop(WaitFor::ListSend);
   app_.State().Transfers.ListTransmitSync = false;
   TransmitAllMode = 0;
   if (CloseRequested) CloseRequested();
 }
 
-bool ListTransmit::Acknowledged() {
-  return app_.State().Transfers.ListTransmitSync && app_.Waits().Answered(WaitFor::ListSend);
-}
+bool ListTransmit::Acknowledged() { return app_.Waits().Answered(WaitFor::ListSend); }
 
 void ListTransmit::Closed() {
-  // What the user stops is not sent; a change waiting for its ACK needs no word.
+  // What the user stops is not sent, and said.
+  if (Running() && Hooks.Stop) Hooks.Stop("its window was closed", false);
   app_.Waits().Drop(WaitFor::ListSend);
   timer_->Stop();
   app_.State().Transfers.ListTransmitSync = false;
   TransmitAllMode = 0;
 }
 
+void ListTransmit::ModeChanged() {
+  if (Running() && Hooks.Stop) Hooks.Stop("the mode changed", true);
+}
+
 void ListTransmit::Tick() {
-  const ModeNumbers& m = app_.Profile().Modes;
-  const int mode = app_.State().Edit.CurrentMode;
-  const std::function<void()>* next = nullptr;
-  if (mode == m.ProgramEdit) next = &Hooks.SendNextProgramParameter;
-  if (mode == m.CombiEdit) next = &Hooks.SendNextCombiParameter;
-  if (mode == m.Sequencer) next = &Hooks.SendNextSeqParameter;
-  if (next && *next) (*next)();
+  if (Hooks.SendNextParameter) Hooks.SendNextParameter();
 }
 
 namespace {
@@ -85,7 +89,7 @@ bool OnLine(Application& app, const std::string& what) {
 
 }  // namespace
 
-bool RequestSequenceData(Application& app) {
+bool RequestSequenceData(Application& app, const std::function<void()>& send) {
   if (!OnLine(app, "The sequencer data")) return false;
   WaitEnding ending;
   ending.Window = WindowId::REC_SM;
@@ -93,6 +97,13 @@ bool RequestSequenceData(Application& app) {
   ending.Words = [](const std::string& why) {
     return "The sequencer data were not received: " + why + ".\nThe song data the editor holds are as they were.";
   };
+  // The data's length is known only once they come: past the deadline the
+  // wait says that nothing has come yet and goes on until the data come or
+  // the user closes the window.
+  ending.Overdue = [](const std::string& why) {
+    return "Nothing has come yet: " + why + ".\nStill waiting; Esc stops the wait.";
+  };
+  if (send) return app.Waits().Start(WaitFor::Sequence, std::move(ending), send);
   return app.Waits().Start(WaitFor::Sequence, std::move(ending),
                            [&app] { app.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0); });
 }

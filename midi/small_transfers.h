@@ -16,7 +16,15 @@ struct ListTransmitHooks {
   // Each starts its mode's transmission (first row sent; the window's timer
   // started unless synchronised).
   std::function<void()> StartProgramTransmitAll, StartCombiTransmitAll, StartSeqTransmitAll;
-  std::function<void()> SendNextProgramParameter, SendNextCombiParameter, SendNextSeqParameter;
+  // The next row of the transmission that runs: of the list and for the
+  // mode it started in.
+  std::function<void()> SendNextParameter;
+  // Whether a transmission runs.
+  std::function<bool()> Running;
+  // Ends the transmission that runs, said once with `why` ("the mode
+  // changed") naming the rows and groups not sent; `closeWindow` false
+  // leaves the window to what replaces it.
+  std::function<void(const std::string& why, bool closeWindow)> Stop;
 };
 
 inline constexpr int kListTransmitTimerMs = 10;
@@ -29,11 +37,17 @@ class ListTransmit {
   // Stores the group choice and shows the window (modal).
   void ShowMe(int groupChoice, int groupIndex);
   void SyncClicked(bool checked) { SyncBox = checked; }
+  // A transmission still running when OK starts another ends first, said.
   void OkClicked();
+  // Cancel, or the window closed in any way, while a transmission runs: it
+  // ends, said once naming what was not sent.
   void CancelClicked();
-  void Closed();  // closing in any way
-  // An ACK arrived: true when a synchronised run waited for it (its next row
-  // goes out); a late ACK moves nothing.
+  void Closed();
+  // The mode changed: a transmission running (its rows are changes of the
+  // mode it started in) ends, said.
+  void ModeChanged();
+  // The ACK of the row a synchronised run waits for, whatever the mode now:
+  // true when it waited (its next row goes out); a late ACK moves nothing.
   bool Acknowledged();
 
   // The parameter lists drive the window: caption, progress, the 10 ms timer.
@@ -55,6 +69,7 @@ class ListTransmit {
 
  private:
   void Tick();
+  bool Running() const { return Hooks.Running && Hooks.Running(); }
   Application& app_;
   std::unique_ptr<Timer> timer_;
 };
@@ -68,8 +83,11 @@ inline constexpr int kDrumKitSendTimerMs = 10;
 //
 // Receive Sequence Data and the song search's request: the "Receiving..."
 // window shows while the data are awaited (the caller shows it on true); it
-// closes with the answer or at the deadline, and closing it ends the wait.
-bool RequestSequenceData(Application& app);
+// closes with the answer or when the user closes it, which ends the wait.
+// The data's length is not known before they come, so the wait does not end
+// at its request's deadline: the window then says that nothing has come yet,
+// and goes on waiting. `send` sends the request (empty: the sender's).
+bool RequestSequenceData(Application& app, const std::function<void()>& send = {});
 // The arpeggiator window's Receive of a user pattern (numbered from 0).
 bool RequestUserPattern(Application& app, int userPattern);
 // The Global window's Receive of the global data.

@@ -65,23 +65,11 @@ void TransferServices::ActAnswered(const Conversation::Taken& answer, bool store
 }
 void TransferServices::SendNextBulkElement() { t_.Transmit().Acknowledged(); }
 void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
-void TransferServices::SendNextProgramParameter() {
+void TransferServices::SendNextListParameter() {
   if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextProgramParameter;
+  const auto& next = t_.ListTransmitWindow().Hooks.SendNextParameter;
   if (next) next();
-  else if (Next) Next->SendNextProgramParameter();
-}
-void TransferServices::SendNextCombiParameter() {
-  if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextCombiParameter;
-  if (next) next();
-  else if (Next) Next->SendNextCombiParameter();
-}
-void TransferServices::SendNextSeqParameter() {
-  if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextSeqParameter;
-  if (next) next();
-  else if (Next) Next->SendNextSeqParameter();
+  else if (Next) Next->SendNextListParameter();
 }
 void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
 void TransferServices::FinishPendingWrite() { t_.Write().FinishPendingWrite(); }
@@ -108,12 +96,14 @@ Transfers::Transfers(Application& app)
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
-  // A mode change ends the act waiting for the instrument and a receive
-  // run, said; any current program or combination sent to the instrument
-  // or asked of it ends the act waiting too.
+  // A mode change ends the act waiting for the instrument, a receive run
+  // and the parameter-list transmission (of the mode left), said; any
+  // current program or combination sent to the instrument or asked of it
+  // ends the act waiting too.
   app.Modes().ModeChanged = [this] {
     pending_.ModeChanged();
     receive_.ModeChanged();
+    list_.ModeChanged();
   };
   app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
 

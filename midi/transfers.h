@@ -141,10 +141,9 @@ class TransferServices : public ReceiveServices {
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
   void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
-  // The parameter-list rows of a synchronised list transmission.
-  void SendNextProgramParameter() override;
-  void SendNextCombiParameter() override;
-  void SendNextSeqParameter() override;
+  void CombiElementAcknowledged() override { if (Next) Next->CombiElementAcknowledged(); }
+  // The next row of a synchronised list transmission, on its own ACK.
+  void SendNextListParameter() override;
   std::string AddToMossLibrary(const Bytes& program) override {
     return Next ? Next->AddToMossLibrary(program) : std::string();
   }

@@ -1,5 +1,7 @@
 #include "param_lists/parameter_lists.h"
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "combi/combi_editor.h"
@@ -86,6 +88,49 @@ bool ParameterLists::Sendable(ParameterListKind kind, int r) const {
   return true;
 }
 
+std::string ParameterLists::ChangeName(int mode, int group, int parameter) {
+  const std::optional<ParameterListKind> kind = ParameterListKindOfMode(app_.State().Profile.Modes, mode);
+  if (!kind) return {};
+  const ModelProfile& p = app_.State().Profile;
+  std::optional<ChangeNames>& names = changeNames_[static_cast<std::size_t>(*kind)];
+  if (!names || names->model != p.ModelName || names->le != p.IsLE()) {
+    ParameterListState& L = app_.State().Lists;
+    if (*kind == ParameterListKind::Program && !L.ProgramParameterListBuilt) Build(*kind);
+    if (*kind == ParameterListKind::Combi && !L.CombiParameterListBuilt) Build(*kind);
+    names = ChangeNames{p.ModelName, p.IsLE(), {}};
+    const ParameterList& list = List(*kind);
+    // The groups' captions by the rows they hold (a header names its first
+    // and last row; a last row before the first: up to the next header).
+    struct Group {
+      int first, last;
+      std::string caption;
+    };
+    std::vector<Group> groups;
+    for (int r = 0; r <= ParameterList::kLastRow; ++r) {
+      const ParameterListRow* row = list.Row(r);
+      if (!row || IsEntryRow(row) || row->cells.size() < 3) continue;
+      groups.push_back({ParameterListNumber(row->Cell(1)), ParameterListNumber(row->Cell(2)), std::string(row->Cell(0))});
+    }
+    const auto captionOf = [&groups](int r) {
+      const Group* best = nullptr;
+      for (const Group& g : groups)
+        if (g.first <= r && (g.last >= r || g.last < g.first) && (!best || g.first > best->first)) best = &g;
+      return best ? best->caption : std::string();
+    };
+    for (int r = 0; r <= ParameterList::kLastRow; ++r) {
+      const ParameterListRow* row = list.Row(r);
+      if (!IsEntryRow(row)) continue;
+      const int g = ParameterListNumber(row->Cell(3)), n = ParameterListNumber(row->Cell(4));
+      if (g < 0 || row->Cell(0).empty()) continue;
+      std::string name = "the change of " + std::string(row->Cell(0));
+      if (const std::string caption = captionOf(r); !caption.empty()) name += " (" + caption + ")";
+      names->byAddress.emplace(g * 65536 + n, std::move(name));
+    }
+  }
+  const auto it = names->byAddress.find(group * 65536 + parameter);
+  return it == names->byAddress.end() ? std::string() : it->second;
+}
+
 bool ParameterLists::Send(ParameterListKind kind, int group, int parameter, int value) {
   AppState& s = app_.State();
   // A MOSS program's effects are addressed by their own groups.
@@ -93,7 +138,7 @@ bool ParameterLists::Send(ParameterListKind kind, int group, int parameter, int 
     if (group == 30) group = 77;
     if (group == 36) group = 78;
   }
-  return app_.Midi().SendModeParameter(s.Edit.CurrentMode, group, parameter, value, true);
+  return app_.Midi().SendModeParameter(running_ ? runMode_ : s.Edit.CurrentMode, group, parameter, value, true);
 }
 
 void ParameterLists::Start(ParameterListKind kind) {
@@ -116,6 +161,11 @@ void ParameterLists::Start(ParameterListKind kind) {
   w.ProgressMax = std::max(0, last - first + 1);
   w.Progress = 0;
   if (w.Changed) w.Changed();
+  if (!running_) {
+    runKind_ = kind;
+    runMode_ = s.Edit.CurrentMode;
+    lastRow_.clear();
+  }
   running_ = true;
   Step(kind);
   if (running_ && !s.Transfers.ListTransmitSync) w.StartTimer();
@@ -128,7 +178,46 @@ void ParameterLists::EndRun() {
   app_.State().Transfers.ListTransmitSync = false;
   w.StopTimer();
   w.TransmitAllMode = 0;
-  if (w.CloseRequested) w.CloseRequested();
+  if (!keepWindow_ && w.CloseRequested) w.CloseRequested();
+}
+
+void ParameterLists::SendNextParameter() {
+  if (running_) Step(runKind_);
+}
+
+std::function<std::string(const std::string&)> ParameterLists::StoppedWords() const {
+  const ListTransmit& w = app_.Transfer().ListTransmitWindow();
+  const ParameterListState& L = app_.State().Lists;
+  const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
+  const std::string group = w.Caption.rfind("Transmiting ", 0) == 0 ? w.Caption.substr(12) : w.Caption;
+  const bool allGroups = w.TransmitAllMode != 0;
+  return [left, group, allGroups, row = lastRow_](const std::string& why) {
+    std::string text = "The parameter list transmission stopped" +
+                       (row.empty() ? std::string() : " after " + row + " of " + group) + ": " + why + ".";
+    if (left > 0 || allGroups) {
+      text += "\nNot sent:";
+      if (left > 0) text += " the " + std::to_string(left) + (left > 1 ? " rows after it" : " row after it");
+      if (left > 0 && allGroups) text += " and";
+      if (allGroups) text += " the groups after " + group;
+      text += ".";
+    }
+    return text;
+  };
+}
+
+void ParameterLists::Stop(const std::string& why, bool closeWindow) {
+  if (!running_) return;
+  const bool keep = std::exchange(keepWindow_, !closeWindow);
+  InstrumentWaits& waits = app_.Waits();
+  if (waits.Waiting(WaitFor::ListSend)) {
+    // Its words and its end are the wait's.
+    waits.End(WaitFor::ListSend, why + " before " + waits.Instrument() + " answered");
+  } else {
+    const std::string words = StoppedWords()(why);
+    EndRun();
+    app_.Ui().ShowMessage(words);
+  }
+  keepWindow_ = keep;
 }
 
 void ParameterLists::Step(ParameterListKind kind) {
@@ -174,6 +263,7 @@ void ParameterLists::Step(ParameterListKind kind) {
     ++L.ListTransmitNext;
     if (w.Changed) w.Changed();
     if (!sync) {
+      lastRow_ = rowName;
       (void)Send(kind, group, parameter, value);
       return;
     }
@@ -182,24 +272,11 @@ void ParameterLists::Step(ParameterListKind kind) {
 }
 
 bool ParameterLists::WaitForAck(const std::string& rowName, const std::function<void()>& send) {
-  ListTransmit& w = app_.Transfer().ListTransmitWindow();
-  const ParameterListState& L = app_.State().Lists;
   WaitEnding ending;
   ending.Close = [this] { EndRun(); };
-  const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
-  const std::string group = w.Caption.rfind("Transmiting ", 0) == 0 ? w.Caption.substr(12) : w.Caption;
-  const bool allGroups = w.TransmitAllMode != 0;
-  ending.Words = [rowName, left, group, allGroups](const std::string& why) {
-    std::string text = "The parameter list transmission stopped after " + rowName + " of " + group + ": " + why + ".";
-    if (left > 0 || allGroups) {
-      text += "\nNot sent:";
-      if (left > 0) text += " the " + std::to_string(left) + (left > 1 ? " rows after it" : " row after it");
-      if (left > 0 && allGroups) text += " and";
-      if (allGroups) text += " the groups after " + group;
-      text += ".";
-    }
-    return text;
-  };
+  // Nothing moves while the row waits for its ACK: the words as it stands.
+  lastRow_ = rowName;
+  ending.Words = StoppedWords();
   return app_.Waits().Start(WaitFor::ListSend, std::move(ending), send);
 }
 

@@ -4,7 +4,9 @@
 // sending of single rows from the parameter list window.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <unordered_map>
 
 #include <optional>
 #include <string>
@@ -33,9 +35,14 @@ class ParameterLists {
   void StartProgramTransmitAll() { Start(ParameterListKind::Program); }
   void StartCombiTransmitAll() { Start(ParameterListKind::Combi); }
   void StartSeqTransmitAll() { Start(ParameterListKind::Song); }
-  void SendNextProgramParameter() { Step(ParameterListKind::Program); }
-  void SendNextCombiParameter() { Step(ParameterListKind::Combi); }
-  void SendNextSeqParameter() { Step(ParameterListKind::Song); }
+  // The next row of the transmission that runs: of its own list, for the
+  // mode it started in, whatever the mode is now.
+  void SendNextParameter();
+  bool Running() const { return running_; }
+  // Ends the transmission that runs, said once with `why` ("the mode
+  // changed"), naming the row it stopped after and the rows and groups not
+  // sent; `closeWindow` false leaves the window open.
+  void Stop(const std::string& why, bool closeWindow);
 
   // Sends row `row` of the list with value v (a "Bank" or "Program" row
   // joined with its partner), then refills the row's group (header index).
@@ -51,10 +58,18 @@ class ParameterLists {
   // of its insert-effect group is insert effect 1's control channel).
   bool Sendable(ParameterListKind kind, int row) const;
 
+  // How a refusal names a parameter change of `mode`: "the change of
+  // Cutoff (FILTER 1)" after the row of the mode's list that sends it and
+  // the caption of its group; "" for a change no row sends.
+  std::string ChangeName(int mode, int group, int parameter);
+
  private:
   void Start(ParameterListKind kind);
   void Step(ParameterListKind kind);
   void EndRun();
+  // "The parameter list transmission stopped after Bank of ARPEGGIO
+  // SETTINGS: why.\nNot sent: ..." as the transmission stands now.
+  std::function<std::string(const std::string& why)> StoppedWords() const;
   // False when the sender refused the change (and said why).
   bool Send(ParameterListKind kind, int group, int parameter, int value);
   // Synchronised: sends the row's change through `send`, waiting for its own ACK; false
@@ -63,6 +78,21 @@ class ParameterLists {
   ParameterListFiller Filler(ParameterListKind kind);
   Application& app_;
   bool running_ = false;
+  // The list and the mode the transmission that runs started in, and the
+  // row it sent last.
+  ParameterListKind runKind_ = ParameterListKind::Program;
+  int runMode_ = -1;
+  std::string lastRow_;
+  // A transmission ended by another that takes over its window.
+  bool keepWindow_ = false;
+  // The change names of each list by group and parameter, made on first
+  // use for the model they were made for.
+  struct ChangeNames {
+    std::string model;
+    bool le = false;
+    std::unordered_map<int, std::string> byAddress;
+  };
+  std::array<std::optional<ChangeNames>, 3> changeNames_;
 };
 
 }  // namespace pel

@@ -155,9 +155,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   listHooks.StartProgramTransmitAll = [lists] { lists->StartProgramTransmitAll(); };
   listHooks.StartCombiTransmitAll = [lists] { lists->StartCombiTransmitAll(); };
   listHooks.StartSeqTransmitAll = [lists] { lists->StartSeqTransmitAll(); };
-  listHooks.SendNextProgramParameter = [lists] { lists->SendNextProgramParameter(); };
-  listHooks.SendNextCombiParameter = [lists] { lists->SendNextCombiParameter(); };
-  listHooks.SendNextSeqParameter = [lists] { lists->SendNextSeqParameter(); };
+  listHooks.SendNextParameter = [lists] { lists->SendNextParameter(); };
+  // A refused parameter change is named after the list row that sends it.
+  midi_->Hooks.ParameterName = [lists](int mode, int group, int parameter) {
+    return lists->ChangeName(mode, group, parameter);
+  };
+  listHooks.Running = [lists] { return lists->Running(); };
+  listHooks.Stop = [lists](const std::string& why, bool closeWindow) { lists->Stop(why, closeWindow); };
   hooks_.BuildSeqParameterList = [this](const ModelProfile& p) { BuildSeqParameterList(state_.Lists, p); };
   programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);
   combiLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Combis);

@@ -9,6 +9,8 @@
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/small_transfers.h"
+#include "midi/transfers.h"
 
 #ifndef PELMORANTH_VERSION
 #define PELMORANTH_VERSION "0.0.0"
@@ -178,13 +180,24 @@ bool MainCommands::ToolbarButton(const std::string& key) {
       app_.Ui().ShowMessage(OfflineRequestMessage(app_.Profile()));
       return true;
     }
-    if (ProgramModes()) {
-      Services.RequestDump(kRequestCurrentProgramDump, e.CurrentProgramBank, e.CurrentProgramNumber);
-    } else if (CombiModes()) {
-      Services.RequestDump(kRequestCurrentCombiDump, e.CurrentCombiBank, e.CurrentCombiNumber);
+    // Each request waits for its own answer until its deadline, and says
+    // when none comes; the sequence data, as the menu's Receive Sequence
+    // Data, in the "Receiving..." window until they come or Esc.
+    if (ProgramModes() || CombiModes()) {
+      const bool programs = ProgramModes();
+      const int kind = programs ? kRequestCurrentProgramDump : kRequestCurrentCombiDump;
+      const int bank = programs ? e.CurrentProgramBank : e.CurrentCombiBank;
+      const int number = programs ? e.CurrentProgramNumber : e.CurrentCombiNumber;
+      app_.Transfer().Pending().Ask(programs ? kPendingGetProgram : kPendingGetCombi, [&] {
+        Services.RequestDump(kind, bank, number);
+        return true;
+      });
     } else if (seq) {
-      Services.RequestDump(kRequestSongSetupDump, 0, 0);
-      app_.Windows().Show(WindowId::REC_SM);
+      if (RequestSequenceData(app_, [this] { Services.RequestDump(kRequestSongSetupDump, 0, 0); }))
+        app_.Windows().Show(WindowId::REC_SM);
+      else
+        app_.Ui().ShowMessage("The sequencer data were not requested: no MIDI output is open, and nothing reaches the " +
+                              app_.Profile().ModelName + ".");
     }
   } else if (key == "SENDdump") {
     if (ProgramModes() && Services.SendCurrentProgram) Services.SendCurrentProgram();

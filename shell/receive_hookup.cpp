@@ -24,4 +24,6 @@ void ApplicationReceiveServices::SendCombiWithProgramsStep(int step) {
   pel::SendCombiWithProgramsStep(app_, step, false);
 }
 
+void ApplicationReceiveServices::CombiElementAcknowledged() { pel::CombiElementAcknowledged(app_); }
+
 }  // namespace pel

@@ -44,6 +44,7 @@ class ApplicationReceiveServices : public ReceiveServices {
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   std::string AddToMossLibrary(const Bytes& program) override;
   void SendCombiWithProgramsStep(int step) override;
+  void CombiElementAcknowledged() override;
 
  private:
   Application& app_;

@@ -515,6 +515,11 @@ void REC_SM::done(int r) {
   app_.Waits().WindowClosed(WindowId::REC_SM);
 }
 
+void REC_SM::showEvent(QShowEvent* event) {
+  Label->setText("Receiving...");
+  QDialog::showEvent(event);
+}
+
 // ---- Transmitting... ----
 
 TRM_Z::TRM_Z(Application& app, QWidget* parent) : TransferDialog(app, ProgressFrame(WindowId::TRM_Z), parent) {

@@ -166,6 +166,8 @@ class REC_SM : public TransferDialog {
  protected:
   // Closed by the user (Esc): the request waiting ends, said.
   void done(int r) override;
+  // Each wait starts with "Receiving...".
+  void showEvent(QShowEvent* event) override;
 };
 
 class TRM_Z : public TransferDialog {

@@ -27,6 +27,10 @@ void HookTransferWindows(Application& app, WindowRegistry& w) {
   t.CloseReceivingWindow = [&w] {
     if (ManagedWindow* rec = w.Loaded(WindowId::REC_SM)) rec->HideWindow();
   };
+  app.Waits().WindowText = [&w](WindowId id, const std::string& text) {
+    if (id != WindowId::REC_SM) return;
+    if (auto* rec = dynamic_cast<REC_SM*>(w.Loaded(WindowId::REC_SM))) rec->Label->setText(QString::fromStdString(text));
+  };
   t.FinishTransmittingWindow = [&w] {
     if (auto* trm = dynamic_cast<TRM_Z*>(w.Loaded(WindowId::TRM_Z))) trm->Finish();
   };

@@ -101,10 +101,8 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
   EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
-  // It goes out once the combination's late ACK is no longer awaited: an
-  // ACK of the combination coming now could not be told from the program's.
-  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
-  test::PastLate(app);
+  // It goes out at once: the combination's entry keeps its place while the
+  // send runs, so that its late ACK is taken by it and not by the program's.
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   // Cancel at the next time-out ends the send and closes "Transmitting...".
   int closed = 0;

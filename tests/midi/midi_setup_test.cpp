@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/conversation_clock.h"
@@ -125,9 +127,10 @@ TEST_F(MidiSetupTest, PollTakesThePortsChosenInTheBoxesAsEnableDoes) {
 TEST_F(MidiSetupTest, TestBeforeAnyIdentityReplyOnlyShowsTheNoCommunicationMessage) {
   setup().TestClicked();
   EXPECT_TRUE(s.link.Sent.empty());
-  EXPECT_FALSE(setup().TestTimer().IsActive());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0].rfind("There is NO MIDI COMMUNICATION\n", 0), 0u);
+  EXPECT_NE(s.prompts.Messages[0].find("the Triton KBD is ON"), std::string::npos) << s.prompts.Messages[0];
 }
 
 TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
@@ -139,21 +142,75 @@ TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
   setup().TestClicked();
   EXPECT_EQ(ToHex(s.link.Sent.back().substr(4)), "12 F7");
   EXPECT_EQ(setup().TestTag, "EF");
-  s.Pump();  // mode data
+  s.Pump();  // mode data: its own answer, said at once
   EXPECT_EQ(setup().TestTag, "OK");
-  timer(setup().TestTimer()).Tick();
   EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"}));
-  EXPECT_EQ(setup().TestTag, "");
-  EXPECT_FALSE(setup().TestTimer().IsActive());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
 
-  // The mode request goes unanswered: the filter advice, in two messages.
+  // The mode request goes unanswered: at its deadline, the filter advice in
+  // one message naming the model.
   s.prompts.Messages.clear();
   setup().TestClicked();
   s.replies.clear();
-  timer(setup().TestTimer()).Tick();
-  ASSERT_EQ(s.prompts.Messages.size(), 2u);
-  EXPECT_EQ(s.prompts.Messages[0].rfind("Check: Exclusive Filter settings:\n", 0), 0u);
-  EXPECT_EQ(s.prompts.Messages[1].rfind("Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n", 0), 0u);
+  test::PastDeadlines(s.app);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("The MIDI TEST had no answer: the Triton KBD did not answer within ", 0), 0u)
+      << s.prompts.Messages[0];
+  EXPECT_NE(s.prompts.Messages[0].find("Check: Exclusive Filter settings:\n"), std::string::npos);
+  EXPECT_NE(s.prompts.Messages[0].find("Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"), std::string::npos);
+  EXPECT_EQ(setup().TestTag, "");
+}
+
+// The TEST takes only its own answer: a test asked again before the first
+// was answered ends the first (said once), and the first one's late answer
+// does not mark the second OK; a mode dump no test asked for marks nothing;
+// the second ends at its own deadline.
+TEST_F(MidiSetupTest, TheTestTakesOnlyItsOwnAnswer) {
+  setup().Activated();
+  s.Pump();
+  s.prompts.Messages.clear();
+  const Bytes modeData = s.standIn.Header() + rec::Of({0x42, 0x02, 0xF7});
+
+  // An unasked mode dump marks nothing.
+  s.app.Receive().ReceiveSysEx(modeData);
+  EXPECT_EQ(setup().TestTag, "");
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // The first test unanswered past its deadline, asked again at once.
+  setup().TestClicked();
+  std::deque<Bytes> late;
+  late.swap(s.replies);
+  test::PastDeadlines(s.app);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_NE(s.prompts.Messages[0].find("Exclusive Filter"), std::string::npos);
+  s.prompts.Messages.clear();
+  setup().TestClicked();  // waits behind the late answer
+  EXPECT_TRUE(s.replies.empty());
+  // The first one's answer comes late: taken by its own request, as late;
+  // the second's request then goes out, and its answer is lost.
+  ASSERT_FALSE(late.empty());
+  for (const Bytes& m : late) s.app.Receive().ReceiveSysEx(m);
+  EXPECT_FALSE(s.replies.empty());
+  s.replies.clear();
+  EXPECT_EQ(setup().TestTag, "EF");
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages[0];
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::MidiTest));
+  // Its own answer lost: it ends at its own deadline, said once.
+  test::PastDeadlines(s.app);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("The MIDI TEST had no answer: ", 0), 0u);
+  EXPECT_EQ(setup().TestTag, "");
+
+  // A test asked again while one waits ends the first, said once.
+  s.prompts.Messages.clear();
+  test::PastDeadlinesAndLate(s.app);
+  setup().TestClicked();
+  s.replies.clear();
+  setup().TestClicked();
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0],
+            "The MIDI TEST ended without an answer: TEST was clicked again before the Triton KBD answered.");
+  EXPECT_EQ(setup().TestTag, "EF");
 }
 
 TEST_F(MidiSetupTest, TheBankMapButtonTogglesAndWritesTheSettingsAtOnce) {
@@ -227,6 +284,9 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   EXPECT_EQ(s.prompts.Questions[0],
             "ACK message not received from the Triton KBD.\nSend another element (Timbre 3: B012 Piano) anyway?");
   EXPECT_EQ(calls, (std::vector<std::string>{"step 2"}));
+  // The send ends here (the hook sent nothing): the element gone past, whose
+  // entry kept its place while the send ran, is let go.
+  setup().CombiSendOver();
 
   // Cancel sends nothing; with no timbre left nothing is asked.
   test::PastLate(s.app);

@@ -65,7 +65,7 @@ std::vector<DispatchCase> Cases() {
        [](auto& p) { return ItemDump(p, 0x40, Filled(600, 'A')); }, {}, " SYSEX SIZE: 693", "", true},
       {"parameter change is queued, not applied",
        [](auto& p) { return KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F, 0x7F}); }, {}, " SYSEX SIZE: 13", "", true},
-      {"mode data answer the MIDI test", [](auto& p) { return KorgMessage(p, {0x42, 2, 0}); }, {"MarkMidiTestOk"},
+      {"mode data no TEST asked for mark nothing", [](auto& p) { return KorgMessage(p, {0x42, 2, 0}); }, {},
        " SYSEX SIZE: 8", "", true},
       {"sequence data open the song chooser", [](auto& p) { return KorgMessage(p, {0x48, 0, 1, 2, 3}); },
        {"CloseReceivingWindow", "ShowSongChooser"}, " SYSEX SIZE: 10", "", true},
@@ -299,7 +299,7 @@ TEST(ReceiveDispatcher, EachAckStepsOnlyTheActWhoseSendItAnswersOldestFirst) {
 
   f.Log.Clear();
   rx.ReceiveSysEx(ack);
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextProgramParameter"});
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
 
   // Nothing waits any more: the slot sends went out once, and no ACK steps
   // on the synchronised sends.
@@ -310,21 +310,18 @@ TEST(ReceiveDispatcher, EachAckStepsOnlyTheActWhoseSendItAnswersOldestFirst) {
   EXPECT_EQ(f.App.State().Status.StatC, " ACK");
 }
 
-TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
-  const struct {
-    int mode;
-    std::vector<std::string> calls;
-  } cases[] = {{1, {"SendNextCombiParameter"}}, {3, {"SendNextProgramParameter"}}, {4, {"SendNextSeqParameter"}},
-               {2, {}}, {0, {}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
+// The row's own ACK steps the transmission on whatever the mode is now:
+// the transmission knows its list and mode (a mode change ended it, said).
+TEST(ReceiveDispatcher, AckSendsTheNextListRowWhateverTheMode) {
+  for (const int mode : {1, 3, 4, 2, 0}) {
+    SCOPED_TRACE(mode);
     ReceiveFixture f;
     ReceiveDispatcher& rx = f.App.Receive();
     f.App.State().Transfers.ListTransmitSync = true;
     StartWait(f.App, WaitFor::ListSend);
-    f.App.State().Edit.CurrentMode = c.mode;
+    f.App.State().Edit.CurrentMode = mode;
     rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-    EXPECT_EQ(f.Log.Calls, c.calls);
+    EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
   }
 }
 
@@ -337,8 +334,8 @@ TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
   StartWait(f.App, WaitFor::CombiSend);
   WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 3"}));
-  EXPECT_FALSE(t.ElementAckPending);
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"CombiElementAcknowledged"}));
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::CombiSend));
   EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for its own ACK
   EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
@@ -373,7 +370,7 @@ TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
   // A later ACK is the combination send's, and sends no slot.
   f.Log.Clear();
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 0"}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"CombiElementAcknowledged"}));
   EXPECT_TRUE(f.Sender.Records.empty());
 }
 
@@ -415,7 +412,7 @@ TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_EQ(f.App.Talk().HeldCount(), 0u);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextProgramParameter"});
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
   EXPECT_TRUE(f.Sender.Records.empty());
   EXPECT_EQ(prompts.Messages.size(), 1u);
 }

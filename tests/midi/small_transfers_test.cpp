@@ -70,8 +70,7 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   list.Hooks.BuildCombiParameterList = note("build combi");
   list.Hooks.StartCombiTransmitAll = note("start combi");
   list.Hooks.StartSeqTransmitAll = note("start seq");
-  list.Hooks.SendNextProgramParameter = note("next program");
-  list.Hooks.SendNextSeqParameter = note("next seq");
+  list.Hooks.SendNextParameter = note("next row");
 
   list.ShowMe(2, 4);
   EXPECT_EQ(list.TransmitAllMode, 2);
@@ -85,7 +84,7 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
                                              "start seq"}));
   calls.clear();
 
-  // Synchronised: the ACK sends the next row of the current mode.
+  // Synchronised: the ACK sends the next row of the send that runs.
   list.SyncClicked(true);
   s.app.State().Edit.CurrentMode = m.ProgramEdit;
   list.OkClicked();
@@ -99,7 +98,7 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
                                   [&] { s.app.Midi().SendProgramBankSlot(row, 0, 0, false); }));
   EXPECT_TRUE(calls.empty());
   ASSERT_EQ(s.Pump(), 1);  // the instrument's ACK of the row
-  EXPECT_EQ(calls, (std::vector<std::string>{"next program"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"next row"}));
   // An ACK with no row waiting for it sends none.
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
   EXPECT_EQ(calls.size(), 1u);
@@ -108,7 +107,7 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   s.app.State().Edit.CurrentMode = m.Sequencer;
   list.StartTimer();
   Manual(list.Timer1()).Tick();
-  EXPECT_EQ(calls.back(), "next seq");
+  EXPECT_EQ(calls.back(), "next row");
   list.Closed();
   EXPECT_FALSE(list.Timer1().IsActive());
   EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);

@@ -97,7 +97,16 @@ TEST_F(MainCommandsTest, DumpButtonsFollowTheMode) {
   commands.ToolbarButton("GETdump");
   commands.ToolbarButton("Write");
   EXPECT_EQ(calls(), (std::vector<std::string>{"Request 16 1 7", "SendPrg", "Save 1 6", "Request 25 2 9", "SendCmb",
-                                               "Save 2 8", "Request 24 0 0", "Show REC_SM"}));
+                                               "Save 2 8", "Request 24 0 0"}));
+  // No MIDI output is open: no request waits, and each says so once (the
+  // "Receiving..." window is not shown).
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{
+                "The current program was not received: the Triton KBD was not reached: no MIDI output is open.\nThe "
+                "program being edited is as it was.",
+                "The current combination was not received: the Triton KBD was not reached: no MIDI output is "
+                "open.\nThe combination being edited is as it was.",
+                "The sequencer data were not requested: no MIDI output is open, and nothing reaches the Triton KBD."}));
   InMode(m().Combi);
   commands.ToolbarButton("Write");
   EXPECT_EQ(calls().back(), "Show WRITE_Edit");

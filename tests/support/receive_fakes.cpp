@@ -139,9 +139,8 @@ void RecordingWindows::StopAckTimeout() { log_.Add("StopAckTimeout"); }
 void RecordingServices::SetMode(int mode) { log_.Add("SetMode " + std::to_string(mode)); }
 void RecordingServices::SendNextBulkElement() { log_.Add("SendNextBulkElement"); }
 void RecordingServices::SendCombiWithProgramsStep(int step) { log_.Add("SendCombiWithProgramsStep " + std::to_string(step)); }
-void RecordingServices::SendNextProgramParameter() { log_.Add("SendNextProgramParameter"); }
-void RecordingServices::SendNextCombiParameter() { log_.Add("SendNextCombiParameter"); }
-void RecordingServices::SendNextSeqParameter() { log_.Add("SendNextSeqParameter"); }
+void RecordingServices::CombiElementAcknowledged() { log_.Add("CombiElementAcknowledged"); }
+void RecordingServices::SendNextListParameter() { log_.Add("SendNextListParameter"); }
 void RecordingServices::SendPendingWriteRequest() {
   log_.Add("SendPendingWriteRequest");
   if (WriteRequestSent) WriteRequestSent();

@@ -98,9 +98,8 @@ class RecordingServices : public ReceiveServices {
   void SetMode(int mode) override;
   void SendNextBulkElement() override;
   void SendCombiWithProgramsStep(int step) override;
-  void SendNextProgramParameter() override;
-  void SendNextCombiParameter() override;
-  void SendNextSeqParameter() override;
+  void CombiElementAcknowledged() override;
+  void SendNextListParameter() override;
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
   std::string AddToMossLibrary(const Bytes& program) override;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/ui/help_window.h"
@@ -501,6 +503,76 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   EXPECT_NE(e.CurrentCombi, combiBefore);
   EXPECT_EQ(e.CurrentProgram, edited);
   EXPECT_EQ(standIn.Image.Program(1, 101), test::InstrumentStandIn(kModelTriton).Image.Program(1, 101));
+}
+
+// "Write Combination and Programs" with the instrument's answers late: at
+// each deadline "Send another element ... anyway?" answered OK sends the
+// next element at once. The combination's ACK, coming after both, is taken
+// by the combination's own entry and sends nothing; timbre 2's late ACK the
+// same; timbre 5's ERR is said of timbre 5. The refused program is not
+// counted as written: its slot, the current program, is not sent to the
+// instrument as the current program.
+TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritten) {
+  std::deque<Bytes> replies;
+  link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(1, 1, 100);
+  w->SetNewProgramDes(4, 1, 101);
+  w->ChangeCMB(2, 9);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  EditState& e = app.State().Edit;
+  e.CurrentProgramBank = 1;
+  e.CurrentProgramNumber = 101;
+  const auto sentWith = [&](int function) {
+    std::size_t n = 0;
+    for (const Bytes& m : link.Sent) n += rec::Get(m, 5) == function ? 1 : 0;
+    return n;
+  };
+  const std::size_t currentBefore = sentWith(0x40);
+  const std::size_t programsBefore = sentWith(0x4C);
+  const auto take = [&] {
+    Bytes r = replies.front();
+    replies.pop_front();
+    return r;
+  };
+
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes combiAck = take();
+  prompts.Answers = {true, true};
+  test::PastDeadlines(app);  // OK: timbre 2's program goes out at once
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 2: "), std::string::npos) << prompts.Questions[0];
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 1);
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes timbre2Ack = take();
+  standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
+  test::PastDeadlines(app);  // OK: timbre 5's program, which the instrument refuses
+  ASSERT_EQ(prompts.Questions.size(), 2u);
+  EXPECT_NE(prompts.Questions[1].find("Send another element (Timbre 5: "), std::string::npos) << prompts.Questions[1];
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 2);
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes timbre5Err = take();
+
+  // The answers come, in order: the first two late.
+  app.Receive().ReceiveSysEx(combiAck);
+  app.Receive().ReceiveSysEx(timbre2Ack);
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 2) << "the late ACKs step nothing";
+  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages[0];
+  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  app.Receive().ReceiveSysEx(timbre5Err);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind("The combination and its programs were not all sent: the Triton KBD refused ", 0),
+            0u)
+      << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("(Timbre 5: "), std::string::npos) << prompts.Messages[0];
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_EQ(sentWith(0x40), currentBefore) << "the refused program is not sent as the current program";
+  EXPECT_EQ(prompts.Questions.size(), 2u);
+  test::PastDeadlinesAndLate(app);
+  EXPECT_TRUE(app.Talk().Entries().empty());
 }
 
 // A PCG file without bank B whose combination A000 plays B122 on timbre 1

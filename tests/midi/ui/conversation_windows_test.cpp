@@ -526,7 +526,8 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
 
 // A paced Transmit of bank A (no Sync) the instrument refuses two elements
 // of ends when every element is answered, naming how many and which it
-// refused, and its status is no "Done"; synchronised, the first refusal
+// refused (consecutive ones as runs), and its status is no "Done";
+// synchronised, the first refusal
 // stops it, said in the model's name.
 TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingTheRefused) {
   const struct {
@@ -539,6 +540,11 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
        {3, 100},
        {"The Triton KBD refused 2 of the 128 elements sent: Program A003 OUT 3, Program A100 OUT 100."},
        "Finished: 2 refused, 0 not answered"},
+      {false,
+       {3, 5, 6, 7, 8, 9, 10, 11, 12, 100, 126, 127},
+       {"The Triton KBD refused 12 of the 128 elements sent: Program A003 OUT 3, Program A005-A012, Program A100 OUT "
+        "100, Program A126-A127."},
+       "Finished: 12 refused, 0 not answered"},
       {true,
        {2},
        {"The Triton KBD refused Program A002 OUT 2.\nTransmission stopped."},
@@ -666,9 +672,9 @@ TEST_F(ConversationWindowsTest, AKitReceiveWaitsForTheKitsTimeOnTheWire) {
 
 // ---- 6. Receive Sequence Data, the pattern and the global Receive ----
 
-// With the instrument silent, each Receive ends at its deadline, said once
-// ("Receiving..." closes with it); the dump that comes later changes nothing
-// and opens no song chooser.
+// With the instrument silent, each Receive ends at its deadline, said once;
+// the dump that comes later changes nothing and opens no song chooser. (The
+// sequencer data's wait goes on past its deadline: see the Esc test below.)
 TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDumpChangesNothing) {
   const int user = 2;
   const int pattern = s.app.Profile().FirstUserPattern + user;
@@ -682,22 +688,6 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
     std::function<void()> ask;
     std::string words;
   } cases[] = {
-      {"Receive Sequence Data",
-       [this] {
-         s.app.Modes().SelectMode(2);
-         auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
-         ASSERT_TRUE(seq && seq->isVisible());
-         QAction* receive = nullptr;
-         for (QAction* menu : seq->menuBar()->actions())
-           if (menu->menu() && menu->text() == "&Midi") receive = MenuItem(menu->menu(), "&Receive Sequence Data");
-         ASSERT_NE(receive, nullptr);
-         receive->trigger();
-         auto* receiving = Window<REC_SM>(WindowId::REC_SM);
-         ASSERT_TRUE(receiving && receiving->isVisible());
-         EXPECT_EQ(receiving->Label->text(), "Receiving...");
-       },
-       "The sequencer data were not received: the Triton KBD did not answer within 44 s.\nThe song data the "
-       "editor holds are as they were."},
       {"the arpeggiator's Receive Pattern",
        [this, pattern] {
          s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
@@ -744,8 +734,9 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
   }
 }
 
-// Esc on "Receiving..." ends the wait for the sequencer data, said once; the
-// data that come later open no song chooser.
+// Esc on "Receiving..." ends the wait for the sequencer data, which goes on
+// past its deadline, said once; the data that come later open no song
+// chooser.
 TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
   s.app.Modes().SelectMode(2);
   auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
@@ -760,6 +751,13 @@ TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
   auto* receiving = Window<REC_SM>(WindowId::REC_SM);
   ASSERT_TRUE(receiving && receiving->isVisible());
   const std::vector<Bytes> late = HoldAnswers();
+  // Past the deadline the window says that nothing has come yet and waits on.
+  test::PastDeadlines(s.app);
+  EXPECT_TRUE(receiving->isVisible());
+  EXPECT_TRUE(Said().empty());
+  EXPECT_EQ(receiving->Label->text().toStdString(),
+            "Nothing has come yet: the Triton KBD did not answer within 44 s.\nStill waiting; Esc stops the wait.");
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Sequence));
   QTest::keyClick(receiving, Qt::Key_Escape);
   EXPECT_FALSE(receiving->isVisible());
   EXPECT_EQ(Said(), Words{"The sequencer data were not received: it was cancelled before the Triton KBD "

@@ -4,6 +4,9 @@
 // completes nothing and sends nothing.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/program_editor.h"
@@ -192,6 +196,112 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   const std::size_t before = s.link.Sent.size();
   Ack();
   EXPECT_EQ(SentSince(before), 0u);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The synchronised list send of program edit, a row's ACK owed, ended by the
+// user's or the instrument's road: the instrument's panel leaving program
+// edit, Cancel, the window's close, or a paced send started over it. It
+// ends there, said once naming the row it stopped after and what was not
+// sent; its window closes (but for the paced send, which takes it over);
+// the ACK acts are no longer refused; the ACK that comes later sends nothing.
+TEST_F(InstrumentWaitsTest, ASynchronisedListSendEndedByTheUsersRoadEndsAloudOnce) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  ListTransmit& list = s.app.Transfer().ListTransmitWindow();
+  const auto modeChange = [&](int mode) { return s.standIn.Header() + rec::Of({0x4E, mode, 0xF7}); };
+  const struct {
+    const char* name;
+    std::function<void(TRN_SMALL*)> end;
+    std::string why;
+    bool windowStays;
+  } cases[] = {
+      {"the instrument's panel leaves program edit",
+       [&](TRN_SMALL*) { s.app.Receive().ReceiveSysEx(modeChange(m.Program)); },
+       ": the mode changed before the Triton KBD answered.", false},
+      {"Cancel", [](TRN_SMALL* w) { w->Cancel->click(); }, ": it was cancelled before the Triton KBD answered.",
+       false},
+      {"the window closed", [](TRN_SMALL* w) { w->close(); },
+       ": its window was closed before the Triton KBD answered.", false},
+      {"a paced send started over it",
+       [](TRN_SMALL* w) {
+         w->SyncBox->click();
+         w->OK->click();
+       },
+       ": a new transmission was started before the Triton KBD answered.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Elapse(s.app, 60000);  // what went before has left the record
+    s.prompts.Messages.clear();
+    s.app.State().Edit.CurrentMode = m.ProgramEdit;
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+    list.SyncBox = true;
+    list.ShowMe(-1, 0);  // every group
+    auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+    ASSERT_TRUE(small && small->isVisible());
+    small->OK->click();
+    ASSERT_TRUE(s.app.Waits().Waiting(WaitFor::ListSend));
+    std::deque<Bytes> owed;
+    owed.swap(s.replies);  // the first row's ACK, held back
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_NE(s.app.Talk().BusyWith(), "");
+
+    c.end(small);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    const std::string& said = s.prompts.Messages[0];
+    EXPECT_EQ(said.rfind("The parameter list transmission stopped after ", 0), 0u) << said;
+    EXPECT_NE(said.find(c.why + "\nNot sent: the "), std::string::npos) << said;
+    EXPECT_NE(said.find(" and the groups after "), std::string::npos) << said;
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::ListSend));
+    EXPECT_EQ(s.app.Talk().BusyWith(), "");
+    EXPECT_EQ(small->isVisible(), c.windowStays);
+
+    // The ACK comes: it sends no row of the ended send.
+    const std::size_t changes = s.SentWith(sysex::kParameterChange).size();
+    for (const Bytes& ack : owed) s.app.Receive().ReceiveSysEx(ack);
+    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), changes);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    if (c.windowStays) {
+      // The paced send goes on in the window; closed, it says what it did
+      // not send, once.
+      EXPECT_TRUE(list.Timer1().IsActive());
+      small->close();
+      ASSERT_EQ(s.prompts.Messages.size(), 2u);
+      EXPECT_NE(s.prompts.Messages[1].find(": its window was closed.\nNot sent: "), std::string::npos)
+          << s.prompts.Messages[1];
+      EXPECT_FALSE(list.Timer1().IsActive());
+    }
+    s.replies.clear();
+  }
+}
+
+// The paced list send whose mode is left ends there, said, and sends no
+// change of the mode it left: its rows are changes of the mode it started in.
+TEST_F(InstrumentWaitsTest, APacedListSendEndsAloudWhenItsModeIsLeft) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  ListTransmit& list = s.app.Transfer().ListTransmitWindow();
+  s.app.State().Edit.CurrentMode = m.ProgramEdit;
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  list.SyncBox = false;
+  list.ShowMe(-1, 0);
+  auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  small->OK->click();
+  ASSERT_TRUE(list.Timer1().IsActive());
+  static_cast<ManualTimer&>(list.Timer1()).Tick();
+  const std::size_t changes = s.SentWith(sysex::kParameterChange).size();
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x4E, m.Combi, 0xF7}));
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_NE(s.prompts.Messages[0].find(": the mode changed.\nNot sent: "), std::string::npos) << s.prompts.Messages[0];
+  EXPECT_FALSE(small->isVisible());
+  EXPECT_FALSE(list.Timer1().IsActive());
+  EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), changes);
+  s.Pump();
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/standin_midi_system.h"
 #include "support/standin_session.h"
@@ -81,7 +82,6 @@ TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) 
   EXPECT_EQ(midi->GLOBAL_LABEL->text(), "1");
   midi->SSTest->click();
   s.Pump();
-  Timer(s.app.Transfer().MidiSetup().TestTimer()).Tick();
   EXPECT_EQ(s.prompts.Messages.back(), "MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
 
   const std::string before = s.app.Config().BankSelectMap == 0 ? "GM" : "Korg";
@@ -472,6 +472,94 @@ TEST_F(StudioTransferWindowsTest, MidiSetupOffersTheMossBoard) {
   ASSERT_TRUE(midi->isVisible());
   EXPECT_TRUE(midi->Check3->isVisible());
   midi->welcl->click();
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The tool bar's GET waits for its own answer in every mode. In Sequencer
+// mode, as the menu's Receive Sequence Data, in the "Receiving..." window:
+// the data's length is not known before they come, so past the request's
+// deadline the window says that nothing has come yet and goes on waiting
+// (data that come minutes later are taken), until Esc ends it, said once.
+// In Program and Combination modes the current item's request waits until
+// its deadline: no answer is said once, an answer says nothing.
+TEST_F(TransferWindowsTest, TheToolBarsGetWaitsForItsOwnAnswerInEveryMode) {
+  MainCommands commands(s.app);
+  const ModeNumbers& m = s.app.Profile().Modes;
+  auto* rec = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_NE(rec, nullptr);
+
+  s.app.State().Edit.CurrentMode = m.Sequencer;
+  s.standIn.SequenceData = Bytes(3000, 'S');
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  ASSERT_TRUE(rec->isVisible());
+  EXPECT_EQ(rec->Label->text(), "Receiving...");
+  std::deque<Bytes> data;
+  data.swap(s.replies);
+  ASSERT_EQ(data.size(), 1u);
+  test::PastDeadlines(s.app);
+  EXPECT_TRUE(rec->isVisible());
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages[0];
+  EXPECT_EQ(rec->Label->text().toStdString().rfind("Nothing has come yet: the Triton KBD did not answer within ", 0),
+            0u)
+      << rec->Label->text().toStdString();
+  test::Elapse(s.app, 10 * 60 * 1000);
+  EXPECT_TRUE(rec->isVisible());
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Sequence));
+  for (const Bytes& d : data) s.app.Receive().ReceiveSysEx(d);
+  EXPECT_FALSE(rec->isVisible());
+  EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // Esc ends the wait, said once; the data that come after it are dropped.
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  ASSERT_TRUE(rec->isVisible());
+  EXPECT_EQ(rec->Label->text(), "Receiving...");
+  data.clear();
+  data.swap(s.replies);
+  test::PastDeadlines(s.app);
+  QTest::keyClick(rec, Qt::Key_Escape);
+  EXPECT_FALSE(rec->isVisible());
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The sequencer data were not received: it was cancelled "
+                                                         "before the Triton KBD answered.\nThe song data the editor "
+                                                         "holds are as they were."});
+  const Bytes kept = s.app.State().Transfers.LastSequencerDump;
+  s.standIn.SequenceData = Bytes(3000, 'T');
+  for (const Bytes& d : data) s.app.Receive().ReceiveSysEx(d);
+  EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, kept);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+
+  // Program, then Combination mode: unanswered, said at the deadline once;
+  // answered, nothing said.
+  const struct {
+    int mode;
+    std::string words;
+  } cases[] = {
+      {m.Program, "The current program was not received: the Triton KBD did not answer within "},
+      {m.Combi, "The current combination was not received: the Triton KBD did not answer within "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    test::PastDeadlinesAndLate(s.app);
+    s.prompts.Messages.clear();
+    s.app.State().Edit.CurrentMode = c.mode;
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    s.replies.clear();
+    test::PastDeadlines(s.app);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0].rfind(c.words, 0), 0u) << s.prompts.Messages[0];
+    test::PastDeadlinesAndLate(s.app);
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    s.Pump();
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  }
+  EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include "app/initial_records.h"
+#include "app/timer.h"
+#include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
+#include "support/instrument_standin.h"
 #include "param_lists/parameter_lists.h"
 #include "program/program_state.h"
 #include "support/hex_bytes.h"
@@ -178,4 +182,37 @@ TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefresh
 }
 
 }  // namespace
+// Values the instrument refuses, chosen one after another (as a slider
+// dragged over them): the refusals are gathered and said once, naming the
+// parameter and its group; an ERR that answers nothing the record holds is
+// said as such, once.
+TEST_F(ListParTest, RefusedChangesInARowAreSaidOnceNamingTheParameter) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  ListPar* w = Open(m.ProgramEdit);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
+  for (int v = 40; v < 50; ++v) {
+    Choose(w, 100, v);
+    s.Pump();
+  }
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages[0];
+  auto& gather = static_cast<ManualTimer&>(s.app.Receive().RefusalTimer());
+  ASSERT_TRUE(gather.IsActive());
+  gather.Tick();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The Triton KBD refused 10 changes of TEMPO (ARPEGGIO SETTINGS)."});
+  EXPECT_FALSE(gather.IsActive());
+
+  // An ERR no entry is owed for.
+  s.prompts.Messages.clear();
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x24, 0xF7}));
+  gather.Tick();
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("The Triton KBD sent a refusal (ERR) after the program had stopped waiting", 0),
+            0u)
+      << s.prompts.Messages[0];
+}
+
 }  // namespace pel
