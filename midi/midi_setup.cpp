@@ -92,6 +92,9 @@ void MidiSetupController::EnableClicked() {
   DisableColour = Colour::Black;
   app_.Config().SetExtKeyboardActive(ActivateBox);
   Notify();
+  // The poll asked again below takes over the one still waiting, which the
+  // ports' change would otherwise end aloud.
+  app_.Waits().Drop(WaitFor::Poll);
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
   app_.WriteSettingsFileReporting();
@@ -121,6 +124,10 @@ void MidiSetupController::PollClicked() {
     return;
   }
   Poll();
+  if (app_.RunFlags().OfflineMode)
+    app_.Ui().ShowMessage("Poll Triton was not sent: the program is off line (OFF-LINE Editing).");
+  else if (!app_.Midi().Reaches())
+    app_.Ui().ShowMessage("Poll Triton was not sent: no MIDI output is open.");
 }
 
 void MidiSetupController::Poll() {
@@ -132,7 +139,9 @@ void MidiSetupController::Poll() {
   // identity reply is the same whichever inquiry it answers, so the first
   // that comes answers this one (through the ports taken since, too).
   app_.Waits().TakeOver(WaitFor::Poll);
-  if (!app_.RunFlags().OfflineMode) {
+  // Nothing would reach an instrument: nothing is sent and nothing waits
+  // (the Poll Triton button says so).
+  if (app_.Midi().Reaches()) {
     WaitEnding ending;
     ending.Words = [](const std::string& why) {
       return "Poll Triton had no answer: " + why +
