@@ -193,9 +193,9 @@ const Conversation::Entry* Conversation::Find(std::uint64_t ticket) const {
   return it != entries_.end() && it->Ticket == ticket ? &*it : nullptr;
 }
 
-std::uint64_t Conversation::OldestFor(const Owed& answer) const {
+std::uint64_t Conversation::OldestIn(const Indexes& indexes, const Owed& answer) {
   if (answer.Kind == Answer::None) return 0;
-  const KindIndex& index = sent_[static_cast<std::size_t>(answer.Kind)];
+  const KindIndex& index = indexes[static_cast<std::size_t>(answer.Kind)];
   if (index.All.empty()) return 0;
   // An answer without a number could answer any request of its kind; one
   // with a number answers a request for that number or for none.
@@ -209,19 +209,45 @@ std::uint64_t Conversation::OldestFor(const Owed& answer) const {
   return oldest;
 }
 
-void Conversation::Index(const Entry& e) {
-  KindIndex& index = sent_[static_cast<std::size_t>(e.Expects.Kind)];
+std::uint64_t Conversation::OldestFor(const Owed& answer) const { return OldestIn(sent_, answer); }
+
+void Conversation::Add(Indexes& indexes, const Entry& e) {
+  KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
   index.All.insert(e.Ticket);
   index.ByNumber[e.Expects.Number].insert(e.Ticket);
 }
 
-void Conversation::Unindex(const Entry& e) {
-  KindIndex& index = sent_[static_cast<std::size_t>(e.Expects.Kind)];
-  index.All.erase(e.Ticket);
+void Conversation::Remove(Indexes& indexes, const Entry& e) {
+  KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
+  if (index.All.erase(e.Ticket) == 0) return;
   if (const auto it = index.ByNumber.find(e.Expects.Number); it != index.ByNumber.end()) {
     it->second.erase(e.Ticket);
     if (it->second.empty()) index.ByNumber.erase(it);
   }
+}
+
+void Conversation::Index(const Entry& e) {
+  Add(sent_, e);
+  if (Live(e)) Add(acted_, e);
+  if (e.Expired) Add(lingering_, e);
+}
+
+void Conversation::Unindex(const Entry& e) {
+  Remove(sent_, e);
+  Remove(acted_, e);
+  Remove(lingering_, e);
+}
+
+void Conversation::NoLongerLive(Entry& e) {
+  if (!e.Held) Remove(acted_, e);
+}
+
+bool Conversation::MustWait(const Entry& e) const {
+  // Answers no act waits on may go to each other (a selection's program is
+  // loaded whichever selection's request takes it); an act's never goes to
+  // another request, nor another's to it.
+  if (e.By && !e.Abandoned) return OldestIn(sent_, e.Expects) != 0;
+  return OldestIn(acted_, e.Expects) != 0 || OldestIn(lingering_, e.Expects) != 0;
 }
 
 void Conversation::Erase(std::deque<Entry>::iterator it) {
@@ -255,7 +281,7 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
   }
   // What an earlier request still in the record could take the answer of
   // waits for it; and whatever is sent after a held message waits with it.
-  if (!held_.empty() || (owed.Kind != Answer::None && OldestFor(owed) != 0)) {
+  if (!held_.empty() || (ticket != 0 && MustWait(entries_.back()))) {
     held_.push_back({message, ticket});
     SayHeld();
     Reschedule();
@@ -363,6 +389,7 @@ Conversation::Taken Conversation::Take(std::string_view message) {
 void Conversation::Abandon(std::uint64_t ticket) {
   const auto it = Locate(ticket);
   if (it == entries_.end()) return;
+  NoLongerLive(*it);
   it->Abandoned = true;
   // A request still held asks for what no act waits for any more: it is
   // not sent.
@@ -389,7 +416,9 @@ void Conversation::Reset(const std::string& cause) {
   const std::size_t held = held_.size();
   entries_.clear();
   held_.clear();
-  for (KindIndex& index : sent_) index = {};
+  sent_ = {};
+  acted_ = {};
+  lingering_ = {};
   due_.clear();
   timer_->Stop();
   outputFree_ = clock_.NowMs();
@@ -446,7 +475,10 @@ std::string Conversation::BusyWith(int except) const {
 
 void Conversation::Forget(Asker& asker) {
   for (Entry& e : entries_)
-    if (e.By == &asker) e.By = nullptr;
+    if (e.By == &asker) {
+      NoLongerLive(e);
+      e.By = nullptr;
+    }
   if (asking_ == &asker) asking_ = nullptr;
 }
 
@@ -455,7 +487,13 @@ void Conversation::SayHeld() {
   // What the first message held waits for.
   std::string word = " Waiting for " + Instrument() + "'s answer";
   if (const Entry* e = held_.front().Ticket ? Find(held_.front().Ticket) : nullptr) {
-    if (const Entry* before = Find(OldestFor(e->Expects)))
+    const bool own = e->By && !e->Abandoned;
+    std::uint64_t blocker = own ? OldestIn(sent_, e->Expects) : OldestIn(acted_, e->Expects);
+    if (!own) {
+      const std::uint64_t late = OldestIn(lingering_, e->Expects);
+      if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
+    }
+    if (const Entry* before = Find(blocker))
       word = " Waiting for " + Instrument() + (before->Expired ? "'s late answer to " : "'s answer to ") + before->What;
   }
   word += " (" + std::to_string(held_.size()) + " to send" +
@@ -472,7 +510,7 @@ void Conversation::ReleaseHeld() {
     const Held& h = held_.front();
     if (h.Ticket) {
       const auto it = Locate(h.Ticket);
-      if (it != entries_.end() && OldestFor(it->Expects) != 0) break;
+      if (it != entries_.end() && MustWait(*it)) break;
     }
     const Held next = held_.front();
     held_.pop_front();
@@ -515,7 +553,9 @@ void Conversation::RunDue() {
     const auto it = Locate(ticket);
     if (it == entries_.end()) continue;
     if (!it->Expired) {
+      NoLongerLive(*it);
       it->Expired = true;
+      Add(lingering_, *it);
       ++expired_;
       due_.insert({it->DropAt, ticket});
       if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);

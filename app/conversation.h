@@ -11,14 +11,19 @@
 // request and never completes, advances or ends a later act.
 //
 // Answers of one kind cannot be told apart (two current programs, two ACKs;
-// a kit's or a slot's number tells those apart). So a message whose answer
-// an earlier entry still in the record could take waits (is held), and every
-// message sent after it with it, in order, until that entry is answered or
-// has left the record: one such request is in flight at a time, and an
-// answer the instrument never gave shifts no later answer onto the wrong
-// request. Bank selects and program changes wait with the held messages
-// too, so that nothing reaches the instrument before a message the user
-// made earlier; notes and other controllers go at once.
+// a kit's or a slot's number tells those apart). So an act's request whose
+// answer an earlier entry still in the record could take waits (is held),
+// and every message sent after it with it, in order, until that entry is
+// answered or has left the record; and a request no act waits on (a
+// selection's, a slider's parameter change) waits for an earlier one an act
+// waits on, or one past its deadline. So one request an act waits on is in
+// flight at a time among those its answer could be told from, and an answer
+// the instrument never gave shifts no later answer onto an act's request or
+// away from it (answers no act waits on may go to each other: a selection's
+// program is loaded whichever selection's entry takes it). Bank selects and
+// program changes wait with the held messages too, so that nothing reaches
+// the instrument before a message the user made earlier; notes and other
+// controllers go at once.
 //
 // The deadline of an entry counts the wire: from the moment the request's
 // last byte has left (after whatever the output still had to send) and the
@@ -160,8 +165,9 @@ class Conversation {
   std::function<void(const std::string& text)> StatusGone;
 
   // Sends `message`: at once, or, while an earlier entry is owed an answer
-  // this one's could not be told from, after it is answered or gone (and
-  // every message sent after it with it, in order). `what` names it in a
+  // this one's could not be told from (for a request no act waits on: an
+  // entry an act waits on, or one past its deadline), after it is answered
+  // or gone (and every message sent after it with it, in order). `what` names it in a
   // refusal ("program A006"; empty: a name made from the message, as the
   // windows name it). While an act asks (Ask), the first entry made is its.
   // Returns the entry's ticket; 0 when nothing is owed.
@@ -279,12 +285,25 @@ class Conversation {
     Bytes Message;
     std::uint64_t Ticket = 0;  // 0: owed nothing
   };
-  // The entries sent (not held) and still in the record, by the kind of
-  // their answer: all of a kind by ticket, and by the number they expect.
+  // Entries sent (not held) and still in the record, by the kind of their
+  // answer: all of a kind by ticket, and by the number they expect.
   struct KindIndex {
     std::set<std::uint64_t> All;
     std::map<int, std::set<std::uint64_t>> ByNumber;
   };
+  using Indexes = std::array<KindIndex, kAnswerKinds>;
+  static std::uint64_t OldestIn(const Indexes& indexes, const Owed& answer);
+  static void Add(Indexes& indexes, const Entry& e);
+  static void Remove(Indexes& indexes, const Entry& e);
+  // An act still waits on the entry.
+  static bool Live(const Entry& e) { return e.By && !e.Abandoned && !e.Expired; }
+  // Whether the entry's message must wait: an act's request for an earlier
+  // entry still in the record that could take its answer; a request no act
+  // waits on for an earlier one an act waits on, or one past its deadline.
+  bool MustWait(const Entry& e) const;
+  // The entry no longer has an act waiting on it (abandoned, expired,
+  // forgotten): out of the index of acts' entries.
+  void NoLongerLive(Entry& e);
   Entry* Find(std::uint64_t ticket);
   const Entry* Find(std::uint64_t ticket) const;
   std::deque<Entry>::iterator Locate(std::uint64_t ticket);
@@ -309,7 +328,9 @@ class Conversation {
   std::unique_ptr<Timer> timer_;
   std::deque<Entry> entries_;
   std::deque<Held> held_;
-  std::array<KindIndex, kAnswerKinds> sent_;
+  Indexes sent_;
+  // Of those, the entries an act waits on, and those past their deadline.
+  Indexes acted_, lingering_;
   // Every entry sent by the time it falls due: its deadline, then (past it)
   // the time it leaves the record.
   std::set<std::pair<std::int64_t, std::uint64_t>> due_;

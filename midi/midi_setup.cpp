@@ -94,7 +94,7 @@ void MidiSetupController::EnableClicked() {
   Notify();
   // The poll asked again below takes over the one still waiting, which the
   // ports' change would otherwise end aloud.
-  app_.Waits().Drop(WaitFor::Poll);
+  app_.Waits().TakeOver(WaitFor::Poll);
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
   app_.WriteSettingsFileReporting();

@@ -235,9 +235,10 @@ TEST_F(ConversationTest, AnAbandonedRequestTakesItsAnswerAsLate) {
   EXPECT_TRUE(write.expired.empty());
 }
 
-// A request whose answer an earlier one still owed could take waits until
-// that one is answered or gone, and everything sent after it waits with it;
-// a number (a kit's, a slot's) tells answers apart, so those go at once.
+// An act's request whose answer an earlier one still owed could take waits
+// until that one is answered or gone, and everything sent after it waits
+// with it; a number (a kit's, a slot's) tells answers apart, so those go at
+// once.
 TEST_F(ConversationTest, ARequestAnEarlierAnswerCouldTakeWaitsForIt) {
   const Bytes slotA6 = sysex::DumpRequest(p, sysex::kRequestProgram, 0, 6);
   const Bytes slotA7 = sysex::DumpRequest(p, sysex::kRequestProgram, 0, 7);
@@ -269,8 +270,9 @@ TEST_F(ConversationTest, ARequestAnEarlierAnswerCouldTakeWaitsForIt) {
     Conversation t(p, clock2, std::make_unique<ManualTimer>());
     std::vector<Bytes> out;
     t.Output = [&](const Bytes& m) { out.push_back(m); };
+    Recorder act;
     const std::uint64_t first = t.Send(c.first);
-    const std::uint64_t second = t.Send(c.second);
+    const std::uint64_t second = t.Ask(act, [&] { t.Send(c.second); });
     EXPECT_EQ(t.Sent(second), !c.waits);
     // A mode change after it waits with it, or goes at once.
     t.Send(sysex::ModeChange(p, 1));
@@ -293,6 +295,33 @@ TEST_F(ConversationTest, ARequestAnEarlierAnswerCouldTakeWaitsForIt) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[2], sysex::ModeChange(p, 1));
   }
+}
+
+// Requests no act waits on go at once after each other (their answers may
+// go to each other: a selection's program is loaded whichever takes it), but
+// wait behind a request an act waits on, and behind one past its deadline.
+TEST_F(ConversationTest, ARequestNoActWaitsOnWaitsOnlyForAnActsOrALateOne) {
+  talk.Send(Change());
+  talk.Send(Change());
+  EXPECT_EQ(sent.size(), 2u);
+  Recorder write;
+  const std::uint64_t own = talk.Ask(write, [&] { talk.Send(sysex::WriteRequest(p, 0, 6)); });
+  EXPECT_FALSE(talk.Sent(own));
+  talk.Take(Ack());
+  EXPECT_FALSE(talk.Sent(own));
+  talk.Take(Ack());
+  EXPECT_TRUE(talk.Sent(own));
+  // A slider's change behind the Write's request waits for its ACK.
+  const std::uint64_t change = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(change));
+  EXPECT_EQ(talk.Take(Ack()).By, &write);
+  EXPECT_TRUE(talk.Sent(change));
+  // Past its deadline, it holds the next change until it is gone.
+  Elapse(talk.DeadlineMs(change));
+  const std::uint64_t next = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(next));
+  Elapse(talk.DeadlineMs(change));
+  EXPECT_TRUE(talk.Sent(next));
 }
 
 // One answer lost: the request asked after it waits, so that the answer to
@@ -329,7 +358,8 @@ TEST_F(ConversationTest, ChannelMessagesWaitBehindHeldMessagesInOrder) {
   sent.clear();
   talk.Send(CurrentProgramRequest());
   const Bytes mode = sysex::ModeChange(p, 1);
-  talk.Send(CurrentProgramRequest());  // held behind the first
+  Recorder copy;
+  talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });  // held behind the first
   talk.Send(mode);
   for (const Bytes& m : {bankSelect, bankLsb, programChange, noteOn, volume}) talk.SendChannel(m);
   EXPECT_EQ(sent, (std::vector<Bytes>{CurrentProgramRequest(), noteOn, volume}));
@@ -442,7 +472,8 @@ TEST_F(ConversationTest, TheStatusLineSaysWhatWaitsAndWhatWentUnanswered) {
   talk.Status = [&](const std::string& text) { said.push_back(text); };
   talk.StatusGone = [&](const std::string& text) { gone.push_back(text); };
   const std::uint64_t kit = talk.Send(KitRequest(2));
-  talk.Send(KitRequest(2));
+  Recorder receive;
+  talk.Ask(receive, [&] { talk.Send(KitRequest(2)); });
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.back(), " Waiting for the Triton KBD's answer to drum kit 002 (1 to send)");
   Elapse(talk.DeadlineMs(kit));
@@ -469,9 +500,11 @@ TEST_F(ConversationTest, TheRecordStaysAtItsCap) {
   EXPECT_EQ(talk.Entries().front().By, &act);
   EXPECT_EQ(status, " Waiting for the Triton KBD's answer to a parameter change (65535 to send, 1 not sent: no "
                     "answer came)");
-  // Answered, the act's entry goes and the next held goes out.
+  // Answered, the act's entry goes and the changes held behind it go out
+  // (no act waits on them), all but the one not sent.
   EXPECT_EQ(talk.Take(Ack()).By, &act);
-  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_EQ(talk.HeldCount(), 0u);
+  EXPECT_EQ(sent.size(), Conversation::kMaxEntries);
 }
 
 // The acts that step on ACKs run one at a time: the one running is named.

@@ -284,10 +284,10 @@ TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFi
     ClickCell(w->PrGrid(kMossBank), 6, 1);
     act.ask(w);
     ASSERT_NE(Pending().Waiting(), kPendingNothing);
-    // Only F005's request is out: F006's and the act's could be answered by
-    // the same message, so each waits for the one before.
-    ASSERT_EQ(s.replies.size(), 1u);
-    EXPECT_EQ(s.app.Talk().HeldCount(), 2u);
+    // The act's request waits for the selections' answers (any of them could
+    // be taken for its own).
+    ASSERT_EQ(s.replies.size(), 2u);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
     s.Pump();
     EXPECT_TRUE(Said().empty()) << Said().front();
     EXPECT_EQ(Pending().Waiting(), kPendingNothing);
@@ -834,11 +834,11 @@ TEST_F(ConversationWindowsTest, ASynchronisedKitSendWaitsForEachKitsTimeOnTheWir
 
 // ---- 8. one answer of a kind owed at a time ----
 
-// F005's answer lost, then F006 selected and Copy Program asked: F006's
-// request waits until F005's has left the record (F005's late answer would
-// be taken by it), and the copy's waits for F006's. Answered in order, F006's
-// answer is F006's and the copy takes its own: the copy buffer holds F006,
-// nothing is said in a window, and the status line says what was lost.
+// F005's answer lost, then F006 selected and Copy Program asked: the copy's
+// request waits until F005's and F006's have left the record (either could
+// take its answer); F006's program is loaded though F005's entry took it.
+// The copy then takes its own answer: the copy buffer holds F006, nothing is
+// said in a window, and the status line says a selection went unanswered.
 TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -855,9 +855,12 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   ASSERT_NE(copy, nullptr);
   copy->trigger();
   ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
-  EXPECT_TRUE(s.replies.empty());
-  EXPECT_EQ(s.app.Talk().HeldCount(), 2u);
-  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to the current program (2 to send)");
+  EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
+  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to the current program (1 to send)");
+  s.Pump();
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
+  EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
   test::PastDeadlines(s.app);
   EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
   EXPECT_TRUE(s.replies.empty());
@@ -865,7 +868,6 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   s.Pump();
   EXPECT_EQ(Pending().Waiting(), kPendingNothing);
   EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
-  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
   EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
   EXPECT_EQ(s.app.State().Status.StatC.find("Waiting"), std::string::npos);
   EXPECT_TRUE(Said().empty()) << Said().front();
@@ -946,9 +948,8 @@ TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAn
 }
 
 // The program edit page's slider moved over twenty values before any ACK:
-// each change waits for the ACK of the one before, and with the instrument
-// answering they all go, in order, the last value reaching it, nothing left
-// held and the status line's word gone.
+// no act waits on the changes, so each goes at once, in order, the last
+// value reaching the instrument; its ACKs leave nothing owed.
 TEST_F(ConversationWindowsTest, ASliderDragFlowsOnTheInstrumentsAcks) {
   ASSERT_NE(test::ShownBankWindow(s.app, false), nullptr);
   auto* window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
@@ -960,8 +961,8 @@ TEST_F(ConversationWindowsTest, ASliderDragFlowsOnTheInstrumentsAcks) {
   s.prompts.Messages.clear();
   const std::size_t before = s.SentWith(sysex::kParameterChange).size();
   for (int v = 1; v <= 20; ++v) slider->SetValue(v % 8);
-  EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), before + 1);
-  EXPECT_GT(s.app.Talk().HeldCount(), 0u);
+  EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), before + 20);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
   s.Pump();
   const std::vector<Bytes> changes = s.SentWith(sysex::kParameterChange);
   EXPECT_EQ(changes.size(), before + 20);
@@ -1001,16 +1002,19 @@ TEST_F(ConversationWindowsTest, AWriteAfterALostParameterAckIsNotBlamed) {
 }
 
 // A bank select and program change wait behind a held mode change: F005's
-// answer lost, F006's request held; Combination mode chosen (its mode change
-// held) and B003 clicked: the instrument gets the mode change before B003's
-// bank select and program change, in the order the user made them.
+// answer lost and late, F006's request held behind it; Combination mode
+// chosen (its mode change held) and B003 clicked: the instrument gets the
+// mode change before B003's bank select and program change, in the order the
+// user made them.
 TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
   s.Pump();
   ClickCell(w->PrGrid(kMossBank), 5, 1);
   ASSERT_EQ(HoldAnswers().size(), 1u);
+  test::PastDeadlines(s.app);
   ClickCell(w->PrGrid(kMossBank), 6, 1);
+  ASSERT_EQ(s.app.Talk().HeldCount(), 1u);
   BankWindow* combis = test::ShownBankWindow(s.app, true);
   ASSERT_NE(combis, nullptr);
   const std::size_t mark = s.link.Sent.size();
