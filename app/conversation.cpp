@@ -175,11 +175,24 @@ std::string Conversation::NameOf(std::string_view m) const {
   }
 }
 
+namespace {
+// Entries are kept in ticket order, and tickets count up by one: an entry
+// sits at most as far from the oldest as its ticket is, exactly that far
+// unless entries before it left out of order.
+template <typename Deque>
+auto LocateIn(Deque& entries, std::uint64_t ticket) {
+  if (entries.empty() || ticket < entries.front().Ticket) return entries.end();
+  const std::size_t guess = std::min<std::uint64_t>(ticket - entries.front().Ticket, entries.size() - 1);
+  const auto at = entries.begin() + static_cast<std::ptrdiff_t>(guess);
+  if (at->Ticket == ticket) return at;
+  const auto it = std::lower_bound(entries.begin(), std::next(at), ticket,
+                                   [](const auto& e, std::uint64_t t) { return e.Ticket < t; });
+  return it != entries.end() && it->Ticket == ticket ? it : entries.end();
+}
+}  // namespace
+
 std::deque<Conversation::Entry>::iterator Conversation::Locate(std::uint64_t ticket) {
-  // Entries are kept in ticket order.
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), ticket,
-                                   [](const Entry& e, std::uint64_t t) { return e.Ticket < t; });
-  return it != entries_.end() && it->Ticket == ticket ? it : entries_.end();
+  return LocateIn(entries_, ticket);
 }
 
 Conversation::Entry* Conversation::Find(std::uint64_t ticket) {
@@ -188,9 +201,8 @@ Conversation::Entry* Conversation::Find(std::uint64_t ticket) {
 }
 
 const Conversation::Entry* Conversation::Find(std::uint64_t ticket) const {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), ticket,
-                                   [](const Entry& e, std::uint64_t t) { return e.Ticket < t; });
-  return it != entries_.end() && it->Ticket == ticket ? &*it : nullptr;
+  const auto it = LocateIn(entries_, ticket);
+  return it != entries_.end() ? &*it : nullptr;
 }
 
 std::uint64_t Conversation::OldestIn(const Indexes& indexes, const Owed& answer) {
@@ -200,26 +212,31 @@ std::uint64_t Conversation::OldestIn(const Indexes& indexes, const Owed& answer)
   // An answer without a number could answer any request of its kind; one
   // with a number answers a request for that number or for none.
   if (answer.Number < 0) return *index.All.begin();
-  std::uint64_t oldest = 0;
-  for (const int number : {answer.Number, -1}) {
-    const auto it = index.ByNumber.find(number);
-    if (it != index.ByNumber.end() && !it->second.empty() && (oldest == 0 || *it->second.begin() < oldest))
-      oldest = *it->second.begin();
-  }
-  return oldest;
+  const auto it = index.ByNumber.find(answer.Number);
+  return it != index.ByNumber.end() && !it->second.empty() ? *it->second.begin() : 0;
 }
 
 std::uint64_t Conversation::OldestFor(const Owed& answer) const { return OldestIn(sent_, answer); }
 
 void Conversation::Add(Indexes& indexes, const Entry& e) {
   KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
-  index.All.insert(e.Ticket);
-  index.ByNumber[e.Expects.Number].insert(e.Ticket);
+  // Tickets count up: a new entry goes at the end of the set (the hint makes
+  // that constant time).
+  index.All.insert(index.All.end(), e.Ticket);
+  // The kinds whose answers carry a number are asked for by number; the
+  // others are all of number -1, found through All.
+  if (e.Expects.Number >= 0) {
+    std::set<std::uint64_t>& tickets = index.ByNumber[e.Expects.Number];
+    tickets.insert(tickets.end(), e.Ticket);
+  }
 }
 
 void Conversation::Remove(Indexes& indexes, const Entry& e) {
   KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
-  if (index.All.erase(e.Ticket) == 0) return;
+  // The oldest leaves most often: no search for it.
+  if (!index.All.empty() && *index.All.begin() == e.Ticket) index.All.erase(index.All.begin());
+  else if (index.All.erase(e.Ticket) == 0) return;
+  if (e.Expects.Number < 0) return;
   if (const auto it = index.ByNumber.find(e.Expects.Number); it != index.ByNumber.end()) {
     it->second.erase(e.Ticket);
     if (it->second.empty()) index.ByNumber.erase(it);
@@ -257,7 +274,9 @@ void Conversation::Erase(std::deque<Entry>::iterator it) {
     if (h != held_.end()) held_.erase(h);
   } else {
     Unindex(*it);
-    due_.erase({it->Expired ? it->DropAt : it->Deadline, it->Ticket});
+    const std::pair<std::int64_t, std::uint64_t> due{it->Expired ? it->DropAt : it->Deadline, it->Ticket};
+    if (!due_.empty() && *due_.begin() == due) due_.erase(due_.begin());
+    else due_.erase(due);
   }
   entries_.erase(it);
 }
@@ -340,7 +359,7 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
     e.Deadline = e.ArrivesBy + kAckTimeoutMs;
     e.DropAt = e.Deadline + (e.Deadline - now);
     Index(e);
-    due_.insert({e.Deadline, e.Ticket});
+    due_.insert(due_.end(), {e.Deadline, e.Ticket});
     // The timer runs for the earliest event already: only an earlier
     // deadline moves it.
     if (!running_ && (!timer_->IsActive() || e.Deadline < scheduledAt_)) ScheduleAt(e.Deadline);

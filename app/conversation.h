@@ -286,7 +286,8 @@ class Conversation {
     std::uint64_t Ticket = 0;  // 0: owed nothing
   };
   // Entries sent (not held) and still in the record, by the kind of their
-  // answer: all of a kind by ticket, and by the number they expect.
+  // answer: all of a kind by ticket, and by the number they expect (the
+  // kinds whose answers carry a number are always asked for by number).
   struct KindIndex {
     std::set<std::uint64_t> All;
     std::map<int, std::set<std::uint64_t>> ByNumber;

@@ -173,9 +173,8 @@ BENCHMARK(BM_WholeImageReceived)->Unit(benchmark::kMillisecond);
 // entered in the conversation and sent, applied to the edit buffer through
 // the update road, and every open view of the program is told. Answered: the
 // instrument's ACK to each change is taken by the receive side before the
-// next move (a change waits for the ACK of the one before). Silent: the
-// instrument never answers and the record is at its cap: each change waits
-// behind the one before, the oldest making room (sent in its turn).
+// next move. Silent: the instrument never answers and the record is at its
+// cap (65,536 entries owed an ACK), the oldest making room for each change.
 void EditRoundTrip(benchmark::State& state, bool silent) {
   OnLineApp s;
   InstallProgramBankWindow(s.app, nullptr);
@@ -192,7 +191,7 @@ void EditRoundTrip(benchmark::State& state, bool silent) {
   int v = 0;
   if (silent) {
     while (s.app.Talk().Entries().size() < Conversation::kMaxEntries) slider->SetValue(v++ & 7);
-    if (s.app.Talk().HeldCount() + 1 < Conversation::kMaxEntries) return state.SkipWithError("changes not held");
+    if (s.app.Talk().HeldCount() != 0) return state.SkipWithError("changes held");
   }
   const long before = s.output.Sent;
   for (auto _ : state) {
