@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,12 @@ struct EditState {
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
+  // The conversation's ticket of the request for the current program
+  // (combination) a bank window's selection sent, until a current program
+  // (combination) is loaded into the editor: while set, the editor does not
+  // hold the selected slot's (0: it does, or what was put there since).
+  std::uint64_t ProgramSelectionAsked = 0;
+  std::uint64_t CombiSelectionAsked = 0;
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).

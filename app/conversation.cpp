@@ -1,9 +1,13 @@
 #include "app/conversation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "app/model_profile.h"
 #include "app/record_forms.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
 
 namespace pel {
 namespace {
@@ -122,41 +126,160 @@ std::string Conversation::NoAnswerWithin(int ms) const {
 
 std::string Conversation::NoAnswer(std::uint64_t ticket) const { return NoAnswerWithin(DeadlineMs(ticket)); }
 
-std::string Conversation::NameOf(std::string_view m) {
+std::string Conversation::NameOf(std::string_view m) const {
   if (IsUniversal(m, 0x01)) return "the identity request";
+  if (m.size() < 6 || At(m, 1) != 0xF0 || At(m, 2) != 0x42) return "a message";
+  const ModelProfile& p = profile_;
+  const int b6 = At(m, 6), b7 = At(m, 7), b8 = At(m, 8);
+  // A program or combination bank or slot by its bank byte (10h + bank for
+  // a whole bank, 20h + bank for a slot) and number.
+  const auto bankOrSlot = [&p](bool programs, int bankByte, int number) -> std::string {
+    const std::string kind = programs ? "program" : "combination";
+    const int sysexBank = bankByte % 16;
+    const int internal = programs ? p.ProgramBankCount : p.CombiBankCount;
+    const int bank = sysexBank < internal ? sysexBank
+                     : programs           ? ExbProgramImageBank(p, sysexBank - internal)
+                                          : ExbCombiImageBank(p, sysexBank - internal);
+    if (bank < 0 || bankByte / 16 < 1 || bankByte / 16 > 2) return "a " + kind + " dump";
+    if (bankByte / 16 == 1) {
+      std::string name = ImageBankName(p, programs, bank);
+      if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+      return kind + " " + name;
+    }
+    return kind + " " + ImageSlotName(p, programs, bank, number);
+  };
   switch (At(m, 5)) {
+    case 0x10:
     case 0x40: return "the current program";
+    case 0x19:
     case 0x49: return "the current combination";
+    case 0x0E:
     case 0x51: return "the global data";
-    case 0x4C: return "a program dump";
-    case 0x4D: return "a combination dump";
-    case 0x52: return "a drum kit dump";
-    case 0x69: return "a pattern dump";
+    case 0x12:
+    case 0x42: return "the mode data";
+    case 0x18:
+    case 0x48: return "the sequence data";
+    case 0x1C: return bankOrSlot(true, b6, b7);
+    case 0x1D: return bankOrSlot(false, b6, b7);
+    case 0x4C: return bankOrSlot(true, b7, b8);
+    case 0x4D: return bankOrSlot(false, b7, b8);
+    case 0x0D:
+    case 0x52: return b6 == 0 ? std::string("the user drum kits") : "drum kit " + Digits3(b7 + 128 * b8);
+    case 0x34:
+    case 0x69: return b6 == 0x40 ? "user pattern " + Digits3((b7 % 4) * 128 + b8) : std::string("the user patterns");
     case 0x41: return "a parameter change";
-    case 0x53: return "a drum kit parameter change";
-    case 0x6D: return "a pattern parameter change";
-    case 0x11: return "a write request";
-    default: return "a request";
+    case 0x53: return "a parameter change of drum kit " + Digits3(b6);
+    case 0x6D: return "a parameter change of user pattern " + Digits3(b7 * 128 + b8);
+    case 0x11: return "the write request";
+    default: return "a message";
   }
 }
 
+namespace {
+// Entries are kept in ticket order, and tickets count up by one: an entry
+// sits at most as far from the oldest as its ticket is, exactly that far
+// unless entries before it left out of order.
+template <typename Deque>
+auto LocateIn(Deque& entries, std::uint64_t ticket) {
+  if (entries.empty() || ticket < entries.front().Ticket) return entries.end();
+  const std::size_t guess = std::min<std::uint64_t>(ticket - entries.front().Ticket, entries.size() - 1);
+  const auto at = entries.begin() + static_cast<std::ptrdiff_t>(guess);
+  if (at->Ticket == ticket) return at;
+  const auto it = std::lower_bound(entries.begin(), std::next(at), ticket,
+                                   [](const auto& e, std::uint64_t t) { return e.Ticket < t; });
+  return it != entries.end() && it->Ticket == ticket ? it : entries.end();
+}
+}  // namespace
+
+std::deque<Conversation::Entry>::iterator Conversation::Locate(std::uint64_t ticket) {
+  return LocateIn(entries_, ticket);
+}
+
 Conversation::Entry* Conversation::Find(std::uint64_t ticket) {
-  for (Entry& e : entries_)
-    if (e.Ticket == ticket) return &e;
-  return nullptr;
+  const auto it = Locate(ticket);
+  return it != entries_.end() ? &*it : nullptr;
 }
 
 const Conversation::Entry* Conversation::Find(std::uint64_t ticket) const {
-  for (const Entry& e : entries_)
-    if (e.Ticket == ticket) return &e;
-  return nullptr;
+  const auto it = LocateIn(entries_, ticket);
+  return it != entries_.end() ? &*it : nullptr;
 }
 
-namespace {
-bool Alike(const Owed& a, const Owed& b) {
-  return a.Kind == b.Kind && (a.Number < 0 || b.Number < 0 || a.Number == b.Number);
+std::uint64_t Conversation::OldestIn(const Indexes& indexes, const Owed& answer) {
+  if (answer.Kind == Answer::None) return 0;
+  const KindIndex& index = indexes[static_cast<std::size_t>(answer.Kind)];
+  if (index.All.empty()) return 0;
+  // An answer without a number could answer any request of its kind; one
+  // with a number answers a request for that number or for none.
+  if (answer.Number < 0) return *index.All.begin();
+  const auto it = index.ByNumber.find(answer.Number);
+  return it != index.ByNumber.end() && !it->second.empty() ? *it->second.begin() : 0;
 }
-}  // namespace
+
+std::uint64_t Conversation::OldestFor(const Owed& answer) const { return OldestIn(sent_, answer); }
+
+void Conversation::Add(Indexes& indexes, const Entry& e) {
+  KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
+  // Tickets count up: a new entry goes at the end of the set (the hint makes
+  // that constant time).
+  index.All.insert(index.All.end(), e.Ticket);
+  // The kinds whose answers carry a number are asked for by number; the
+  // others are all of number -1, found through All.
+  if (e.Expects.Number >= 0) {
+    std::set<std::uint64_t>& tickets = index.ByNumber[e.Expects.Number];
+    tickets.insert(tickets.end(), e.Ticket);
+  }
+}
+
+void Conversation::Remove(Indexes& indexes, const Entry& e) {
+  KindIndex& index = indexes[static_cast<std::size_t>(e.Expects.Kind)];
+  // The oldest leaves most often: no search for it.
+  if (!index.All.empty() && *index.All.begin() == e.Ticket) index.All.erase(index.All.begin());
+  else if (index.All.erase(e.Ticket) == 0) return;
+  if (e.Expects.Number < 0) return;
+  if (const auto it = index.ByNumber.find(e.Expects.Number); it != index.ByNumber.end()) {
+    it->second.erase(e.Ticket);
+    if (it->second.empty()) index.ByNumber.erase(it);
+  }
+}
+
+void Conversation::Index(const Entry& e) {
+  Add(sent_, e);
+  if (Live(e)) Add(acted_, e);
+  if (e.Expired) Add(lingering_, e);
+}
+
+void Conversation::Unindex(const Entry& e) {
+  Remove(sent_, e);
+  Remove(acted_, e);
+  Remove(lingering_, e);
+}
+
+void Conversation::NoLongerLive(Entry& e) {
+  if (!e.Held) Remove(acted_, e);
+}
+
+bool Conversation::MustWait(const Entry& e) const {
+  // Answers no act waits on may go to each other (a selection's program is
+  // loaded whichever selection's request takes it); an act's never goes to
+  // another request, nor another's to it.
+  if (e.By && !e.Abandoned) return OldestIn(sent_, e.Expects) != 0;
+  return OldestIn(acted_, e.Expects) != 0 || OldestIn(lingering_, e.Expects) != 0;
+}
+
+void Conversation::Erase(std::deque<Entry>::iterator it) {
+  if (it->Held) {
+    const std::uint64_t ticket = it->Ticket;
+    const auto h = std::find_if(held_.begin(), held_.end(), [ticket](const Held& m) { return m.Ticket == ticket; });
+    if (h != held_.end()) held_.erase(h);
+  } else {
+    Unindex(*it);
+    const std::pair<std::int64_t, std::uint64_t> due{it->Expired ? it->DropAt : it->Deadline, it->Ticket};
+    if (!due_.empty() && *due_.begin() == due) due_.erase(due_.begin());
+    else due_.erase(due);
+  }
+  entries_.erase(it);
+}
 
 std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) {
   if (message.empty()) return 0;
@@ -173,31 +296,14 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
       askedTicket_ = ticket;
     }
     entries_.push_back(std::move(e));
-    // The wire carries a few hundred messages a second and each entry
-    // leaves within two of its deadlines, so a record this long only grows
-    // where time stands still (a benchmark sending into nothing): the oldest
-    // entry no act waits on makes room.
-    if (entries_.size() > kMaxEntries) {
-      for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (!it->By && !it->Held) {
-          if (it->Expired) --lingering_;
-          entries_.erase(it);
-          break;
-        }
-    }
+    if (entries_.size() > kMaxEntries) MakeRoom();
     if (asking_ && askedTicket_ == ticket) asking_->Entered(ticket);
   }
-  const bool blocked = [&] {
-    if (!held_.empty()) return true;
-    if (owed.Kind == Answer::None || lingering_ == 0) return false;
-    for (const Entry& e : entries_)
-      if (e.Expired && e.Ticket != ticket && Alike(e.Expects, owed)) return true;
-    return false;
-  }();
-  if (blocked) {
+  // What an earlier request still in the record could take the answer of
+  // waits for it; and whatever is sent after a held message waits with it.
+  if (!held_.empty() || (ticket != 0 && MustWait(entries_.back()))) {
     held_.push_back({message, ticket});
-    if (Status)
-      Status(" Waiting for " + Instrument() + "'s late answer (" + std::to_string(held_.size()) + " to send)");
+    SayHeld();
     Reschedule();
     return ticket;
   }
@@ -205,27 +311,59 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
   return ticket;
 }
 
+void Conversation::SendChannel(const Bytes& message) {
+  if (message.empty()) return;
+  const int status = At(message, 1) & 0xF0;
+  const int controller = At(message, 2);
+  const bool selects = status == 0xC0 || (status == 0xB0 && (controller == 0 || controller == 32));
+  if (selects && !held_.empty()) {
+    held_.push_back({message, 0});
+    SayHeld();
+    return;
+  }
+  Emit(message, 0);
+}
+
+void Conversation::MakeRoom() {
+  // The oldest entry no act waits on (never the newest, being entered).
+  const auto last = std::prev(entries_.end());
+  for (auto it = entries_.begin(); it != last; ++it) {
+    if (it->By && !it->Abandoned) continue;
+    const bool held = it->Held;
+    Erase(it);
+    // A held message dropped is counted in the held messages' word.
+    if (held) ++notSent_;
+    else ReleaseHeld();
+    return;
+  }
+}
+
 void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
   const std::int64_t now = clock_.NowMs();
   outputFree_ = std::max(now, outputFree_) + WireMs(message.size());
-  if (Entry* e = ticket ? Find(ticket) : nullptr) {
+  if (const auto it = ticket ? Locate(ticket) : entries_.end(); it != entries_.end()) {
+    Entry& e = *it;
     // The answer comes after those still owed before it (the newest request
     // still waiting is answered last of them): answers already taken, or
-    // given up on, no longer count.
+    // given up on, no longer count. Entries before this one were all sent.
     std::int64_t after = outputFree_;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (it->Ticket != ticket && !it->Held && !it->Expired) {
-        after = std::max(after, it->ArrivesBy);
+    for (auto b = it; b != entries_.begin();) {
+      --b;
+      if (!b->Held && !b->Expired) {
+        after = std::max(after, b->ArrivesBy);
         break;
       }
-    e->ArrivesBy = after + WireMs(e->Expects.Bytes);
-    e->Held = false;
-    e->SentAt = now;
-    e->Deadline = e->ArrivesBy + kAckTimeoutMs;
-    e->DropAt = e->Deadline + (e->Deadline - now);
+    }
+    e.ArrivesBy = after + WireMs(e.Expects.Bytes);
+    e.Held = false;
+    e.SentAt = now;
+    e.Deadline = e.ArrivesBy + kAckTimeoutMs;
+    e.DropAt = e.Deadline + (e.Deadline - now);
+    Index(e);
+    due_.insert(due_.end(), {e.Deadline, e.Ticket});
     // The timer runs for the earliest event already: only an earlier
     // deadline moves it.
-    if (!running_ && (!timer_->IsActive() || e->Deadline < scheduledAt_)) ScheduleAt(e->Deadline);
+    if (!running_ && (!timer_->IsActive() || e.Deadline < scheduledAt_)) ScheduleAt(e.Deadline);
   }
   if (Output) Output(message);
 }
@@ -248,8 +386,8 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   Taken taken;
   if (answer.Kind == Answer::None) return taken;
   RunDue();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->Held || !Alike(it->Expects, answer)) continue;
+  if (const std::uint64_t ticket = OldestFor(answer); ticket != 0) {
+    const auto it = Locate(ticket);
     taken.Matched = true;
     taken.Refused = refusal;
     taken.Ticket = it->Ticket;
@@ -258,13 +396,11 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
-    if (it->Expired) --lingering_;
     if (taken.Late) {
       ++late_;
       if (Status) Status(" Late answer to " + it->What + " dropped");
     }
-    entries_.erase(it);
-    break;
+    Erase(it);
   }
   ReleaseHeld();
   Reschedule();
@@ -272,37 +408,77 @@ Conversation::Taken Conversation::Take(std::string_view message) {
 }
 
 void Conversation::Abandon(std::uint64_t ticket) {
-  Entry* e = Find(ticket);
-  if (!e) return;
-  e->Abandoned = true;
-  if (!e->KeptOpen) return;
-  // Its deadline is long past: it lingers from now as a late entry does.
-  const std::int64_t now = clock_.NowMs();
-  e->KeptOpen = false;
-  e->Expired = true;
-  ++lingering_;
-  e->DropAt = now + std::max<std::int64_t>(0, e->Deadline - e->SentAt);
-  Reschedule();
+  const auto it = Locate(ticket);
+  if (it == entries_.end()) return;
+  NoLongerLive(*it);
+  it->Abandoned = true;
+  if (it->KeptOpen) {
+    // Its deadline is long past: it lingers from now as a late entry does.
+    it->KeptOpen = false;
+    it->Expired = true;
+    Add(lingering_, *it);
+    it->DropAt = clock_.NowMs() + std::max<std::int64_t>(0, it->Deadline - it->SentAt);
+    due_.insert({it->DropAt, ticket});
+    Reschedule();
+    return;
+  }
+  // A request still held asks for what no act waits for any more: it is
+  // not sent.
+  if (it->Held && it->Expects.Kind != Answer::Ack) {
+    Erase(it);
+    if (!running_) {
+      ReleaseHeld();
+      Reschedule();
+    }
+  }
 }
 
 void Conversation::KeepOpen(std::uint64_t ticket) {
-  Entry* e = Find(ticket);
-  if (!e || e->Held || e->KeptOpen) return;
-  e->KeptOpen = true;
-  if (e->Expired) {
-    e->Expired = false;
-    --lingering_;
+  const auto it = Locate(ticket);
+  if (it == entries_.end() || it->Held || it->KeptOpen) return;
+  it->KeptOpen = true;
+  due_.erase({it->Deadline, ticket});
+  due_.erase({it->DropAt, ticket});
+  if (it->Expired) {
+    it->Expired = false;
+    Remove(lingering_, *it);
   }
+  if (Live(*it)) Add(acted_, *it);
+  if (!running_) {
+    ReleaseHeld();
+    Reschedule();
+  }
+}
+
+void Conversation::Withdraw(std::uint64_t ticket) {
+  if (const auto it = Locate(ticket); it != entries_.end()) Erase(it);
   ReleaseHeld();
   Reschedule();
 }
 
-void Conversation::Withdraw(std::uint64_t ticket) {
-  entries_.erase(
-      std::remove_if(entries_.begin(), entries_.end(), [ticket](const Entry& e) { return e.Ticket == ticket; }),
-      entries_.end());
-  ReleaseHeld();
-  Reschedule();
+void Conversation::Reset(const std::string& cause) {
+  const std::string why = cause + " before " + Instrument() + " answered";
+  std::vector<std::pair<Asker*, std::uint64_t>> told;
+  for (const Entry& e : entries_)
+    if (e.By && !e.Abandoned && !e.Expired) told.emplace_back(e.By, e.Ticket);
+  const std::size_t held = held_.size();
+  entries_.clear();
+  held_.clear();
+  sent_ = {};
+  acted_ = {};
+  lingering_ = {};
+  due_.clear();
+  timer_->Stop();
+  outputFree_ = clock_.NowMs();
+  if (!heldWord_.empty()) {
+    if (StatusGone) StatusGone(heldWord_);
+    heldWord_.clear();
+  }
+  notSent_ = 0;
+  if (held > 0 && Status)
+    Status(" " + std::to_string(held) + (held == 1 ? " message" : " messages") + " to " + Instrument() +
+           " not sent: " + cause);
+  for (const auto& [by, ticket] : told) by->Expired(ticket, why);
 }
 
 bool Conversation::Waiting(std::uint64_t ticket) const {
@@ -347,26 +523,68 @@ std::string Conversation::BusyWith(int except) const {
 
 void Conversation::Forget(Asker& asker) {
   for (Entry& e : entries_)
-    if (e.By == &asker) e.By = nullptr;
+    if (e.By == &asker) {
+      NoLongerLive(e);
+      e.By = nullptr;
+    }
   if (asking_ == &asker) asking_ = nullptr;
 }
 
+void Conversation::SayHeld() {
+  if (held_.empty()) return;
+  // What the first message held waits for.
+  std::string word = " Waiting for " + Instrument() + "'s answer";
+  if (const Entry* e = held_.front().Ticket ? Find(held_.front().Ticket) : nullptr) {
+    const bool own = e->By && !e->Abandoned;
+    std::uint64_t blocker = own ? OldestIn(sent_, e->Expects) : OldestIn(acted_, e->Expects);
+    if (!own) {
+      const std::uint64_t late = OldestIn(lingering_, e->Expects);
+      if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
+    }
+    if (const Entry* before = Find(blocker))
+      word = " Waiting for " + Instrument() + (before->Expired ? "'s late answer to " : "'s answer to ") + before->What;
+  }
+  word += " (" + std::to_string(held_.size()) + " to send" +
+          (notSent_ > 0 ? ", " + std::to_string(notSent_) + " not sent: no answer came" : std::string()) + ")";
+  heldWord_ = word;
+  if (Status) Status(word);
+}
+
 void Conversation::ReleaseHeld() {
+  if (releasing_) return;
+  releasing_ = true;
+  bool released = false;
   while (!held_.empty()) {
     const Held& h = held_.front();
-    const Entry* e = h.Ticket ? Find(h.Ticket) : nullptr;
-    if (e) {
-      bool blocked = false;
-      if (lingering_ > 0)
-        for (const Entry& other : entries_)
-          if (other.Expired && other.Ticket != h.Ticket && Alike(other.Expects, e->Expects)) blocked = true;
-      if (blocked) return;
+    if (h.Ticket) {
+      const auto it = Locate(h.Ticket);
+      if (it != entries_.end() && MustWait(*it)) break;
     }
     const Held next = held_.front();
     held_.pop_front();
+    released = true;
     // An entry dropped while it waited (its act forgot it) still goes out:
     // what the user did is sent in order.
-    Emit(next.Message, e ? next.Ticket : 0);
+    Emit(next.Message, next.Ticket);
+  }
+  releasing_ = false;
+  if (!released) return;
+  if (!held_.empty()) {
+    SayHeld();
+  } else if (!heldWord_.empty()) {
+    if (StatusGone) StatusGone(heldWord_);
+    heldWord_.clear();
+    notSent_ = 0;
+  }
+}
+
+std::string Conversation::Unanswered(const Entry& e) const {
+  std::string name = Instrument();
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  switch (e.Expects.Kind) {
+    case Answer::Ack: return " " + name + " did not acknowledge " + e.What;
+    case Answer::Identity: return " " + name + " did not answer " + e.What;
+    default: return " " + name + " did not send " + e.What;
   }
 }
 
@@ -376,41 +594,43 @@ void Conversation::RunDue() {
   const std::int64_t now = clock_.NowMs();
   // Deadlines first (oldest first), then the late entries whose time is up.
   std::vector<std::pair<Asker*, std::uint64_t>> told;
-  for (Entry& e : entries_) {
-    if (e.Held || e.Expired || e.KeptOpen || now < e.Deadline) continue;
-    e.Expired = true;
-    ++expired_;
-    ++lingering_;
-    if (e.By && !e.Abandoned) told.emplace_back(e.By, e.Ticket);
+  std::string unanswered;
+  while (!due_.empty() && due_.begin()->first <= now) {
+    const std::uint64_t ticket = due_.begin()->second;
+    due_.erase(due_.begin());
+    const auto it = Locate(ticket);
+    if (it == entries_.end()) continue;
+    if (!it->Expired) {
+      NoLongerLive(*it);
+      it->Expired = true;
+      Add(lingering_, *it);
+      ++expired_;
+      due_.insert({it->DropAt, ticket});
+      if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);
+      else if (!it->By && !it->Abandoned) unanswered = Unanswered(*it);
+      continue;
+    }
+    Unindex(*it);
+    entries_.erase(it);
   }
   std::vector<std::string> whys;
   for (const auto& [by, ticket] : told) whys.push_back(NoAnswer(ticket));
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [this, now](const Entry& e) {
-                                  const bool gone = !e.Held && e.Expired && now >= e.DropAt;
-                                  if (gone) --lingering_;
-                                  return gone;
-                                }),
-                 entries_.end());
   ReleaseHeld();
   running_ = false;
   Reschedule();
+  // A request no act waits on (a selection's) is said where the user looks
+  // for what the instrument did.
+  if (!unanswered.empty() && Status) Status(unanswered);
   for (std::size_t i = 0; i < told.size(); ++i) told[i].first->Expired(told[i].second, whys[i]);
 }
 
 void Conversation::Reschedule() {
   if (running_) return;
-  std::int64_t next = -1;
-  for (const Entry& e : entries_) {
-    if (e.Held || e.KeptOpen) continue;
-    const std::int64_t at = e.Expired ? e.DropAt : e.Deadline;
-    if (next < 0 || at < next) next = at;
-  }
-  if (next < 0) {
+  if (due_.empty()) {
     timer_->Stop();
     return;
   }
-  ScheduleAt(next);
+  ScheduleAt(due_.begin()->first);
 }
 
 void Conversation::ScheduleAt(std::int64_t at) {

@@ -10,27 +10,47 @@
 // that entry only: an answer owed to an earlier request is taken by that
 // request and never completes, advances or ends a later act.
 //
+// Answers of one kind cannot be told apart (two current programs, two ACKs;
+// a kit's or a slot's number tells those apart). So an act's request whose
+// answer an earlier entry still in the record could take waits (is held),
+// and every message sent after it with it, in order, until that entry is
+// answered or has left the record; and a request no act waits on (a
+// selection's, a slider's parameter change) waits for an earlier one an act
+// waits on, or one past its deadline. So one request an act waits on is in
+// flight at a time among those its answer could be told from, and an answer
+// the instrument never gave shifts no later answer onto an act's request or
+// away from it (answers no act waits on may go to each other: a selection's
+// program is loaded whichever selection's entry takes it). Bank selects and
+// program changes wait with the held messages too, so that nothing reaches
+// the instrument before a message the user made earlier; notes and other
+// controllers go at once.
+//
 // The deadline of an entry counts the wire: from the moment the request's
 // last byte has left (after whatever the output still had to send) and the
 // answers owed before it have arrived, plus the answer's own transfer time
 // at MIDI speed, plus the one ACK time-out. At its deadline the act that
-// waits is told (it ends, said in its own words). The entry then keeps its
+// waits is told (it ends, said in its own words); a request no act waits on
+// (a selection's) is said on the status line. The entry then keeps its
 // place for one more deadline at most: an answer that comes in that time is
 // taken by it, as late (its act changes nothing), so that an instrument that
 // was slow does not shift every later answer by one, and one that was off
-// does not hold the conversation for ever. While such a late entry lingers,
-// a new message whose answer could not be told from the late one (two
-// current programs, two ACKs; a kit's number tells kits apart) waits, and
-// every message after it with it, until the late one is answered or gone;
-// the status line says so.
+// does not hold the conversation for ever.
+//
+// A change of the MIDI ports (or going off line) ends the conversation held
+// through the old ones: every act still owed an answer is told, in words
+// that say why, the messages held are not sent, and the record starts empty,
+// so that the first answers through the new ports answer the new requests.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +115,7 @@ enum class Answer : int {
   ModeData,        // 42h
   Identity,        // universal identity reply
 };
+inline constexpr int kAnswerKinds = static_cast<int>(Answer::Identity) + 1;
 
 struct Owed {
   Answer Kind = Answer::None;
@@ -118,7 +139,9 @@ class Asker {
  public:
   virtual ~Asker() = default;
   virtual void Entered(std::uint64_t ticket) {}
-  // `why`: "the Triton KBD did not answer within 4 s".
+  // `why`: "the Triton KBD did not answer within 4 s"; "the MIDI ports
+  // changed before the Triton KBD answered" when the record was cleared
+  // (Reset).
   virtual void Expired(std::uint64_t ticket, const std::string& why) = 0;
   // An ACK or an ERR to one of its entries, for an asker that takes its own
   // (the receive side calls these first): true when it took it.
@@ -133,16 +156,33 @@ class Conversation {
   Conversation& operator=(const Conversation&) = delete;
 
   // Where the messages go out (the MIDI output), and the status line's word
-  // of a message that waits behind a late answer, or of a late answer taken.
+  // of messages that wait behind an earlier answer, of a late answer taken,
+  // of a request no act waits on left unanswered. StatusGone: a word said
+  // that no longer holds (the messages it counted went out), to be cleared
+  // where it still shows.
   std::function<void(const Bytes& message)> Output;
   std::function<void(const std::string& text)> Status;
+  std::function<void(const std::string& text)> StatusGone;
 
-  // Sends `message`: at once, or, while a late entry lingers whose answer it
-  // could not be told from, after it (and every message sent after it with
-  // it, in order). `what` names it in a refusal ("program A006"; empty: a
-  // name made from the message). While an act asks (Ask), the first entry
-  // made is its. Returns the entry's ticket; 0 when nothing is owed.
+  // Sends `message`: at once, or, while an earlier entry is owed an answer
+  // this one's could not be told from (for a request no act waits on: an
+  // entry an act waits on, or one past its deadline), after it is answered
+  // or gone (and every message sent after it with it, in order). `what` names it in a
+  // refusal ("program A006"; empty: a name made from the message, as the
+  // windows name it). While an act asks (Ask), the first entry made is its.
+  // Returns the entry's ticket; 0 when nothing is owed.
   std::uint64_t Send(const Bytes& message, const std::string& what = {});
+  // A channel message (status byte and its data): a bank select or a program
+  // change waits behind the messages held, in order; anything else (notes,
+  // the other controllers) goes at once.
+  void SendChannel(const Bytes& message);
+
+  // The ports the conversation went through changed (or the program went
+  // off line): every act still owed an answer is told once (Expired, with
+  // `why`: "the MIDI ports changed before the Triton KBD answered"), the
+  // held messages are not sent (the status line says how many), and the
+  // record is emptied.
+  void Reset(const std::string& cause);
 
   // `asker` asks: the first message `send` sends that is owed an answer is
   // its entry (Asker::Entered tells it the ticket before the bytes go out).
@@ -165,14 +205,15 @@ class Conversation {
   Taken Take(std::string_view message);
 
   // The act of `ticket` ended before its answer (said by it): the entry keeps
-  // its place, and its answer, when it comes, is taken as late.
+  // its place, and its answer, when it comes, is taken as late. A request
+  // for a dump still held (not sent) is not sent at all: it only asked for
+  // what its act no longer waits for (a dump of the user's data and a
+  // parameter change still go, in order).
   void Abandon(std::uint64_t ticket);
   // The entry of `ticket` keeps its place past its deadline, owed, until its
   // answer comes or Abandon lets it go (it then lingers as late for one more
   // deadline, as any other): for an act that goes on waiting for an answer
-  // of a length the program cannot count, or one that went on past an
-  // element without its answer and must not take that answer for the next
-  // one's (abandoned, its answer is taken as late).
+  // of a length the program cannot count.
   void KeepOpen(std::uint64_t ticket);
   // The request of `ticket` was asked again by a new one whose answer is the
   // same (a poll taken over by the next): its entry goes, and the first
@@ -192,6 +233,9 @@ class Conversation {
   std::string NoAnswerWithin(int ms) const;
   // "the Triton KBD"
   std::string Instrument() const;
+  // What a message sent is, as the windows name it: "the current program",
+  // "drum kit 002", "program bank B", "program A006".
+  std::string NameOf(std::string_view message) const;
 
   // The acts that step on ACKs run one at a time: an ACK names no request,
   // and each such act steps on its own (a Write needs the instrument's edit
@@ -226,8 +270,12 @@ class Conversation {
     std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;
   };
   const std::deque<Entry>& Entries() const { return entries_; }
-  // Messages waiting behind a late answer, in order.
+  // Messages waiting behind an earlier answer, in order.
   std::size_t HeldCount() const { return held_.size(); }
+  // How many entries the record keeps at most: where the instrument stays
+  // silent that long, the oldest entry no act waits on makes room (a held
+  // message among them is not sent, counted in the status line's word).
+  static constexpr std::size_t kMaxEntries = 65536;
 
   // The one timer of the deadlines (tests tick it after moving the clock).
   Timer& TimeOut() { return *timer_; }
@@ -245,20 +293,58 @@ class Conversation {
     Bytes Message;
     std::uint64_t Ticket = 0;  // 0: owed nothing
   };
+  // Entries sent (not held) and still in the record, by the kind of their
+  // answer: all of a kind by ticket, and by the number they expect (the
+  // kinds whose answers carry a number are always asked for by number).
+  struct KindIndex {
+    std::set<std::uint64_t> All;
+    std::map<int, std::set<std::uint64_t>> ByNumber;
+  };
+  using Indexes = std::array<KindIndex, kAnswerKinds>;
+  static std::uint64_t OldestIn(const Indexes& indexes, const Owed& answer);
+  static void Add(Indexes& indexes, const Entry& e);
+  static void Remove(Indexes& indexes, const Entry& e);
+  // An act still waits on the entry.
+  static bool Live(const Entry& e) { return e.By && !e.Abandoned && !e.Expired; }
+  // Whether the entry's message must wait: an act's request for an earlier
+  // entry still in the record that could take its answer; a request no act
+  // waits on for an earlier one an act waits on, or one past its deadline.
+  bool MustWait(const Entry& e) const;
+  // The entry no longer has an act waiting on it (abandoned, expired,
+  // forgotten): out of the index of acts' entries.
+  void NoLongerLive(Entry& e);
   Entry* Find(std::uint64_t ticket);
   const Entry* Find(std::uint64_t ticket) const;
+  std::deque<Entry>::iterator Locate(std::uint64_t ticket);
+  // The oldest entry sent that `answer` could answer (0: none).
+  std::uint64_t OldestFor(const Owed& answer) const;
+  void Index(const Entry& e);
+  void Unindex(const Entry& e);
+  // Takes the entry out of the record (and its held message, if any).
+  void Erase(std::deque<Entry>::iterator it);
   // Hands the message on and starts the entry's deadline.
   void Emit(const Bytes& message, std::uint64_t ticket);
   void ReleaseHeld();
+  void SayHeld();
+  void MakeRoom();
   void Reschedule();
   void ScheduleAt(std::int64_t at);
-  static std::string NameOf(std::string_view message);
+  // The status line's words of a request no act waits on left unanswered.
+  std::string Unanswered(const Entry& e) const;
 
   const ModelProfile& profile_;
   Clock& clock_;
   std::unique_ptr<Timer> timer_;
   std::deque<Entry> entries_;
   std::deque<Held> held_;
+  Indexes sent_;
+  // Of those, the entries an act waits on, and those past their deadline.
+  Indexes acted_, lingering_;
+  // Every entry sent by the time it falls due: its deadline, then (past it)
+  // the time it leaves the record.
+  std::set<std::pair<std::int64_t, std::uint64_t>> due_;
+  // The words of the held messages last shown on the status line.
+  std::string heldWord_;
   std::vector<std::pair<int, std::function<std::string()>>> ackActs_;
   int nextAckAct_ = 1;
   std::uint64_t nextTicket_ = 1;
@@ -267,11 +353,11 @@ class Conversation {
   // When the output has sent everything handed to it.
   std::int64_t outputFree_ = 0;
   bool running_ = false;
+  bool releasing_ = false;
   int expired_ = 0, late_ = 0;
-  // Entries past their deadline still in the record.
-  int lingering_ = 0;
+  // Held messages not sent to make room in the record.
+  int notSent_ = 0;
   std::int64_t scheduledAt_ = 0;
-  static constexpr std::size_t kMaxEntries = 65536;
 };
 
 }  // namespace pel

@@ -180,14 +180,15 @@ void BankWindowModel::SendSelection(int bank, int number) {
                           s.Edit.CurrentGmVariation);
     s.Edit.CurrentProgramBank = bank;
     s.Edit.CurrentProgramNumber = number;
-    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                            ImageSlotName(Profile(), true, bank, number) + " was selected");
+    s.Edit.ProgramSelectionAsked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                                           ImageSlotName(Profile(), true, bank, number) + " was selected");
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
-    app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
-                            "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
+    s.Edit.CombiSelectionAsked =
+        app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
   }
 }
 

@@ -226,6 +226,12 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       });
       return false;
     }
+    // The editor's program is not the slot selected: the copy would be
+    // another program than the user sees selected.
+    if (const std::string why = app.Midi().SelectionFault(true); !why.empty()) {
+      EndPendingCopy(app);
+      return Said(app, why, "program", 1);
+    }
     copied = app.Program().BuildCurrentProgram();
   }
   EndPendingCopy(app);
@@ -252,9 +258,10 @@ bool CopyCombiToBuffer(Application& app, const Bytes& record, int slot) {
   AppState& s = app.State();
   if (slot < 0 || slot > kLastCombiCopySlot) return false;
   // A text shorter than a combination copies the one being edited.
-  const Bytes copied = record.size() < static_cast<std::size_t>(s.Profile.CombiRecordLength())
-                           ? app.Pages().BuildCurrentCombi()
-                           : record;
+  const bool current = record.size() < static_cast<std::size_t>(s.Profile.CombiRecordLength());
+  if (const std::string why = current ? app.Midi().SelectionFault(false) : std::string(); !why.empty())
+    return Said(app, why, "combination", 1);
+  const Bytes copied = current ? app.Pages().BuildCurrentCombi() : record;
   if (copied.empty()) return Said(app, "no combination is being edited", "combination", 1);
   return Said(app, s.Copies.Put(CopyBufferKind::Combis, s.Profile, slot, {copied}), "combination", 1);
 }

@@ -169,10 +169,13 @@ BENCHMARK(BM_WholeImageReceived)->Unit(benchmark::kMillisecond);
 
 // --- The edit round trip --------------------------------------------------------------
 
-// A slider of the program edit page moved: the parameter change is built and
-// sent, applied to the edit buffer through the update road, and every open
-// view of the program is told.
-void BM_EditRoundTrip(benchmark::State& state) {
+// A slider of the program edit page moved: the parameter change is built,
+// entered in the conversation and sent, applied to the edit buffer through
+// the update road, and every open view of the program is told. Answered: the
+// instrument's ACK to each change is taken by the receive side before the
+// next move. Silent: the instrument never answers and the record is at its
+// cap (65,536 entries owed an ACK), the oldest making room for each change.
+void EditRoundTrip(benchmark::State& state, bool silent) {
   OnLineApp s;
   InstallProgramBankWindow(s.app, nullptr);
   s.app.Modes().SelectMode(0);
@@ -184,14 +187,26 @@ void BM_EditRoundTrip(benchmark::State& state) {
   // The user moves the slider on a page whose opening the event loop has
   // already handled.
   QCoreApplication::processEvents();
-  const long before = s.output.Sent;
+  const Bytes ack = s.app.Profile().SysExHeader + rec::Of({0x23, 0xF7});
   int v = 0;
-  for (auto _ : state) slider->SetValue(v++ & 7);
+  if (silent) {
+    while (s.app.Talk().Entries().size() < Conversation::kMaxEntries) slider->SetValue(v++ & 7);
+    if (s.app.Talk().HeldCount() != 0) return state.SkipWithError("changes held");
+  }
+  const long before = s.output.Sent;
+  for (auto _ : state) {
+    slider->SetValue(v++ & 7);
+    if (!silent) s.app.Receive().ReceiveSysEx(ack);
+  }
   if (s.output.Sent - before < static_cast<long>(state.iterations())) state.SkipWithError("changes not sent");
+  if (silent && s.app.Talk().Entries().size() != Conversation::kMaxEntries) state.SkipWithError("record not at its cap");
   state.counters["wire_bytes"] = WirePercent(13);  // F0 42 3n 50 41 + 7 bytes + F7
   delete window;
 }
+void BM_EditRoundTrip(benchmark::State& state) { EditRoundTrip(state, false); }
+void BM_EditRoundTripRecordAtCap(benchmark::State& state) { EditRoundTrip(state, true); }
 BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditRoundTripRecordAtCap)->Unit(benchmark::kMicrosecond);
 
 // --- Files -------------------------------------------------------------------------------
 

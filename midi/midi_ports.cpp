@@ -39,6 +39,7 @@ void MidiPorts::Attach(MidiSystem* system) {
 void MidiPorts::Report(const char* tag, const std::string& text) { prompts_.ShowMessage(std::string(tag) + "\n" + text); }
 
 bool MidiPorts::OpenMidiPorts() {
+  sender_.PortsChanged("the MIDI ports changed");
   state_.Run.OfflineMode = true;
   Settings& cfg = state_.Config;
   try {
@@ -62,7 +63,12 @@ bool MidiPorts::InstrumentPortsOpen() const {
   return system_ && system_->IsInputOpen(kInstrumentInput) && system_->IsOutputOpen();
 }
 
+bool MidiPorts::IsOpen() const { return system_ && system_->IsOutputOpen(); }
+
 void MidiPorts::CloseMidiPorts() {
+  // What is owed through these ports will not come through the next: the
+  // acts waiting end, said, and nothing held goes out.
+  sender_.PortsChanged("the MIDI ports changed");
   CloseMidiInput(kInstrumentInput);
   CloseMidiInput(kKeyboardInput);
   CloseMidiOutput();

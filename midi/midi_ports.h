@@ -105,6 +105,8 @@ class MidiPorts : public MidiOutput {
 
   // MidiOutput: sends to the output port when it is open.
   void SendMessage(const Bytes& message) override;
+  // An output port is open.
+  bool IsOpen() const override;
 
   // Input events (the system's callbacks come here).
   void OnInstrumentMessage(const Bytes& message);

@@ -72,8 +72,29 @@ Bytes ShortMessageBytes(int status, int data1, int data2) {
   return m;
 }
 
+bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && output_->IsOpen(); }
+
+void MidiSender::PortsChanged(const std::string& cause) {
+  if (conversation_) conversation_->Reset(cause);
+}
+
+std::string MidiSender::SelectionFault(bool programs) const {
+  const EditState& e = state_.Edit;
+  const std::uint64_t ticket = programs ? e.ProgramSelectionAsked : e.CombiSelectionAsked;
+  if (ticket == 0) return {};
+  const std::string item = programs ? "program" : "combination";
+  const std::string slot = item + " " +
+                           ImageSlotName(state_.Profile, programs, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
+                                         programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
+  const std::string model = "the " + state_.Profile.ModelName;
+  if (conversation_ && conversation_->Waiting(ticket))
+    return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
+           " it had before";
+  return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+}
+
 std::uint64_t MidiSender::SendSysEx(const Bytes& message, const std::string& what) {
-  if (state_.Run.OfflineMode || message.empty() || !output_) return 0;
+  if (message.empty() || !Reaches()) return 0;
   if (conversation_) return conversation_->Send(message, what);
   output_->SendMessage(message);
   return 0;
@@ -171,16 +192,17 @@ bool MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback
 
 void MidiSender::ShowRequest(const Bytes& message) { ShowSysExOnStatusLine(state_.Status, message); }
 
-void MidiSender::RequestDump(int kind, int a, int b, const std::string& cause) {
+std::uint64_t MidiSender::RequestDump(int kind, int a, int b, const std::string& cause) {
   const Bytes m = sysex::DumpRequest(state_.Profile, kind, a, b);
-  if (m.empty()) return;
+  if (m.empty()) return 0;
   if (kind == sysex::kRequestCurrentProgram || kind == sysex::kRequestCurrentCombi)
     CurrentItemMoved(!cause.empty() ? cause
                                     : std::string("the current ") +
                                           (kind == sysex::kRequestCurrentProgram ? "program" : "combination") +
                                           " was asked for");
-  SendSysEx(m);
+  const std::uint64_t ticket = SendSysEx(m);
   ShowRequest(m);
+  return ticket;
 }
 
 void MidiSender::RequestBank(int kind, int bank, int c) {
@@ -286,8 +308,9 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 }
 
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
-  if (data1 < 0 || state_.Run.OfflineMode || !output_) return;
-  output_->SendMessage(ShortMessageBytes(status, data1, data2));
+  if (data1 < 0 || !Reaches()) return;
+  if (conversation_) conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
+  else output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {

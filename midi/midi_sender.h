@@ -48,6 +48,9 @@ class MidiOutput {
  public:
   virtual ~MidiOutput() = default;
   virtual void SendMessage(const Bytes& message) = 0;
+  // Whether a message sent reaches a port (false: no output is open, and
+  // nothing sent would be answered).
+  virtual bool IsOpen() const { return true; }
 };
 
 // The other subsystems the sender hands its messages to. An empty hook does
@@ -95,8 +98,22 @@ class MidiSender : public ShortMessageSender {
   Bytes BulkMessage;
   std::string BulkRefusal;
 
+  // Whether what is sent reaches an instrument: on line, with an output
+  // open.
+  bool Reaches() const;
+  // The ports changed (or the program went off line, `cause` saying which):
+  // the conversation held through them ends (Conversation::Reset).
+  void PortsChanged(const std::string& cause);
+
+  // Why the editor's current program (combination) is not the slot last
+  // selected in a bank window, "" when it is: the selection's request is
+  // unanswered ("the Triton KBD did not send program A010 when it was
+  // selected; the editor holds the program it had before"). The acts that
+  // take the editor's item as the selected slot's (Copy, Write) say it.
+  std::string SelectionFault(bool programs) const;
+
   // Hands a whole SysEx message to the output through the conversation;
-  // nothing while off-line. `what` names it where the instrument may refuse
+  // nothing while off-line or with no output open. `what` names it where the instrument may refuse
   // it ("program A006"); empty: named after its function byte. Returns the
   // ticket of what the instrument owes for it (0: nothing, or not sent).
   std::uint64_t SendSysEx(const Bytes& message, const std::string& what = {});
@@ -130,8 +147,9 @@ class MidiSender : public ShortMessageSender {
   // Requests (kinds in midi/sysex_messages.h), shown on the status line. A
   // request for the current program or combination ends the act waiting for
   // the instrument as a current-item dump does, said with `cause` ("F005 was
-  // selected"; none: "the current program was asked for").
-  void RequestDump(int kind, int a, int b, const std::string& cause = {});
+  // selected"; none: "the current program was asked for"). Returns the
+  // ticket of the request's entry (0: nothing sent).
+  std::uint64_t RequestDump(int kind, int a, int b, const std::string& cause = {});
   void RequestBank(int kind, int bank, int c);
   void SendModeChange(int mode);
   // `what` names it in a refusal ("the write request into A006").
@@ -166,7 +184,8 @@ class MidiSender : public ShortMessageSender {
 
   // A channel message (status, data1, data2) to the instrument; nothing when
   // data1 is negative or off-line. It goes out with the length its status
-  // byte implies (a program change is two bytes).
+  // byte implies (a program change is two bytes), through the conversation:
+  // a bank select or program change waits behind the messages held there.
   void SendShortMessage(int status, int data1, int data2) override;
   // Bank select and program change of a combination on a MIDI channel 0-15.
   void SendCombiChange(int channel, int bank, int number);

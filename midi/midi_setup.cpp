@@ -90,6 +90,9 @@ void MidiSetupController::EnableClicked() {
   DisableColour = Colour::Black;
   app_.Config().SetExtKeyboardActive(ActivateBox);
   Notify();
+  // The poll asked again below takes over the one still waiting, which the
+  // ports' change would otherwise end aloud.
+  app_.Waits().TakeOver(WaitFor::Poll);
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
   app_.WriteSettingsFileReporting();
@@ -119,6 +122,10 @@ void MidiSetupController::PollClicked() {
     return;
   }
   Poll();
+  if (app_.RunFlags().OfflineMode)
+    app_.Ui().ShowMessage("Poll Triton was not sent: the program is off line (OFF-LINE Editing).");
+  else if (!app_.Midi().Reaches())
+    app_.Ui().ShowMessage("Poll Triton was not sent: no MIDI output is open.");
 }
 
 void MidiSetupController::Poll() {
@@ -130,7 +137,9 @@ void MidiSetupController::Poll() {
   // identity reply is the same whichever inquiry it answers, so the first
   // that comes answers this one (through the ports taken since, too).
   app_.Waits().TakeOver(WaitFor::Poll);
-  if (!app_.RunFlags().OfflineMode) {
+  // Nothing would reach an instrument: nothing is sent and nothing waits
+  // (the Poll Triton button says so).
+  if (app_.Midi().Reaches()) {
     WaitEnding ending;
     ending.Words = [](const std::string& why) {
       return "Poll Triton had no answer: " + why +
@@ -305,11 +314,11 @@ void MidiSetupController::AckTimeoutTick() {
           ") anyway?",
       false, nullptr);
   if (ok && hooks_.SendCombiWithProgramsStep) {
-    // The element gone past keeps its entry while the send runs: its ACK,
-    // however late, is taken by it (as late, counting nothing) and never
-    // by the next element's.
+    // The element gone past keeps its entry as a late one: its ACK, when it
+    // comes in that time, is taken by it (counting nothing), and the next
+    // element waits for that ACK or for the entry to leave, so that it never
+    // takes the one gone past.
     if (elementTicket_) {
-      app_.Talk().KeepOpen(elementTicket_);
       wentPast_.push_back(elementTicket_);
       elementTicket_ = 0;
     }

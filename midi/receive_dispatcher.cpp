@@ -129,9 +129,14 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
         if (fromInstrument) Refused();
         s.Run.ApplyingReceivedData = false;
         return;
-      case kCurrentProgram:
-        receivers_.ReceiveCurrentProgram(DecodeItemData(message), fromInstrument);
+      case kCurrentProgram: {
+        const Bytes program = DecodeItemData(message);
+        receivers_.ReceiveCurrentProgram(program, fromInstrument);
+        // The editor holds the current program now: a selection's request
+        // unanswered no longer tells what it holds.
+        if (s.Edit.CurrentProgram == program) s.Edit.ProgramSelectionAsked = 0;
         break;
+      }
       case kParameterChange:
         ShowSysExOnStatusLine(s.Status, message);
         road_.QueueProgramChange(message);
@@ -150,9 +155,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
         parts_.Windows().CloseReceivingWindow();
         parts_.Windows().ShowSongChooser();
         break;
-      case kCurrentCombi:
-        receivers_.ReceiveCurrentCombi(DecodeItemData(message), fromInstrument);
+      case kCurrentCombi: {
+        const Bytes combi = DecodeItemData(message);
+        receivers_.ReceiveCurrentCombi(combi, fromInstrument);
+        if (s.Edit.CurrentCombi == combi) s.Edit.CombiSelectionAsked = 0;
         break;
+      }
       case kProgramBank:
       case kCombiBank: {
         const bool programs = rec::Get(message, 5) == kProgramBank;

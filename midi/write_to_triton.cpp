@@ -50,6 +50,13 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
   AppState& s = app_.State();
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) return;
+  // The editor's item is not the one selected (the instrument never sent
+  // it): the user would store what the editor held before without knowing.
+  if (const std::string why = app_.Midi().SelectionFault(programs); !why.empty()) {
+    app_.Ui().ShowMessage("Not written into " + ImageSlotName(app_.Profile(), programs, bank, number) + ": " + why +
+                          ".");
+    return;
+  }
   // What the slot would not hold goes neither to the instrument nor into
   // the image: said once, and no write is left waiting.
   if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {

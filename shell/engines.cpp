@@ -130,6 +130,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     if (MidiOutput* output = midi_->Output(); output && !state_.Run.OfflineMode) output->SendMessage(message);
   };
   conversation_->Status = [this](const std::string& text) { state_.Status.StatC = text; };
+  conversation_->StatusGone = [this](const std::string& text) {
+    if (state_.Status.StatC == text) state_.Status.StatC.clear();
+  };
   midi_->SetConversation(conversation_.get());
   waits_ = std::make_unique<InstrumentWaits>(*conversation_, *prompts_);
   transfers_ = std::make_unique<Transfers>(*this);

@@ -127,6 +127,9 @@ void MainCommands::ToggleOffline() {
     return;
   }
   f.OfflineMode = !f.OfflineMode;
+  // Off line nothing the instrument sends is read: what it owes will not be
+  // taken, and nothing held is sent.
+  if (f.OfflineMode) app_.Midi().PortsChanged("OFF-LINE Editing was chosen");
   // Going off-line, an edit buffer nothing reached yet takes the current
   // slot; one received or edited is kept.
   LoadCurrentSlotsWhenOffline(app_);

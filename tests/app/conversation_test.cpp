@@ -15,6 +15,8 @@
 namespace pel {
 namespace {
 
+using Words = std::vector<std::string>;
+
 class Recorder : public Asker {
  public:
   void Entered(std::uint64_t ticket) override { entered.push_back(ticket); }
@@ -148,12 +150,19 @@ TEST_F(ConversationTest, DeadlinesCountTheWire) {
   ASSERT_EQ(kit.expired.size(), 1u);
   EXPECT_EQ(kit.expired[0].second, "the Triton KBD did not answer within 4 s");
 
-  // A large dump sent just before: the write request leaves only after it.
+  // Ten kits asked for just before (each of its own number, so none waits
+  // for another): the write request's ACK comes only after their kits.
   Recorder write;
-  const Bytes bank = sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 0);
-  for (int i = 0; i < 10; ++i) talk.Send(bank);
+  for (int i = 10; i < 20; ++i) talk.Send(KitRequest(i));
   const std::uint64_t w = talk.Ask(write, [&] { talk.Send(sysex::WriteRequest(p, 0, 6)); });
-  EXPECT_GE(talk.DeadlineMs(w), WireMs(10 * bank.size()) + kAckTimeoutMs);
+  EXPECT_GE(talk.DeadlineMs(w), 10 * WireMs(OwedFor(p, KitRequest(0)).Bytes) + kAckTimeoutMs);
+  // A large message owed nothing leaves first: the request's deadline counts
+  // its time on the wire too.
+  Elapse(talk.DeadlineMs(w) * 2);
+  const Bytes seq = p.SysExHeader + Bytes(1, char(0x48)) + Bytes(31250, '\0') + Bytes(1, char(0xF7));
+  talk.Send(seq);
+  const std::uint64_t after = talk.Send(KitRequest(30));
+  EXPECT_GE(talk.DeadlineMs(after), WireMs(seq.size()) + kAckTimeoutMs);
 }
 
 // A request past its deadline keeps its place one more deadline: its late
@@ -224,6 +233,278 @@ TEST_F(ConversationTest, AnAbandonedRequestTakesItsAnswerAsLate) {
   EXPECT_EQ(own.What, "program A007");
   EXPECT_FALSE(own.Late);
   EXPECT_TRUE(write.expired.empty());
+}
+
+// An act's request whose answer an earlier one still owed could take waits
+// until that one is answered or gone, and everything sent after it waits
+// with it; a number (a kit's, a slot's) tells answers apart, so those go at
+// once.
+TEST_F(ConversationTest, ARequestAnEarlierAnswerCouldTakeWaitsForIt) {
+  const Bytes slotA6 = sysex::DumpRequest(p, sysex::kRequestProgram, 0, 6);
+  const Bytes slotA7 = sysex::DumpRequest(p, sysex::kRequestProgram, 0, 7);
+  const Bytes bankB = sysex::BankRequest(p, sysex::kRequestProgram, 1, 0);
+  // answer: the first request's answer (empty: it is lost, and the first
+  // request leaves the record at its time).
+  const struct {
+    const char* name;
+    Bytes first, second;
+    bool waits;
+    Bytes answer;
+  } cases[] = {
+      {"two current programs", CurrentProgramRequest(), CurrentProgramRequest(), true, CurrentProgram(1)},
+      {"two current programs, the first answer lost", CurrentProgramRequest(), CurrentProgramRequest(), true, {}},
+      {"two parameter changes", Change(), Change(), true, Ack()},
+      {"a slot dump after a parameter change", Change(), sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6), true,
+       Err()},
+      {"kit 2 then kit 2", KitRequest(2), KitRequest(2), true, Kit(2)},
+      {"kit 2 then kit 3", KitRequest(2), KitRequest(3), false, {}},
+      {"program A006 then A007", slotA6, slotA7, false, {}},
+      {"bank B twice", bankB, bankB, true, {}},
+      {"a current program then a kit", CurrentProgramRequest(), KitRequest(1), false, {}},
+      {"a current program then a current combination", CurrentProgramRequest(),
+       sysex::DumpRequest(p, sysex::kRequestCurrentCombi, 0, 0), false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock2;
+    Conversation t(p, clock2, std::make_unique<ManualTimer>());
+    std::vector<Bytes> out;
+    t.Output = [&](const Bytes& m) { out.push_back(m); };
+    Recorder act;
+    const std::uint64_t first = t.Send(c.first);
+    const std::uint64_t second = t.Ask(act, [&] { t.Send(c.second); });
+    EXPECT_EQ(t.Sent(second), !c.waits);
+    // A mode change after it waits with it, or goes at once.
+    t.Send(sysex::ModeChange(p, 1));
+    EXPECT_EQ(out.size(), c.waits ? 1u : 3u);
+    if (!c.waits) continue;
+    if (!c.answer.empty()) {
+      // The first answer is the first request's; the second then goes out.
+      EXPECT_EQ(t.Take(c.answer).Ticket, first);
+    } else {
+      // Lost: past its deadline the first still holds the second (its late
+      // answer would be taken by it), until it leaves the record.
+      const int span = t.DeadlineMs(first);
+      clock2.Advance(span);
+      t.RunDue();
+      EXPECT_FALSE(t.Sent(second));
+      clock2.Advance(span);
+      t.RunDue();
+    }
+    EXPECT_TRUE(t.Sent(second));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[2], sysex::ModeChange(p, 1));
+  }
+}
+
+// Requests no act waits on go at once after each other (their answers may
+// go to each other: a selection's program is loaded whichever takes it), but
+// wait behind a request an act waits on, and behind one past its deadline.
+TEST_F(ConversationTest, ARequestNoActWaitsOnWaitsOnlyForAnActsOrALateOne) {
+  talk.Send(Change());
+  talk.Send(Change());
+  EXPECT_EQ(sent.size(), 2u);
+  Recorder write;
+  const std::uint64_t own = talk.Ask(write, [&] { talk.Send(sysex::WriteRequest(p, 0, 6)); });
+  EXPECT_FALSE(talk.Sent(own));
+  talk.Take(Ack());
+  EXPECT_FALSE(talk.Sent(own));
+  talk.Take(Ack());
+  EXPECT_TRUE(talk.Sent(own));
+  // A slider's change behind the Write's request waits for its ACK.
+  const std::uint64_t change = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(change));
+  EXPECT_EQ(talk.Take(Ack()).By, &write);
+  EXPECT_TRUE(talk.Sent(change));
+  // Past its deadline, it holds the next change until it is gone.
+  Elapse(talk.DeadlineMs(change));
+  const std::uint64_t next = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(next));
+  Elapse(talk.DeadlineMs(change));
+  EXPECT_TRUE(talk.Sent(next));
+}
+
+// One answer lost: the request asked after it waits, so that the answer to
+// it is never taken by the one lost, and each act takes its own.
+TEST_F(ConversationTest, OneLostAnswerShiftsNothing) {
+  Recorder selection, copy;
+  const std::uint64_t lost = talk.Ask(selection, [&] { talk.Send(CurrentProgramRequest()); });
+  const std::uint64_t own = talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });
+  EXPECT_FALSE(talk.Sent(own));
+  // The first request's answer never comes: it ends at its deadline; the
+  // second goes out once the first has left the record.
+  Elapse(talk.DeadlineMs(lost));
+  ASSERT_EQ(selection.expired.size(), 1u);
+  EXPECT_FALSE(talk.Sent(own));
+  Elapse(talk.DeadlineMs(lost));
+  EXPECT_TRUE(talk.Sent(own));
+  const Conversation::Taken taken = talk.Take(CurrentProgram(6));
+  EXPECT_EQ(taken.Ticket, own);
+  EXPECT_EQ(taken.By, &copy);
+  EXPECT_FALSE(taken.Late);
+  EXPECT_TRUE(copy.expired.empty());
+  EXPECT_TRUE(talk.Entries().empty());
+}
+
+// Bank selects and program changes wait behind the held messages, in the
+// order the user made them; notes and other controllers go at once.
+TEST_F(ConversationTest, ChannelMessagesWaitBehindHeldMessagesInOrder) {
+  const Bytes bankSelect = rec::Of({0xB0, 0x00, 0x00}), bankLsb = rec::Of({0xB0, 0x20, 0x01});
+  const Bytes programChange = rec::Of({0xC0, 0x03}), noteOn = rec::Of({0x90, 0x3C, 0x64});
+  const Bytes volume = rec::Of({0xB0, 0x07, 0x64});
+  // Nothing held: all at once.
+  talk.SendChannel(programChange);
+  EXPECT_EQ(sent.size(), 1u);
+  sent.clear();
+  talk.Send(CurrentProgramRequest());
+  const Bytes mode = sysex::ModeChange(p, 1);
+  Recorder copy;
+  talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });  // held behind the first
+  talk.Send(mode);
+  for (const Bytes& m : {bankSelect, bankLsb, programChange, noteOn, volume}) talk.SendChannel(m);
+  EXPECT_EQ(sent, (std::vector<Bytes>{CurrentProgramRequest(), noteOn, volume}));
+  EXPECT_EQ(talk.HeldCount(), 5u);
+  talk.Take(CurrentProgram(1));
+  EXPECT_EQ(sent, (std::vector<Bytes>{CurrentProgramRequest(), noteOn, volume, CurrentProgramRequest(), mode,
+                                      bankSelect, bankLsb, programChange}));
+}
+
+// A change of ports ends what was owed through the old ones: each act told
+// once in words naming the change, the held messages not sent (said), the
+// record empty, so that the first answer through the new ports is the new
+// request's.
+TEST_F(ConversationTest, APortChangeEndsWhatWasOwedAndClearsTheRecord) {
+  std::vector<std::string> status;
+  talk.Status = [&](const std::string& text) { status.push_back(text); };
+  Recorder kit, write;
+  talk.Ask(kit, [&] { talk.Send(KitRequest(5)); });
+  talk.Send(Change());
+  talk.Ask(write, [&] { talk.Send(sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6)); });  // held
+  talk.SendChannel(rec::Of({0xC0, 0x03}));                                                         // held
+  ASSERT_EQ(talk.HeldCount(), 2u);
+  sent.clear();
+  talk.Reset("the MIDI ports changed");
+  ASSERT_EQ(kit.expired.size(), 1u);
+  ASSERT_EQ(write.expired.size(), 1u);
+  EXPECT_EQ(kit.expired[0].second, "the MIDI ports changed before the Triton KBD answered");
+  EXPECT_TRUE(talk.Entries().empty());
+  EXPECT_EQ(talk.HeldCount(), 0u);
+  EXPECT_TRUE(sent.empty());
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), " 2 messages to the Triton KBD not sent: the MIDI ports changed");
+  EXPECT_FALSE(talk.TimeOut().IsActive());
+  // The new request goes at once and takes the first kit that comes.
+  Recorder again;
+  const std::uint64_t t = talk.Ask(again, [&] { talk.Send(KitRequest(5)); });
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(talk.Take(Kit(5)).By, &again);
+  EXPECT_EQ(talk.Waiting(t), false);
+  Elapse(60000);
+  EXPECT_EQ(kit.expired.size(), 1u);
+}
+
+// A held request whose act ended is not sent; a held dump of the user's data
+// or a parameter change still goes, in order.
+TEST_F(ConversationTest, AHeldRequestWhoseActEndedIsNotSent) {
+  Recorder first, second;
+  talk.Send(CurrentProgramRequest());
+  const std::uint64_t asked = talk.Ask(first, [&] { talk.Send(CurrentProgramRequest()); });
+  const std::uint64_t kit = talk.Ask(second, [&] { talk.Send(KitRequest(3)); });
+  talk.Send(Change());
+  ASSERT_EQ(talk.HeldCount(), 3u);
+  sent.clear();
+  talk.Abandon(kit);
+  EXPECT_EQ(talk.HeldCount(), 2u);
+  EXPECT_FALSE(talk.Sent(kit));
+  // The first held ended too: the change behind it waits for nothing now.
+  talk.Abandon(asked);
+  EXPECT_EQ(talk.HeldCount(), 0u);
+  EXPECT_EQ(sent, (std::vector<Bytes>{Change()}));
+  talk.Take(CurrentProgram(1));
+  talk.Take(Ack());
+  EXPECT_TRUE(talk.Entries().empty());
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(first.expired.empty());
+  EXPECT_TRUE(second.expired.empty());
+  // A held parameter change or dump of the user's data whose act ended
+  // still goes, in order.
+  talk.Send(Change());
+  const std::uint64_t dump =
+      talk.Ask(first, [&] { talk.Send(sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6)); });
+  talk.Abandon(dump);
+  EXPECT_EQ(talk.HeldCount(), 1u);
+  talk.Take(Ack());
+  EXPECT_TRUE(talk.Sent(dump));
+}
+
+// Every entry is named as the windows name it.
+TEST_F(ConversationTest, EntriesAreNamedAsTheWindowsNameThem) {
+  const struct {
+    Bytes message;
+    const char* name;
+  } cases[] = {
+      {CurrentProgramRequest(), "the current program"},
+      {CurrentProgram(0), "the current program"},
+      {sysex::DumpRequest(p, sysex::kRequestCurrentCombi, 0, 0), "the current combination"},
+      {KitRequest(2), "drum kit 002"},
+      {Kit(2), "drum kit 002"},
+      {sysex::DumpRequest(p, sysex::kRequestAllDrumKits, 0, 0), "the user drum kits"},
+      {sysex::DumpRequest(p, sysex::kRequestPattern, 0, 10), "user pattern 010"},
+      {sysex::BankRequest(p, sysex::kRequestProgram, 1, 0), "program bank B"},
+      {sysex::BankRequest(p, sysex::kRequestCombi, 2, 0), "combination bank C"},
+      {sysex::DumpRequest(p, sysex::kRequestProgram, 0, 6), "program A006"},
+      {sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6), "program A006"},
+      {sysex::CombiBankSlotDump(p, Bytes(static_cast<std::size_t>(p.CombiRecordLength()), '\0'), 1, 10),
+       "combination B010"},
+      {sysex::DumpRequest(p, sysex::kRequestGlobal, 0, 0), "the global data"},
+      {sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0), "the sequence data"},
+      {Change(), "a parameter change"},
+      {rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}), "the identity request"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(talk.NameOf(c.message), c.name) << c.name;
+}
+
+// The status line: the held messages' word names what they wait for and is
+// cleared once they went; a late answer dropped names its request; a
+// request no act waits on (a selection's) left unanswered is said.
+TEST_F(ConversationTest, TheStatusLineSaysWhatWaitsAndWhatWentUnanswered) {
+  std::vector<std::string> said, gone;
+  talk.Status = [&](const std::string& text) { said.push_back(text); };
+  talk.StatusGone = [&](const std::string& text) { gone.push_back(text); };
+  const std::uint64_t kit = talk.Send(KitRequest(2));
+  Recorder receive;
+  talk.Ask(receive, [&] { talk.Send(KitRequest(2)); });
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), " Waiting for the Triton KBD's answer to drum kit 002 (1 to send)");
+  Elapse(talk.DeadlineMs(kit));
+  EXPECT_EQ(said.back(), " The Triton KBD did not send drum kit 002");
+  talk.Take(Kit(2));
+  EXPECT_EQ(said.back(), " Late answer to drum kit 002 dropped");
+  EXPECT_EQ(gone, (Words{" Waiting for the Triton KBD's answer to drum kit 002 (1 to send)"}));
+  EXPECT_EQ(talk.HeldCount(), 0u);
+}
+
+// The record is kept at its cap where the instrument never answers: the
+// oldest entry no act waits on makes room, a held message among them not
+// sent and said; an act's entries stay.
+TEST_F(ConversationTest, TheRecordStaysAtItsCap) {
+  std::string status;
+  talk.Status = [&](const std::string& text) { status = text; };
+  Recorder act;
+  talk.Ask(act, [&] { talk.Send(Change()); });
+  for (std::size_t i = 1; i < Conversation::kMaxEntries; ++i) talk.Send(Change());
+  ASSERT_EQ(talk.Entries().size(), Conversation::kMaxEntries);
+  EXPECT_EQ(sent.size(), 1u);
+  talk.Send(Change());
+  EXPECT_EQ(talk.Entries().size(), Conversation::kMaxEntries);
+  EXPECT_EQ(talk.Entries().front().By, &act);
+  EXPECT_EQ(status, " Waiting for the Triton KBD's answer to a parameter change (65535 to send, 1 not sent: no "
+                    "answer came)");
+  // Answered, the act's entry goes and the changes held behind it go out
+  // (no act waits on them), all but the one not sent.
+  EXPECT_EQ(talk.Take(Ack()).By, &act);
+  EXPECT_EQ(talk.HeldCount(), 0u);
+  EXPECT_EQ(sent.size(), Conversation::kMaxEntries);
 }
 
 // The acts that step on ACKs run one at a time: the one running is named.

@@ -34,8 +34,10 @@
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
+#include "banks/ui/banks_prg.h"
 #include "combi/ui/combi_windows.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/part_files.h"
@@ -44,6 +46,8 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "midi/bulk_transmitter.h"
+#include "midi/midi_ports.h"
+#include "midi/midi_setup.h"
 #include "midi/pending_act.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
@@ -53,6 +57,8 @@
 #include "moss/moss_library.h"
 #include "moss/ui/lib_moss.h"
 #include "program/program_editor.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/x_progedit.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
@@ -278,7 +284,10 @@ TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFi
     ClickCell(w->PrGrid(kMossBank), 6, 1);
     act.ask(w);
     ASSERT_NE(Pending().Waiting(), kPendingNothing);
-    ASSERT_EQ(s.replies.size(), 3u);
+    // The act's request waits for the selections' answers (any of them could
+    // be taken for its own).
+    ASSERT_EQ(s.replies.size(), 2u);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
     s.Pump();
     EXPECT_TRUE(Said().empty()) << Said().front();
     EXPECT_EQ(Pending().Waiting(), kPendingNothing);
@@ -368,15 +377,19 @@ TEST_F(ConversationWindowsTest, AWriteAfterAKitSendStepsOnlyOnItsOwnAcks) {
     ASSERT_NE(write, nullptr);
     QTest::mouseClick(write->Command2, Qt::LeftButton);
     ASSERT_EQ(Pending().Waiting(), kPendingWrite);
-    ASSERT_EQ(s.replies.size(), 2u);  // the kit's ACK, the current program's ACK
-    s.standIn.AnswerWith = c.answer;
-    // The answers come once the kit and the program have crossed the wire.
+    // The kit's ACK: the program sent to the edit buffer waits for it (an
+    // ACK names no request).
+    ASSERT_EQ(s.replies.size(), 1u);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
+    // The answer comes once the kit has crossed the wire.
     test::Elapse(s.app, 1800);
     EXPECT_EQ(Pending().Waiting(), kPendingWrite);
 
-    DeliverOne();  // the kit's
+    DeliverOne();  // the kit's: the program goes out
     EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);
     EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+    ASSERT_EQ(s.replies.size(), 1u);
+    s.standIn.AnswerWith = c.answer;
     DeliverOne();  // the Write's own: the write request goes out
     EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests + 1);
     if (c.answer == InstrumentStandIn::Answer::Silent) {
@@ -513,7 +526,16 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
     M_TRN* trn = c.transmitting ? TransmitBankA(true) : nullptr;
     const std::size_t before = s.replies.size();
     c.send();
-    ASSERT_EQ(s.replies.size(), before + 1);
+    if (c.transmitting) {
+      // The paste's dump waits for the element's ACK, then goes out and is
+      // refused.
+      ASSERT_EQ(s.replies.size(), before);
+      ASSERT_EQ(s.app.Talk().HeldCount(), 1u);
+      DeliverOne();
+      ASSERT_EQ(s.replies.size(), 1u);
+    } else {
+      ASSERT_EQ(s.replies.size(), before + 1);
+    }
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     s.Pump();
     EXPECT_EQ(Said(), Words{c.words});
@@ -575,9 +597,16 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
         answerFor(next());
         timer.Tick();
       }
-      EXPECT_EQ(next(), 128);
+      // Each element waits for the ACK of the one before: each ACK is its
+      // own element's.
+      EXPECT_EQ(next(), 1);
+      EXPECT_EQ(s.app.Talk().HeldCount(), 127u);
       EXPECT_TRUE(Said().empty());  // said when every element is answered
-      s.Pump();
+      for (int i = 0; i < 200 && !s.replies.empty(); ++i) {
+        answerFor(next());
+        DeliverOne();
+      }
+      EXPECT_EQ(next(), 128);
     }
     EXPECT_EQ(Said(), c.words);
     EXPECT_EQ(trn->Status->text().toStdString(), c.status);
@@ -799,6 +828,265 @@ TEST_F(ConversationWindowsTest, ASynchronisedKitSendWaitsForEachKitsTimeOnTheWir
   EXPECT_TRUE(Said().empty());
   EXPECT_FALSE(trn->isVisible());
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::BulkSend));
+}
+
+// ---- 8. one answer of a kind owed at a time ----
+
+// F005's answer lost, then F006 selected and Copy Program asked: the copy's
+// request waits until F005's and F006's have left the record (either could
+// take its answer); F006's program is loaded though F005's entry took it.
+// The copy then takes its own answer: the copy buffer holds F006, nothing is
+// said in a window, and the status line says a selection went unanswered.
+TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  const Bytes f005 = s.app.Image().Program(kMossBank, 5), f006 = s.app.Image().Program(kMossBank, 6);
+  ASSERT_NE(f005, f006);
+  s.prompts.Messages.clear();
+  s.standIn.CurrentProgram = f005;
+  ClickCell(w->PrGrid(kMossBank), 5, 1);
+  ASSERT_EQ(HoldAnswers().size(), 1u);  // lost on its way
+  s.standIn.CurrentProgram = f006;
+  ClickCell(w->PrGrid(kMossBank), 6, 1);
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
+  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to the current program (1 to send)");
+  s.Pump();
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
+  EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
+  EXPECT_TRUE(s.replies.empty());
+  test::PastLate(s.app);
+  s.Pump();
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  EXPECT_EQ(s.app.State().Status.StatC.find("Waiting"), std::string::npos);
+  EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
+// A010 selected and its answer never comes: the status line says so; the
+// editor still holds the program it had, so Copy (the editor's program) and
+// a Write are refused aloud rather than taking it as A010's. Selected again
+// and answered, Copy takes A010's program.
+TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEditorsProgramForIt) {
+  const Bytes before = InstrumentStandIn::NamedRecord("Before A010", 540, 7);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  Edit(before);
+  s.prompts.Messages.clear();
+  s.standIn.CurrentProgram = s.standIn.Image.Program(0, 10);
+  ClickCell(w->PrGrid(0), 10, 1);
+  ASSERT_EQ(HoldAnswers().size(), 1u);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
+  test::PastLate(s.app);
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), before);
+  const std::string why =
+      "the Triton KBD did not send program A010 when it was selected; the editor holds the program it had before";
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  EXPECT_EQ(Said(), Words{"This program was not copied: " + why + "."});
+  EXPECT_NE(s.app.State().Copies.Programs().Slot(0), before);
+  const Bytes a010 = s.app.Image().Program(0, 10);
+  WRITE_Edit* write = WriteWindow(10, true);
+  ASSERT_NE(write, nullptr);
+  const std::size_t sent = s.link.Sent.size();
+  QTest::mouseClick(write->Command2, Qt::LeftButton);
+  ASSERT_EQ(Said().size(), 2u);
+  EXPECT_EQ(Said()[1], "Not written into A010: " + why + ".");
+  EXPECT_EQ(s.link.Sent.size(), sent);
+  EXPECT_EQ(s.app.Image().Program(0, 10), a010);
+  QTest::mouseClick(write->Command1, Qt::LeftButton);
+
+  ClickCell(w->PrGrid(0), 11, 1);
+  ClickCell(w->PrGrid(0), 10, 1);
+  s.Pump();
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.Image.Program(0, 10));
+  copy->trigger();
+  EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), s.standIn.Image.Program(0, 10));
+  EXPECT_EQ(Said().size(), 2u);
+}
+
+// Copy Program of bank F asked again after the instrument dropped the first
+// request: the first ends, said once; the second waits for the first to
+// leave the record, then takes its own answer and says nothing.
+TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAnswer) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  const Bytes f006 = s.app.Image().Program(kMossBank, 6);
+  s.standIn.CurrentProgram = f006;
+  ClickCell(w->PrGrid(kMossBank), 6, 1);
+  s.Pump();
+  s.prompts.Messages.clear();
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  ASSERT_EQ(HoldAnswers().size(), 1u);  // dropped
+  copy->trigger();
+  EXPECT_EQ(Said(), Words{"The current program was not copied: Copy Program was asked before the Triton KBD "
+                          "answered.\nThe copy buffer keeps what it held."});
+  EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
+  EXPECT_TRUE(s.replies.empty());
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
+  EXPECT_EQ(Said().size(), 1u);
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(Said().size(), 1u);
+}
+
+// The program edit page's slider moved over twenty values before any ACK:
+// no act waits on the changes, so each goes at once, in order, the last
+// value reaching the instrument; its ACKs leave nothing owed.
+TEST_F(ConversationWindowsTest, ASliderDragFlowsOnTheInstrumentsAcks) {
+  ASSERT_NE(test::ShownBankWindow(s.app, false), nullptr);
+  auto* window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
+  ASSERT_NE(window, nullptr);
+  window->SEditClicked();
+  ValueSlider* slider = window->Pane()->XPE()->ParSH(41);
+  ASSERT_NE(slider, nullptr);
+  s.Pump();
+  s.prompts.Messages.clear();
+  const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+  for (int v = 1; v <= 20; ++v) slider->SetValue(v % 8);
+  EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), before + 20);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  s.Pump();
+  const std::vector<Bytes> changes = s.SentWith(sysex::kParameterChange);
+  EXPECT_EQ(changes.size(), before + 20);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  EXPECT_TRUE(s.app.Talk().Entries().empty());
+  EXPECT_EQ(s.app.State().Status.StatC.find("Waiting"), std::string::npos);
+  EXPECT_EQ(changes.back(), sysex::ParameterChange(s.app.Profile(), rec::Get(changes.back(), 6),
+                                                   rec::Get(changes.back(), 8), rec::Get(changes.back(), 10), 0,
+                                                   20 % 8));
+  EXPECT_TRUE(Said().empty());
+}
+
+// A Write right after a parameter change whose ACK was lost: the program
+// sent to the edit buffer waits for that ACK's entry to leave the record,
+// then takes its own ACKs; A006 is written and nothing blames the Write.
+TEST_F(ConversationWindowsTest, AWriteAfterALostParameterAckIsNotBlamed) {
+  const Bytes edited = InstrumentStandIn::NamedRecord("Written Late", 540, 9);
+  Edit(edited);
+  s.app.Midi().SendProgramParameter(s.app.Profile().Modes.ProgramEdit, s.app.Profile().Groups.Program.Eq, 0, 3);
+  ASSERT_EQ(HoldAnswers().size(), 1u);  // its ACK lost
+  s.prompts.Messages.clear();
+  const Bytes item = s.app.Program().BuildCurrentProgram();
+  WRITE_Edit* write = WriteWindow(6, true);
+  ASSERT_NE(write, nullptr);
+  QTest::mouseClick(write->Command2, Qt::LeftButton);
+  ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+  EXPECT_TRUE(s.replies.empty());
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+  s.Pump();
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), 1u);
+  EXPECT_EQ(s.app.Image().Program(0, 6), item);
+  EXPECT_EQ(s.standIn.Image.Program(0, 6), item);
+  EXPECT_TRUE(Said().empty()) << Said().front();
+  QTest::mouseClick(write->Command1, Qt::LeftButton);
+}
+
+// A bank select and program change wait behind a held mode change: F005's
+// answer lost and late, F006's request held behind it; Combination mode
+// chosen (its mode change held) and B003 clicked: the instrument gets the
+// mode change before B003's bank select and program change, in the order the
+// user made them.
+TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  ClickCell(w->PrGrid(kMossBank), 5, 1);
+  ASSERT_EQ(HoldAnswers().size(), 1u);
+  test::PastDeadlines(s.app);
+  ClickCell(w->PrGrid(kMossBank), 6, 1);
+  ASSERT_EQ(s.app.Talk().HeldCount(), 1u);
+  BankWindow* combis = test::ShownBankWindow(s.app, true);
+  ASSERT_NE(combis, nullptr);
+  const std::size_t mark = s.link.Sent.size();
+  ClickCell(combis->PrGrid(1), 3, 1);
+  // Nothing of B003's selection went out yet.
+  EXPECT_EQ(s.link.Sent.size(), mark);
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  int modeChange = -1, programChange = -1;
+  for (std::size_t i = 0; i < s.link.Sent.size(); ++i) {
+    const Bytes& m = s.link.Sent[i];
+    if (m.size() > 5 && rec::Get(m, 1) == 0xF0 && rec::Get(m, 5) == sysex::kModeChange) modeChange = static_cast<int>(i);
+    if ((rec::Get(m, 1) & 0xF0) == 0xC0) programChange = static_cast<int>(i);
+  }
+  ASSERT_GE(modeChange, 0);
+  ASSERT_GE(programChange, 0);
+  EXPECT_LT(modeChange, programChange);
+  EXPECT_EQ(rec::Get(s.link.Sent[static_cast<std::size_t>(programChange)], 2), 3);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+}
+
+// ---- 9. the MIDI ports ----
+
+// The MIDI set-up's Disable while a kit's answer is owed: the kit's Receive
+// ends aloud, saying the ports changed (not that the instrument did not
+// answer), and the record is empty; the kit asked again takes the first kit
+// that comes, and no deadline of the old request says anything later.
+TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, InstrumentStandIn::NamedRecord("Editor Kit", form::kDrumKit, 94)), "");
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  s.prompts.Messages.clear();
+  KitTransfer(w, "&Receive Current Drum Kit");
+  ASSERT_EQ(HoldAnswers().size(), 1u);  // lost with the old ports
+  s.app.Transfer().MidiSetup().DisableClicked();
+  EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the MIDI ports changed before the Triton KBD answered.\n"
+                          "The editor's drum kit 002 is as it was."});
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_TRUE(s.app.Talk().Entries().empty());
+  KitTransfer(w, "&Receive Current Drum Kit");
+  s.Pump();
+  EXPECT_EQ(s.app.Image().DrumKit(2), s.standIn.Image.DrumKit(2));
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(Said().size(), 1u);
+}
+
+// Poll Triton with no MIDI output open, or off line, says so, sends nothing
+// and blames the instrument for nothing later.
+TEST_F(ConversationWindowsTest, PollTritonWithNothingToReachSaysSo) {
+  const struct {
+    const char* name;
+    bool offline;
+    const char* said;
+  } cases[] = {
+      {"no output open", false, "Poll Triton was not sent: no MIDI output is open."},
+      {"off line", true, "Poll Triton was not sent: the program is off line (OFF-LINE Editing)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.prompts.Messages.clear();
+    s.app.RunFlags().OfflineMode = c.offline;
+    if (!c.offline) s.app.Midi().SetOutput(&s.app.Ports());  // no MIDI system: no port open
+    const std::size_t sent = s.link.Sent.size();
+    s.app.Transfer().MidiSetup().PollClicked();
+    EXPECT_EQ(Said(), Words{c.said});
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Poll));
+    test::PastDeadlinesAndLate(s.app);
+    test::Elapse(s.app, 10000);
+    EXPECT_EQ(Said().size(), 1u);
+    EXPECT_EQ(s.link.Sent.size(), sent);
+    s.app.Midi().SetOutput(&s.link);
+  }
 }
 
 }  // namespace

@@ -84,9 +84,10 @@ TEST_F(InstrumentWaitsTest, ADrumKitRequestWithNoKitEndsAloudAndItsWindowCloses)
                                                            ".\nThe editor's drum kit 005 is as it was."});
     EXPECT_EQ(s.app.Image().DrumKit(5), kit);
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
-    // The same kit asked again goes out once the late one is no longer
-    // awaited.
-    test::PastLate(s.app);
+    // The same kit asked again goes out once the one before has left the
+    // record (its answer, still owed, would be taken for the new one's):
+    // past its deadline (a cancelled one's still runs) and its late time.
+    test::PastDeadlinesAndLate(s.app);
   }
   // The kit looped back from a send of the program's own answers nothing:
   // the request still waits for the instrument, and ends at its time-out.
