@@ -101,8 +101,11 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
   EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
-  // It goes out at once: the combination's entry keeps its place while the
-  // send runs, so that its late ACK is taken by it and not by the program's.
+  // It waits while the combination's entry keeps its place as a late one, so
+  // that the combination's late ACK is taken by it and never by the
+  // program's; it goes out once that entry has left.
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
+  test::PastLate(app);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   // Cancel at the next time-out ends the send and closes "Transmitting...".
   int closed = 0;

@@ -542,26 +542,28 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   ASSERT_EQ(replies.size(), 1u);
   const Bytes combiAck = take();
   prompts.Answers = {true, true};
-  test::PastDeadlines(app);  // OK: timbre 2's program goes out at once
+  test::PastDeadlines(app);  // OK: timbre 2's program waits for the combination's late ACK
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 2: "), std::string::npos) << prompts.Questions[0];
+  EXPECT_EQ(sentWith(0x4C), programsBefore);
+  // The answers come, in order, late: each is taken by its own element,
+  // steps nothing, and lets the next element go out.
+  app.Receive().ReceiveSysEx(combiAck);
   EXPECT_EQ(sentWith(0x4C), programsBefore + 1);
+  EXPECT_EQ(prompts.Questions.size(), 1u) << "the late ACK steps nothing";
   ASSERT_EQ(replies.size(), 1u);
   const Bytes timbre2Ack = take();
-  standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   test::PastDeadlines(app);  // OK: timbre 5's program, which the instrument refuses
   ASSERT_EQ(prompts.Questions.size(), 2u);
   EXPECT_NE(prompts.Questions[1].find("Send another element (Timbre 5: "), std::string::npos) << prompts.Questions[1];
-  EXPECT_EQ(sentWith(0x4C), programsBefore + 2);
-  ASSERT_EQ(replies.size(), 1u);
-  const Bytes timbre5Err = take();
-
-  // The answers come, in order: the first two late.
-  app.Receive().ReceiveSysEx(combiAck);
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 1);
+  standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   app.Receive().ReceiveSysEx(timbre2Ack);
-  EXPECT_EQ(sentWith(0x4C), programsBefore + 2) << "the late ACKs step nothing";
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 2);
   EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages[0];
   EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  ASSERT_EQ(replies.size(), 1u);
+  const Bytes timbre5Err = take();
   app.Receive().ReceiveSysEx(timbre5Err);
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0].rfind("The combination and its programs were not all sent: the Triton KBD refused ", 0),
