@@ -107,8 +107,19 @@ struct Session {
   std::deque<Reply> replies;
   std::set<std::uint64_t> emitted;
   std::uint64_t lastEmitted = 0;
-  bool sending = false;
+  // The newest ticket issued, as last seen, and for each program change
+  // sent and not yet gone out, the newest ticket issued before it.
+  std::uint64_t newestIssued = 0;
+  // (Program changes are told apart by their numbers, given in turn.)
+  std::map<int, std::uint64_t> programChanges;
+  int nextProgramNumber = 0;
+  // The newest ticket issued before the last program change that went out.
+  std::uint64_t programChangeFloor = 0;
 };
+
+void SeeIssued(Session& s) {
+  for (const Conversation::Entry& e : s.app->Talk().Entries()) s.newestIssued = std::max(s.newestIssued, e.Ticket);
+}
 
 // The entry of the conversation whose message is going out now: the newest
 // sent entry not seen going out before.
@@ -130,8 +141,21 @@ void OnSend(Session& s, const Bytes& message) {
     PEL_FUZZ_CHECK_SAID(ticket != 0, "a message owed an answer went out with no entry (function " + std::to_string(rec::Get(message, 5)) + ")");
     // Owed messages leave in the order they were sent.
     PEL_FUZZ_CHECK(ticket > s.lastEmitted);
+    // ... and none sent before a program change goes out after it.
+    PEL_FUZZ_CHECK_SAID(ticket > s.programChangeFloor, "a message went out after a program change sent after it");
     s.lastEmitted = ticket;
     s.emitted.insert(ticket);
+    s.newestIssued = std::max(s.newestIssued, ticket);
+  }
+  const auto pc = message.size() == 2 && (static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0
+                      ? s.programChanges.find(static_cast<unsigned char>(message[1]))
+                      : s.programChanges.end();
+  if (pc != s.programChanges.end()) {
+    const std::uint64_t floor = pc->second;
+    s.programChanges.erase(pc);
+    // Nothing sent after the program change went out before it.
+    PEL_FUZZ_CHECK_SAID(s.lastEmitted <= floor, "a message overtook a program change sent before it");
+    s.programChangeFloor = std::max(s.programChangeFloor, floor);
   }
   for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket});
 }
@@ -193,11 +217,13 @@ void Step(Session& s, int what, int n) {
     case 5: AdvanceTo(s.park, s.park.clock->NowMs() + 400 * (n + 1)); break;
     case 6: {
       // A selection in a bank window: bank select, program change, request.
-      const int bank = n % 5, number = n;
+      const int bank = n % 5, number = s.nextProgramNumber++ % 128;
       app.State().Edit.CurrentProgramBank = bank;
       app.State().Edit.CurrentProgramNumber = number;
+      SeeIssued(s);
+      s.programChanges[number] = s.newestIssued;
       app.Midi().SendShortMessage(0xB0, 0, 0);
-      app.Midi().SendShortMessage(0xC0, number % 128, -1);
+      app.Midi().SendShortMessage(0xC0, number, 0);
       app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number, "a slot was selected");
       break;
     }
@@ -235,7 +261,8 @@ void Step(Session& s, int what, int n) {
       static constexpr int kKinds[] = {28, 29, 269, 308, 35};
       ReceiveRun& run = t.Receive();
       run.SmallDumps = n % 2 == 1;
-      run.Start_Receive(kKinds[(n / 2) % 5]);
+      run.Choose(kKinds[(n / 2) % 5], (n / 10) % 2, n % 3 == 0);
+      run.StartButton();
       break;
     }
     case 20: t.Receive().StopButton(); break;
@@ -249,6 +276,8 @@ void Step(Session& s, int what, int n) {
       // The MIDI set-up: Disable, then Enable (the ports are opened anew).
       t.MidiSetup().DisableClicked();
       t.MidiSetup().EnableClicked();
+      // What was held through the old ports is not sent.
+      s.programChanges.clear();
       break;
     }
     case 23: app.Midi().SendShortMessage(0x90, 60, n % 128); break;
