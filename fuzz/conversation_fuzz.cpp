@@ -228,9 +228,13 @@ void Step(Session& s, int what, int n) {
       break;
     }
     case 7: {
-      // Copy Program: the current program asked for.
-      t.Pending().Ask(kPendingMossCopy, [&app] {
-        app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+      // Copy Program (MOSS), or the tool bar's GET: the current program or
+      // combination asked for.
+      static constexpr PendingReceive kActs[] = {kPendingMossCopy, kPendingGetProgram, kPendingGetCombi};
+      const PendingReceive act = kActs[n % 3];
+      t.Pending().Ask(act, [&app, act] {
+        app.Midi().RequestDump(act == kPendingGetCombi ? sysex::kRequestCurrentCombi : sysex::kRequestCurrentProgram,
+                               0, 0);
         return true;
       });
       break;
@@ -240,7 +244,11 @@ void Step(Session& s, int what, int n) {
     case 10: RequestUserPattern(app, n % 16); break;
     case 11: RequestGlobalData(app); break;
     case 12: RequestSequenceData(app); break;
-    case 13: t.MidiSetup().PollClicked(); break;
+    case 13:
+      // Poll Triton, or the TEST once a poll has named the instrument.
+      if (n % 2) t.MidiSetup().TestClicked();
+      else t.MidiSetup().PollClicked();
+      break;
     case 14: app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 0, n % 8, n % 100); break;
     case 15: app.Midi().SendProgramBankSlot(app.Image().Program(0, n % 128), 0, n % 128, true); break;
     case 16: s.standIn->AnswerWith = static_cast<test::InstrumentStandIn::Answer>(n % 3); break;
