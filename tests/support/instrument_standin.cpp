@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "app/codec.h"
 #include "support/records.h"
@@ -56,7 +55,11 @@ std::vector<Bytes> Cut(const Bytes& data, int size, int count) {
 
 // The stand-in builds its own image: what it puts in keeps every rule.
 void Placed(const std::string& why) {
-  if (!why.empty()) ADD_FAILURE() << "the stand-in's image refused its own record: " << why;
+  // (No test framework here: the fuzz targets build the stand-in too.)
+  if (!why.empty()) {
+    std::fprintf(stderr, "the stand-in's image refused its own record: %s\n", why.c_str());
+    std::abort();
+  }
 }
 
 }  // namespace
