@@ -121,7 +121,9 @@ void InstrumentWaits::End(WaitFor wait, const std::string& why) {
 void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
   const WaitFor wait = Of(ticket);
   if (wait == WaitFor::kCount) return;
-  if (const auto overdue = slots_[Index(wait)].ending.Overdue) {
+  // A wait that goes on past its deadline does so only while its request
+  // keeps its place (not when the ports changed and the record was cleared).
+  if (const auto overdue = slots_[Index(wait)].ending.Overdue; overdue && conversation_.Sent(ticket)) {
     conversation_.KeepOpen(ticket);
     if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(why));
     return;

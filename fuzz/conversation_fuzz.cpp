@@ -183,13 +183,23 @@ void Deliver(Session& s, bool lose) {
   talk.RunDue();
   if (lose || (r.ticket != 0 && !InRecord(s, r.ticket))) return;
   const std::set<std::uint64_t> before = Tickets(s);
+  const std::deque<Conversation::Entry> snapshot = s.app->Talk().Entries();
   s.app->Ports().OnInstrumentMessage(r.message);
   if (r.ticket == 0) return;
-  // The answer's own entry took it, and no other entry that was there left.
   const std::set<std::uint64_t> after = Tickets(s);
+  // The answer's own entry took it, and no other entry that was there left;
+  // but answers no act waits on (a selection's, a slider's, one whose act
+  // has ended) may go to each other: nothing reacts to them.
+  const auto live = [&snapshot](std::uint64_t t) {
+    for (const Conversation::Entry& e : snapshot)
+      if (e.Ticket == t) return e.By != nullptr && !e.Abandoned && !e.Expired;
+    return false;
+  };
   for (std::uint64_t t : before)
-    if (!after.count(t)) PEL_FUZZ_CHECK_SAID(t == r.ticket, "an answer was taken by another request's entry");
-  PEL_FUZZ_CHECK_SAID(!after.count(r.ticket), "an answer was not taken by its own request's entry");
+    if (!after.count(t))
+      PEL_FUZZ_CHECK_SAID(t == r.ticket || (!live(t) && !live(r.ticket)),
+                          "an answer was taken by another request's entry, an act waiting on one of them");
+  PEL_FUZZ_CHECK_SAID(!after.count(r.ticket) || !live(r.ticket), "an answer was not taken by its own act's entry");
 }
 
 // A dump sent from the instrument's panel: the current program or
@@ -300,6 +310,10 @@ void Settle(Session& s) {
     std::int64_t latest = s.park.clock->NowMs();
     for (const Conversation::Entry& e : s.app->Talk().Entries()) latest = std::max(latest, e.Held ? latest : e.DropAt);
     AdvanceTo(s.park, latest + 30000);
+    // The sequencer data's wait goes on past its deadline (their length is
+    // not known before they come) until the user's Esc.
+    if (s.replies.empty() && s.app->Waits().Waiting(WaitFor::Sequence))
+      s.app->Waits().End(WaitFor::Sequence, "Esc was pressed");
     if (s.replies.empty() && s.app->Talk().Entries().empty() && s.app->Talk().HeldCount() == 0) break;
   }
 }
