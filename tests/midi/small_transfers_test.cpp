@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/transfers.h"
+#include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -111,6 +112,27 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   list.Closed();
   EXPECT_FALSE(list.Timer1().IsActive());
   EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);
+}
+
+// The sequencer data's wait goes on past its deadline (their length is not
+// known before they come), but not past a change of the ports: its request
+// has left the record with the old ports, so the wait ends, said once.
+TEST(SequenceDataWait, GoesOnPastItsDeadlineButEndsWhenThePortsChange) {
+  StandInSession s;
+  ASSERT_TRUE(RequestSequenceData(s.app));
+  s.replies.clear();  // the answer never comes
+  test::PastDeadlines(s.app);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Sequence));
+  EXPECT_FALSE(s.app.Talk().Entries().empty());
+  const std::size_t said = s.prompts.Messages.size();
+  s.app.Midi().PortsChanged("the MIDI ports changed");
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  ASSERT_EQ(s.prompts.Messages.size(), said + 1);
+  EXPECT_NE(s.prompts.Messages.back().find("the MIDI ports changed before the Triton KBD answered"), std::string::npos)
+      << s.prompts.Messages.back();
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(s.prompts.Messages.size(), said + 1);
+  EXPECT_TRUE(s.app.Talk().Entries().empty());
 }
 
 }  // namespace
