@@ -126,6 +126,13 @@ std::string Conversation::NoAnswerWithin(int ms) const {
 
 std::string Conversation::NoAnswer(std::uint64_t ticket) const { return NoAnswerWithin(DeadlineMs(ticket)); }
 
+std::string Conversation::Named(const Entry& e) const {
+  if (!e.What.empty() || e.Unnamed.empty()) return e.What;
+  if (Namer)
+    if (std::string name = Namer(e.Unnamed); !name.empty()) return name;
+  return NameOf(e.Unnamed);
+}
+
 std::string Conversation::NameOf(std::string_view m) const {
   if (IsUniversal(m, 0x01)) return "the identity request";
   if (m.size() < 6 || At(m, 1) != 0xF0 || At(m, 2) != 0x42) return "a message";
@@ -289,7 +296,13 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
     Entry e;
     e.Ticket = ticket = nextTicket_++;
     e.Expects = owed;
-    e.What = what.empty() ? NameOf(message) : what;
+    const int function = At(message, 5);
+    if (!what.empty())
+      e.What = what;
+    else if (function == 0x41 || function == 0x53 || function == 0x6D)
+      e.Unnamed = message;
+    else
+      e.What = NameOf(message);
     e.Function = At(message, 5);
     if (asking_ && askedTicket_ == 0) {
       e.By = asking_;
@@ -391,14 +404,15 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Matched = true;
     taken.Refused = refusal;
     taken.Ticket = it->Ticket;
-    taken.What = it->What;
+    // Named only where a word may need it: a refusal, a late answer.
+    taken.What = refusal || it->Expired || it->Abandoned ? Named(*it) : it->What;
     taken.Function = it->Function;
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
     if (taken.Late) {
       ++late_;
-      if (Status) Status(" Late answer to " + it->What + " dropped");
+      if (Status) Status(" Late answer to " + Named(*it) + " dropped");
     }
     Erase(it);
   }
@@ -542,7 +556,7 @@ void Conversation::SayHeld() {
       if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
     }
     if (const Entry* before = Find(blocker))
-      word = " Waiting for " + Instrument() + (before->Expired ? "'s late answer to " : "'s answer to ") + before->What;
+      word = " Waiting for " + Instrument() + (before->Expired ? "'s late answer to " : "'s answer to ") + Named(*before);
   }
   word += " (" + std::to_string(held_.size()) + " to send" +
           (notSent_ > 0 ? ", " + std::to_string(notSent_) + " not sent: no answer came" : std::string()) + ")";
@@ -582,9 +596,9 @@ std::string Conversation::Unanswered(const Entry& e) const {
   std::string name = Instrument();
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   switch (e.Expects.Kind) {
-    case Answer::Ack: return " " + name + " did not acknowledge " + e.What;
-    case Answer::Identity: return " " + name + " did not answer " + e.What;
-    default: return " " + name + " did not send " + e.What;
+    case Answer::Ack: return " " + name + " did not acknowledge " + Named(e);
+    case Answer::Identity: return " " + name + " did not answer " + Named(e);
+    default: return " " + name + " did not send " + Named(e);
   }
 }
 

@@ -163,6 +163,11 @@ class Conversation {
   std::function<void(const Bytes& message)> Output;
   std::function<void(const std::string& text)> Status;
   std::function<void(const std::string& text)> StatusGone;
+  // Names a parameter change the sender did not name, when its name is
+  // needed (a refusal, a status word): "the change of Cutoff (FILTER 1)";
+  // empty, or no hook: "a parameter change". A change is named only then, so
+  // that a slider's stream of changes costs no names.
+  std::function<std::string(std::string_view message)> Namer;
 
   // Sends `message`: at once, or, while an earlier entry is owed an answer
   // this one's could not be told from (for a request no act waits on: an
@@ -267,8 +272,12 @@ class Conversation {
     bool KeptOpen = false;  // waited for past its deadline (KeepOpen)
     // When it was handed on, when its answer should have come whole, its
     // deadline, and when it leaves the record unanswered.
+    // The message of a parameter change sent unnamed (named when needed).
+    Bytes Unnamed;
     std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;
   };
+  // What the entry is, as its refusal or a status word names it.
+  std::string Named(const Entry& e) const;
   const std::deque<Entry>& Entries() const { return entries_; }
   // Messages waiting behind an earlier answer, in order.
   std::size_t HeldCount() const { return held_.size(); }

@@ -249,6 +249,17 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
   return false;
 }
 
+void MidiSender::SetConversation(Conversation* conversation) {
+  conversation_ = conversation;
+  if (!conversation_) return;
+  conversation_->Namer = [this](std::string_view m) {
+    // 41h: mode (byte 6), group (byte 8), parameter (byte 10).
+    if (m.size() < 10 || static_cast<unsigned char>(m[4]) != 0x41 || !Hooks.ParameterName) return std::string();
+    const auto at = [m](std::size_t oneBased) { return static_cast<int>(static_cast<unsigned char>(m[oneBased - 1])); };
+    return Hooks.ParameterName(at(6), at(8), at(10));
+  };
+}
+
 bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
   if (group < 0) return false;  // a section the model addresses by no group
   // An effect type the editor would not take (past 102) is neither sent nor
@@ -260,7 +271,8 @@ bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi,
   }
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
-  if (send) SendSysEx(m, Hooks.ParameterName ? Hooks.ParameterName(mode, group, parameter) : std::string());
+  // Named after its list row only when a name is needed (Conversation::Namer).
+  if (send) SendSysEx(m);
   if (Hooks.UpdateFromParameterChange) Hooks.UpdateFromParameterChange(sysex::ChangeBody(m));
   if (send) ShowSysExOnStatusLine(state_.Status, m);
   return true;

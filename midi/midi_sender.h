@@ -85,7 +85,8 @@ class MidiSender : public ShortMessageSender {
   // The conversation every SysEx message goes through (what the instrument
   // owes for it is entered there as it goes out); without one, messages go
   // straight to the output.
-  void SetConversation(Conversation* conversation) { conversation_ = conversation; }
+  // A refused parameter change is named after its list row (ParameterName).
+  void SetConversation(Conversation* conversation);
   MidiOutput* Output() const { return output_; }
 
   MidiSenderHooks Hooks;

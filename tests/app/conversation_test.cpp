@@ -114,7 +114,6 @@ TEST_F(ConversationTest, AnAnswerGoesToTheOldestRequestThatExpectsIt) {
   const Conversation::Taken ack = talk.Take(Ack());
   EXPECT_TRUE(ack.Matched);
   EXPECT_FALSE(ack.Refused);
-  EXPECT_EQ(ack.What, "a parameter change");
   EXPECT_TRUE(talk.Entries().empty());
   // An answer nothing asked for is taken by nothing.
   EXPECT_FALSE(talk.Take(Ack()).Matched);
@@ -519,6 +518,26 @@ TEST_F(ConversationTest, OneActThatStepsOnAcksAtATime) {
   EXPECT_EQ(talk.BusyWith(other), "the Triton KBD has not yet answered the Write into A006");
   talk.RemoveAckAct(write);
   EXPECT_EQ(talk.BusyWith(), "");
+}
+
+// A parameter change is named only when a word needs its name (a refusal, a
+// late answer), through the sender's namer; without one, generically.
+TEST_F(ConversationTest, AParameterChangeIsNamedWhenItsRefusalIsSaid) {
+  int named = 0;
+  talk.Namer = [&named](std::string_view m) {
+    ++named;
+    return "the change of Cutoff (mode " + std::to_string(static_cast<unsigned char>(m[5])) + ")";
+  };
+  talk.Send(Change());
+  EXPECT_TRUE(talk.Take(Ack()).Matched);
+  EXPECT_EQ(named, 0) << "an ACK taken in time needs no name";
+  talk.Send(Change());
+  const Conversation::Taken refused = talk.Take(Err());
+  EXPECT_TRUE(refused.Refused);
+  EXPECT_EQ(refused.What, "the change of Cutoff (mode 2)");
+  talk.Namer = nullptr;
+  talk.Send(Change());
+  EXPECT_EQ(talk.Take(Err()).What, "a parameter change");
 }
 
 }  // namespace
