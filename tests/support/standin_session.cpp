@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "midi/receive_dispatcher.h"
 #include "support/standin_session.h"
 
@@ -20,6 +22,23 @@ int StandInSession::Pump() {
     ++n;
   }
   return n;
+}
+
+void StandInSession::DeliverOne() {
+  ASSERT_FALSE(replies.empty());
+  const Bytes m = replies.front();
+  replies.pop_front();
+  app.Receive().ReceiveSysEx(m);
+}
+
+std::vector<Bytes> StandInSession::HoldAnswers() {
+  std::vector<Bytes> held(replies.begin(), replies.end());
+  replies.clear();
+  return held;
+}
+
+void StandInSession::Give(const std::vector<Bytes>& answers) {
+  for (const Bytes& m : answers) app.Receive().ReceiveSysEx(m);
 }
 
 std::vector<Bytes> StandInSession::SentWith(int function) const {

@@ -19,6 +19,12 @@ class StandInSession {
   // Delivers the queued replies, and those they cause, until none is left.
   // Returns how many were delivered.
   int Pump();
+  // The stand-in's next answer, given to the program alone.
+  void DeliverOne();
+  // Takes the answers the stand-in made so far out of the queue (they come
+  // later, or never), and gives such answers to the program in order.
+  std::vector<Bytes> HoldAnswers();
+  void Give(const std::vector<Bytes>& answers);
   // The messages the program sent with this function byte.
   std::vector<Bytes> SentWith(int function) const;
 

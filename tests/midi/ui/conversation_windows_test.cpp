@@ -109,23 +109,6 @@ class ConversationWindowsTest : public ::testing::Test {
   PendingAct& Pending() { return s.app.Transfer().Pending(); }
   const Words& Said() const { return s.prompts.Messages; }
 
-  // The stand-in's next answer, given to the program alone.
-  void DeliverOne() {
-    ASSERT_FALSE(s.replies.empty());
-    const Bytes m = s.replies.front();
-    s.replies.pop_front();
-    s.app.Receive().ReceiveSysEx(m);
-  }
-  // Takes the answers the stand-in made so far out of its queue (they come
-  // later, or never).
-  std::vector<Bytes> HoldAnswers() {
-    std::vector<Bytes> held(s.replies.begin(), s.replies.end());
-    s.replies.clear();
-    return held;
-  }
-  void Give(const std::vector<Bytes>& answers) {
-    for (const Bytes& m : answers) s.app.Receive().ReceiveSysEx(m);
-  }
   Bytes Ack() const { return s.standIn.Header() + rec::Of({0x23, 0xF7}); }
 
   static QAction* MenuItem(QMenu* menu, const QString& starting) {
@@ -385,12 +368,12 @@ TEST_F(ConversationWindowsTest, AWriteAfterAKitSendStepsOnlyOnItsOwnAcks) {
     test::Elapse(s.app, 1800);
     EXPECT_EQ(Pending().Waiting(), kPendingWrite);
 
-    DeliverOne();  // the kit's: the program goes out
+    s.DeliverOne();  // the kit's: the program goes out
     EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);
     EXPECT_EQ(Pending().Waiting(), kPendingWrite);
     ASSERT_EQ(s.replies.size(), 1u);
     s.standIn.AnswerWith = c.answer;
-    DeliverOne();  // the Write's own: the write request goes out
+    s.DeliverOne();  // the Write's own: the write request goes out
     EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests + 1);
     if (c.answer == InstrumentStandIn::Answer::Silent) {
       EXPECT_TRUE(s.replies.empty());
@@ -401,7 +384,7 @@ TEST_F(ConversationWindowsTest, AWriteAfterAKitSendStepsOnlyOnItsOwnAcks) {
       EXPECT_EQ(Pending().Waiting(), kPendingNothing);
       s.app.Receive().ReceiveSysEx(Ack());  // late
     } else {
-      DeliverOne();
+      s.DeliverOne();
     }
     EXPECT_EQ(Said(), c.words);
     EXPECT_EQ(Pending().Waiting(), kPendingNothing);
@@ -531,7 +514,7 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
       // refused.
       ASSERT_EQ(s.replies.size(), before);
       ASSERT_EQ(s.app.Talk().HeldCount(), 1u);
-      DeliverOne();
+      s.DeliverOne();
       ASSERT_EQ(s.replies.size(), 1u);
     } else {
       ASSERT_EQ(s.replies.size(), before + 1);
@@ -589,7 +572,7 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
     if (c.sync) {
       for (int i = 0; i < 128 && !s.replies.empty(); ++i) {
         answerFor(next());
-        DeliverOne();
+        s.DeliverOne();
       }
     } else {
       auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
@@ -604,7 +587,7 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
       EXPECT_TRUE(Said().empty());  // said when every element is answered
       for (int i = 0; i < 200 && !s.replies.empty(); ++i) {
         answerFor(next());
-        DeliverOne();
+        s.DeliverOne();
       }
       EXPECT_EQ(next(), 128);
     }
@@ -660,11 +643,11 @@ TEST_F(ConversationWindowsTest, ASecondKitReceiveIsNotAnsweredByTheFirstOnesKit)
   auto* rpq = Window<RPQ>(WindowId::RPQ);
   ASSERT_TRUE(rpq && rpq->isVisible());
   // Kit 002's answer, and whatever the selection of 004 is answered with.
-  while (s.replies.size() > 1) DeliverOne();
+  while (s.replies.size() > 1) s.DeliverOne();
   EXPECT_EQ(s.app.Image().DrumKit(2), kit2);
   EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
   EXPECT_TRUE(rpq->isVisible());
-  DeliverOne();  // kit 004's
+  s.DeliverOne();  // kit 004's
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
   EXPECT_FALSE(rpq->isVisible());
   EXPECT_EQ(s.app.Image().DrumKit(4), s.standIn.Image.DrumKit(4));
@@ -683,7 +666,7 @@ TEST_F(ConversationWindowsTest, AKitReceiveWaitsForTheKitsTimeOnTheWire) {
   KitTransfer(w, "&Receive Current Drum Kit");
   auto* rpq = Window<RPQ>(WindowId::RPQ);
   ASSERT_TRUE(rpq && rpq->isVisible());
-  const std::vector<Bytes> kit = HoldAnswers();
+  const std::vector<Bytes> kit = s.HoldAnswers();
   ASSERT_EQ(kit.size(), 1u);
   test::Elapse(s.app, 2100);
   EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
@@ -694,7 +677,7 @@ TEST_F(ConversationWindowsTest, AKitReceiveWaitsForTheKitsTimeOnTheWire) {
                           "drum kit 002 is as it was."});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
   EXPECT_FALSE(rpq->isVisible());
-  Give(kit);
+  s.Give(kit);
   EXPECT_EQ(s.app.Image().DrumKit(2), kit2);
   EXPECT_EQ(Said().size(), 1u);
 }
@@ -745,7 +728,7 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
     s.Pump();
     s.prompts.Messages.clear();
     c.ask();
-    const std::vector<Bytes> late = HoldAnswers();
+    const std::vector<Bytes> late = s.HoldAnswers();
     ASSERT_EQ(late.size(), 1u);
     test::Elapse(s.app, kAckTimeoutMs);
     EXPECT_TRUE(Said().empty());
@@ -753,7 +736,7 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
     EXPECT_EQ(Said(), Words{c.words});
     auto* receiving = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::REC_SM));
     EXPECT_TRUE(receiving == nullptr || !receiving->isVisible());
-    Give(late);
+    s.Give(late);
     EXPECT_EQ(Said().size(), 1u);
     EXPECT_EQ(s.app.Image().Pattern(pattern), patternHeld);
     EXPECT_EQ(s.app.Image().GlobalData(), globalHeld);
@@ -779,7 +762,7 @@ TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
   receive->trigger();
   auto* receiving = Window<REC_SM>(WindowId::REC_SM);
   ASSERT_TRUE(receiving && receiving->isVisible());
-  const std::vector<Bytes> late = HoldAnswers();
+  const std::vector<Bytes> late = s.HoldAnswers();
   // Past the deadline the window says that nothing has come yet and waits on.
   test::PastDeadlines(s.app);
   EXPECT_TRUE(receiving->isVisible());
@@ -792,7 +775,7 @@ TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
   EXPECT_EQ(Said(), Words{"The sequencer data were not received: it was cancelled before the Triton KBD "
                           "answered.\nThe song data the editor holds are as they were."});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
-  Give(late);
+  s.Give(late);
   EXPECT_EQ(Said().size(), 1u);
   EXPECT_TRUE(s.app.State().Transfers.LastSequencerDump.empty());
   auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
@@ -822,7 +805,7 @@ TEST_F(ConversationWindowsTest, ASynchronisedKitSendWaitsForEachKitsTimeOnTheWir
     ASSERT_EQ(s.replies.size(), 1u);
     test::Elapse(s.app, 3000);
     ASSERT_TRUE(Said().empty()) << Said().front();
-    DeliverOne();
+    s.DeliverOne();
   }
   EXPECT_EQ(s.SentWith(sysex::kDrumKitDump).size(), before + static_cast<std::size_t>(kits));
   EXPECT_TRUE(Said().empty());
@@ -846,7 +829,7 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   s.prompts.Messages.clear();
   s.standIn.CurrentProgram = f005;
   ClickCell(w->PrGrid(kMossBank), 5, 1);
-  ASSERT_EQ(HoldAnswers().size(), 1u);  // lost on its way
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost on its way
   s.standIn.CurrentProgram = f006;
   ClickCell(w->PrGrid(kMossBank), 6, 1);
   QAction* copy = MenuItem(w->mnuEdit, "&Copy");
@@ -884,7 +867,7 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   s.prompts.Messages.clear();
   s.standIn.CurrentProgram = s.standIn.Image.Program(0, 10);
   ClickCell(w->PrGrid(0), 10, 1);
-  ASSERT_EQ(HoldAnswers().size(), 1u);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);
   test::PastDeadlines(s.app);
   EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
   test::PastLate(s.app);
@@ -930,7 +913,7 @@ TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAn
   QAction* copy = MenuItem(w->mnuEdit, "&Copy");
   ASSERT_NE(copy, nullptr);
   copy->trigger();
-  ASSERT_EQ(HoldAnswers().size(), 1u);  // dropped
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // dropped
   copy->trigger();
   EXPECT_EQ(Said(), Words{"The current program was not copied: Copy Program was asked before the Triton KBD "
                           "answered.\nThe copy buffer keeps what it held."});
@@ -980,7 +963,7 @@ TEST_F(ConversationWindowsTest, AWriteAfterALostParameterAckIsNotBlamed) {
   const Bytes edited = InstrumentStandIn::NamedRecord("Written Late", 540, 9);
   Edit(edited);
   s.app.Midi().SendProgramParameter(s.app.Profile().Modes.ProgramEdit, s.app.Profile().Groups.Program.Eq, 0, 3);
-  ASSERT_EQ(HoldAnswers().size(), 1u);  // its ACK lost
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // its ACK lost
   s.prompts.Messages.clear();
   const Bytes item = s.app.Program().BuildCurrentProgram();
   WRITE_Edit* write = WriteWindow(6, true);
@@ -1009,7 +992,7 @@ TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
   ASSERT_NE(w, nullptr);
   s.Pump();
   ClickCell(w->PrGrid(kMossBank), 5, 1);
-  ASSERT_EQ(HoldAnswers().size(), 1u);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);
   test::PastDeadlines(s.app);
   ClickCell(w->PrGrid(kMossBank), 6, 1);
   ASSERT_EQ(s.app.Talk().HeldCount(), 1u);
@@ -1047,7 +1030,7 @@ TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   s.Pump();
   s.prompts.Messages.clear();
   KitTransfer(w, "&Receive Current Drum Kit");
-  ASSERT_EQ(HoldAnswers().size(), 1u);  // lost with the old ports
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost with the old ports
   s.app.Transfer().MidiSetup().DisableClicked();
   EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the MIDI ports changed before the Triton KBD answered.\n"
                           "The editor's drum kit 002 is as it was."});

@@ -85,29 +85,12 @@ class ReceiveRunWindowsTest : public ::testing::Test {
     return rec && rec->isVisible();
   }
 
-  // The stand-in's next answer, given to the program alone.
-  void DeliverOne() {
-    ASSERT_FALSE(s.replies.empty());
-    const Bytes m = s.replies.front();
-    s.replies.pop_front();
-    s.app.Receive().ReceiveSysEx(m);
-  }
-  // The answers the stand-in made so far, taken out of its queue (they come
-  // later, or never).
-  std::vector<Bytes> HoldAnswers() {
-    std::vector<Bytes> held(s.replies.begin(), s.replies.end());
-    s.replies.clear();
-    return held;
-  }
-  void Give(const std::vector<Bytes>& answers) {
-    for (const Bytes& m : answers) s.app.Receive().ReceiveSysEx(m);
-  }
   // Gives the stand-in's answers one at a time until the Receive window
   // closes, then the rest; returns those still to come when it closed.
   std::vector<Bytes> PumpUntilClosed() {
-    while (!s.replies.empty() && ReceiveWindowShown()) DeliverOne();
-    const std::vector<Bytes> left = HoldAnswers();
-    Give(left);
+    while (!s.replies.empty() && ReceiveWindowShown()) s.DeliverOne();
+    const std::vector<Bytes> left = s.HoldAnswers();
+    s.Give(left);
     s.Pump();
     return left;
   }
@@ -365,7 +348,7 @@ TEST_F(ReceiveRunWindowsTest, AnotherWindowsGlobalDataDoNotEndARunOfEverything) 
   receive->trigger();
   ASSERT_TRUE(s.app.Waits().Waiting(WaitFor::Global));
   StartReceive(AllDataRun(), false);
-  while (s.app.Waits().Waiting(WaitFor::Global)) DeliverOne();  // the Global window's own answer
+  while (s.app.Waits().Waiting(WaitFor::Global)) s.DeliverOne();  // the Global window's own answer
   EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
   EXPECT_TRUE(Run().Running());
   EXPECT_TRUE(ReceiveWindowShown());
@@ -391,7 +374,7 @@ TEST_F(ReceiveRunWindowsTest, APanelDumpDuringAWholeBankReceiveLeavesItsDeadline
   OnBankWindow(false);
   s.prompts.Messages.clear();
   StartReceive(BankRun(false, 1), false);
-  const std::vector<Bytes> late = HoldAnswers();
+  const std::vector<Bytes> late = s.HoldAnswers();
   ASSERT_EQ(late.size(), 1u);
   const int deadline = s.app.Talk().DeadlineMs(s.app.Talk().Entries().back().Ticket);
   test::Elapse(s.app, 3000);
@@ -407,7 +390,7 @@ TEST_F(ReceiveRunWindowsTest, APanelDumpDuringAWholeBankReceiveLeavesItsDeadline
   EXPECT_FALSE(ReceiveWindowShown());
   const Bytes edited = InstrumentStandIn::NamedRecord("B005 Edited", 540, 15);
   ASSERT_EQ(s.app.Image().PutProgram(1, 5, edited), "");
-  Give(late);
+  s.Give(late);
   EXPECT_EQ(s.app.Image().Program(1, 5), edited);
   EXPECT_EQ(Said().size(), 1u);
 }
@@ -469,7 +452,7 @@ TEST_F(ReceiveRunWindowsTest, ARunsStepIsTimedFromItsOwnRequest) {
     SCOPED_TRACE(c.name);
     s.Pump();
     c.first();
-    const std::vector<Bytes> late = HoldAnswers();
+    const std::vector<Bytes> late = s.HoldAnswers();
     ASSERT_EQ(late.size(), 1u);
     test::PastDeadlines(s.app);
     ASSERT_EQ(Said().size(), 1u);
@@ -483,13 +466,13 @@ TEST_F(ReceiveRunWindowsTest, ARunsStepIsTimedFromItsOwnRequest) {
     test::Elapse(s.app, 3000);
     EXPECT_EQ(Said().size(), 1u) << Said().back();
     EXPECT_TRUE(Run().Running());
-    Give(late);  // the first request's answer: dropped as late
+    s.Give(late);  // the first request's answer: dropped as late
     ASSERT_EQ(s.replies.size(), 1u) << "the run's request went out";
-    const std::vector<Bytes> own = HoldAnswers();
+    const std::vector<Bytes> own = s.HoldAnswers();
     const int deadline = s.app.Talk().DeadlineMs(s.app.Talk().Entries().back().Ticket);
     test::Elapse(s.app, deadline - 10);
     EXPECT_EQ(Said().size(), 1u) << Said().back();
-    Give(own);
+    s.Give(own);
     EXPECT_TRUE(Run().Running());
     // The rest of the run, answered at once, goes to its end.
     s.Pump();
@@ -530,7 +513,7 @@ TEST_F(ReceiveRunWindowsTest, ARunEndedByTheUserChangesNothingWhenItsAnswerComes
     s.Pump();
     s.prompts.Messages.clear();
     StartReceive(BankRun(false, 1), false);
-    const std::vector<Bytes> late = HoldAnswers();
+    const std::vector<Bytes> late = s.HoldAnswers();
     ASSERT_EQ(late.size(), 1u);
     c.end();
     EXPECT_FALSE(Run().Running());
@@ -542,7 +525,7 @@ TEST_F(ReceiveRunWindowsTest, ARunEndedByTheUserChangesNothingWhenItsAnswerComes
     const Bytes edited = InstrumentStandIn::NamedRecord("B005 Edited", 540, 15);
     ASSERT_EQ(s.app.Image().PutProgram(1, 5, edited), "");
     s.link.Sent.clear();
-    Give(late);
+    s.Give(late);
     EXPECT_EQ(s.app.Image().Program(1, 5), edited);
     EXPECT_TRUE(s.link.Sent.empty());
     EXPECT_EQ(Said(), c.said);
