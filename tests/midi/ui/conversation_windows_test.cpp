@@ -66,8 +66,12 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
 
 namespace pel {
+
+using test::ChoosePoppedUp;
+using test::MenuItem;
 namespace {
 
 using test::ClickCell;
@@ -111,23 +115,6 @@ class ConversationWindowsTest : public ::testing::Test {
 
   Bytes Ack() const { return s.standIn.Header() + rec::Of({0x23, 0xF7}); }
 
-  static QAction* MenuItem(QMenu* menu, const QString& starting) {
-    for (QAction* a : menu->actions())
-      if (a->text().startsWith(starting)) return a;
-    return nullptr;
-  }
-  // The item starting with `starting` of the menu a button pops up, chosen
-  // as the user does.
-  static void ChoosePoppedUp(QAbstractButton* button, const QString& starting) {
-    QTest::mouseClick(button, Qt::LeftButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* item = MenuItem(menu, starting);
-    ASSERT_NE(item, nullptr) << starting.toStdString();
-    ASSERT_TRUE(item->isEnabled()) << starting.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    EXPECT_FALSE(menu->isVisible());
-  }
 
   // The program being edited, as the instrument sent it of itself.
   void Edit(const Bytes& program) {

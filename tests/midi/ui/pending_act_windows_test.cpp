@@ -43,8 +43,11 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
 
 namespace pel {
+
+using test::MenuItem;
 namespace {
 
 using test::ClickCell;
@@ -80,11 +83,6 @@ class PendingActWindowsTest : public ::testing::Test {
   static std::string PasteCaption(BankWindow* w) {
     test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP, false);
     return w->mnuPasteP->text().toStdString();
-  }
-  static QAction* MenuItem(QMenu* menu, const QString& starting) {
-    for (QAction* a : menu->actions())
-      if (a->text().startsWith(starting)) return a;
-    return nullptr;
   }
   // A MOSS program of category 0 named `name`.
   Bytes Moss(const std::string& name, int fill) {

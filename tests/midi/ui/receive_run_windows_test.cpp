@@ -42,8 +42,12 @@
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
 
 namespace pel {
+
+using test::ChoosePoppedUp;
+using test::MenuItem;
 namespace {
 
 using test::InstrumentStandIn;
@@ -112,21 +116,6 @@ class ReceiveRunWindowsTest : public ::testing::Test {
     return out;
   }
 
-  static QAction* MenuItem(QMenu* menu, const QString& starting) {
-    for (QAction* a : menu->actions())
-      if (a->text().startsWith(starting)) return a;
-    return nullptr;
-  }
-  // The item starting with `starting` of the menu a button pops up, chosen
-  // as the user does.
-  static void ChoosePoppedUp(QAbstractButton* button, const QString& starting) {
-    QTest::mouseClick(button, Qt::LeftButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* item = MenuItem(menu, starting);
-    ASSERT_NE(item, nullptr) << starting.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-  }
   // The Drum Kits window, shown, with kit `kit` chosen from its kit list.
   BANKS_Drm* DrumKitsWindowOn(int kit) {
     s.app.Windows().Show(WindowId::BANKS_Drm);

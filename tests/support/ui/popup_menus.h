@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace pel::test {
@@ -33,6 +34,27 @@ inline QAction* PoppedUpItem(QAbstractButton* button, const std::vector<QString>
 }
 inline QAction* PoppedUpItem(QAbstractButton* button, const QString& caption) {
   return PoppedUpItem(button, std::vector<QString>{caption});
+}
+
+// The first item of `menu` whose caption starts with `starting` (null: none).
+inline QAction* MenuItem(QMenu* menu, const QString& starting) {
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(starting)) return a;
+  return nullptr;
+}
+
+// The item starting with `starting` of the menu a button pops up, chosen as
+// the user does: a click on the button, then a click on the item, which must
+// be there and enabled; the menu closes.
+inline void ChoosePoppedUp(QAbstractButton* button, const QString& starting) {
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* item = MenuItem(menu, starting);
+  ASSERT_NE(item, nullptr) << starting.toStdString();
+  ASSERT_TRUE(item->isEnabled()) << starting.toStdString();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  EXPECT_FALSE(menu->isVisible());
 }
 
 }  // namespace pel::test
