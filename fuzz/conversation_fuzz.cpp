@@ -1,35 +1,82 @@
 // The conversation with the instrument: the acts of every kind ask it things
-// (selections, Copy Program, the Write with the WRITE command, the kit,
+// (selections in the bank windows, Copy, Write with and without the WRITE
+// command and the tool bar's SEND of the item being edited, the kit,
 // pattern, global and sequence requests, the receive runs, the Transmit
-// paced and synchronised, the poll, slot sends and parameter changes, port
-// changes), and a stand-in instrument answers what it was asked, in the order
-// asked, after delays the input chooses, or refuses (ERR), stays silent, or
-// loses an answer; now and then it sends a dump from its own panel. What must
-// hold whatever happens:
-// - every answer is taken by the request it answers, or by none (an answer
-//   comes only while its request still keeps its place in the record);
-// - what goes out keeps the order the program sent it in: nothing overtakes
-//   a message held before it;
-// - every wait started ends once, answered, said or dropped by its own road;
-// - once the instrument has answered all it will and the clock is past every
-//   deadline, nothing waits: the record is empty, nothing is held, no wait,
-//   pending act, receive run or Transmit is still running.
+// paced and synchronised, the parameter-list send, the drag exchange, the
+// combination-with-programs send, the poll, slot sends, slider changes, mode
+// changes, port changes), the user stops them or presses Esc and asks again,
+// and a stand-in instrument answers what it was asked, in the order asked,
+// after delays the input chooses, or refuses (ERR), stays silent, or loses
+// an answer; now and then it sends a dump from its own panel.
+//
+// What must hold whatever happens, by group (each group can be left out, see
+// Checks below):
+// - answers: every answer is taken by the request it answers, or by none;
+//   answers no act waits on may go to each other;
+// - order: what goes out keeps the order the program sent it in: nothing
+//   overtakes a message held before it, nor a program change;
+// - settled: once the instrument has answered all it will and the clock is
+//   past every deadline, nothing waits: the record is empty, nothing is
+//   held, no wait, pending act, receive run or Transmit is still running,
+//   and every wait and act started ended once;
+// - selection: while a bank window's selection is not answered by its own
+//   request, the editor does not say it holds the selected slot's item (its
+//   mark stays), and Copy, Write and SEND do not take the editor's item as
+//   that slot's;
+// - store: the editor's image holds in a slot only what the instrument held
+//   there at some time (nothing is stored as a slot's but that slot's own);
+// - ended: an entry whose act has ended never takes an answer another
+//   request still waits for;
+// - stops: nothing an act held goes out after the user stopped it, and a
+//   stopped Transmit makes no new element;
+// - pace: a paced Transmit ends within its pace (its wire time, its
+//   interval per element and a bound), not a deadline per element, whether
+//   or not the instrument answers;
+// - again: a request asked again after Esc does not wait behind the one the
+//   Esc abandoned;
+// - words: no "cannot be told" for an ERR an act's own entry took; every
+//   refusal said names something the instrument refused, once; a refusal of
+//   Copy, Write or SEND names the selected slot;
+// - lists: a parameter-list send started over a running one keeps its group
+//   choice;
+// - combi_send: the combination-with-programs send counts as written only
+//   the elements the instrument acknowledged.
 //
 // Input: the first byte chooses the model; each later byte pair is one step
-// (what happens, and a number for it).
+// (what happens, and a number for it): below 240 the first 24 kinds of step
+// (byte modulo 24), from 240 on the later ones (selections in the bank
+// windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
+// exchange, the combination send, mode changes, the next question's answer).
+//
+// Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
+// PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
+// prints each broken group once per input and goes on instead of stopping.
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/application.h"
 #include "app/conversation.h"
+#include "app/initial_records.h"
 #include "app/instrument_waits.h"
+#include "app/triton_image.h"
+#include "banks/bank_window_model.h"
+#include "banks/copy_buffers.h"
+#include "combi/combi_editor.h"
+#include "combi/triton_combi_class.h"
+#include "files/combi_with_programs_send.h"
 #include "fuzz_support.h"
 #include "midi/bulk_transmitter.h"
+#include "midi/dump_receivers.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
@@ -38,11 +85,59 @@
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "midi/write_to_triton.h"
+#include "param_lists/parameter_lists.h"
+#include "program/program_editor.h"
 #include "support/instrument_standin.h"
 
 namespace {
 
 using namespace pel;
+
+// ---- The property groups ---------------------------------------------------
+
+enum Group : int {
+  kAnswers,
+  kOrder,
+  kSettled,
+  kSelection,
+  kStore,
+  kEnded,
+  kStops,
+  kPace,
+  kAgain,
+  kWords,
+  kLists,
+  kCombiSend,
+  kGroups
+};
+constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "selection", "store", "ended",
+                                              "stops",   "pace",  "again",   "words",     "lists", "combi_send"};
+
+struct Checking {
+  bool On[kGroups];
+  bool Report = false;
+};
+
+bool Names(const char* list, const char* group) {
+  const std::string text = std::string(",") + list + ",";
+  return text.find(std::string(",") + group + ",") != std::string::npos;
+}
+
+const Checking& Checks() {
+  static const Checking c = [] {
+    Checking out{};
+    const char* only = std::getenv("PEL_CONVERSATION_ONLY");
+    const char* skip = std::getenv("PEL_CONVERSATION_SKIP");
+    for (int g = 0; g < kGroups; ++g)
+      out.On[g] = (!only || !*only || Names(only, kGroupNames[g])) && !(skip && Names(skip, kGroupNames[g]));
+    const char* report = std::getenv("PEL_CONVERSATION_REPORT");
+    out.Report = report && *report && *report != '0';
+    return out;
+  }();
+  return c;
+}
+
+// ---- The clock ---------------------------------------------------------------
 
 // Timers that fire on the fuzz target's clock: each runs out at its start
 // plus its interval; Advance fires them in time order.
@@ -50,6 +145,8 @@ class ClockedTimer;
 struct TimerPark {
   ManualClock* clock = nullptr;
   std::set<ClockedTimer*> timers;
+  // Looks at the program after each timer fired.
+  std::function<void()> AfterFire;
 };
 
 class ClockedTimer : public Timer {
@@ -87,9 +184,25 @@ void AdvanceTo(TimerPark& park, std::int64_t until) {
     if (!next) break;
     if (next->Due() > park.clock->NowMs()) park.clock->Advance(next->Due() - park.clock->NowMs());
     next->Fire();
+    if (park.AfterFire) park.AfterFire();
   }
   if (until > park.clock->NowMs()) park.clock->Advance(until - park.clock->NowMs());
 }
+
+// ---- The session -----------------------------------------------------------
+
+// Message windows that answer OK (or as the input says) and keep what was
+// said during the step being run.
+class SaidPrompts : public fuzz::CountingPrompts {
+ public:
+  void ShowMessage(const std::string& text) override {
+    ++Messages;
+    Said.push_back(text);
+    if (OnSaid) OnSaid(text);
+  }
+  std::vector<std::string> Said;
+  std::function<void(const std::string& text)> OnSaid;
+};
 
 // A reply of the stand-in with the ticket of the request it answers (0: the
 // message answered was owed nothing, or it came from the panel).
@@ -98,9 +211,16 @@ struct Reply {
   std::uint64_t ticket = 0;
 };
 
+// A selection in a bank window: the slot and the ticket of its request.
+struct Selection {
+  bool Made = false;
+  int Bank = 0, Number = 0;
+  std::uint64_t Ticket = 0;
+};
+
 struct Session {
   TimerPark park;
-  fuzz::CountingPrompts prompts;
+  SaidPrompts prompts;
   std::unique_ptr<Application> app;
   std::unique_ptr<test::InstrumentStandIn> standIn;
   fuzz::FakeMidiSystem system;
@@ -115,10 +235,162 @@ struct Session {
   int nextProgramNumber = 0;
   // The newest ticket issued before the last program change that went out.
   std::uint64_t programChangeFloor = 0;
+  // The groups broken on this input (reported once each).
+  std::set<int> broken;
+
+  // The latest selection of programs [0] and combinations [1]; the slot of
+  // every selection's request by its ticket, and the name of what the
+  // stand-in answered it with.
+  Selection latest[2];
+  std::map<std::uint64_t, std::tuple<bool, int, int>> selections;
+  std::map<std::uint64_t, std::string> selectionAnswers;
+  // The selection whose request is being sent (it goes out before its
+  // ticket is known, when nothing holds it).
+  std::optional<std::tuple<bool, int, int>> selecting;
+  // Every name the stand-in's slots held, by kind, bank and number; the
+  // slots not judged: those a drag exchange reached (the editor says there
+  // what the instrument holds when the second slot goes unanswered), and
+  // those whose dump the ports' change kept from the instrument.
+  std::map<std::tuple<bool, int, int>, std::set<std::string>> history;
+  std::set<std::tuple<bool, int, int>> unjudged;
+  // The name of every entry that went out, as the record names it, and the
+  // names of the refusals the program was given and has not said yet.
+  std::map<std::uint64_t, std::string> names;
+  std::multiset<std::string> refusals;
+  // Held entries of acts the user stopped; the newest ticket when the
+  // Transmit was stopped (none of its own after it), and whether it was.
+  std::set<std::uint64_t> stopped;
+  std::uint64_t transmitStopFloor = 0;
+  bool transmitStopped = false;
+  // A paced Transmit running: its start, elements, the longest element on
+  // the wire so far.
+  bool pacing = false;
+  std::int64_t paceStart = 0;
+  int paceElements = 0, paceInterval = 0, paceWire = 0;
+  // The longest answer other requests were owed meanwhile, on the wire (the
+  // instrument sends it before the ACKs).
+  std::int64_t paceOthers = 0;
+  // The combination-with-programs send: the entry of each element sent (0
+  // the combination, i + 1 timbre i's program), those acknowledged.
+  bool combiSend = false;
+  std::map<std::uint64_t, int> combiElements;
+  std::set<int> combiAcked;
 };
+
+[[maybe_unused]] void Broken(Session& s, Group g, const std::string& what, const char* file, int line) {
+  if (!Checks().Report) {
+    const std::string text = std::string("[") + kGroupNames[g] + "] " + what;
+    fuzz::Fail(text.c_str(), file, line);
+  }
+  if (s.broken.insert(g).second) std::fprintf(stderr, "broken property [%s]: %s\n", kGroupNames[g], what.c_str());
+}
+// The words are built only when the property broke.
+#define PROPERTY(s, group, cond, text)                                     \
+  do {                                                                     \
+    if (Checks().On[group] && !(cond)) Broken(s, group, text, __FILE__, __LINE__); \
+  } while (0)
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A record's name (its first 16 bytes, without the spaces after it).
+std::string NameOf(const Bytes& record) {
+  std::string name = record.substr(0, std::min<std::size_t>(16, record.size()));
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  return name;
+}
+
+// The stand-in names its records after their places: "P00-005", "C01-017".
+bool StandInName(const std::string& name, bool programs) {
+  return name.size() == 7 && name[0] == (programs ? 'P' : 'C') && name[3] == '-' &&
+         std::all_of(name.begin() + 1, name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+         std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The banks the selections, writes and checks of slots use: the first
+// internal banks (never the MOSS bank F, nor the GM bank).
+int Banks(const Session& s, bool programs) {
+  const ModelProfile& p = s.app->Profile();
+  return std::max(1, std::min(5, programs ? p.ProgramBankCount : p.CombiBankCount));
+}
+
+const Bytes& StandInRecord(const Session& s, bool programs, int bank, int number) {
+  return programs ? s.standIn->Image.Program(bank, number) : s.standIn->Image.Combi(bank, number);
+}
+
+void RecordHistory(Session& s, bool programs) {
+  for (int bank = 0; bank < Banks(s, programs); ++bank)
+    for (int number = 0; number < TritonImage::kSlots; ++number)
+      s.history[{programs, bank, number}].insert(NameOf(StandInRecord(s, programs, bank, number)));
+}
+
+std::string SlotName(const Session& s, bool programs, int bank, int number) {
+  return ImageSlotName(s.app->Profile(), programs, bank, number);
+}
+
+// "" when the editor holds the item of the slot last selected (or nothing
+// was selected), else what it holds instead.
+std::string NotHeld(Session& s, bool programs) {
+  const Selection& sel = s.latest[programs ? 0 : 1];
+  if (!sel.Made) return {};
+  const auto answered = s.selectionAnswers.find(sel.Ticket);
+  const std::string expected = answered != s.selectionAnswers.end()
+                                   ? answered->second
+                                   : NameOf(StandInRecord(s, programs, sel.Bank, sel.Number));
+  const std::string held =
+      NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
+  if (held == expected) return {};
+  return "the editor holds \"" + held + "\", not \"" + expected + "\" of " +
+         SlotName(s, programs, sel.Bank, sel.Number) + ", the slot selected";
+}
+
+// What a name says of the item in a sentence: "the change of Cutoff (FILTER
+// 1)" as "cutoff (filter 1)", "program A006" as it is.
+std::string Core(const std::string& name) {
+  std::string core = Lower(name);
+  for (const char* lead : {"the change of ", "the ", "a ", "an "})
+    if (core.rfind(lead, 0) == 0) {
+      core = core.substr(std::string(lead).size());
+      break;
+    }
+  return core;
+}
+
+// A message said: a refusal names something the instrument refused, and
+// says it once.
+void SaidWords(Session& s, const std::string& text) {
+  const std::string lower = Lower(text);
+  if (lower.find(" refused ") == std::string::npos) return;
+  // Refusals the program makes itself (a record it would not send, a slot
+  // it would not hold) name no answer.
+  if (lower.find("was not sent to the") != std::string::npos) return;
+  std::set<std::string> named;
+  for (const std::string& core : s.refusals)
+    if (!core.empty() && lower.find(core) != std::string::npos) named.insert(core);
+  std::string refused;
+  for (const std::string& core : s.refusals) refused += (refused.empty() ? "" : ", ") + core;
+  PROPERTY(s, kWords, !named.empty(),
+           "a refusal names nothing the instrument refused and had not been said (" +
+               (refused.empty() ? std::string("none") : refused) + "): \"" + text + "\"");
+  for (const std::string& core : named) s.refusals.erase(core);
+}
 
 void SeeIssued(Session& s) {
   for (const Conversation::Entry& e : s.app->Talk().Entries()) s.newestIssued = std::max(s.newestIssued, e.Ticket);
+}
+
+std::uint64_t Newest(const Session& s) {
+  std::uint64_t newest = 0;
+  for (const Conversation::Entry& e : s.app->Talk().Entries()) newest = std::max(newest, e.Ticket);
+  return newest;
+}
+
+const Conversation::Entry* EntryOf(const Session& s, std::uint64_t ticket) {
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (e.Ticket == ticket) return &e;
+  return nullptr;
 }
 
 // The entry of the conversation whose message is going out now: the newest
@@ -138,14 +410,26 @@ void OnSend(Session& s, const Bytes& message) {
     ticket = NewlyEmitted(s);
     // Every message owed an answer goes out as an entry of the record (a
     // request whose act ended while it was held is not sent at all).
-    PEL_FUZZ_CHECK_SAID(ticket != 0, "a message owed an answer went out with no entry (function " + std::to_string(rec::Get(message, 5)) + ")");
+    PROPERTY(s, kOrder, ticket != 0,
+             "a message owed an answer went out with no entry (function " + std::to_string(rec::Get(message, 5)) + ")");
     // Owed messages leave in the order they were sent.
-    PEL_FUZZ_CHECK(ticket > s.lastEmitted);
+    PROPERTY(s, kOrder, ticket == 0 || ticket > s.lastEmitted, "owed messages left out of order");
     // ... and none sent before a program change goes out after it.
-    PEL_FUZZ_CHECK_SAID(ticket > s.programChangeFloor, "a message went out after a program change sent after it");
-    s.lastEmitted = ticket;
-    s.emitted.insert(ticket);
-    s.newestIssued = std::max(s.newestIssued, ticket);
+    PROPERTY(s, kOrder, ticket == 0 || ticket > s.programChangeFloor,
+             "a message went out after a program change sent after it");
+    // Nothing an act held goes out once the user stopped it.
+    PROPERTY(s, kStops, !s.stopped.count(ticket),
+             "a message held by an act the user stopped went out after the stop: " + s.app->Talk().NameOf(message));
+    if (ticket != 0) {
+      s.lastEmitted = std::max(s.lastEmitted, ticket);
+      s.emitted.insert(ticket);
+      s.newestIssued = std::max(s.newestIssued, ticket);
+      if (const Conversation::Entry* e = EntryOf(s, ticket)) {
+        s.names[ticket] = s.app->Talk().Named(*e);
+        if (e->By == &s.app->Transfer().Transmit())
+          s.paceWire = std::max(s.paceWire, WireMs(message.size()));
+      }
+    }
   }
   const auto pc = message.size() == 2 && (static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0
                       ? s.programChanges.find(static_cast<unsigned char>(message[1]))
@@ -154,22 +438,101 @@ void OnSend(Session& s, const Bytes& message) {
     const std::uint64_t floor = pc->second;
     s.programChanges.erase(pc);
     // Nothing sent after the program change went out before it.
-    PEL_FUZZ_CHECK_SAID(s.lastEmitted <= floor, "a message overtook a program change sent before it");
+    PROPERTY(s, kOrder, s.lastEmitted <= floor, "a message overtook a program change sent before it");
     s.programChangeFloor = std::max(s.programChangeFloor, floor);
   }
+  // A selection's request reaches an instrument that has gone to the slot
+  // selected (its bank select and program change went before it).
+  const int function = sysex && message.size() > 5 ? rec::Get(message, 5) : 0;
+  if (s.selecting && ticket != 0 && function == (std::get<0>(*s.selecting) ? 0x10 : 0x19)) {
+    s.selections[ticket] = *s.selecting;
+    s.selecting.reset();
+  }
+  if (const auto sel = s.selections.find(ticket); sel != s.selections.end() && (function == 0x10 || function == 0x19)) {
+    const auto [programs, bank, number] = sel->second;
+    const Bytes& record = StandInRecord(s, programs, bank, number);
+    if (programs) s.standIn->CurrentProgram = record;
+    else s.standIn->CurrentCombi = record;
+    s.selectionAnswers[ticket] = NameOf(record);
+  }
   for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket});
+  if (function == 0x4C || function == 0x11) RecordHistory(s, true);
+  if (function == 0x4D || function == 0x11) RecordHistory(s, false);
 }
 
-bool InRecord(const Session& s, std::uint64_t ticket) {
-  for (const Conversation::Entry& e : s.app->Talk().Entries())
-    if (e.Ticket == ticket) return true;
-  return false;
-}
+bool InRecord(const Session& s, std::uint64_t ticket) { return EntryOf(s, ticket) != nullptr; }
 
 std::set<std::uint64_t> Tickets(const Session& s) {
   std::set<std::uint64_t> out;
   for (const Conversation::Entry& e : s.app->Talk().Entries()) out.insert(e.Ticket);
   return out;
+}
+
+// ---- What is looked at after each step, answer and timer ---------------------
+
+void CheckSelectionMarks(Session& s) {
+  for (const bool programs : {true, false}) {
+    if (!s.app->Midi().SelectionFault(programs).empty()) continue;
+    PROPERTY(s, kSelection, NotHeld(s, programs).empty(),
+             "the selection's mark is clear while " + NotHeld(s, programs));
+  }
+}
+
+// A slot dump may wait behind an earlier answer while the editor's image
+// already holds it: the slots are judged when nothing is held. (`exempt`:
+// the ports changed, and what they held is not sent: the slots that now
+// hold what the instrument never got are left out from then on.)
+void CheckStore(Session& s, bool exempt = false) {
+  if (!Checks().On[kStore] || s.app->Talk().HeldCount() != 0) return;
+  for (const bool programs : {true, false})
+    for (int bank = 0; bank < Banks(s, programs); ++bank)
+      for (int number = 0; number < TritonImage::kSlots; ++number) {
+        const std::string name =
+            NameOf(programs ? s.app->Image().Program(bank, number) : s.app->Image().Combi(bank, number));
+        if (!StandInName(name, programs) || s.unjudged.count({programs, bank, number})) continue;
+        const auto& held = s.history[{programs, bank, number}];
+        if (exempt && !held.count(name)) s.unjudged.insert({programs, bank, number});
+        if (exempt) continue;
+        PROPERTY(s, kStore, held.count(name),
+                 "the editor's " + SlotName(s, programs, bank, number) + " holds \"" + name +
+                     "\", which the instrument never held there");
+      }
+}
+
+void CheckPace(Session& s) {
+  BulkTransmitter& tx = s.app->Transfer().Transmit();
+  if (!s.pacing) return;
+  if (!tx.Running()) {
+    s.pacing = false;
+    return;
+  }
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (e.By != &tx && !e.Held) s.paceOthers = std::max(s.paceOthers, e.ArrivesBy - e.SentAt);
+  if (s.paceWire == 0) return;  // nothing on the wire yet
+  const std::int64_t bound = static_cast<std::int64_t>(s.paceElements) * (s.paceInterval + s.paceWire) +
+                             s.paceOthers + 4 * kAckTimeoutMs + 4000;
+  const std::int64_t ran = s.park.clock->NowMs() - s.paceStart;
+  // (From its start, or from when the answers owed before it have come.)
+  PROPERTY(s, kPace, ran <= bound,
+           "a paced Transmit of " + std::to_string(s.paceElements) + " elements still runs " + std::to_string(ran) +
+               " ms after its start (its pace allows " + std::to_string(bound) + " ms)");
+  if (ran > bound) s.pacing = false;
+}
+
+void Observe(Session& s) {
+  Application& app = *s.app;
+  CheckPace(s);
+  // A stopped Transmit makes nothing more until it is started again.
+  BulkTransmitter& tx = app.Transfer().Transmit();
+  if (s.transmitStopped && !tx.Running())
+    for (const Conversation::Entry& e : app.Talk().Entries())
+      PROPERTY(s, kStops, e.By != &tx || e.Ticket <= s.transmitStopFloor,
+               "the Transmit stopped by the user sent " + app.Talk().Named(e) + " after the stop");
+  // The combination send's element waiting for its ACK.
+  if (s.combiSend && app.Waits().Waiting(WaitFor::CombiSend)) {
+    const std::uint64_t ticket = app.Waits().TicketOf(WaitFor::CombiSend);
+    if (!s.combiElements.count(ticket)) s.combiElements[ticket] = app.State().Transfers.ElementSendIndex;
+  }
 }
 
 // Hands the oldest reply to the program (lose: it never arrives). An
@@ -184,22 +547,48 @@ void Deliver(Session& s, bool lose) {
   if (lose || (r.ticket != 0 && !InRecord(s, r.ticket))) return;
   const std::set<std::uint64_t> before = Tickets(s);
   const std::deque<Conversation::Entry> snapshot = s.app->Talk().Entries();
+  const bool ack = r.message.size() > 5 && rec::Get(r.message, 5) == 0x23;
+  const bool err = r.message.size() > 5 && rec::Get(r.message, 5) == 0x24;
+  if (err && r.ticket != 0 && s.names.count(r.ticket)) s.refusals.insert(Core(s.names[r.ticket]));
+  if (ack && s.combiElements.count(r.ticket)) s.combiAcked.insert(s.combiElements[r.ticket]);
+  const std::size_t said = s.prompts.Said.size();
   s.app->Ports().OnInstrumentMessage(r.message);
+  Observe(s);
   if (r.ticket == 0) return;
   const std::set<std::uint64_t> after = Tickets(s);
+  const auto find = [&snapshot](std::uint64_t t) -> const Conversation::Entry* {
+    for (const Conversation::Entry& e : snapshot)
+      if (e.Ticket == t) return &e;
+    return nullptr;
+  };
+  // An act waits on the entry.
+  const auto live = [&find](std::uint64_t t) {
+    const Conversation::Entry* e = find(t);
+    return e && e->By != nullptr && !e->Abandoned && !e->Expired;
+  };
+  // Its act has ended.
+  const auto ended = [&find](std::uint64_t t) {
+    const Conversation::Entry* e = find(t);
+    return e && e->By != nullptr && (e->Abandoned || e->Expired);
+  };
+  const Conversation::Entry* own = find(r.ticket);
+  const bool owed = own && !own->Abandoned && !own->Expired;
   // The answer's own entry took it, and no other entry that was there left;
   // but answers no act waits on (a selection's, a slider's, one whose act
   // has ended) may go to each other: nothing reacts to them.
-  const auto live = [&snapshot](std::uint64_t t) {
-    for (const Conversation::Entry& e : snapshot)
-      if (e.Ticket == t) return e.By != nullptr && !e.Abandoned && !e.Expired;
-    return false;
-  };
-  for (std::uint64_t t : before)
-    if (!after.count(t))
-      PEL_FUZZ_CHECK_SAID(t == r.ticket || (!live(t) && !live(r.ticket)),
-                          "an answer was taken by another request's entry, an act waiting on one of them");
-  PEL_FUZZ_CHECK_SAID(!after.count(r.ticket) || !live(r.ticket), "an answer was not taken by its own act's entry");
+  for (std::uint64_t t : before) {
+    if (after.count(t) || t == r.ticket) continue;
+    PROPERTY(s, kAnswers, !live(t) && !live(r.ticket),
+             "an answer was taken by another request's entry, an act waiting on one of them");
+    PROPERTY(s, kEnded, !(ended(t) && owed),
+             "the entry of an ended act (" + s.names[t] + ") took the answer owed to " + s.names[r.ticket]);
+  }
+  PROPERTY(s, kAnswers, !after.count(r.ticket) || !live(r.ticket), "an answer was not taken by its own act's entry");
+  if (err && live(r.ticket) && !after.count(r.ticket))
+    for (std::size_t k = said; k < s.prompts.Said.size(); ++k)
+      PROPERTY(s, kWords, s.prompts.Said[k].find("cannot be told") == std::string::npos,
+               "an ERR its act's own entry took was said as one whose refused item cannot be told: \"" +
+                   s.prompts.Said[k] + "\"");
 }
 
 // A dump sent from the instrument's panel: the current program or
@@ -215,10 +604,204 @@ void PanelDump(Session& s, int which) {
   for (Bytes& reply : s.standIn->Feed(request)) s.replies.push_back({std::move(reply), 0});
 }
 
+// The held entries of an act the user stops (`by`, or the one entry
+// `ticket`): none of them may go out after it.
+void Stopping(Session& s, const Asker* by, std::uint64_t ticket = 0) {
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (e.Held && (ticket ? e.Ticket == ticket : e.By == by)) s.stopped.insert(e.Ticket);
+}
+
+// A click on a slot of the program or combination bank window.
+void Select(Session& s, bool programs, int n) {
+  Application& app = *s.app;
+  const int bank = (n / 128) % Banks(s, programs), number = n % 128;
+  s.selecting = std::tuple{programs, bank, number};
+  BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(bank, number);
+  s.selecting.reset();
+  const std::uint64_t ticket = programs ? app.State().Edit.ProgramSelectionAsked : app.State().Edit.CombiSelectionAsked;
+  s.latest[programs ? 0 : 1] = {true, bank, number, ticket};
+  if (ticket != 0) s.selections[ticket] = {programs, bank, number};
+}
+
+// Copy, Write (without and with the WRITE command) or the tool bar's SEND
+// of the item being edited: none takes it as the selected slot's while the
+// editor does not hold that slot's item, and a refusal names the slot.
+void ActOnCurrent(Session& s, int n) {
+  Application& app = *s.app;
+  AppState& st = app.State();
+  const bool programs = n % 2 == 0;
+  const int road = (n / 2) % 4;
+  const std::string notHeld = NotHeld(s, programs);
+  const std::size_t said = s.prompts.Said.size();
+  const std::uint64_t newest = Newest(s);
+  const int bank = programs ? st.Edit.CurrentProgramBank : st.Edit.CurrentCombiBank;
+  const int number = programs ? st.Edit.CurrentProgramNumber : st.Edit.CurrentCombiNumber;
+  const std::string slot = SlotName(s, programs, bank, number);
+  // The slot a Write stores into; the editor's slot a SEND puts the item in.
+  const int writeBank = (n / 8) % Banks(s, programs), writeNumber = (n * 5) % 128;
+  const int atBank = road == 3 ? bank : writeBank, atNumber = road == 3 ? number : writeNumber;
+  const auto slotRecord = [&]() -> Bytes {
+    if (atBank < 0 || atNumber < 0 || atNumber >= TritonImage::kSlots) return {};
+    return programs ? app.Image().Program(atBank, atNumber) : app.Image().Combi(atBank, atNumber);
+  };
+  const Bytes slotBefore = slotRecord();
+  const int armed = app.Transfer().Pending().ArmedCount();
+  bool took = false;
+  std::string what;
+  switch (road) {
+    case 0:
+      what = "Copy";
+      took = programs ? CopyProgramToBuffer(app, {}, n % 8) : CopyCombiToBuffer(app, {}, n % 8);
+      break;
+    case 1:
+    case 2:
+      what = road == 1 ? "Write" : "Write with the WRITE command";
+      app.Transfer().Write().WriteToTriton(programs, writeBank, writeNumber, road == 2);
+      took = app.Transfer().Pending().ArmedCount() != armed;
+      break;
+    default:
+      what = "SEND";
+      if (programs) app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+      else app.Receive().Receivers().SendCurrentCombi("the combination being edited was sent");
+      break;
+  }
+  // A dump of the item (to the instrument's edit buffer or a slot) or the
+  // item stored in the editor's slot takes it as the slot's.
+  took = took || slotRecord() != slotBefore;
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (e.Ticket > newest && (e.Function == 0x40 || e.Function == 0x49 || e.Function == 0x4C || e.Function == 0x4D))
+      took = true;
+  Observe(s);
+  if (notHeld.empty()) return;
+  PROPERTY(s, kSelection, !took, what + " took the editor's item as " + slot + "'s: " + notHeld);
+  if (!took)
+    for (std::size_t k = said; k < s.prompts.Said.size(); ++k)
+      PROPERTY(s, kWords, s.prompts.Said[k].find(slot) != std::string::npos,
+               what + "'s refusal does not name " + slot + ": \"" + s.prompts.Said[k] + "\"");
+}
+
+// Esc on a wait or an act waiting for the instrument, and the same request
+// asked again: it does not wait behind the one the Esc abandoned.
+void AskAgain(Session& s, int n) {
+  Application& app = *s.app;
+  Transfers& t = app.Transfer();
+  const auto again = [&](auto ask) {
+    const std::uint64_t newest = Newest(s);
+    ask();
+    for (const Conversation::Entry& e : app.Talk().Entries()) {
+      if (e.Ticket <= newest || !e.Held) continue;
+      // What it waits behind: an earlier entry its answer could be taken by
+      // that is not only an ended act's, or a message held before it.
+      bool behindOther = false;
+      for (const Conversation::Entry& f : app.Talk().Entries())
+        if (f.Ticket < e.Ticket && ((f.Expects.Kind == e.Expects.Kind && !(f.By && (f.Abandoned || f.Expired))) ||
+                                    (f.Held && f.Ticket <= newest)))
+          behindOther = true;
+      PROPERTY(s, kAgain, behindOther,
+               app.Talk().Named(e) + ", asked again after Esc, waits behind the request the Esc abandoned");
+    }
+  };
+  switch (n % 4) {
+    case 0:
+      if (app.Waits().Waiting(WaitFor::Sequence)) {
+        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Sequence));
+        app.Waits().End(WaitFor::Sequence, "Esc was pressed");
+      }
+      again([&] { RequestSequenceData(app); });
+      break;
+    case 1:
+      if (app.Waits().Waiting(WaitFor::Global)) {
+        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Global));
+        app.Waits().End(WaitFor::Global, "Esc was pressed");
+      }
+      again([&] { RequestGlobalData(app); });
+      break;
+    case 2:
+      if (app.Waits().Waiting(WaitFor::DrumKit)) {
+        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::DrumKit));
+        app.Waits().End(WaitFor::DrumKit, "Esc was pressed");
+      }
+      again([&] { t.DrumKitWindow().SendDatas("RDRM", 0); });
+      break;
+    default: {
+      // The tool bar's GET of the current program or combination.
+      const PendingReceive act = n % 8 < 4 ? kPendingGetProgram : kPendingGetCombi;
+      if (t.Pending().Waiting() != kPendingNothing) {
+        Stopping(s, &t.Pending());
+        t.Pending().End("Esc was pressed");
+      }
+      again([&] {
+        t.Pending().Ask(act, [&app, act] {
+          app.Midi().RequestDump(act == kPendingGetCombi ? sysex::kRequestCurrentCombi : sysex::kRequestCurrentProgram,
+                                 0, 0);
+          return true;
+        });
+      });
+      break;
+    }
+  }
+}
+
+// The parameter-list send of the mode's edit (one group or all, synchronised
+// or not), OK again over a running one, or Cancel.
+void ListSend(Session& s, int n) {
+  Application& app = *s.app;
+  ListTransmit& w = app.Transfer().ListTransmitWindow();
+  if (n % 8 == 7) {
+    if (app.Lists().Running()) Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::ListSend));
+    w.CancelClicked();
+    return;
+  }
+  const bool over = app.Lists().Running();
+  if (!over) {
+    const ModelProfile& p = app.Profile();
+    const int modes[] = {p.Modes.ProgramEdit, p.Modes.CombiEdit, p.Modes.Sequencer};
+    app.State().Edit.CurrentMode = modes[n % 3];
+  }
+  const int choice = (n / 3) % 2 ? -1 : 0;
+  w.SyncClicked(n % 2 == 1);
+  w.ShowMe(choice, (n / 6) % 4);
+  w.OkClicked();
+  if (over && app.Lists().Running())
+    PROPERTY(s, kLists, w.TransmitAllMode == choice,
+             "a list send started over a running one lost its group choice (" + std::to_string(choice) + " became " +
+                 std::to_string(w.TransmitAllMode) + ")");
+}
+
+// A combination sent with the programs of its marked timbres (to its slot
+// or as the current combination).
+void CombiSend(Session& s, int n) {
+  Application& app = *s.app;
+  const ModelProfile& p = app.Profile();
+  Bytes combi = MakeInitialCombi(p.ModelCode);
+  auto point = [&](int timbre, int bank, int number) {
+    const int at = p.Combi.TimbreStart(timbre + 1);
+    if (at < 1 || static_cast<std::size_t>(at) >= combi.size()) return;
+    combi[static_cast<std::size_t>(at - 1)] = static_cast<char>(number);
+    combi[static_cast<std::size_t>(at)] = static_cast<char>(bank);
+  };
+  point(1, 0, n % 128);
+  point(4, 1 % Banks(s, true), (n * 7) % 128);
+  Triton_Combi_Class c(app.State());
+  c.Initialize(combi);
+  c.CombiBn = 0;
+  c.CombiPr = (n * 3) % 128;
+  std::array<bool, 8> flags{};
+  flags[1] = n % 2 == 1;
+  flags[4] = n % 4 >= 2;
+  s.combiSend = true;
+  s.combiElements.clear();
+  s.combiAcked.clear();
+  StartCombiWithProgramsSend(app, c, flags, n % 8 >= 4);
+}
+
 void Step(Session& s, int what, int n) {
   Application& app = *s.app;
   Transfers& t = app.Transfer();
-  switch (what % 24) {
+  s.prompts.Said.clear();
+  // The first 24 kinds of step keep the numbers the kept inputs were made
+  // with; the bytes from 240 on are the later ones.
+  switch (what < 240 ? what % 24 : 24 + (what - 240) % 10) {
     case 0:
     case 1:
     case 2: Deliver(s, false); break;
@@ -226,10 +809,12 @@ void Step(Session& s, int what, int n) {
     case 4: AdvanceTo(s.park, s.park.clock->NowMs() + 50 * (n + 1)); break;
     case 5: AdvanceTo(s.park, s.park.clock->NowMs() + 400 * (n + 1)); break;
     case 6: {
-      // A selection in a bank window: bank select, program change, request.
+      // A selection by its raw messages: bank select, program change,
+      // request (the slot selected is no longer a bank window's).
       const int bank = n % 5, number = s.nextProgramNumber++ % 128;
       app.State().Edit.CurrentProgramBank = bank;
       app.State().Edit.CurrentProgramNumber = number;
+      s.latest[0].Made = false;
       SeeIssued(s);
       s.programChanges[number] = s.newestIssued;
       app.Midi().SendShortMessage(0xB0, 0, 0);
@@ -266,12 +851,31 @@ void Step(Session& s, int what, int n) {
     case 18: {
       BulkTransmitter& tx = t.Transmit();
       if (tx.Running()) {
+        // The user's Stop.
+        Stopping(s, &tx);
+        s.transmitStopFloor = Newest(s);
+        s.transmitStopped = true;
+        s.pacing = false;
         tx.Stop();
         break;
       }
       tx.TransmitKind = n % 2 ? kTransmitProgramBank : kTransmitDrumKits;
       tx.Number = 0;
-      tx.Start(n % 4 < 2);
+      const bool sync = n % 4 < 2;
+      s.transmitStopped = false;
+      tx.Start(sync);
+      if (tx.Running() && !sync) {
+        s.pacing = true;
+        s.paceStart = s.park.clock->NowMs();
+        for (const Conversation::Entry& e : app.Talk().Entries())
+          if (e.By != &tx && !e.Held) s.paceStart = std::max(s.paceStart, e.ArrivesBy);
+        s.paceElements = std::max(1, tx.ProgressMax);
+        s.paceInterval = tx.IntervalFor(n % 2 ? 0x4C : 0x52);
+        s.paceWire = 0;
+        s.paceOthers = 0;
+        for (const Conversation::Entry& e : app.Talk().Entries())
+          if (e.By == &tx && !e.Held) s.paceWire = std::max(s.paceWire, WireMs(e.Expects.Bytes));
+      }
       break;
     }
     case 19: {
@@ -283,12 +887,17 @@ void Step(Session& s, int what, int n) {
       run.StartButton();
       break;
     }
-    case 20: t.Receive().StopButton(); break;
+    case 20:
+      Stopping(s, &t.Receive());
+      t.Receive().StopButton();
+      break;
     case 21:
       // The user ends a wait (Esc on its window).
       for (int w = 0; w < kWaitKinds; ++w)
-        if (app.Waits().Waiting(static_cast<WaitFor>(w)) && n % kWaitKinds == w)
+        if (app.Waits().Waiting(static_cast<WaitFor>(w)) && n % kWaitKinds == w) {
+          Stopping(s, nullptr, app.Waits().TicketOf(static_cast<WaitFor>(w)));
           app.Waits().End(static_cast<WaitFor>(w), "the window was closed");
+        }
       break;
     case 22: {
       // The MIDI set-up: Disable, then Enable (the ports are opened anew).
@@ -296,15 +905,44 @@ void Step(Session& s, int what, int n) {
       t.MidiSetup().EnableClicked();
       // What was held through the old ports is not sent.
       s.programChanges.clear();
+      CheckStore(s, true);
       break;
     }
     case 23: app.Midi().SendShortMessage(0x90, 60, n % 128); break;
+    // A click on a program or combination slot in its bank window.
+    case 24:
+    case 25: Select(s, true, n + 256 * (what - 240)); break;
+    case 26: Select(s, false, n + 256 * (what - 240)); break;
+    case 27: ActOnCurrent(s, n); break;
+    case 28: AskAgain(s, n); break;
+    case 29: ListSend(s, n); break;
+    case 30: {
+      // A drag exchange of two slots of a bank window.
+      const bool programs = n % 2 == 0;
+      const int sb = (n / 2) % Banks(s, programs), sn = n % 128, tb = (n / 4) % Banks(s, programs),
+                tn = (n * 11 + 1) % 128;
+      s.unjudged.insert({programs, sb, sn});
+      s.unjudged.insert({programs, tb, tn});
+      BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).ExchangeSlots(sb, sn, tb, tn);
+      break;
+    }
+    case 31: CombiSend(s, n); break;
+    case 32: app.Modes().SelectMode(n % 3); break;
+    case 33:
+      // The answer to the next question (the combination send's ACK
+      // time-out asks whether to go on).
+      s.prompts.Answer = n % 2 == 0;
+      break;
   }
+  Observe(s);
+  CheckSelectionMarks(s);
+  CheckStore(s);
 }
 
 // Answers everything the instrument will and moves past every deadline,
 // until nothing is left to come.
 void Settle(Session& s) {
+  s.prompts.Answer = true;
   for (int round = 0; round < 64; ++round) {
     while (!s.replies.empty()) Deliver(s, false);
     std::int64_t latest = s.park.clock->NowMs();
@@ -335,7 +973,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   s.standIn = std::make_unique<test::InstrumentStandIn>(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model),
                                                         app.State().Config.GlobalChannel);
+  RecordHistory(s, true);
+  RecordHistory(s, false);
   s.system.OnSend = [&s](const Bytes& m) { OnSend(s, m); };
+  s.prompts.OnSaid = [&s](const std::string& text) { SaidWords(s, text); };
+  s.park.AfterFire = [&s] { Observe(s); };
   app.Ports().Attach(&s.system);
   app.RunFlags().OfflineMode = false;
   app.Ports().OpenMidiPorts();
@@ -346,20 +988,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Step(s, what, in.Byte());
   }
   Settle(s);
+  CheckSelectionMarks(s);
+  CheckStore(s);
 
   const Conversation& talk = app.Talk();
-  PEL_FUZZ_CHECK_SAID(talk.Entries().empty(), "an entry stayed in the record past every deadline");
-  PEL_FUZZ_CHECK(talk.HeldCount() == 0);
+  PROPERTY(s, kSettled, talk.Entries().empty(), "an entry stayed in the record past every deadline");
+  PROPERTY(s, kSettled, talk.HeldCount() == 0, "a message is still held past every deadline");
   const InstrumentWaits& waits = app.Waits();
   for (int w = 0; w < kWaitKinds; ++w)
-    PEL_FUZZ_CHECK_SAID(!waits.Waiting(static_cast<WaitFor>(w)), "a wait still waits: " + std::to_string(w));
-  PEL_FUZZ_CHECK(waits.StartedCount() == waits.AnsweredCount() + waits.SaidCount() + waits.DroppedCount());
+    PROPERTY(s, kSettled, !waits.Waiting(static_cast<WaitFor>(w)), "a wait still waits: " + std::to_string(w));
+  PROPERTY(s, kSettled, waits.StartedCount() == waits.AnsweredCount() + waits.SaidCount() + waits.DroppedCount(),
+           "a wait started did not end once");
   PendingAct& pending = app.Transfer().Pending();
-  PEL_FUZZ_CHECK(pending.Waiting() == kPendingNothing);
-  PEL_FUZZ_CHECK(pending.ArmedCount() == pending.CompletedCount() + pending.SaidCount());
-  PEL_FUZZ_CHECK_SAID(!app.Transfer().Receive().Running(), "a receive run still waits");
-  PEL_FUZZ_CHECK_SAID(!app.Transfer().Transmit().Running() || app.Transfer().Transmit().Queue().empty(),
-                      "a Transmit still runs");
+  PROPERTY(s, kSettled, pending.Waiting() == kPendingNothing, "an act still waits for the current item");
+  PROPERTY(s, kSettled, pending.ArmedCount() == pending.CompletedCount() + pending.SaidCount(),
+           "an act waiting for the current item did not end once");
+  PROPERTY(s, kSettled, !app.Transfer().Receive().Running(), "a receive run still waits");
+  PROPERTY(s, kSettled, !app.Transfer().Transmit().Running() || app.Transfer().Transmit().Queue().empty(),
+           "a Transmit still runs");
+  // Only what the instrument acknowledged counts as written.
+  if (s.combiSend)
+    for (int k = 0; k <= 8; ++k)
+      PROPERTY(s, kCombiSend, !app.State().Transfers.ElementsWritten[static_cast<std::size_t>(k)] || s.combiAcked.count(k),
+               "the combination send counts element " + std::to_string(k) +
+                   " as written though the instrument did not acknowledge it");
   app.Ports().Attach(nullptr);
+  s.park.AfterFire = nullptr;
+  s.prompts.OnSaid = nullptr;
   return 0;
 }
