@@ -50,7 +50,8 @@
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
-// prints each broken group once per input and goes on instead of stopping.
+// prints each broken group once per input and goes on instead of stopping;
+// PEL_CONVERSATION_TRACE=1 prints the steps, the messages and the words.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -116,6 +117,7 @@ constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "se
 struct Checking {
   bool On[kGroups];
   bool Report = false;
+  bool Trace = false;  // PEL_CONVERSATION_TRACE: prints the steps, what goes out and what comes in
 };
 
 bool Names(const char* list, const char* group) {
@@ -132,6 +134,8 @@ const Checking& Checks() {
       out.On[g] = (!only || !*only || Names(only, kGroupNames[g])) && !(skip && Names(skip, kGroupNames[g]));
     const char* report = std::getenv("PEL_CONVERSATION_REPORT");
     out.Report = report && *report && *report != '0';
+    const char* trace = std::getenv("PEL_CONVERSATION_TRACE");
+    out.Trace = trace && *trace && *trace != '0';
     return out;
   }();
   return c;
@@ -197,6 +201,7 @@ class SaidPrompts : public fuzz::CountingPrompts {
  public:
   void ShowMessage(const std::string& text) override {
     ++Messages;
+    if (Checks().Trace) std::fprintf(stderr, "           said: %s\n", text.c_str());
     Said.push_back(text);
     if (OnSaid) OnSaid(text);
   }
@@ -209,6 +214,7 @@ class SaidPrompts : public fuzz::CountingPrompts {
 struct Reply {
   Bytes message;
   std::uint64_t ticket = 0;
+  std::string answers;  // the name of the message answered
 };
 
 // A selection in a bank window: the slot and the ticket of its request.
@@ -341,7 +347,8 @@ std::string NotHeld(Session& s, bool programs) {
                                    : NameOf(StandInRecord(s, programs, sel.Bank, sel.Number));
   const std::string held =
       NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
-  if (held == expected) return {};
+  // (An editor that holds no item takes none as the slot's.)
+  if (held == expected || held.empty()) return {};
   return "the editor holds \"" + held + "\", not \"" + expected + "\" of " +
          SlotName(s, programs, sel.Bank, sel.Number) + ", the slot selected";
 }
@@ -366,9 +373,19 @@ void SaidWords(Session& s, const std::string& text) {
   // Refusals the program makes itself (a record it would not send, a slot
   // it would not hold) name no answer.
   if (lower.find("was not sent to the") != std::string::npos) return;
+  // A name is said whole, or by its place ("drum kit 004" of "drum kit 004
+  // k004", in a run "Drum Kit 004-019").
+  const auto says = [&lower](std::string core) {
+    while (true) {
+      if (!core.empty() && lower.find(core) != std::string::npos) return true;
+      const std::size_t cut = core.rfind(' ');
+      if (cut == std::string::npos || core.find(' ') == cut) return false;
+      core.resize(cut);
+    }
+  };
   std::set<std::string> named;
   for (const std::string& core : s.refusals)
-    if (!core.empty() && lower.find(core) != std::string::npos) named.insert(core);
+    if (says(core)) named.insert(core);
   std::string refused;
   for (const std::string& core : s.refusals) refused += (refused.empty() ? "" : ", ") + core;
   PROPERTY(s, kWords, !named.empty(),
@@ -455,7 +472,12 @@ void OnSend(Session& s, const Bytes& message) {
     else s.standIn->CurrentCombi = record;
     s.selectionAnswers[ticket] = NameOf(record);
   }
-  for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket});
+  if (Checks().Trace)
+    std::fprintf(stderr, "%8lld   out %02X #%llu %s\n", static_cast<long long>(s.park.clock->NowMs()),
+                 sysex ? static_cast<unsigned>(function) : static_cast<unsigned>(static_cast<unsigned char>(message[0])),
+                 static_cast<unsigned long long>(ticket), sysex ? s.app->Talk().NameOf(message).c_str() : "");
+  const std::string answers = sysex ? s.app->Talk().NameOf(message) : std::string();
+  for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket, answers});
   if (function == 0x4C || function == 0x11) RecordHistory(s, true);
   if (function == 0x4D || function == 0x11) RecordHistory(s, false);
 }
@@ -549,9 +571,12 @@ void Deliver(Session& s, bool lose) {
   const std::deque<Conversation::Entry> snapshot = s.app->Talk().Entries();
   const bool ack = r.message.size() > 5 && rec::Get(r.message, 5) == 0x23;
   const bool err = r.message.size() > 5 && rec::Get(r.message, 5) == 0x24;
-  if (err && r.ticket != 0 && s.names.count(r.ticket)) s.refusals.insert(Core(s.names[r.ticket]));
+  if (err) s.refusals.insert(Core(r.ticket != 0 && s.names.count(r.ticket) ? s.names[r.ticket] : r.answers));
   if (ack && s.combiElements.count(r.ticket)) s.combiAcked.insert(s.combiElements[r.ticket]);
   const std::size_t said = s.prompts.Said.size();
+  if (Checks().Trace)
+    std::fprintf(stderr, "%8lld   in  %02X for #%llu\n", static_cast<long long>(s.park.clock->NowMs()),
+                 r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
   s.app->Ports().OnInstrumentMessage(r.message);
   Observe(s);
   if (r.ticket == 0) return;
@@ -576,14 +601,24 @@ void Deliver(Session& s, bool lose) {
   // The answer's own entry took it, and no other entry that was there left;
   // but answers no act waits on (a selection's, a slider's, one whose act
   // has ended) may go to each other: nothing reacts to them.
+  const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
   for (std::uint64_t t : before) {
-    if (after.count(t) || t == r.ticket) continue;
-    PROPERTY(s, kAnswers, !live(t) && !live(r.ticket),
-             "an answer was taken by another request's entry, an act waiting on one of them");
+    // (A held entry takes no answer: it leaves when its act ends unsent.)
+    if (after.count(t) || t == r.ticket || (find(t) && find(t)->Held)) continue;
+    PROPERTY(s, refusedRequest ? kWords : kAnswers, !live(t) && !live(r.ticket),
+             refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was taken by the entry of " + s.names[t] +
+                                  ", an act waiting on one of them"
+                            : "the answer to " + s.names[r.ticket] + " (#" + std::to_string(r.ticket) +
+                                  ") was taken by the entry of " + s.names[t] + " (#" + std::to_string(t) +
+                                  "), an act waiting on one of them");
     PROPERTY(s, kEnded, !(ended(t) && owed),
              "the entry of an ended act (" + s.names[t] + ") took the answer owed to " + s.names[r.ticket]);
   }
-  PROPERTY(s, kAnswers, !after.count(r.ticket) || !live(r.ticket), "an answer was not taken by its own act's entry");
+  // (A refused request, ERR for the dump it asked for, is the refusal's
+  // words' concern: its act hears of it by the entry that took it.)
+  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket),
+           refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was not taken by its act's entry"
+                          : std::string("an answer was not taken by its own act's entry"));
   if (err && live(r.ticket) && !after.count(r.ticket))
     for (std::size_t k = said; k < s.prompts.Said.size(); ++k)
       PROPERTY(s, kWords, s.prompts.Said[k].find("cannot be told") == std::string::npos,
@@ -601,7 +636,11 @@ void PanelDump(Session& s, int which) {
     case 1: request = h + rec::Of({0x19, 0x00, 0xF7}); break;
     default: request = h + rec::Of({0x1C, 0x20, which % 128, 0x00, 0xF7}); break;
   }
-  for (Bytes& reply : s.standIn->Feed(request)) s.replies.push_back({std::move(reply), 0});
+  // (The panel sends the dump, whatever the instrument answers requests with.)
+  const bool requestsToo = s.standIn->RequestsToo;
+  s.standIn->RequestsToo = false;
+  for (Bytes& reply : s.standIn->Feed(request)) s.replies.push_back({std::move(reply), 0, {}});
+  s.standIn->RequestsToo = requestsToo;
 }
 
 // The held entries of an act the user stops (`by`, or the one entry
@@ -674,10 +713,18 @@ void ActOnCurrent(Session& s, int n) {
   Observe(s);
   if (notHeld.empty()) return;
   PROPERTY(s, kSelection, !took, what + " took the editor's item as " + slot + "'s: " + notHeld);
-  if (!took)
-    for (std::size_t k = said; k < s.prompts.Said.size(); ++k)
-      PROPERTY(s, kWords, s.prompts.Said[k].find(slot) != std::string::npos,
-               what + "'s refusal does not name " + slot + ": \"" + s.prompts.Said[k] + "\"");
+  if (took) return;
+  // Refused aloud (or asked again: a request went out), and where it says
+  // the selection is why, naming the slot.
+  bool asked = false;
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (e.Ticket > newest && (e.Function == 0x10 || e.Function == 0x19)) asked = true;
+  PROPERTY(s, kWords, asked || s.prompts.Said.size() > said,
+           what + " was refused without a word while " + notHeld);
+  for (std::size_t k = said; k < s.prompts.Said.size(); ++k)
+    PROPERTY(s, kWords,
+             s.prompts.Said[k].find("selected") == std::string::npos || s.prompts.Said[k].find(slot) != std::string::npos,
+             what + "'s refusal does not name " + slot + ": \"" + s.prompts.Said[k] + "\"");
 }
 
 // Esc on a wait or an act waiting for the instrument, and the same request
@@ -799,6 +846,9 @@ void Step(Session& s, int what, int n) {
   Application& app = *s.app;
   Transfers& t = app.Transfer();
   s.prompts.Said.clear();
+  if (Checks().Trace)
+    std::fprintf(stderr, "%8lld step %d %d\n", static_cast<long long>(s.park.clock->NowMs()),
+                 what < 240 ? what % 24 : 24 + (what - 240) % 10, n);
   // The first 24 kinds of step keep the numbers the kept inputs were made
   // with; the bytes from 240 on are the later ones.
   switch (what < 240 ? what % 24 : 24 + (what - 240) % 10) {
@@ -846,7 +896,12 @@ void Step(Session& s, int what, int n) {
       break;
     case 14: app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 0, n % 8, n % 100); break;
     case 15: app.Midi().SendProgramBankSlot(app.Image().Program(0, n % 128), 0, n % 128, true); break;
-    case 16: s.standIn->AnswerWith = static_cast<test::InstrumentStandIn::Answer>(n % 3); break;
+    case 16:
+      // How the instrument answers from now on: ACK, ERR or nothing, for
+      // the requests too from 3 on.
+      s.standIn->AnswerWith = static_cast<test::InstrumentStandIn::Answer>(n % 3);
+      s.standIn->RequestsToo = n % 6 >= 3;
+      break;
     case 17: PanelDump(s, n); break;
     case 18: {
       BulkTransmitter& tx = t.Transmit();
@@ -956,6 +1011,31 @@ void Settle(Session& s) {
   }
 }
 
+// The editor starts with the instrument's data, as after Receive All Data:
+// its banks, kits, patterns and global data (so that a Transmit has
+// something to send, and a slot's name tells where it came from).
+void HoldWhatTheInstrumentHolds(Session& s) {
+  const TritonImage& from = s.standIn->Image;
+  TritonImage& to = s.app->Image();
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    if (from.Program(bank, 0).empty()) continue;
+    std::vector<Bytes> records;
+    for (int number = 0; number < TritonImage::kSlots; ++number) records.push_back(from.Program(bank, number));
+    to.PutProgramBank(bank, std::move(records));
+  }
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
+    if (from.Combi(bank, 0).empty()) continue;
+    std::vector<Bytes> records;
+    for (int number = 0; number < TritonImage::kSlots; ++number) records.push_back(from.Combi(bank, number));
+    to.PutCombiBank(bank, std::move(records));
+  }
+  std::vector<Bytes> kits;
+  for (int k = 0; k < s.app->Profile().UserDrumKitCount() && TritonImage::ValidDrumKit(k); ++k)
+    kits.push_back(from.DrumKit(k));
+  to.PutDrumKits(std::move(kits));
+  to.PutGlobal(from.GlobalData());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -975,6 +1055,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                         app.State().Config.GlobalChannel);
   RecordHistory(s, true);
   RecordHistory(s, false);
+  HoldWhatTheInstrumentHolds(s);
   s.system.OnSend = [&s](const Bytes& m) { OnSend(s, m); };
   s.prompts.OnSaid = [&s](const std::string& text) { SaidWords(s, text); };
   s.park.AfterFire = [&s] { Observe(s); };

@@ -209,6 +209,14 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
   const int b6 = rec::Get(m, 6), b7 = rec::Get(m, 7), b8 = rec::Get(m, 8);
   const bool studio = Profile.ModelCode == kModelTritonStudio;
 
+  if (RequestsToo && AnswerWith != Answer::Ack) {
+    switch (f) {
+      case 0x10: case 0x19: case 0x0E: case 0x12: case 0x18: case 0x1C: case 0x1D: case 0x0D: case 0x34:
+        Acknowledge(out);
+        return out;
+      default: break;
+    }
+  }
   switch (f) {
     // ---- requests ----
     case 0x10:

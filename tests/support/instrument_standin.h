@@ -37,6 +37,10 @@ class InstrumentStandIn {
 
   // How dumps, parameter changes and write requests are answered.
   Answer AnswerWith = Answer::Ack;
+  // When set, the requests too are answered as AnswerWith says (ERR, or
+  // nothing) instead of with their dumps; with Ack they are answered as
+  // always.
+  bool RequestsToo = false;
 
   ModelProfile Profile;
   TritonImage Image;
