@@ -19,10 +19,11 @@
 //   past every deadline, nothing waits: the record is empty, nothing is
 //   held, no wait, pending act, receive run or Transmit is still running,
 //   and every wait and act started ended once;
-// - selection: while a bank window's selection is not answered by its own
-//   request, the editor does not say it holds the selected slot's item (its
-//   mark stays), and Copy, Write and SEND do not take the editor's item as
-//   that slot's;
+// - mark: while the editor does not hold the item of the slot last selected
+//   in a bank window (its request unanswered, or answered by another), the
+//   selection's "not received" mark stays;
+// - selection: Copy, Write and SEND do not take the editor's item as the
+//   selected slot's while the editor does not hold that slot's item;
 // - store: the editor's image holds in a slot only what the instrument held
 //   there at some time (nothing is stored as a slot's but that slot's own);
 // - ended: an entry whose act has ended never takes an answer another
@@ -100,6 +101,7 @@ enum Group : int {
   kAnswers,
   kOrder,
   kSettled,
+  kMark,
   kSelection,
   kStore,
   kEnded,
@@ -111,8 +113,8 @@ enum Group : int {
   kCombiSend,
   kGroups
 };
-constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "selection", "store", "ended",
-                                              "stops",   "pace",  "again",   "words",     "lists", "combi_send"};
+constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store", "ended",
+                                              "stops",   "pace",  "again",   "words", "lists",     "combi_send"};
 
 struct Checking {
   bool On[kGroups];
@@ -376,6 +378,11 @@ void SaidWords(Session& s, const std::string& text) {
   // A name is said whole, or by its place ("drum kit 004" of "drum kit 004
   // k004", in a run "Drum Kit 004-019").
   const auto says = [&lower](std::string core) {
+    // The current item is also the one sent to the instrument's edit buffer.
+    for (const char* item : {"program", "combination"})
+      if (core == std::string("current ") + item &&
+          lower.find(std::string(item) + " sent to its edit buffer") != std::string::npos)
+        return true;
     while (true) {
       if (!core.empty() && lower.find(core) != std::string::npos) return true;
       const std::size_t cut = core.rfind(' ');
@@ -495,8 +502,7 @@ std::set<std::uint64_t> Tickets(const Session& s) {
 void CheckSelectionMarks(Session& s) {
   for (const bool programs : {true, false}) {
     if (!s.app->Midi().SelectionFault(programs).empty()) continue;
-    PROPERTY(s, kSelection, NotHeld(s, programs).empty(),
-             "the selection's mark is clear while " + NotHeld(s, programs));
+    PROPERTY(s, kMark, NotHeld(s, programs).empty(), "the selection's mark is clear while " + NotHeld(s, programs));
   }
 }
 
@@ -773,7 +779,8 @@ void AskAgain(Session& s, int n) {
     default: {
       // The tool bar's GET of the current program or combination.
       const PendingReceive act = n % 8 < 4 ? kPendingGetProgram : kPendingGetCombi;
-      if (t.Pending().Waiting() != kPendingNothing) {
+      const PendingReceive waiting = t.Pending().Waiting();
+      if (waiting == kPendingGetProgram || waiting == kPendingGetCombi) {
         Stopping(s, &t.Pending());
         t.Pending().End("Esc was pressed");
       }
@@ -1034,6 +1041,9 @@ void HoldWhatTheInstrumentHolds(Session& s) {
     kits.push_back(from.DrumKit(k));
   to.PutDrumKits(std::move(kits));
   to.PutGlobal(from.GlobalData());
+  // The editors hold the initial program and combination, as at start-up.
+  s.app->Program().LoadProgramIntoEditor(MakeInitialProgram(s.app->Profile().ModelCode, 0));
+  s.app->Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app->Profile().ModelCode));
 }
 
 }  // namespace
