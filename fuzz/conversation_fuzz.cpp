@@ -41,7 +41,9 @@
 // - lists: a parameter-list send started over a running one keeps its group
 //   choice;
 // - combi_send: the combination-with-programs send counts as written only
-//   the elements the instrument acknowledged.
+//   the elements the instrument acknowledged;
+// - acts: an answer ends no act but the one whose entry took it (the acts
+//   waiting for the current item, the waits, the receive run, the Transmit).
 //
 // Input: the first byte chooses the model; each later byte pair is one step
 // (what happens, and a number for it): below 240 the first 24 kinds of step
@@ -111,10 +113,12 @@ enum Group : int {
   kWords,
   kLists,
   kCombiSend,
+  kActs,
   kGroups
 };
 constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store", "ended",
-                                              "stops",   "pace",  "again",   "words", "lists",     "combi_send"};
+                                              "stops",   "pace",  "again",   "words", "lists",     "combi_send",
+                                              "acts"};
 
 struct Checking {
   bool On[kGroups];
@@ -563,6 +567,31 @@ void Observe(Session& s) {
   }
 }
 
+// The acts running that wait for the instrument, by name, with the asker
+// whose entries are theirs.
+std::vector<std::pair<std::string, const Asker*>> Running(Session& s) {
+  Application& app = *s.app;
+  std::vector<std::pair<std::string, const Asker*>> out;
+  if (app.Transfer().Pending().Waiting() != kPendingNothing)
+    out.emplace_back("the act waiting for the current item", &app.Transfer().Pending());
+  // (A wait is told apart from the others by its one entry.)
+  for (int w = 0; w < kWaitKinds; ++w)
+    if (app.Waits().Waiting(static_cast<WaitFor>(w)))
+      out.emplace_back("the wait " + std::to_string(w) + " for #" +
+                           std::to_string(app.Waits().TicketOf(static_cast<WaitFor>(w))),
+                       &app.Waits());
+  if (app.Transfer().Receive().Running()) out.emplace_back("the receive run", &app.Transfer().Receive());
+  // (A synchronised Transmit waits on each element as a wait.)
+  if (app.Transfer().Transmit().Running()) {
+    if (app.Waits().Waiting(WaitFor::BulkSend))
+      out.emplace_back("the Transmit waiting on #" + std::to_string(app.Waits().TicketOf(WaitFor::BulkSend)),
+                       &app.Waits());
+    else
+      out.emplace_back("the Transmit", &app.Transfer().Transmit());
+  }
+  return out;
+}
+
 // Hands the oldest reply to the program (lose: it never arrives). An
 // instrument answers while its request keeps its place in the record, or
 // never: one that has left was given up on.
@@ -580,6 +609,7 @@ void Deliver(Session& s, bool lose) {
   if (err) s.refusals.insert(Core(r.ticket != 0 && s.names.count(r.ticket) ? s.names[r.ticket] : r.answers));
   if (ack && s.combiElements.count(r.ticket)) s.combiAcked.insert(s.combiElements[r.ticket]);
   const std::size_t said = s.prompts.Said.size();
+  const std::vector<std::pair<std::string, const Asker*>> running = Running(s);
   if (Checks().Trace)
     std::fprintf(stderr, "%8lld   in  %02X for #%llu\n", static_cast<long long>(s.park.clock->NowMs()),
                  r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
@@ -622,6 +652,24 @@ void Deliver(Session& s, bool lose) {
   }
   // (A refused request, ERR for the dump it asked for, is the refusal's
   // words' concern: its act hears of it by the entry that took it.)
+  // The acts that ended: only the one whose entry took the answer.
+  std::set<const Asker*> takers;
+  std::set<std::string> taken;
+  for (std::uint64_t t : before)
+    if (!after.count(t))
+      if (const Conversation::Entry* e = find(t)) {
+        if (e->By != &s.app->Waits()) takers.insert(e->By);
+        taken.insert("#" + std::to_string(t));
+      }
+  const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
+  for (const auto& [name, by] : running) {
+    const bool ended = std::none_of(still.begin(), still.end(), [&name](const auto& a) { return a.first == name; });
+    const std::size_t hash = name.rfind('#');
+    const bool itsOwn = by == &s.app->Waits() && hash != std::string::npos ? taken.count(name.substr(hash)) > 0
+                                                                          : takers.count(by) > 0;
+    PROPERTY(s, kActs, !ended || itsOwn,
+             "the answer to " + s.names[r.ticket] + " ended " + name + ", whose entry did not take it");
+  }
   PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket),
            refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was not taken by its act's entry"
                           : std::string("an answer was not taken by its own act's entry"));
