@@ -1067,7 +1067,7 @@ void Settle(Session& s) {
 }
 
 // The editor starts with the instrument's data, as after Receive All Data:
-// its banks, kits, patterns and global data (so that a Transmit has
+// its program and combination banks and global data (so that a Transmit has
 // something to send, and a slot's name tells where it came from).
 void HoldWhatTheInstrumentHolds(Session& s) {
   const TritonImage& from = s.standIn->Image;
@@ -1084,10 +1084,9 @@ void HoldWhatTheInstrumentHolds(Session& s) {
     for (int number = 0; number < TritonImage::kSlots; ++number) records.push_back(from.Combi(bank, number));
     to.PutCombiBank(bank, std::move(records));
   }
-  std::vector<Bytes> kits;
-  for (int k = 0; k < s.app->Profile().UserDrumKitCount() && TritonImage::ValidDrumKit(k); ++k)
-    kits.push_back(from.DrumKit(k));
-  to.PutDrumKits(std::move(kits));
+  // (Not its drum kits: a Transmit of the kits saves the kits' store file
+  // once per kit sent, a whole second per run. The kits it sends then are
+  // the editor's own.)
   to.PutGlobal(from.GlobalData());
   // The editors hold the initial program and combination, as at start-up.
   s.app->Program().LoadProgramIntoEditor(MakeInitialProgram(s.app->Profile().ModelCode, 0));
