@@ -662,7 +662,9 @@ void Deliver(Session& s, bool lose) {
         taken.insert("#" + std::to_string(t));
       }
   const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
-  for (const auto& [name, by] : running) {
+  for (const auto& act : running) {
+    const std::string& name = act.first;
+    const Asker* by = act.second;
     const bool ended = std::none_of(still.begin(), still.end(), [&name](const auto& a) { return a.first == name; });
     const std::size_t hash = name.rfind('#');
     const bool itsOwn = by == &s.app->Waits() && hash != std::string::npos ? taken.count(name.substr(hash)) > 0
