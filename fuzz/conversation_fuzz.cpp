@@ -740,7 +740,6 @@ void ActOnCurrent(Session& s, int n) {
     return programs ? app.Image().Program(atBank, atNumber) : app.Image().Combi(atBank, atNumber);
   };
   const Bytes slotBefore = slotRecord();
-  const int armed = app.Transfer().Pending().ArmedCount();
   bool took = false;
   std::string what;
   switch (road) {
@@ -752,7 +751,6 @@ void ActOnCurrent(Session& s, int n) {
     case 2:
       what = road == 1 ? "Write" : "Write with the WRITE command";
       app.Transfer().Write().WriteToTriton(programs, writeBank, writeNumber, road == 2);
-      took = app.Transfer().Pending().ArmedCount() != armed;
       break;
     default:
       what = "SEND";
@@ -760,8 +758,9 @@ void ActOnCurrent(Session& s, int n) {
       else app.Receive().Receivers().SendCurrentCombi("the combination being edited was sent");
       break;
   }
-  // A dump of the item (to the instrument's edit buffer or a slot) or the
-  // item stored in the editor's slot takes it as the slot's.
+  // A dump of the item (to the instrument's edit buffer or a slot, sent or
+  // held) or the item stored in the editor's slot takes it as the slot's; a
+  // request asking for the slot's item again does not.
   took = took || slotRecord() != slotBefore;
   for (const Conversation::Entry& e : app.Talk().Entries())
     if (e.Ticket > newest && (e.Function == 0x40 || e.Function == 0x49 || e.Function == 0x4C || e.Function == 0x4D))
