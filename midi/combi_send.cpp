@@ -55,7 +55,7 @@ void CombiSend::SendAt(std::size_t k) {
   at_ = k;
   current_ = 0;
   const CombiSendElement& e = elements_[k];
-  if (e.Progress >= 0) Progress(e.Progress);
+  Progress(e.Progress >= 0 ? e.Progress : 0);
   entering_ = true;
   app_.Talk().Ask(*this, [&e] {
     if (e.Send) e.Send();

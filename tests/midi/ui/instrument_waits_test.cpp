@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "combi/combi_editor.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -336,13 +337,17 @@ TEST_F(InstrumentWaitsTest, AListSendStartedOverARunningOneSendsAllItWasAsked) {
     SCOPED_TRACE(c.name);
     test::Elapse(s.app, 60000);
     s.app.State().Edit.CurrentMode = c.mode;
-    if (c.mode == m.CombiEdit) ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app.Profile().ModelCode)));
+    if (c.mode == m.CombiEdit) {
+      ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app.Profile().ModelCode)));
+    }
     // The same send alone.
     list.SyncBox = false;
     list.ShowMe(-1, c.group);
     ASSERT_TRUE(small->isVisible());
+    const std::size_t alone = s.SentWith(sysex::kParameterChange).size();
     small->OK->click();
-    const std::size_t whole = pacedToEnd();
+    pacedToEnd();
+    const std::size_t whole = s.SentWith(sysex::kParameterChange).size() - alone;
     ASSERT_GT(whole, 48u);
     EXPECT_FALSE(small->isVisible());
     test::Elapse(s.app, 60000);
