@@ -67,14 +67,6 @@ struct ChangeQueues {
   std::deque<Bytes> PatternChanges;
 };
 
-// A bank slot to send as a slot dump on the next ACK (the second half of an
-// exchange of two slots in a bank window).
-struct PendingSlotSend {
-  bool Pending = false;
-  int Bank = 0;
-  int Number = 0;
-};
-
 // Where a write to the instrument stores the item being edited (the Write
 // dialog's choice), kept while the write waits for the instrument: first
 // for the ACK of the item sent to its edit buffer, then (RequestSent) for
@@ -105,19 +97,7 @@ enum PendingReceive : int {
 struct TransferState {
   Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
 
-  PendingSlotSend PendingProgramSlotSend;
-  PendingSlotSend PendingCombiSlotSend;
   WriteTarget PendingWriteSlot;
-  bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
-  int ElementSendIndex = 0;        // its element sent last: 0 the combination, i + 1 timbre i's program
-  // The elements of that send that went out and were not refused, by
-  // ElementSendIndex: what the send counts as written when it ends.
-  std::array<bool, 9> ElementsWritten{};
-  Bytes OutgoingCombi;  // the combination of that send
-  int OutgoingCombiBank = 0;    // where it goes when sent to a slot
-  int OutgoingCombiNumber = 0;
-  bool OutgoingCombiToSlot = false;  // to that slot, not as the current combination
-  std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
   // Non-zero while the parameter list sends every parameter of a group.

@@ -399,7 +399,13 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   Taken taken;
   if (answer.Kind == Answer::None) return taken;
   RunDue();
-  if (const std::uint64_t ticket = OldestFor(answer); ticket != 0) {
+  std::uint64_t oldest = OldestFor(answer);
+  if (oldest == 0 && refusal) {
+    // An ERR owed to no ACK entry refuses a request for data: the oldest sent.
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.Held; });
+    if (it != entries_.end()) oldest = it->Ticket;
+  }
+  if (const std::uint64_t ticket = oldest; ticket != 0) {
     const auto it = Locate(ticket);
     taken.Matched = true;
     taken.Refused = refusal;
@@ -410,6 +416,7 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
+    taken.Of = it->By;
     if (taken.Late) {
       ++late_;
       if (Status) Status(" Late answer to " + Named(*it) + " dropped");

@@ -132,9 +132,27 @@ Owed OwedFor(const ModelProfile& p, std::string_view message);
 // `Refusal` is set for an ERR.
 Owed AnswerIn(std::string_view message, bool* refusal = nullptr);
 
+// The instrument's answer to an entry, as its act is given it.
+struct Reply {
+  // The instrument's message: a dump, an ACK or ERR, an identity reply.
+  std::string_view Message;
+  bool Refused = false;  // an ERR
+  // The entry's deadline had passed or its act had ended before it came:
+  // an act that ended changes nothing on it.
+  bool Late = false;
+  // A dump the receive side stored; false: it did not take it, and `Why`
+  // says why when it left that to be said in the act's own words (empty:
+  // said already).
+  bool Stored = true;
+  std::string Why;
+  // The entry's name, as a refusal names it ("program A006").
+  std::string What;
+};
+
 // An act that waits in the conversation: it is told the ticket of each entry
-// it asks for as the entry is made (before its bytes go out), and when an
-// entry's deadline passes with no answer.
+// it asks for as the entry is made (before its bytes go out), when an
+// entry's deadline passes with no answer, and each answer one of its
+// entries takes (the one road from an answer to its act).
 class Asker {
  public:
   virtual ~Asker() = default;
@@ -143,10 +161,9 @@ class Asker {
   // changed before the Triton KBD answered" when the record was cleared
   // (Reset).
   virtual void Expired(std::uint64_t ticket, const std::string& why) = 0;
-  // An ACK or an ERR to one of its entries, for an asker that takes its own
-  // (the receive side calls these first): true when it took it.
-  virtual bool AckTaken(std::uint64_t ticket) { return false; }
-  virtual bool ErrTaken(std::uint64_t ticket, const std::string& what) { return false; }
+  // The instrument's answer to the entry of `ticket` (a dump once the
+  // receive side has stored or refused it, an ACK, an ERR), late ones too.
+  virtual void Answered(std::uint64_t ticket, const Reply& reply) {}
 };
 
 class Conversation {
@@ -195,7 +212,8 @@ class Conversation {
   std::uint64_t Ask(Asker& asker, const std::function<void()>& send);
 
   // An answer from the instrument: the oldest entry that expects it takes
-  // it. Late: the entry's deadline had passed or its act had ended; its act
+  // it; an ERR no entry owed an ACK takes is the refusal of the oldest
+  // request sent (a request for data the instrument will not give). Late: the entry's deadline had passed or its act had ended; its act
   // changes nothing on it.
   struct Taken {
     bool Matched = false;
@@ -203,6 +221,7 @@ class Conversation {
     bool Late = false;
     Asker* By = nullptr;  // null: the entry belongs to no act (or its act ended)
     bool Owned = false;   // the entry was an act's (ended or not)
+    Asker* Of = nullptr;  // the act the entry was made for, ended or not (null: none, or forgotten)
     std::uint64_t Ticket = 0;
     std::string What;  // the entry's name
     int Function = 0;  // the function byte of the message the entry was made for

@@ -11,7 +11,6 @@ InstrumentWaits::InstrumentWaits(Conversation& conversation, Prompts& prompts)
     if (Waiting(WaitFor::Exchange)) return "the exchange";
     if (Waiting(WaitFor::BulkSend)) return "the transmission";
     if (Waiting(WaitFor::ListSend)) return "the parameter list transmission";
-    if (Waiting(WaitFor::CombiSend)) return "the combination send";
     return {};
   });
 }
@@ -81,12 +80,17 @@ WaitEnding InstrumentWaits::Clear(WaitFor wait) {
   return ending;
 }
 
-bool InstrumentWaits::Answered(WaitFor wait) {
-  if (!Waiting(wait)) return false;
+void InstrumentWaits::Answered(std::uint64_t ticket, const Reply& reply) {
+  const WaitFor wait = Of(ticket);
+  if (wait == WaitFor::kCount) return;
   slots_[Index(wait)].ticket = 0;  // answered: nothing of it is owed any more
-  Clear(wait);
+  const WaitEnding ending = Clear(wait);
+  if (reply.Refused) {
+    Say(ending, Instrument() + " refused " + reply.What, true);
+    return;
+  }
   ++answered_;
-  return true;
+  if (ending.Answered) ending.Answered(reply);
 }
 
 void InstrumentWaits::Say(const WaitEnding& ending, const std::string& why, bool refused) {
@@ -101,13 +105,6 @@ void InstrumentWaits::Say(const WaitEnding& ending, const std::string& why, bool
     return;
   }
   if (ending.Words) prompts_.ShowMessage(ending.Words(why));
-}
-
-void InstrumentWaits::Refused(WaitFor wait, const std::string& what) {
-  if (!Waiting(wait)) return;
-  slots_[Index(wait)].ticket = 0;  // answered, with ERR
-  const WaitEnding ending = Clear(wait);
-  Say(ending, Instrument() + " refused " + what, true);
 }
 
 void InstrumentWaits::End(WaitFor wait, const std::string& why) {

@@ -1,15 +1,16 @@
 // The acts that wait for the instrument's answer to what they sent: the
 // second slot of a drag exchange, the drum kit, pattern, global and sequence
 // requests, the synchronised bulk and parameter-list sends, the poll, the
-// combination-with-programs send. Each wait belongs to the one entry of the
+// MIDI TEST. Each wait belongs to the one entry of the
 // conversation (app/conversation.h) its request made: only the answer to that
 // request answers it, and its deadline is that entry's, which counts the
 // wire. A wait is started only with the words it says when no answer comes,
 // so that none can wait for ever in silence.
 //
 // A wait ends in exactly one of these ways:
-// - the instrument answers its own request (Answered): the act goes on or
-//   completes;
+// - the instrument answers its own request (the conversation hands the
+//   answer to Answered, once the receive side has stored what it carries):
+//   the act goes on or completes (WaitEnding::Answered);
 // - the instrument refuses it with ERR (Refused): said once, as the act's
 //   refusal;
 // - no answer comes by its deadline (a wait with Overdue says so there and
@@ -38,7 +39,6 @@ enum class WaitFor : int {
   BulkSend,   // the Transmit window: the ACK of the element sent
   ListSend,   // "Sync to Triton" of the parameter-list send: the ACK of the change sent
   Poll,       // "Poll Triton": the identity reply
-  CombiSend,  // the combination-with-programs send: the ACK of the element sent
   Sequence,   // Receive Sequence Data: the sequencer data
   Pattern,    // the arpeggiator window's Receive: the pattern requested
   Global,     // the Global window's Receive: the global data
@@ -49,6 +49,11 @@ inline constexpr int kWaitKinds = static_cast<int>(WaitFor::kCount);
 
 // How a wait ends when no answer comes.
 struct WaitEnding {
+  // The instrument answered the wait's own request (not with ERR): the act
+  // goes on from it (the exchange sends its second slot, a synchronised send
+  // its next element, the poll names the instrument). May be empty: the
+  // receive side stored what the answer carried, and the wait is over.
+  std::function<void(const Reply& reply)> Answered;
   // The message, given why the wait ended ("the Triton did not answer within
   // 2 s", "the Triton KBD refused drum kit 003"): what was not done and what
   // the instrument now holds. Called when the wait ends, so it reads the
@@ -96,13 +101,6 @@ class InstrumentWaits : public Asker {
   // on it any more), and the entry a wait waits on (0: none).
   WaitFor Of(std::uint64_t ticket) const;
   std::uint64_t TicketOf(WaitFor wait) const { return Waiting(wait) ? slots_[Index(wait)].ticket : 0; }
-  // The instrument answered the wait's own request: the wait ends, and true
-  // tells the caller to go on with the act. False when nothing waited: a
-  // late or unasked answer, which the caller leaves alone.
-  bool Answered(WaitFor wait);
-  // The instrument refused the wait's request (`what`, as the conversation
-  // names it): the wait ends, said once with "the Triton KBD refused what".
-  void Refused(WaitFor wait, const std::string& what);
   // Ends the wait now, said with `why` ("the Transmitting window was closed
   // before the Triton answered").
   void End(WaitFor wait, const std::string& why);
@@ -129,9 +127,13 @@ class InstrumentWaits : public Asker {
   // windows plug it in).
   std::function<void(WindowId window, const std::string& text)> WindowText;
 
-  // The conversation's deadlines end the waits.
+  // The conversation's deadlines end the waits; the answer to a wait's own
+  // request ends it and goes on with its act (WaitEnding::Answered), an ERR
+  // ends it, said once with "the Triton KBD refused what". A late or
+  // another's answer changes nothing.
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
+  void Answered(std::uint64_t ticket, const Reply& reply) override;
 
   // What became of the waits started so far: answered, ended with their
   // words said, or dropped. Every wait started is one of these or waiting.

@@ -247,10 +247,16 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
   const std::string target = ImageSlotName(p, programs, targetBank, targetNumber);
   WaitEnding ending;
   ending.Window = WindowId::TRM_Z;
-  // The model may be gone when the wait ends: the ending holds the application.
+  // The model may be gone when the wait ends: the ending holds the
+  // application. On the source's own ACK the target goes out.
+  ending.Answered = [&app = app_, programs, targetBank, targetNumber](const Reply&) {
+    if (programs)
+      app.Midi().SendProgramBankSlot(app.Image().Program(targetBank, targetNumber), targetBank, targetNumber, true);
+    else
+      app.Midi().SendCombiBankSlot(app.Image().Combi(targetBank, targetNumber), targetBank, targetNumber, true);
+    app.Receive().Parts().Windows().FinishTransmittingWindow();
+  };
   ending.Close = [&app = app_, programs, targetBank, targetNumber] {
-    TransferState& t = app.State().Transfers;
-    (programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend).Pending = false;
     ReceiveWindows& views = app.Receive().Parts().Windows();
     views.FinishTransmittingWindow();
     // The target's row shows what the editor holds there.
@@ -263,6 +269,13 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
     return std::string(programs ? "Program " : "Combination ") + target + " was not sent to the " + model + ": " +
            why + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target + " (" + source +
            " went to it first); the editor holds the two exchanged.";
+  };
+  // Refused, the exchange ends there: the target is not sent.
+  ending.Refused = [&app = app_, programs, source, target, model = p.ModelName](const std::string&) {
+    app.Receive().Parts().Windows().FinishTransmittingWindow();
+    const std::string kind = programs ? "program " : "combination ";
+    app.Ui().ShowMessage("The " + model + " refused the exchange: " + kind + source + " was not taken, and " + kind +
+                         target + " was not sent to it.");
   };
   return app_.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { SendSlot(sent, sourceBank, sourceNumber); });
 }
@@ -301,14 +314,9 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
     SendSlot(Record(targetBank, targetNumber), targetBank, targetNumber);
     return Exchange::Done;
   }
-  PendingSlotSend& pending = Programs() ? s.Transfers.PendingProgramSlotSend : s.Transfers.PendingCombiSlotSend;
-  pending = {true, targetBank, targetNumber};
-  if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) {
-    // Nothing went out (the sender said why): no ACK will send the target.
-    pending.Pending = false;
-    return Exchange::Done;
-  }
-  return pending.Pending ? Exchange::TargetPending : Exchange::Done;
+  // Nothing went out (the sender said why): no ACK will send the target.
+  if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) return Exchange::Done;
+  return app_.Waits().Waiting(WaitFor::Exchange) ? Exchange::TargetPending : Exchange::Done;
 }
 
 BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileSize) const {

@@ -1,6 +1,8 @@
 #include "files/combi_with_programs_send.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "app/formatters.h"
@@ -11,37 +13,11 @@
 #include "files/bank_order.h"
 #include "files/image_parts.h"
 #include "midi/midi_sender.h"
+#include "midi/combi_send.h"
 #include "midi/transfers.h"
 
 namespace pel {
 namespace {
-
-Triton_Combi_Class Outgoing(Application& app) {
-  Triton_Combi_Class c(app.State());
-  c.Initialize(app.State().Transfers.OutgoingCombi);
-  const TransferState& t = app.State().Transfers;
-  c.CombiBn = t.OutgoingCombiBank;
-  c.CombiPr = t.OutgoingCombiNumber;
-  return c;
-}
-
-// The current combination and program slots among those the send wrote take
-// their new records, as after any write of the user's over the current slot:
-// the combination's slot (when it went to a slot) and the programs of the
-// marked timbres that went out (ElementsWritten); an element the instrument
-// refused is not counted. Called once the send is over, so that the
-// current dumps sent here never stand between an element and its ACK.
-void CurrentSlotsTakeWhatWasWritten(Application& app) {
-  const TransferState& t = app.State().Transfers;
-  if (t.OutgoingCombi.empty()) return;
-  const Triton_Combi_Class c = Outgoing(app);
-  if (t.OutgoingCombiToSlot && t.ElementsWritten[0])
-    CurrentSlotReplaced(app, BankKind::Combis, c.CombiBn, c.CombiPr);
-  for (int i = 0; i <= 7; ++i)
-    if (t.ElementsWritten[static_cast<std::size_t>(i + 1)] && t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] &&
-        TimbreProgramWritable(app, c, i))
-      CurrentSlotReplaced(app, BankKind::Programs, BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i));
-}
 
 // Timbre i's program as its slot takes it: in the form of the slot's bank
 // (its one conversion: a full program narrowed on the Triton LE, an LE one
@@ -98,13 +74,6 @@ bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, in
   return !TimbreProgramToWrite(app, combi, i).empty();
 }
 
-std::string OutgoingElementName(Application& app, int i) {
-  const Triton_Combi_Class c = Outgoing(app);
-  if (c.CData.empty()) return {};
-  const std::string name = TrimmedRight(c.ProgramName(i));
-  return "Timbre " + std::to_string(i + 1) + ": " + c.BankName(i) + c.ProgramNo(i) + " " + name;
-}
-
 bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot) {
   const auto programWritten = [&](int bank, int number) {
@@ -130,115 +99,49 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   }
   if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
-  TransferState& t = app.State().Transfers;
-  t.OutgoingCombi = combi.CData;
-  t.OutgoingCombiBank = combi.CombiBn;
-  t.OutgoingCombiNumber = combi.CombiPr;
-  t.OutgoingCombiToSlot = toSlot;
-  t.TimbreProgramWriteFlags = writeFlags;
-  t.ElementsWritten = {};
-  // The time-out's question names the timbre's program as the timbre does.
-  app.Transfer().MidiSetup().Hooks().ElementName = [&app](int i) { return OutgoingElementName(app, i); };
-  app.Transfer().MidiSetup().Hooks().CombiSendEnded = [&app] {
-    // Ended after an ACK time-out or a refusal: the elements acknowledged
-    // were written.
-    app.Transfer().MidiSetup().CombiSendOver();
-    CurrentSlotsTakeWhatWasWritten(app);
-    if (app.Transfer().CloseTransmittingWindow) app.Transfer().CloseTransmittingWindow();
-  };
-  SendCombiWithProgramsStep(app, -1, toSlot);
-  return true;
-}
-
-void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
-  TransferState& t = app.State().Transfers;
-  MidiSetupController& setup = app.Transfer().MidiSetup();
-  const bool offline = app.RunFlags().OfflineMode;
-  // "Transmitting..." counts the eight timbres.
-  Transfers& windows = app.Transfer();
-  auto progress = [&windows](int value) {
-    if (windows.ShowTransmittingProgress) windows.ShowTransmittingProgress(8, value);
-  };
-  auto closeProgress = [&windows] {
-    if (windows.CloseTransmittingWindow) windows.CloseTransmittingWindow();
-  };
-  // Sends one element, which on line waits for its own ACK; false when
-  // nothing went out (the sender said why) and the send ended there.
-  const auto sendElement = [&](const std::function<void()>& send) {
-    // An element that went out counts as written until the instrument
-    // refuses it (off-line, stored at once by loop-back).
-    const auto sent = [&t] {
-      if (t.ElementSendIndex >= 0 && t.ElementSendIndex <= 8)
-        t.ElementsWritten[static_cast<std::size_t>(t.ElementSendIndex)] = true;
-    };
-    if (offline) {
-      send();
-      sent();
-      return true;
-    }
-    if (setup.StartAckTimeout(send)) {
-      sent();
-      return true;
-    }
-    t.ElementAckPending = false;
-    closeProgress();
-    if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
-    return false;
-  };
-  while (true) {
-    t.ElementSendIndex = step + 1;
-    t.ElementAckPending = true;
-    if (t.OutgoingCombi.empty()) {
-      t.ElementAckPending = false;  // nothing to send: no ACK is awaited
-      return;
-    }
-    const Triton_Combi_Class c = Outgoing(app);
-    if (step == -1) {
-      const Bytes data = c.COMBI_DATA();
-      progress(0);
-      const auto send = [&] {
-        if (toSlot)
-          app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
-        else
-          app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
-      };
-      if (!sendElement(send)) return;
-      closeProgress();
-      if (!offline) return;
-      step = 0;
-      continue;
-    }
-    int i = step;
-    while (i >= 0 && i <= 7 &&
-           !(t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i)))
-      ++i;
-    if (step >= 0 && i <= 7) {
-      progress(step + 1);
-      t.ElementSendIndex = i + 1;
-      const auto send = [&] {
-        app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)),
-                                       c.GetPr(i), true);
-      };
-      if (!sendElement(send)) return;
-      if (!offline) return;
-      step = i + 1;
-      continue;
-    }
-    // No marked timbre left: the send is complete.
-    t.ElementAckPending = false;
-    setup.StopAckTimeout();
-    setup.CombiSendOver();
-    closeProgress();
-    CurrentSlotsTakeWhatWasWritten(app);
-    return;
+  // The elements: the combination, then each marked timbre's program that
+  // a slot takes, in timbre order.
+  std::vector<CombiSendElement> elements;
+  const Bytes data = combi.COMBI_DATA();
+  const int combiBank = combi.CombiBn, combiNumber = combi.CombiPr;
+  elements.push_back({"the combination",
+                      [&app, data, combiBank, combiNumber, toSlot] {
+                        if (toSlot)
+                          app.Midi().SendCombiBankSlot(data, combiBank, combiNumber, true);
+                        else
+                          app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
+                      },
+                      -1});
+  // The program slots each element writes, by element (the combination: none).
+  std::vector<std::pair<int, int>> slots{{-1, -1}};
+  int shown = 0;  // "Transmitting..." counts the timbres: the one before, plus one
+  for (int i = 0; i <= 7; ++i) {
+    if (!writeFlags[static_cast<std::size_t>(i)]) continue;
+    Bytes program = TimbreProgramToWrite(app, combi, i);
+    if (program.empty()) continue;
+    const int bank = BankOrder(app.Profile(), combi.GetBn(i)), number = combi.GetPr(i);
+    const std::string name = "Timbre " + std::to_string(i + 1) + ": " + combi.BankName(i) + combi.ProgramNo(i) + " " +
+                             TrimmedRight(combi.ProgramName(i));
+    elements.push_back({name,
+                        [&app, program = std::move(program), bank, number] {
+                          app.Midi().SendProgramBankSlot(program, bank, number, true);
+                        },
+                        shown + 1});
+    slots.emplace_back(bank, number);
+    shown = i + 1;
   }
-}
-
-void CombiElementAcknowledged(Application& app) {
-  TransferState& t = app.State().Transfers;
-  const int element = t.ElementSendIndex;
-  t.ElementAckPending = false;
-  SendCombiWithProgramsStep(app, element, false);
+  // Once the send is over, the current combination and program slots among
+  // those the instrument acknowledged take their new records, as after any
+  // write of the user's over the current slot (so that the current dumps
+  // sent here never stand between an element and its ACK).
+  app.Transfer().CombiWithPrograms().Start(
+      std::move(elements), [&app, slots, toSlot, combiBank, combiNumber](const std::vector<bool>& written) {
+        if (toSlot && !written.empty() && written[0])
+          CurrentSlotReplaced(app, BankKind::Combis, combiBank, combiNumber);
+        for (std::size_t k = 1; k < slots.size() && k < written.size(); ++k)
+          if (written[k]) CurrentSlotReplaced(app, BankKind::Programs, slots[k].first, slots[k].second);
+      });
+  return true;
 }
 
 }  // namespace pel

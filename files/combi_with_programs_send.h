@@ -1,9 +1,10 @@
 // Sending a combination together with the programs of its marked timbres:
 // the combination first (to its bank slot, or as the current combination),
 // then, one per ACK from the instrument, each marked timbre's program to the
-// slot the timbre points at. Every step waits under the ACK time-out; the
-// time-out asks whether to send the next element anyway. Off-line, every
-// element is stored at once by loop-back.
+// slot the timbre points at. The send is one act (midi/combi_send.h); this
+// unit makes its elements and, once it is over, lets the current slots take
+// what the instrument acknowledged. Off-line, every element is stored at
+// once by loop-back.
 #pragma once
 
 #include <array>
@@ -22,21 +23,10 @@ class Triton_Combi_Class;
 // timbres' program slots); false when that stopped it, nothing sent.
 bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot);
-// Step -1 starts the send held in TransferState.OutgoingCombi; steps 0-7
-// continue it from timbre `step` on.
-void SendCombiWithProgramsStep(Application& app, int step, bool toSlot);
-// The ACK of the element sent last, its own (the receive side hands it only
-// that one): the send goes on. An element the instrument refused never
-// counts as written when the send ends.
-void CombiElementAcknowledged(Application& app);
 // True when timbre i's program of the outgoing combination can be written:
 // its bank byte names an internal or EXB bank (never GM, g 1-g 9 or g d),
 // its number is a slot, and its program has a form that bank's slots take
 // (through the program's one conversion: a full program goes narrowed into
 // the Triton LE's banks, and is sent so).
 bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, int i);
-// "Timbre n: <bank><number> <program name>" of the outgoing combination's
-// timbre i, the bank named as the timbre names it.
-std::string OutgoingElementName(Application& app, int i);
-
 }  // namespace pel

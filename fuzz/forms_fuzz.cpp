@@ -318,7 +318,7 @@ void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool progra
       // Only an act that waits sends on an ACK; else what goes out is what
       // waited behind a late answer the ACK was (sent in order, as asked).
       const bool acked = waits.Waiting(WaitFor::Exchange) || waits.Waiting(WaitFor::BulkSend) ||
-                         waits.Waiting(WaitFor::ListSend) || app.State().Transfers.ElementAckPending ||
+                         waits.Waiting(WaitFor::ListSend) || app.Transfer().CombiWithPrograms().Waiting() ||
                          app.Transfer().Pending().Waiting() != kPendingNothing;
       const int held = static_cast<int>(app.Talk().HeldCount());
       int sent = 0;

@@ -387,15 +387,14 @@ bool BulkTransmitter::Settle(std::uint64_t ticket) {
   return false;
 }
 
-bool BulkTransmitter::AckTaken(std::uint64_t ticket) { return Settle(ticket); }
-
-bool BulkTransmitter::ErrTaken(std::uint64_t ticket, const std::string& what) {
-  for (const auto& [t, named] : owed_)
-    if (t == ticket) {
-      refused_.push_back(named.Name.empty() ? Named{what, "", "", -1} : named);
-      break;
-    }
-  return Settle(ticket);
+void BulkTransmitter::Answered(std::uint64_t ticket, const Reply& reply) {
+  if (reply.Refused)
+    for (const auto& [t, named] : owed_)
+      if (t == ticket) {
+        refused_.push_back(named.Name.empty() ? Named{reply.What, "", "", -1} : named);
+        break;
+      }
+  Settle(ticket);
 }
 
 void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) {
@@ -456,13 +455,13 @@ void BulkTransmitter::Conclude() {
   prompts_.ShowMessage(tally);
 }
 
-void BulkTransmitter::Acknowledged() {
-  if (!state_.Transfers.SyncToTriton || !waits_.Answered(WaitFor::BulkSend)) return;
-  SendNextBulkElement();
-}
-
 void BulkTransmitter::WaitForAck(const Element& e) {
   WaitEnding ending;
+  // The element's own ACK sends the next; its ERR stops the transmission.
+  ending.Answered = [this](const Reply&) {
+    if (state_.Transfers.SyncToTriton) SendNextBulkElement();
+  };
+  ending.Refused = [this](const std::string&) { InstrumentRefused(); };
   ending.Close = [this] {
     const std::string element = lastSent_;
     Halt();

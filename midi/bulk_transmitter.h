@@ -80,11 +80,8 @@ class BulkTransmitter : public Asker {
   void StartBulkTransmit(int number);
   // Sends the oldest queued dump and drops it. With the queue empty it moves
   // to the next part of an all-data transmission or finishes. Called by the
-  // timer and, while synchronised, by each ACK.
+  // timer and, while synchronised, by the ACK of the element sent last.
   void SendNextBulkElement();
-  // An ACK arrived: while synchronised and waiting for it, the next element
-  // goes out; a late ACK sends nothing.
-  void Acknowledged();
   // Queues and starts the next part of an all-data transmission; finishes
   // after the last part.
   void ContinueAllDataTransmit();
@@ -99,8 +96,7 @@ class BulkTransmitter : public Asker {
   // (and which it did not answer), once.
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
-  bool AckTaken(std::uint64_t ticket) override;
-  bool ErrTaken(std::uint64_t ticket, const std::string& what) override;
+  void Answered(std::uint64_t ticket, const Reply& reply) override;
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
   // The stop button: the same, and the window says so.

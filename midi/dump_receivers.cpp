@@ -62,16 +62,14 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 
 // ---- current items ----
 
-void DumpReceivers::RefuseCurrentDump(bool programs, bool fromInstrument, const std::string& why) {
-  if (fromInstrument && parts_.Pending().Refused(programs, why)) return;
-  SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
+std::string DumpReceivers::RefuseCurrentDump(bool programs, bool say, const std::string& why) {
+  if (say) SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
+  return why;
 }
 
-void DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool fromInstrument) {
-  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty()) {
-    RefuseCurrentDump(true, fromInstrument, why);
-    return;
-  }
+std::string DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool sayRefusal) {
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty())
+    return RefuseCurrentDump(true, sayRefusal, why);
   AppState& s = app_.State();
   s.Edit.CurrentProgram = program;
   parts_.Windows().ShowCurrentProgramName(RecordName(program));
@@ -80,17 +78,12 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool fromInstrum
   parts_.Pages().LoadProgramIntoEditor(program);
   s.Run.ApplyingReceivedData = applying;
   parts_.Windows().RefreshProgramProperty();
-  // The MOSS library and the copy buffer take the program as the editor
-  // now holds it.
-  PendingAnswers& pending = parts_.Pending();
-  if (fromInstrument && pending.WaitsFor(true)) pending.Answered(true, parts_.Pages().BuildCurrentProgram());
+  return {};
 }
 
-void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi, bool fromInstrument) {
-  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty()) {
-    RefuseCurrentDump(false, fromInstrument, why);
-    return;
-  }
+std::string DumpReceivers::ReceiveCurrentCombi(const Bytes& combi, bool sayRefusal) {
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty())
+    return RefuseCurrentDump(false, sayRefusal, why);
   AppState& s = app_.State();
   s.Edit.CurrentCombi = combi;
   parts_.Windows().ShowCurrentCombiName(RecordName(combi));
@@ -98,8 +91,7 @@ void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi, bool fromInstrument)
   parts_.Pages().LoadCombiIntoEditor(combi);
   s.Run.ApplyingReceivedData = false;
   parts_.Windows().RefreshCombiProperty();
-  PendingAnswers& pending = parts_.Pending();
-  if (fromInstrument && pending.WaitsFor(false)) pending.Answered(false, combi);
+  return {};
 }
 
 // ---- whole banks ----

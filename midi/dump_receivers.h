@@ -1,7 +1,7 @@
 // Received (or looped-back) program and combination dumps: the current item
 // goes into the edit buffer and its pages, a bank or a slot into EditorImage.
-// Every dump is stored the same way whoever asked for it: a receive run
-// steps on its own answers (midi/receive_run.h), never here.
+// Every dump is stored the same way whoever asked for it: the act whose
+// answer it was goes on from it (the conversation's Asker), never here.
 #pragma once
 
 #include <map>
@@ -22,13 +22,11 @@ class DumpReceivers {
   // Current items, already decoded. A record the editor's own image would
   // not hold (SendFault: 540 or 604 (MOSS) bytes for a program and 448 for
   // a combination, 444 and 352 on the Triton LE, each of its part's form)
-  // is refused. Only one the instrument sent (`fromInstrument`), never the
-  // program's own loop-back or an off-line load, answers the act waiting
-  // for it (the links' pending act): taken, it completes the act; refused,
-  // the act ends with the refusal in its own words. Any other refusal is
-  // SayRefusedDump.
-  void ReceiveCurrentProgram(const Bytes& program, bool fromInstrument = false);
-  void ReceiveCurrentCombi(const Bytes& combi, bool fromInstrument = false);
+  // is refused: said (SayRefusedDump) unless `sayRefusal` is false (the act
+  // whose answer it was says it in its own words). Returns why it was
+  // refused, "" when taken.
+  std::string ReceiveCurrentProgram(const Bytes& program, bool sayRefusal = true);
+  std::string ReceiveCurrentCombi(const Bytes& combi, bool sayRefusal = true);
 
   // Whole-bank dumps (4Ch/4Dh with bank nibble 1): bank is the SysEx bank
   // number; the data start at byte 9 of the message.
@@ -82,9 +80,8 @@ class DumpReceivers {
   // The gate's answer `why` for a bank (or its slots): "" shows the bank
   // again; a refusal is given back as it is.
   std::string Placed(bool programs, int imageBank, std::string why);
-  // A current item refused: the act waiting for the instrument's answer
-  // ends, said in its words, or the dump is said refused.
-  void RefuseCurrentDump(bool programs, bool fromInstrument, const std::string& why);
+  // A current item refused (said when `say`): returns `why`.
+  std::string RefuseCurrentDump(bool programs, bool say, const std::string& why);
   // Stores one slot dump of SysEx bank `bank` in its cell when it holds one
   // record of the bank's form; anything else is said (SayRefusedDump).
   bool StoreSlot(bool programs, int bank, int number, const Bytes& message);

@@ -5,7 +5,9 @@
 #include "app/formatters.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "midi/identity_reply.h"
 #include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -145,6 +147,11 @@ void MidiSetupController::Poll() {
       return "Poll Triton had no answer: " + why +
              ".\nCheck the MIDI ports chosen, the cables, and that the instrument is switched on.";
     };
+    // Only the reply to this inquiry names the instrument: a late or unasked
+    // reply changes no caption and asks for nothing.
+    ending.Answered = [this](const Reply& reply) {
+      ParseIdentityReply(app_, app_.Receive().Parts(), Bytes(reply.Message));
+    };
     app_.Waits().Start(WaitFor::Poll, std::move(ending),
                        [this] { app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})); });
   }
@@ -152,6 +159,15 @@ void MidiSetupController::Poll() {
 
 void MidiSetupController::TestClicked() {
   const std::string model = app_.Profile().ModelName;
+  // Nothing would reach an instrument: said, as Poll Triton says it.
+  if (app_.RunFlags().OfflineMode) {
+    app_.Ui().ShowMessage("The MIDI TEST was not sent: the program is off line (OFF-LINE Editing).");
+    return;
+  }
+  if (!app_.Midi().Reaches()) {
+    app_.Ui().ShowMessage("The MIDI TEST was not sent: no MIDI output is open.");
+    return;
+  }
   if (Caption.rfind("KORG TRI", 0) == 0) {
     // The test is an act of the conversation: only the mode data its own
     // request asks for answer it, and it ends at that request's deadline.
@@ -171,6 +187,8 @@ void MidiSetupController::TestClicked() {
              "Note: If you use PRELOAD PCG \n"
              "Filter EXCLUSIVE setting may be reset to OFF.\n";
     };
+    // Only the answer to the TEST's own request marks it OK.
+    ending.Answered = [this](const Reply&) { MarkTestOk(); };
     TestTag = "EF";
     if (!waits.Start(WaitFor::MidiTest, std::move(ending), [this] {
           app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
@@ -242,90 +260,6 @@ void MidiSetupController::SetCaption(const std::string& text) {
 void MidiSetupController::SetGlobalChannelLabel(int channelFrom1) {
   GlobalLabel = std::to_string(channelFrom1);
   Notify();
-}
-
-// ---- the ACK time-out of the combination-with-programs send ----
-
-bool MidiSetupController::StartAckTimeout(const std::function<void()>& send) {
-  // Each element of the send waits anew for its own ACK: the wait goes on,
-  // not asked again.
-  app_.Waits().Drop(WaitFor::CombiSend);
-  WaitEnding ending;
-  ending.Ask = [this](const std::string&) { AckTimeoutTick(); };
-  ending.Refused = [this](const std::string& why) {
-    TransferState& t = app_.State().Transfers;
-    t.ElementAckPending = false;
-    const int i = t.ElementSendIndex;
-    // The element refused was not written.
-    if (i >= 0 && i <= 8) t.ElementsWritten[static_cast<std::size_t>(i)] = false;
-    const std::string element =
-        i <= 0 ? std::string("the combination")
-               : (hooks_.ElementName ? hooks_.ElementName(i - 1) : "the program of timbre " + std::to_string(i));
-    if (hooks_.CombiSendEnded) hooks_.CombiSendEnded();
-    app_.Ui().ShowMessage("The combination and its programs were not all sent: " + why + " (" + element +
-                          ").\nNothing after it was sent.");
-  };
-  const bool waits = app_.Waits().Start(WaitFor::CombiSend, std::move(ending), send);
-  elementTicket_ = app_.Waits().TicketOf(WaitFor::CombiSend);
-  return waits;
-}
-
-void MidiSetupController::StopAckTimeout() { app_.Waits().Answered(WaitFor::CombiSend); }
-
-void MidiSetupController::CombiSendOver() {
-  // The elements gone past leave the record as late entries do.
-  for (const std::uint64_t ticket : wentPast_) app_.Talk().Abandon(ticket);
-  wentPast_.clear();
-}
-
-void MidiSetupController::AckTimeoutTick() {
-  TransferState& t = app_.State().Transfers;
-  t.ElementAckPending = false;
-  int i = t.ElementSendIndex < 0 ? 0 : t.ElementSendIndex;
-  while (i <= 7 && !t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)]) ++i;
-  if (i > 7) {
-    if (hooks_.CombiSendEnded) hooks_.CombiSendEnded();
-    return;
-  }
-  t.ElementSendIndex = i;
-
-  std::string name = hooks_.ElementName ? hooks_.ElementName(i) : std::string();
-  if (name.empty()) {
-    // Timbre n and the bank and number of its program (timbre bytes 2 and 1).
-    const ModelProfile& p = app_.Profile();
-    const int at = p.Combi.TimbreStart(i + 1);
-    name = "Timbre " + std::to_string(i + 1);
-    if (static_cast<int>(t.OutgoingCombi.size()) >= at + 1) {
-      const int number = rec::Get(t.OutgoingCombi, at);
-      const int bank = rec::Get(t.OutgoingCombi, at + 1);
-      std::string label;
-      if (bank < p.ProgramBankCount)
-        label = std::string(1, char('A' + bank));
-      else if (GmBankNumberOfImageBank(p, bank) >= 0)
-        label = "GM";
-      else if (const int exb = ExbNumberOfProgramImageBank(p, bank); exb >= 0)
-        label = p.ExbBankLetters[static_cast<std::size_t>(exb)];
-      const std::string program = TrimmedRight(GetProgramName(app_.Image().Program(bank, number)));
-      name += ": " + label + Digits3(number % 1000) + " " + program;
-    }
-  }
-  const bool ok = app_.Ui().ShowConfirm(
-      "ACK message not received from the " + app_.Profile().ModelName + ".\nSend another element (" + name +
-          ") anyway?",
-      false, nullptr);
-  if (ok && hooks_.SendCombiWithProgramsStep) {
-    // The element gone past keeps its entry as a late one: its ACK, when it
-    // comes in that time, is taken by it (counting nothing), and the next
-    // element waits for that ACK or for the entry to leave, so that it never
-    // takes the one gone past.
-    if (elementTicket_) {
-      wentPast_.push_back(elementTicket_);
-      elementTicket_ = 0;
-    }
-    hooks_.SendCombiWithProgramsStep(i);
-  }
-  else if (!ok && hooks_.CombiSendEnded)
-    hooks_.CombiSendEnded();
 }
 
 }  // namespace pel

@@ -2,8 +2,7 @@
 // Enable and Disable, "Poll Triton" (device inquiry), the TEST of the
 // communication (its own mode request answered by mode data by the request's
 // deadline), the bank
-// map, the local echo and MOSS board boxes, and the ACK wait of the
-// combination-with-programs send. The window shows what it holds.
+// map, the local echo and MOSS board boxes. The window shows what it holds.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +30,6 @@ struct MidiSetupPorts {
 struct MidiSetupHooks {
   std::function<void()> AllNotesOff;                 // the space-bar action of the PC keyboard
   std::function<void(bool enabled)> EnableBankFGrid;  // the program window's bank F grid, when loaded
-  std::function<void(int step)> SendCombiWithProgramsStep;
-  // The name of timbre i's program in the combination-with-programs send;
-  // empty gives the timbre's bank and number from the combination.
-  std::function<std::string(int timbre)> ElementName;
-  // The time-out ended the combination-with-programs send (no marked timbre
-  // left, or the question was cancelled).
-  std::function<void()> CombiSendEnded;
 };
 
 inline constexpr const char* kMidiInTag = "MIDI IN Sysex";
@@ -92,31 +84,16 @@ class MidiSetupController {
   void SetGlobalChannelLabel(int channelFrom1);
   // The TEST's own request was answered: said.
   void MarkTestOk();
-  // The ACK wait of the combination-with-programs send: `send` sends the
-  // element, which waits for its own ACK; at its deadline the user is asked
-  // whether to send the next element anyway, and an ERR ends the send, said.
-  // False when nothing went out.
-  bool StartAckTimeout(const std::function<void()>& send);
-  // The ACK came: the wait is over.
-  void StopAckTimeout();
-  // The combination-with-programs send is over: the entries of the elements
-  // the user went past without their ACK are let go.
-  void CombiSendOver();
 
  private:
   void Poll();
   bool SelectionsChanged() const;
-  void AckTimeoutTick();
   void TakeSelections();
   void Notify();
 
   Application& app_;
   MidiSetupPorts ports_;
   MidiSetupHooks hooks_;
-  // The entry of the element the combination-with-programs send waits for,
-  // and those of the elements it went past.
-  std::uint64_t elementTicket_ = 0;
-  std::vector<std::uint64_t> wentPast_;
 };
 
 }  // namespace pel

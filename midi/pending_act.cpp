@@ -137,19 +137,6 @@ std::string PendingAct::AckActName() const {
   return act_ == kPendingWrite ? "the Write" + WriteSlot(app_) : std::string();
 }
 
-bool PendingAct::OwnAnswer() const {
-  const Conversation::Taken& answer = app_.Receive().Answering();
-  return act_ != kPendingNothing && ticket_ != 0 && answer.By == this && answer.Ticket == ticket_;
-}
-
-bool PendingAct::WaitsFor(bool programs) const {
-  // The write waits for ACKs, not for a dump; the others only for the answer
-  // to their own request.
-  const bool wants = programs ? act_ == kPendingMossLibrary || act_ == kPendingMossCopy || act_ == kPendingGetProgram
-                               : act_ == kPendingGetCombi;
-  return wants && OwnAnswer();
-}
-
 void PendingAct::Clear() {
   if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot = {};
   act_ = kPendingNothing;
@@ -157,16 +144,47 @@ void PendingAct::Clear() {
   ticket_ = 0;
 }
 
-void PendingAct::Answered(bool programs, const Bytes& program) {
-  if (!WaitsFor(programs)) return;
+void PendingAct::Answered(std::uint64_t ticket, const Reply& reply) {
+  if (act_ == kPendingNothing || ticket == 0 || ticket != ticket_ || reply.Late) return;
+  // Answered: nothing of the request is owed any more.
+  ticket_ = 0;
   const PendingReceive act = act_;
+  if (reply.Refused) {
+    std::string what = reply.What;
+    if (act == kPendingWrite) {
+      const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
+      what = target.RequestSent ? "the write request"
+                                : std::string(target.Programs ? "the program" : "the combination") +
+                                      " sent to its edit buffer";
+    }
+    EndSaying(act == kPendingWrite ? UnfitMessage(act, Instrument() + " refused " + what)
+                                   : EndedMessage(act, Instrument() + " refused " + what));
+    return;
+  }
+  if (act == kPendingWrite) {
+    WriteAcknowledged();
+    return;
+  }
+  if (!reply.Stored) {
+    // The editor did not take it: said in the act's words (or said already).
+    if (reply.Why.empty()) {
+      Clear();
+      ++said_;
+      return;
+    }
+    EndSaying(UnfitMessage(act, reply.Why));
+    return;
+  }
   Clear();
   if (act == kPendingGetProgram || act == kPendingGetCombi) {
     // The editor took it already: the request is answered.
     ++completed_;
     return;
   }
+  // The MOSS library and the copy buffer take the program as the editor
+  // now holds it.
   ReceiveServices& services = app_.Receive().Parts().Services();
+  const Bytes program = app_.Receive().Parts().Pages().BuildCurrentProgram();
   const std::string why =
       act == kPendingMossLibrary ? services.AddToMossLibrary(program) : services.PutIntoMossCopyBuffer(program);
   if (why.empty()) {
@@ -176,14 +194,7 @@ void PendingAct::Answered(bool programs, const Bytes& program) {
   Say(UnfitMessage(act, why));
 }
 
-bool PendingAct::Refused(bool programs, const std::string& why) {
-  if (!WaitsFor(programs)) return false;
-  EndSaying(UnfitMessage(act_, why));
-  return true;
-}
-
-bool PendingAct::Acknowledged() {
-  if (act_ != kPendingWrite || !OwnAnswer()) return false;
+void PendingAct::WriteAcknowledged() {
   WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   ReceiveServices& services = app_.Receive().Parts().Services();
   if (!target.RequestSent) {
@@ -195,7 +206,7 @@ bool PendingAct::Acknowledged() {
     app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); });
     asking_ = asking;
     if (act_ == kPendingWrite && ticket_ == 0) End(Instrument() + " was not reached: no MIDI output is open");
-    return true;
+    return;
   }
   // The write finishes from the target it keeps (FinishPendingWrite frees it).
   act_ = kPendingNothing;
@@ -203,17 +214,6 @@ bool PendingAct::Acknowledged() {
   services.FinishPendingWrite();
   app_.State().Transfers.PendingWriteSlot = {};
   ++completed_;
-  return true;
-}
-
-bool PendingAct::InstrumentRefused() {
-  if (act_ != kPendingWrite || !OwnAnswer()) return false;
-  const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
-  const std::string what = target.RequestSent ? "the write request"
-                                              : std::string(target.Programs ? "the program" : "the combination") +
-                                                    " sent to its edit buffer";
-  EndSaying(UnfitMessage(kPendingWrite, Instrument() + " refused " + what));
-  return true;
 }
 
 }  // namespace pel

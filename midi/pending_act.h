@@ -16,10 +16,10 @@
 //
 // An act armed ends in exactly one of three ways, each said once in the
 // act's own words (or, completed, as the act itself says what it did):
-// - its answer completes it (Answered, Acknowledged);
+// - its answer completes it (Answered);
 // - its answer is one it cannot take: a dump of another form, or a program
 //   the copy buffer or the MOSS library refuses ("The program received was
-//   not copied: ..."), or an ERR to the write;
+//   not copied: ..."), or an ERR to its request (the refusal, in its words);
 // - it is ended before any answer: another act is asked while it waits (a
 //   new act never waits behind an old one: the old one ends, said), a road
 //   sends or asks for a current item, a Write or a mode change clears it, or
@@ -37,13 +37,12 @@
 
 #include "app/app_state.h"
 #include "app/conversation.h"
-#include "midi/receive_links.h"
 
 namespace pel {
 
 class Application;
 
-class PendingAct : public PendingAnswers, public Asker {
+class PendingAct : public Asker {
  public:
   explicit PendingAct(Application& app);
   PendingAct(const PendingAct&) = delete;
@@ -77,23 +76,17 @@ class PendingAct : public PendingAnswers, public Asker {
   // Triton KBD answered."). The waiting act's own request ends nothing.
   void CurrentItemMoved(const std::string& cause);
 
-  // The instrument's answers (PendingAnswers). A current program (programs)
-  // or combination the editor took completes the copy or the MOSS library's
-  // act waiting for it (one they refuse is said in the act's words); an ACK
-  // steps the write on (its item is in the instrument's edit buffer: the
-  // write request goes out) or completes it (the slot of the image takes the
-  // item); an ERR ends the write, said. With nothing waiting for it, nothing
-  // is done (false).
-  void Answered(bool programs, const Bytes& program) override;
-  bool WaitsFor(bool programs) const override;
-  bool Refused(bool programs, const std::string& why) override;
-  bool Acknowledged() override;
-  bool InstrumentRefused() override;
-
-  // The conversation's word on the act's request: entered (its ticket), or
-  // past its deadline with no answer.
+  // The conversation's word on the act's request: entered (its ticket), past
+  // its deadline with no answer, or answered. A current program or
+  // combination the editor took completes the GET, or the copy or the MOSS
+  // library's act waiting for it (one they refuse, or the editor did not
+  // take, is said in the act's words); an ACK steps the write on (its item
+  // is in the instrument's edit buffer: the write request goes out) or
+  // completes it (the slot of the image takes the item); an ERR ends the
+  // act, said as its refusal. Any other answer changes nothing.
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
+  void Answered(std::uint64_t ticket, const Reply& reply) override;
   // What the act waiting is, as a refusal of another act names it ("the
   // Write into A006"); "" when none waits for an ACK.
   std::string AckActName() const;
@@ -119,8 +112,8 @@ class PendingAct : public PendingAnswers, public Asker {
   // Empties the slot (and the write's target); the request's entry stays,
   // its answer to come taken as late.
   void Clear();
-  // Whether the answer the receive side is handling is the act's own.
-  bool OwnAnswer() const;
+  // The write's ACK: its next step, or its end.
+  void WriteAcknowledged();
   // The act waiting ends with `message`, said.
   void EndSaying(const std::string& message);
   void Say(const std::string& message);

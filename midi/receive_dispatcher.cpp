@@ -95,156 +95,145 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // it. The program's own loop-back answers nothing.
   Conversation::Taken taken;
   if (fromInstrument) taken = app_.Talk().Take(message);
-  const Conversation::Taken outer = std::exchange(answering_, taken);
-  struct Restore {
-    Conversation::Taken& at;
-    Conversation::Taken was;
-    ~Restore() { at = std::move(was); }
-  } restore{answering_, outer};
+  Reply reply;
+  reply.Message = message;
+  reply.Refused = taken.Refused;
+  reply.Late = taken.Late;
+  reply.What = taken.What;
   // A late answer to an act that has ended changes nothing its ending said
   // was kept: dropped (the conversation said so on the status line); a late
-  // refusal is still said, once.
+  // refusal is still said, once. Its act is told (an element it went past
+  // counts only its own ACK).
   if (taken.Late && taken.Owned) {
     if (taken.Refused)
       app_.Ui().ShowMessage("The " + p.ModelName + " refused " + taken.What + " after the wait for it had ended.");
+    if (taken.Of) taken.Of->Answered(taken.Ticket, reply);
+    return;
+  }
+  const int function = IsIdentityReply(message) ? kIdentity : rec::Get(message, 5);
+  s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
+  if (function == kAck || function == kErr) {
+    s.Run.ApplyingReceivedData = false;
+    s.Status.StatC = function == kAck ? " ACK" : " ERR";
+    if (taken.By)
+      taken.By->Answered(taken.Ticket, reply);
+    else if (function == kErr)
+      Refused(taken);
     return;
   }
   s.Run.ApplyingReceivedData = true;
-  s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
   const int refusedBefore = receivers_.RefusedCount();
+  // A current item an act asked for that the editor cannot take is said in
+  // that act's words.
+  std::string unfit;
 
-  if (IsIdentityReply(message)) {
-    // Only the answer to a poll waiting is taken: a late or unasked reply
-    // changes no caption and asks for nothing.
-    if (message.size() >= static_cast<std::size_t>(kIdentityReplyLength) && AnsweredWait() == WaitFor::Poll &&
-        app_.Waits().Answered(WaitFor::Poll))
-      ParseIdentityReply(app_, parts_, message);
-  } else {
-    switch (rec::Get(message, 5)) {
-      case kAck:
-        if (fromInstrument) Acknowledge();
-        s.Run.ApplyingReceivedData = false;
-        return;
-      case kErr:
-        if (fromInstrument) Refused();
-        s.Run.ApplyingReceivedData = false;
-        return;
-      case kCurrentProgram: {
-        const Bytes program = DecodeItemData(message);
-        receivers_.ReceiveCurrentProgram(program, fromInstrument);
-        // The editor holds the current program now: a selection's request
-        // unanswered no longer tells what it holds.
-        if (s.Edit.CurrentProgram == program) s.Edit.ProgramSelectionAsked = 0;
-        break;
-      }
-      case kParameterChange:
-        ShowSysExOnStatusLine(s.Status, message);
-        road_.QueueProgramChange(message);
-        break;
-      case kModeData:
-        // Only the answer to the TEST's own request marks it OK: an unasked
-        // mode dump, or the late answer of an earlier test, marks nothing.
-        if (AnsweredWait() == WaitFor::MidiTest && app_.Waits().Answered(WaitFor::MidiTest))
-          parts_.Windows().MarkMidiTestOk();
-        break;
-      case kSequenceData:
-        // The answer to Receive Sequence Data, or data the instrument sent
-        // of itself: kept, and the song chooser shows them.
-        if (AnsweredWait() == WaitFor::Sequence) app_.Waits().Answered(WaitFor::Sequence);
-        s.Transfers.LastSequencerDump = message;
-        parts_.Windows().CloseReceivingWindow();
-        parts_.Windows().ShowSongChooser();
-        break;
-      case kCurrentCombi: {
-        const Bytes combi = DecodeItemData(message);
-        receivers_.ReceiveCurrentCombi(combi, fromInstrument);
-        if (s.Edit.CurrentCombi == combi) s.Edit.CombiSelectionAsked = 0;
-        break;
-      }
-      case kProgramBank:
-      case kCombiBank: {
-        const bool programs = rec::Get(message, 5) == kProgramBank;
-        const int b = rec::Get(message, 7);
-        if (b / 16 == 1) {
-          if (programs)
-            receivers_.ReceiveProgramBank(b % 16, message);
-          else
-            receivers_.ReceiveCombiBank(b % 16, message);
-        } else if (b / 16 == 2) {
-          if (programs)
-            receivers_.ReceiveProgramSlot(b % 16, rec::Get(message, 8), message);
-          else
-            receivers_.ReceiveCombiSlot(b % 16, rec::Get(message, 8), message);
-        }
-        break;
-      }
-      case kModeChange:
-        parts_.Services().SetMode(rec::Get(message, 6));
-        break;
-      case kGlobalData:
-        ReceiveGlobalData(message);
-        break;
-      case kDrumKitData: {
-        const int what = rec::Get(message, 6);
-        if (what == 0) {
-          parts_.Pages().ReceiveAllDrumKitsDump(message);
-        } else if (what == 1) {
-          const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
-          if (kit <= p.LastUserDrumKit) {
-            // Only the instrument's answer to the kit request (the kit asked
-            // for, by its number) answers it: another kit, or the program's
-            // own kit sends looped back, leave it waiting.
-            if (AnsweredWait() == WaitFor::DrumKit) app_.Waits().Answered(WaitFor::DrumKit);
-            parts_.Pages().ReceiveDrumKitDump(kit, message);
-          } else
-            receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
-                                                           " (its user drum kits run to " +
-                                                           Digits3(p.LastUserDrumKit) + ")");
-        }
-        break;
-      }
-      case kDrumKitChange:
-        ShowSysExOnStatusLine(s.Status, message);
-        road_.QueueDrumKitChange(message);
-        break;
-      case kPatternData: {
-        const int what = rec::Get(message, 6);
-        if (what == 0x00 || what == 0x20 || what == 0x60) {
-          parts_.Pages().ReceiveAllPatternsDump(message);
-        } else if (what == 0x40) {
-          const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
-          if (pattern <= p.LastUserPattern) {
-            if (AnsweredWait() == WaitFor::Pattern) app_.Waits().Answered(WaitFor::Pattern);
-            parts_.Pages().ReceivePatternDump(pattern, message);
-          }
-          else
-            receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
-                                                          " (its user patterns run to " + Digits3(p.LastUserPattern) +
-                                                          ")");
-        }
-        break;
-      }
-      case kPatternChange:
-        ShowSysExOnStatusLine(s.Status, message);
-        road_.QueuePatternChange(message);
-        break;
-      default:
-        break;
+  switch (function) {
+    case kIdentity:
+      // Only the poll that asked for it names the instrument (its act).
+      break;
+    case kCurrentProgram: {
+      const Bytes program = DecodeItemData(message);
+      unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
+      // The editor holds the current program now: a selection's request
+      // unanswered no longer tells what it holds.
+      if (s.Edit.CurrentProgram == program) s.Edit.ProgramSelectionAsked = 0;
+      break;
     }
+    case kParameterChange:
+      ShowSysExOnStatusLine(s.Status, message);
+      road_.QueueProgramChange(message);
+      break;
+    case kModeData:
+      // Only the TEST that asked for it is answered by it (its act).
+      break;
+    case kSequenceData:
+      // The answer to Receive Sequence Data, or data the instrument sent
+      // of itself: kept, and the song chooser shows them.
+      s.Transfers.LastSequencerDump = message;
+      parts_.Windows().CloseReceivingWindow();
+      parts_.Windows().ShowSongChooser();
+      break;
+    case kCurrentCombi: {
+      const Bytes combi = DecodeItemData(message);
+      unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
+      if (s.Edit.CurrentCombi == combi) s.Edit.CombiSelectionAsked = 0;
+      break;
+    }
+    case kProgramBank:
+    case kCombiBank: {
+      const bool programs = function == kProgramBank;
+      const int b = rec::Get(message, 7);
+      if (b / 16 == 1) {
+        if (programs)
+          receivers_.ReceiveProgramBank(b % 16, message);
+        else
+          receivers_.ReceiveCombiBank(b % 16, message);
+      } else if (b / 16 == 2) {
+        if (programs)
+          receivers_.ReceiveProgramSlot(b % 16, rec::Get(message, 8), message);
+        else
+          receivers_.ReceiveCombiSlot(b % 16, rec::Get(message, 8), message);
+      }
+      break;
+    }
+    case kModeChange:
+      parts_.Services().SetMode(rec::Get(message, 6));
+      break;
+    case kGlobalData:
+      ReceiveGlobalData(message);
+      break;
+    case kDrumKitData: {
+      const int what = rec::Get(message, 6);
+      if (what == 0) {
+        parts_.Pages().ReceiveAllDrumKitsDump(message);
+      } else if (what == 1) {
+        const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
+        if (kit <= p.LastUserDrumKit)
+          parts_.Pages().ReceiveDrumKitDump(kit, message);
+        else
+          receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
+                                                         " (its user drum kits run to " +
+                                                         Digits3(p.LastUserDrumKit) + ")");
+      }
+      break;
+    }
+    case kDrumKitChange:
+      ShowSysExOnStatusLine(s.Status, message);
+      road_.QueueDrumKitChange(message);
+      break;
+    case kPatternData: {
+      const int what = rec::Get(message, 6);
+      if (what == 0x00 || what == 0x20 || what == 0x60) {
+        parts_.Pages().ReceiveAllPatternsDump(message);
+      } else if (what == 0x40) {
+        const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
+        if (pattern <= p.LastUserPattern)
+          parts_.Pages().ReceivePatternDump(pattern, message);
+        else
+          receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
+                                                        " (its user patterns run to " + Digits3(p.LastUserPattern) +
+                                                        ")");
+      }
+      break;
+    }
+    case kPatternChange:
+      ShowSysExOnStatusLine(s.Status, message);
+      road_.QueuePatternChange(message);
+      break;
+    default:
+      break;
   }
   s.Run.ApplyingReceivedData = false;
   ShowSysExOnStatusLine(s.Status, message);
   // The act whose own request this answers goes on from it, once it is
-  // stored as every dump is (or refused, said): nothing else steps an act.
-  if (answering_.By) parts_.Services().ActAnswered(answering_, receivers_.RefusedCount() == refusedBefore);
-}
-
-WaitFor ReceiveDispatcher::AnsweredWait() const {
-  return answering_.By == &app_.Waits() ? app_.Waits().Of(answering_.Ticket) : WaitFor::kCount;
+  // stored as every dump is (or refused): nothing else steps an act.
+  if (!taken.By) return;
+  reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
+  reply.Why = unfit;
+  taken.By->Answered(taken.Ticket, reply);
 }
 
 void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
-  if (AnsweredWait() == WaitFor::Global) app_.Waits().Answered(WaitFor::Global);
   Bytes global = DecodeItemData(message);
   TritonImage& image = app_.Image();
   if (std::string why = image.PutGlobal(std::move(global)); !why.empty()) {
@@ -256,58 +245,27 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   parts_.Services().SaveGlobalToStore();
 }
 
-void ReceiveDispatcher::Refused() {
-  AppState& s = app_.State();
-  TransferState& t = s.Transfers;
-  const ModelProfile& p = app_.Profile();
-  s.Run.ApplyingReceivedData = false;
-  s.Status.StatC = " ERR";
-  if (!answering_.Matched) {
+void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
+  if (!taken.Matched) {
     // An ERR to nothing the record still holds (its entry had left it): what
     // it refused cannot be told, but that a refusal came is said.
     ++unaskedRefusals_;
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }
-  if (answering_.By && answering_.By->ErrTaken(answering_.Ticket, answering_.What)) return;
-  if (parts_.Pending().InstrumentRefused()) return;
-  switch (AnsweredWait()) {
-    case WaitFor::Exchange: {
-      // An exchange sends its second slot on the first one's ACK: refused,
-      // the exchange ends there, and no later ACK sends it.
-      app_.Waits().Drop(WaitFor::Exchange);
-      for (const bool programs : {true, false}) {
-        PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
-        if (!send.Pending) continue;
-        send.Pending = false;
-        parts_.Windows().FinishTransmittingWindow();
-        app_.Ui().ShowMessage("The " + p.ModelName + " refused the exchange: " + answering_.What +
-                              " was not taken, and " + (programs ? "program " : "combination ") +
-                              ImageSlotName(p, programs, send.Bank, send.Number) + " was not sent to it.");
-      }
-      return;
-    }
-    case WaitFor::BulkSend:
-      parts_.Services().InstrumentRefused();
-      return;
-    case WaitFor::kCount:
-      break;
-    default:
-      app_.Waits().Refused(AnsweredWait(), answering_.What);
-      return;
-  }
   // A parameter change no act waits for: gathered with those refused close
   // to it (a slider dragged), and said with them once.
-  const int function = answering_.Function;
+  const int function = taken.Function;
   if (function == sysex::kParameterChange || function == sysex::kDrumParameterChange ||
       function == sysex::kPatternParameterChange) {
-    refusedChanges_.push_back(answering_.What);
+    refusedChanges_.push_back(taken.What);
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }
   // Another send no act waits for (a slot written without the WRITE
-  // command, a paste, a kit, pattern or global send): said once.
-  app_.Ui().ShowMessage("The " + p.ModelName + " refused " + answering_.What + ".");
+  // command, a paste, a kit, pattern or global send, a selection's
+  // request): said once.
+  app_.Ui().ShowMessage("The " + app_.Profile().ModelName + " refused " + taken.What + ".");
 }
 
 namespace {
@@ -356,55 +314,6 @@ void ReceiveDispatcher::SayGatheredRefusals() {
     unaskedRefusals_ = 0;
   }
   app_.Ui().ShowMessage(text);
-}
-
-void ReceiveDispatcher::Acknowledge() {
-  AppState& s = app_.State();
-  TransferState& t = s.Transfers;
-  s.Status.StatC = " ACK";
-  const auto done = [&s] { s.Run.ApplyingReceivedData = false; };
-  if (!answering_.Matched || answering_.By == nullptr) return done();
-  if (answering_.By->AckTaken(answering_.Ticket)) return done();
-  if (parts_.Pending().Acknowledged()) return done();
-
-  switch (AnsweredWait()) {
-    case WaitFor::CombiSend:
-      // The element's own ACK (a late one of an element the user went past
-      // is taken by that element's entry, as late): the send goes on.
-      if (app_.Waits().Answered(WaitFor::CombiSend)) parts_.Services().CombiElementAcknowledged();
-      return done();
-    case WaitFor::BulkSend:
-      parts_.Services().SendNextBulkElement();
-      return done();
-    case WaitFor::Exchange: {
-      // The second slot of an exchange goes out only on the first one's own
-      // ACK: after its time-out or its cancel no ACK sends it.
-      if (!app_.Waits().Answered(WaitFor::Exchange)) return done();
-      if (t.PendingProgramSlotSend.Pending) {
-        const PendingSlotSend send = t.PendingProgramSlotSend;
-        t.PendingProgramSlotSend.Pending = false;
-        const Bytes program = app_.Image().Program(send.Bank, send.Number);
-        parts_.Sender().SendProgramBankSlot(program, send.Bank, send.Number, true);
-        parts_.Windows().FinishTransmittingWindow();
-      }
-      if (t.PendingCombiSlotSend.Pending) {
-        const PendingSlotSend send = t.PendingCombiSlotSend;
-        t.PendingCombiSlotSend.Pending = false;
-        const Bytes combi = app_.Image().Combi(send.Bank, send.Number);
-        parts_.Sender().SendCombiBankSlot(combi, send.Bank, send.Number, true);
-        parts_.Windows().FinishTransmittingWindow();
-      }
-      return done();
-    }
-    case WaitFor::ListSend:
-      // The row's own ACK steps the transmission on, whatever the mode now
-      // (a transmission whose mode was left ended there, said).
-      done();
-      parts_.Services().SendNextListParameter();
-      return;
-    default:
-      return done();
-  }
 }
 
 }  // namespace pel

@@ -37,18 +37,15 @@ class ReceiveDispatcher {
 
   // Handles one message. A step may enter again through the loop-back of a
   // dump it sends; the inner call is handled completely first. Only what the
-  // instrument sent answers the act waiting for it (the links' pending act).
+  // instrument sent answers an act: the receivers store what it carries,
+  // then the act whose entry of the conversation took it is given it
+  // (Asker::Answered), the one road from an answer to its act.
   void ReceiveSysEx(const Bytes& message, Source from = Source::Instrument);
 
   // True for a message the dispatcher takes: F0 42 3n with the profile's model
   // id, or a universal identity reply; whole (ends with F7) and long enough for
   // every field its function byte says it carries.
   bool Accepts(const Bytes& message) const;
-
-  // The answer being handled: which entry of the conversation took it (an
-  // act's own answer is the one whose entry is the act's). Empty outside a
-  // message, for the program's own loop-back and for what answers nothing.
-  const Conversation::Taken& Answering() const { return answering_; }
 
   // The refusals of parameter changes no act waits for are gathered while
   // they come close together (a slider dragged over values the instrument
@@ -61,14 +58,10 @@ class ReceiveDispatcher {
   ReceiveParts& Parts() { return parts_; }
 
  private:
-  // An ACK: the act whose send it answers steps on (the write, the exchange,
-  // the synchronised sends); an ACK to a send no act waits for does nothing.
-  void Acknowledge();
-  // An ERR: the act whose send it answers ends with it, said as that act's
-  // refusal; a refusal of a send no act waits for is said once, naming it.
-  void Refused();
-  // The wait the answer being handled belongs to (kCount: none).
-  WaitFor AnsweredWait() const;
+  // An ERR no act waits for: the refusal of a parameter change is gathered
+  // with those close to it; another is said once, naming it; one that
+  // answered nothing in the record is said as such.
+  void Refused(const Conversation::Taken& taken);
   void ReceiveGlobalData(const Bytes& message);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
@@ -77,7 +70,6 @@ class ReceiveDispatcher {
   ReceiveParts parts_;
   UpdateRoad road_;
   DumpReceivers receivers_;
-  Conversation::Taken answering_;
   std::unique_ptr<Timer> refusalTimer_;
   // The names of the refused changes, in the order refused.
   std::vector<std::string> refusedChanges_;

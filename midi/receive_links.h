@@ -73,26 +73,17 @@ class ReceiveWindows {
   // "Receiving..." of the sequence data, and the song chooser.
   virtual void CloseReceivingWindow() {}
   virtual void ShowSongChooser() {}
-  // MIDI set-up window: caption, global channel label (1-16), the TEST
-  // answer and the ACK time-out of the combination-with-programs send.
+  // MIDI set-up window: caption and global channel label (1-16).
   virtual void SetMidiSetupCaption(const std::string& text) {}
   virtual void SetGlobalChannelLabel(int channelFrom1) {}
-  virtual void MarkMidiTestOk() {}
-  virtual void StopAckTimeout() {}
 };
 
-// The steps of other transfers that an ACK or a received item releases.
+// What the receive side and the acts it hands answers to reach elsewhere.
+// (An answer reaches its act through the conversation's Asker only.)
 class ReceiveServices {
  public:
   virtual ~ReceiveServices() = default;
   virtual void SetMode(int mode) {}
-  virtual void SendNextBulkElement() {}
-  virtual void InstrumentRefused() {}  // an ERR (24h) arrived
-  virtual void SendCombiWithProgramsStep(int step) {}
-  // The ACK of the element the combination-with-programs send waits for.
-  virtual void CombiElementAcknowledged() {}
-  // The ACK of the row a synchronised parameter-list transmission waits for.
-  virtual void SendNextListParameter() {}
   // The Write dialog's pending write: the instrument took the item into its
   // edit buffer (send the write request), then the write request (store the
   // item in the image).
@@ -105,42 +96,14 @@ class ReceiveServices {
   virtual std::string AddToMossLibrary(const Bytes& program) { return {}; }
   virtual std::string PutIntoMossCopyBuffer(const Bytes& program) { return {}; }
   virtual void SaveGlobalToStore() {}
-  // The instrument's answer to an act's own request (`answer`, as the
-  // conversation gave it) has been handled: stored (`stored`), or refused
-  // and said. The act whose entry it was goes on from it; no other act
-  // takes it.
-  virtual void ActAnswered(const Conversation::Taken& answer, bool stored) {}
 };
 
-// The one act that waits for the instrument's answer (midi/pending_act.h):
-// what of the instrument's answers the receive side hands it. Only what the
-// instrument sent comes here, never the program's own loop-back. The base is
-// an act that never waits.
-class PendingAnswers {
- public:
-  virtual ~PendingAnswers() = default;
-  // A current program (programs) or combination the editor took: the act
-  // waiting for it is completed with `program` (the program as the editor
-  // now holds it).
-  virtual void Answered(bool programs, const Bytes& program) {}
-  // Whether an act waits for a current item of this kind (the caller then
-  // builds what Answered takes).
-  virtual bool WaitsFor(bool programs) const { return false; }
-  // The current item that arrived was refused (`why`): the act waiting for
-  // it ends, said; false when none waited (the caller says the refusal).
-  virtual bool Refused(bool programs, const std::string& why) { return false; }
-  // An ACK or an ERR: true when an act waited for it and took it.
-  virtual bool Acknowledged() { return false; }
-  virtual bool InstrumentRefused() { return false; }
-};
-
-// The five parts; a null pointer stands for the do-nothing part.
+// The four parts; a null pointer stands for the do-nothing part.
 struct ReceiveLinks {
   ReceiveSender* Sender = nullptr;
   EditorPages* Pages = nullptr;
   ReceiveWindows* Windows = nullptr;
   ReceiveServices* Services = nullptr;
-  PendingAnswers* Pending = nullptr;
 };
 
 // Holds the plugged parts and hands out the do-nothing part for a missing one.
@@ -153,14 +116,12 @@ class ReceiveParts {
   void PlugPages(EditorPages* pages) { links_.Pages = pages; }
   void PlugWindows(ReceiveWindows* windows) { links_.Windows = windows; }
   void PlugServices(ReceiveServices* services) { links_.Services = services; }
-  void PlugPending(PendingAnswers* pending) { links_.Pending = pending; }
   const ReceiveLinks& Links() const { return links_; }
 
   ReceiveSender& Sender() { return links_.Sender ? *links_.Sender : noSender_; }
   EditorPages& Pages() { return links_.Pages ? *links_.Pages : noPages_; }
   ReceiveWindows& Windows() { return links_.Windows ? *links_.Windows : noWindows_; }
   ReceiveServices& Services() { return links_.Services ? *links_.Services : noServices_; }
-  PendingAnswers& Pending() { return links_.Pending ? *links_.Pending : noPending_; }
 
  private:
   ReceiveLinks links_;
@@ -168,7 +129,6 @@ class ReceiveParts {
   EditorPages noPages_;
   ReceiveWindows noWindows_;
   ReceiveServices noServices_;
-  PendingAnswers noPending_;
 };
 
 }  // namespace pel

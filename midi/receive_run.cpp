@@ -1,6 +1,7 @@
 #include "midi/receive_run.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -217,19 +218,111 @@ void ReceiveRun::Request() {
 
 void ReceiveRun::Entered(std::uint64_t ticket) { ticket_ = ticket; }
 
-void ReceiveRun::Answered(const Conversation::Taken& answer, bool stored) {
-  if (ticket_ == 0 || answer.By != this || answer.Ticket != ticket_) return;
+void ReceiveRun::Answered(std::uint64_t ticket, const Reply& reply) {
+  if (ticket_ == 0 || ticket != ticket_ || reply.Late) return;
   ticket_ = 0;
-  if (!stored) {
-    // The receive side said why it did not take it: what follows would be
-    // asked of data the editor refused.
-    Status = "Stopped";
+  if (reply.Refused || !reply.Stored) {
+    // What follows would be asked of data the instrument or the editor
+    // refused: the run stops there, saying what it did not receive.
+    const std::string step = Status;
+    const std::string all = NotReceived(true), after = NotReceived(false);
     Reset();
+    Status = "Stopped";
     Notify();
+    std::string text;
+    if (reply.Refused)
+      text = "The " + state_.Profile.ModelName + " refused " + reply.What + ".";
+    else if (!reply.Why.empty())
+      text = "The received data were not taken: " + reply.Why + ".";
+    // A dump the editor refused was said (nothing of it replaced): the run
+    // adds what else it did not receive.
+    if (reply.Refused || !reply.Why.empty() || !after.empty()) {
+      text = "The receive run stopped at:\n" + step + "\n\n" + text + (text.empty() ? "" : "\n") +
+             "Not received: " + (reply.Refused || !reply.Why.empty() ? all : after) + ".";
+      if (prompts_) prompts_->ShowMessage(text);
+    }
     if (CloseRequested) CloseRequested();
     return;
   }
   Next();
+}
+
+namespace {
+
+// "A, B and C"
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
+    text += items[k];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ReceiveRun::NotReceived(bool fromStep) const {
+  const ModelProfile& p = state_.Profile;
+  std::vector<std::string> parts;
+  // The banks of a kind from `bank` on (from the one after it when the step
+  // stands at its start and only what comes after is asked).
+  const auto banks = [&](bool programs, int bank, bool fromThis) {
+    std::vector<std::string> letters;
+    if (!everything_ && !allBanks_) {
+      if (fromThis) letters.push_back(BankLetter(programs, bank));
+    } else {
+      for (int b = fromThis ? bank : (programs ? NextProgramBank(bank) : NextCombiBank(bank)); b >= 0;
+           b = programs ? NextProgramBank(b) : NextCombiBank(b))
+        letters.push_back(BankLetter(programs, b));
+    }
+    if (letters.empty()) return;
+    const std::string kind = programs ? "program bank" : "combination bank";
+    parts.push_back(kind + (letters.size() > 1 ? "s " : " ") + Joined(letters));
+  };
+  const bool small = small_;
+  const auto itemsLeft = [&](int last) { return small && item_ < last; };
+  switch (part_) {
+    case Part::Programs:
+    case Part::Combis: {
+      const bool programs = part_ == Part::Programs;
+      if (!fromStep && itemsLeft(kLastSlot))
+        parts.push_back(std::string(programs ? "program" : "combination") + "s " + SlotBankLetter(programs, bank_) +
+                        Digits3(item_ + 1) + "-" + SlotBankLetter(programs, bank_) + Digits3(kLastSlot));
+      else if (fromStep && small && item_ > 0)
+        parts.push_back(std::string(programs ? "program" : "combination") + "s " + SlotBankLetter(programs, bank_) +
+                        Digits3(item_) + "-" + SlotBankLetter(programs, bank_) + Digits3(kLastSlot));
+      banks(programs, bank_, fromStep && !(small && item_ > 0));
+      if (everything_) {
+        if (programs) banks(false, 0, true);
+        parts.push_back("the user drum kits");
+        parts.push_back("the user patterns");
+        parts.push_back("the global data");
+      }
+      break;
+    }
+    case Part::Kits:
+      if (fromStep || itemsLeft(p.LastUserDrumKit))
+        parts.push_back(small ? "drum kits " + Digits3(fromStep ? item_ : item_ + 1) + "-" + Digits3(p.LastUserDrumKit)
+                              : "the user drum kits");
+      if (everything_) {
+        parts.push_back("the user patterns");
+        parts.push_back("the global data");
+      }
+      break;
+    case Part::Patterns:
+      if (fromStep || itemsLeft(p.LastUserPattern))
+        parts.push_back(small ? "user patterns " + Digits3(fromStep ? item_ : item_ + 1) + "-" +
+                                    Digits3(p.LastUserPattern)
+                              : "the user patterns");
+      if (everything_) parts.push_back("the global data");
+      break;
+    case Part::Global:
+      if (fromStep) parts.push_back("the global data");
+      break;
+    case Part::None:
+      break;
+  }
+  return Joined(parts);
 }
 
 void ReceiveRun::Next() {

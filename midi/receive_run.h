@@ -7,13 +7,15 @@
 // state (what it receives, the bank, the next item, where a run of
 // everything stands) and sends each step's request as its own entry. It
 // steps only on the answer to that entry, after the receive side has stored
-// it as it stores any dump (Answered): a dump from the instrument's panel,
+// it as it stores any dump (Answered, from the conversation): a dump from the instrument's panel,
 // another window's own answer (a kit or pattern asked alone, the Global
 // window's Receive) and the program's own loop-back are stored as always but
 // never step, end or clear a run. A step ends at its own entry's deadline
 // (Expired), said once. A run ended by the user (Stop, the window closed) or
 // by a mode change ends aloud, once; its request's answer, when it comes, is
-// dropped as late and changes nothing.
+// dropped as late and changes nothing. A run stopped by a refusal (an ERR to
+// its request, or a dump the editor did not take) says which parts were not
+// received.
 #pragma once
 
 #include <cstdint>
@@ -72,22 +74,20 @@ class ReceiveRun : public Asker {
   // A request of the run is out and its answer awaited.
   bool Running() const { return ticket_ != 0; }
 
-  // The receive side has handled an answer owed to an act (stored, or
-  // refused and said): when it is the answer to the run's own request, the
-  // run goes on with its next step, or completes (the window closes); a
-  // refused one ends the run (its refusal was said). Any other answer
-  // changes nothing here.
-  void Answered(const Conversation::Taken& answer, bool stored);
   // The mode changed: a run waiting for its answer ends, said.
   void ModeChanged();
   // The window closed (by the run or the user): a run still waiting for its
   // answer ends, said.
   void Closed();
 
-  // The conversation's calls: the entry of the run's request, and its
-  // deadline passed with no answer (the run ends, said).
+  // The conversation's calls: the entry of the run's request; its deadline
+  // passed with no answer (the run ends, said); its answer, once the receive
+  // side has stored it: the run goes on with its next step, or completes
+  // (the window closes); refused, by the instrument or by the editor, the run
+  // ends, said naming what was not received.
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
+  void Answered(std::uint64_t ticket, const Reply& reply) override;
 
   std::string Status;
   int ProgressMax = 128;
@@ -111,6 +111,11 @@ class ReceiveRun : public Asker {
   // The run ends before its answer came, said with `cause`.
   void End(const std::string& cause);
   void Reset();
+  // The parts the run has not received, from the step it stands at on:
+  // "program banks B, C and D, the combination banks, ..."; "" when the
+  // step's own answer is all it lacks (`fromStep` false: only what comes
+  // after the step).
+  std::string NotReceived(bool fromStep) const;
   // The bank after `bank` in a run of several banks; -1 after the last.
   int NextProgramBank(int bank) const;
   int NextCombiBank(int bank) const;

@@ -13,8 +13,8 @@ ListTransmit::ListTransmit(Application& app)
 }
 
 void ListTransmit::ShowMe(int groupChoice, int groupIndex) {
-  TransmitAllMode = groupChoice;
-  ListTransmitGroup = groupIndex;
+  TransmitAllMode = ChosenMode = groupChoice;
+  ListTransmitGroup = ChosenGroup = groupIndex;
   if (ShowRequested) ShowRequested();
 }
 
@@ -30,6 +30,10 @@ void ListTransmit::OkClicked() {
       return;
     }
   }
+  // What the window was opened for is sent whole: the run ended above
+  // cleared the group choice and moved the group on.
+  TransmitAllMode = ChosenMode;
+  ListTransmitGroup = ChosenGroup;
   app_.State().Transfers.ListTransmitSync = SyncBox;
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
@@ -57,8 +61,6 @@ void ListTransmit::CancelClicked() {
   TransmitAllMode = 0;
   if (CloseRequested) CloseRequested();
 }
-
-bool ListTransmit::Acknowledged() { return app_.Waits().Answered(WaitFor::ListSend); }
 
 void ListTransmit::Closed() {
   // What the user stops is not sent, and said.
@@ -159,6 +161,7 @@ void DrumKitSendRequest::Tick() {
     WaitEnding ending;
     ending.Window = WindowId::RPQ;
     ending.Close = [&app = app_] { app.Windows().Hide(WindowId::RPQ); };
+    ending.Answered = [&app = app_](const Reply&) { app.Windows().Hide(WindowId::RPQ); };
     ending.Words = [kit](const std::string& why) {
       return "Drum kit " + Digits3(kit) + " was not received: " + why + ".\nThe editor's drum kit " + Digits3(kit) +
              " is as it was.";

@@ -46,9 +46,6 @@ class ListTransmit {
   // The mode changed: a transmission running (its rows are changes of the
   // mode it started in) ends, said.
   void ModeChanged();
-  // The ACK of the row a synchronised run waits for, whatever the mode now:
-  // true when it waited (its next row goes out); a late ACK moves nothing.
-  bool Acknowledged();
 
   // The parameter lists drive the window: caption, progress, the 10 ms timer.
   void StartTimer() { timer_->Start(kListTransmitTimerMs); }
@@ -56,6 +53,11 @@ class ListTransmit {
   Timer& Timer1() { return *timer_; }
 
   bool SyncBox = false;  // ListTransmitSyncBox: the box's remembered state
+  // The group choice and group of the last ShowMe: what OK sends, whatever
+  // a transmission ended before it left in TransmitAllMode and
+  // ListTransmitGroup.
+  int ChosenMode = 0;
+  int ChosenGroup = 0;
   // The group choice of the last ShowMe (0 one group, -1 all groups): the
   // program-wide value the editors read; back to 0 when a run ends.
   int& TransmitAllMode;

@@ -56,21 +56,6 @@ void TransferWindowLinks::CloseReceivingWindow() {
 }
 void TransferWindowLinks::SetMidiSetupCaption(const std::string& text) { t_.MidiSetup().SetCaption(text); }
 void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup().SetGlobalChannelLabel(channelFrom1); }
-void TransferWindowLinks::MarkMidiTestOk() { t_.MidiSetup().MarkTestOk(); }
-void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
-
-void TransferServices::ActAnswered(const Conversation::Taken& answer, bool stored) {
-  t_.Receive().Answered(answer, stored);
-  if (Next) Next->ActAnswered(answer, stored);
-}
-void TransferServices::SendNextBulkElement() { t_.Transmit().Acknowledged(); }
-void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
-void TransferServices::SendNextListParameter() {
-  if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextParameter;
-  if (next) next();
-  else if (Next) Next->SendNextListParameter();
-}
 void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
 void TransferServices::FinishPendingWrite() { t_.Write().FinishPendingWrite(); }
 
@@ -80,6 +65,7 @@ Transfers::Transfers(Application& app)
       transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui(), app.Waits()),
       setup_(app),
       pending_(app),
+      combiSend_(app),
       write_(app, pending_),
       list_(app),
       drumKit_(app),
@@ -93,9 +79,13 @@ Transfers::Transfers(Application& app)
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
   receive_.Attach(&app.Ui(), &app.Talk());
+  combiSend_.ShowProgress = [this](int maximum, int value) {
+    if (ShowTransmittingProgress) ShowTransmittingProgress(maximum, value);
+  };
+  combiSend_.CloseProgress = [this] {
+    if (CloseTransmittingWindow) CloseTransmittingWindow();
+  };
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
-  // "Send anyway" after the ACK time-out takes the step an ACK would have.
-  setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
   // A mode change ends the act waiting for the instrument, a receive run
   // and the parameter-list transmission (of the mode left), said; any
   // current program or combination sent to the instrument or asked of it
@@ -114,7 +104,6 @@ Transfers::Transfers(Application& app)
   ReceiveLinks links = previous_;
   links.Windows = &windowLinks_;
   links.Services = &services_;
-  links.Pending = &pending_;
   app.Receive().Plug(links);
 }
 

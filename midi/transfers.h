@@ -1,8 +1,7 @@
-// The MIDI set-up, the bulk receive and transmit engines and the write to the
-// instrument, together with their links to the receive side: the ACK and ERR
-// steps of a bulk transmission, the receive run's own answers, the identity
-// reply's caption and channel, the TEST answer and the ACK
-// time-out, and the finishing of a pending write; and the one act that waits
+// The MIDI set-up, the bulk receive and transmit engines, the
+// combination-with-programs send and the write to the instrument, together
+// with their links to the receive side: the identity reply's caption and
+// channel and the finishing of a pending write; and the one act that waits
 // for the instrument's current program or combination.
 #pragma once
 
@@ -11,6 +10,7 @@
 
 #include "app/application.h"
 #include "midi/bulk_transmitter.h"
+#include "midi/combi_send.h"
 #include "midi/midi_setup.h"
 #include "midi/pending_act.h"
 #include "midi/receive_links.h"
@@ -56,8 +56,6 @@ class TransferWindowLinks : public ReceiveWindows {
   void CloseReceivingWindow() override;
   void SetMidiSetupCaption(const std::string& text) override;
   void SetGlobalChannelLabel(int channelFrom1) override;
-  void MarkMidiTestOk() override;
-  void StopAckTimeout() override;
 
  private:
   Transfers& t_;
@@ -120,14 +118,12 @@ class ReceiveWindowLink : public ReceiveWindows {
   void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
   void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
   void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
-  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
-  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
 
  private:
   Transfers& t_;
 };
 
-// The transfer steps an ACK, an ERR or a received item releases; the other
+// The transfer services the receive side and the acts reach; the other
 // services go on to `Next` (those owned elsewhere).
 class TransferServices : public ReceiveServices {
  public:
@@ -136,14 +132,8 @@ class TransferServices : public ReceiveServices {
 
   void SetMode(int mode) override { if (Next) Next->SetMode(mode); }
 
-  void SendNextBulkElement() override;
-  void InstrumentRefused() override;
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
-  void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
-  void CombiElementAcknowledged() override { if (Next) Next->CombiElementAcknowledged(); }
-  // The next row of a synchronised list transmission, on its own ACK.
-  void SendNextListParameter() override;
   std::string AddToMossLibrary(const Bytes& program) override {
     return Next ? Next->AddToMossLibrary(program) : std::string();
   }
@@ -151,8 +141,6 @@ class TransferServices : public ReceiveServices {
     return Next ? Next->PutIntoMossCopyBuffer(program) : std::string();
   }
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
-  // The receive run takes its own answers.
-  void ActAnswered(const Conversation::Taken& answer, bool stored) override;
 
  private:
   Transfers& t_;
@@ -173,6 +161,8 @@ class Transfers {
   DrumKitSendRequest& DrumKitWindow() { return drumKit_; }
   // The act waiting for the instrument's current program or combination.
   PendingAct& Pending() { return pending_; }
+  // The combination-with-programs send.
+  CombiSend& CombiWithPrograms() { return combiSend_; }
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
@@ -191,6 +181,7 @@ class Transfers {
   BulkTransmitter transmit_;
   MidiSetupController setup_;
   PendingAct pending_;
+  CombiSend combiSend_;
   WriteOperation write_;
   ListTransmit list_;
   DrumKitSendRequest drumKit_;

@@ -273,6 +273,9 @@ void ParameterLists::Step(ParameterListKind kind) {
 
 bool ParameterLists::WaitForAck(const std::string& rowName, const std::function<void()>& send) {
   WaitEnding ending;
+  // The row's own ACK steps the transmission on, whatever the mode now (a
+  // transmission whose mode was left ended there, said).
+  ending.Answered = [this](const Reply&) { SendNextParameter(); };
   ending.Close = [this] { EndRun(); };
   // Nothing moves while the row waits for its ACK: the words as it stands.
   lastRow_ = rowName;

@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
-#include "files/combi_with_programs_send.h"
 #include "moss/moss_library.h"
 
 namespace pel {
@@ -19,11 +18,5 @@ std::string ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& progr
 std::string ApplicationReceiveServices::AddToMossLibrary(const Bytes& program) {
   return app_.MossLib().AddCurrent(program);
 }
-
-void ApplicationReceiveServices::SendCombiWithProgramsStep(int step) {
-  pel::SendCombiWithProgramsStep(app_, step, false);
-}
-
-void ApplicationReceiveServices::CombiElementAcknowledged() { pel::CombiElementAcknowledged(app_); }
 
 }  // namespace pel

@@ -43,8 +43,6 @@ class ApplicationReceiveServices : public ReceiveServices {
   // F's Copy Program and Add Current Program waited for.
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   std::string AddToMossLibrary(const Bytes& program) override;
-  void SendCombiWithProgramsStep(int step) override;
-  void CombiElementAcknowledged() override;
 
  private:
   Application& app_;

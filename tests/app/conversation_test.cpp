@@ -119,6 +119,38 @@ TEST_F(ConversationTest, AnAnswerGoesToTheOldestRequestThatExpectsIt) {
   EXPECT_FALSE(talk.Take(Ack()).Matched);
 }
 
+// An ERR refuses the oldest request owed an ACK; with none owed, it is the
+// refusal of the oldest request sent (one for data the instrument will not
+// give), whose act it goes to, also when that entry is late; with nothing
+// sent it is taken by nothing.
+TEST_F(ConversationTest, AnErrWithNoAckOwedRefusesTheOldestRequestSent) {
+  Recorder get;
+  const std::uint64_t kit = talk.Send(KitRequest(3));
+  const std::uint64_t own = talk.Ask(get, [&] { talk.Send(CurrentProgramRequest()); });
+  const std::uint64_t change = talk.Send(Change());
+  const Conversation::Taken first = talk.Take(Err());
+  EXPECT_EQ(first.Ticket, change);
+  const Conversation::Taken second = talk.Take(Err());
+  EXPECT_EQ(second.Ticket, kit);
+  EXPECT_TRUE(second.Refused);
+  EXPECT_EQ(second.What, "drum kit 003");
+  const Conversation::Taken third = talk.Take(Err());
+  EXPECT_EQ(third.Ticket, own);
+  EXPECT_EQ(third.By, &get);
+  EXPECT_EQ(third.Of, &get);
+  EXPECT_EQ(third.What, "the current program");
+  EXPECT_FALSE(talk.Take(Err()).Matched);
+  // Past its deadline, the entry's act is still named (Of), not as the one
+  // waiting (By).
+  const std::uint64_t again = talk.Ask(get, [&] { talk.Send(CurrentProgramRequest()); });
+  Elapse(talk.DeadlineMs(again) + 1);
+  const Conversation::Taken late = talk.Take(Err());
+  EXPECT_EQ(late.Ticket, again);
+  EXPECT_TRUE(late.Late);
+  EXPECT_EQ(late.By, nullptr);
+  EXPECT_EQ(late.Of, &get);
+}
+
 // A kit's number tells kits apart: the request for kit 4 is not answered by
 // kit 2, which goes to its own request even when it comes second.
 TEST_F(ConversationTest, AKitAnswersOnlyTheRequestForItsNumber) {

@@ -198,7 +198,7 @@ TEST(BankWindowModel, OffLineExchangeRewritesBothSlotsAndSendsNothing) {
   EXPECT_EQ(s.app.Image().Program(0, 1), b);
   EXPECT_EQ(s.app.Image().Program(2, 7), a);
   EXPECT_TRUE(s.link.Sent.empty());
-  EXPECT_FALSE(s.app.State().Transfers.PendingProgramSlotSend.Pending);
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Exchange));
 
   // A MOSS program is never exchanged with an ordinary program.
   ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 0, MakeInitialMossProgram()), "");
@@ -212,13 +212,12 @@ TEST(BankWindowModel, OnLineExchangeSendsTheSourceAndTheTargetOnTheAck) {
   const Bytes a = s.app.Image().Combi(0, 1), b = s.app.Image().Combi(1, 2);
   EXPECT_EQ(m.ExchangeSlots(0, 1, 1, 2), BankWindowModel::Exchange::TargetPending);
   ASSERT_EQ(s.SentWith(0x4D).size(), 1u);
-  const PendingSlotSend& pending = s.app.State().Transfers.PendingCombiSlotSend;
-  EXPECT_TRUE(pending.Pending);
-  EXPECT_EQ(pending.Bank, 1);
-  EXPECT_EQ(pending.Number, 2);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Exchange));
   s.Pump();  // the stand-in's ACK sends the target slot
-  EXPECT_EQ(s.SentWith(0x4D).size(), 2u);
-  EXPECT_FALSE(pending.Pending);
+  ASSERT_EQ(s.SentWith(0x4D).size(), 2u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4D)[1], 7), 0x21);  // to combination bank B
+  EXPECT_EQ(rec::Get(s.SentWith(0x4D)[1], 8), 2);
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Exchange));
   EXPECT_EQ(s.standIn.Image.Combi(0, 1), b);
   EXPECT_EQ(s.standIn.Image.Combi(1, 2), a);
 }
@@ -231,7 +230,7 @@ TEST(BankWindowModel, AnExchangeTheInstrumentRefusesEndsThere) {
   s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   EXPECT_EQ(m.ExchangeSlots(0, 1, 1, 2), BankWindowModel::Exchange::TargetPending);
   s.Pump();
-  EXPECT_FALSE(s.app.State().Transfers.PendingProgramSlotSend.Pending);
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Exchange));
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The Triton KBD refused the exchange: program A001 was not taken, and program "
                                      "B002 was not sent to it."});

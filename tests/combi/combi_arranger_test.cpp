@@ -12,6 +12,7 @@
 #include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
@@ -247,7 +248,7 @@ TEST_F(CombiArrangerTest, WriteLeavesTheCombinationAndTheTickedProgramsAtTheInst
   EXPECT_EQ(standIn.Image.Program(1, 100).substr(0, 16), "Written Two     ");
   EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
   EXPECT_EQ(standIn.Image.Program(0, 12), otherProgram);  // not ticked, not written
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   // The loop-back stored the same in the editor's image.
   EXPECT_EQ(app.Image().Combi(2, 9), arranger.Combi_Type_New.COMBI_DATA());
   EXPECT_EQ(app.Image().Program(1, 100).substr(0, 16), "Written Two     ");
@@ -288,7 +289,7 @@ TEST_F(CombiArrangerTest, WriteOverTheCurrentSlotsPutsTheirNewRecordsIntoTheEdit
     const std::size_t before = standIn.Received.size();
     ASSERT_TRUE(arranger.Write(ticks));
     handleReplies();
-    EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+    EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
     EXPECT_EQ(app.Image().Combi(2, 9), arranger.Combi_Type_New.COMBI_DATA());
     EXPECT_EQ(app.Combi().BuildCurrentCombi(), app.Image().Combi(2, 9));
     EXPECT_EQ(app.Image().Program(1, 100), arranger.Combi_Type_New.Program_Data(1));
@@ -347,7 +348,7 @@ TEST_F(CombiArrangerTest, ADestinationBankTheModelLacksIsRefused) {
   EXPECT_FALSE(arranger.Write(ticks));
   EXPECT_EQ(standIn.Received.size(), before);
   EXPECT_EQ(app.Image().Combi(4, 5), image);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   ASSERT_EQ(prompts.Messages.size(), 2u);
   EXPECT_EQ(prompts.Messages[1], MissingCombiBankMessage(app.Profile(), false, 4));
 }

@@ -77,7 +77,7 @@ TEST_F(CombiWithProgramsSendTest, OneElementPerAckAndNeverTheGmBank) {
   EXPECT_EQ(standIn.Image.Combi(1, 7), c.COMBI_DATA());
   EXPECT_EQ(standIn.Image.Program(0, 10).substr(0, 10), "Timbre Two");
   EXPECT_EQ(standIn.Image.Program(1, 20).substr(0, 11), "Timbre Five");
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   // A later ACK belongs to nobody.
   const std::size_t after = standIn.Received.size();
   app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
@@ -92,15 +92,15 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   const std::size_t before = standIn.Received.size();
   StartCombiWithProgramsSend(app, c, flags, true);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
-  EXPECT_TRUE(app.State().Transfers.ElementAckPending);
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   // The time-out asks, naming the timbre's program as the timbre does; OK sends it.
-  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   prompts.Answers = {true};
   test::PastDeadlines(app);
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
-  EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
-  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());  // the program step waits too
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   // It waits while the combination's entry keeps its place as a late one, so
   // that the combination's late ACK is taken by it and never by the
   // program's; it goes out once that entry has left.
@@ -114,8 +114,8 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   test::PastDeadlines(app);
   EXPECT_EQ(prompts.Questions.size(), 2u);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
-  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(closed, 1);
   // A late ACK sends nothing more.
   app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
@@ -131,7 +131,7 @@ TEST_F(CombiWithProgramsSendTest, OfflineStoresEveryElementAtOnce) {
   flags[1] = flags[4] = true;
   StartCombiWithProgramsSend(app, c, flags, true);
   EXPECT_TRUE(standIn.Received.empty());
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(app.Image().Combi(1, 7), c.COMBI_DATA());
   EXPECT_EQ(app.Image().Program(0, 10).substr(0, 10), "Timbre Two");
   EXPECT_EQ(app.Image().Program(1, 20).substr(0, 11), "Timbre Five");
@@ -183,7 +183,7 @@ TEST_F(CombiWithProgramsSendTest, AProgramTheBankWouldNotHoldStopsTheSendBeforeA
   const Bytes slot = app.Image().Combi(1, 7);
   EXPECT_FALSE(StartCombiWithProgramsSend(app, c, flags, true));
   EXPECT_EQ(standIn.Received.size(), before);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(app.Image().Combi(1, 7), slot);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program B020 was not sent to the Triton KBD: the type of "
                                                        "insert effect 1 is 117 (effect types run to 102).\nNothing "

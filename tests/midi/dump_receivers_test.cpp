@@ -129,6 +129,7 @@ TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
   f.T().SyncToTriton = true;
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not sent: " + why; };
+  ending.Answered = [&f](const Reply&) { f.Log.Add("SendNextBulkElement"); };
   ASSERT_TRUE(f.App.Waits().Start(WaitFor::BulkSend, std::move(ending), [&f] {
     f.App.Talk().Send(SlotDump(f.P(), 0x4C, 0, 6, Filled(540, 'B')));
   }));

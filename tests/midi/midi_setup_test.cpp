@@ -30,7 +30,6 @@ class MidiSetupTest : public ::testing::Test {
     };
     ports.CloseMidiPorts = [this] { calls.push_back("close"); };
     setup().SetPorts(ports);
-    setup().Hooks().SendCombiWithProgramsStep = [this](int step) { calls.push_back("step " + std::to_string(step)); };
     setup().Hooks().AllNotesOff = [this] { calls.push_back("notes off"); };
   }
   MidiSetupController& setup() { return s.app.Transfer().MidiSetup(); }
@@ -254,67 +253,6 @@ TEST_F(MidiSetupTest, APollAskedAgainIsAnsweredByTheFirstReply) {
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Poll));
   test::PastDeadlinesAndLate(s.app);
   EXPECT_TRUE(s.prompts.Messages.empty());
-}
-
-TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
-  TransferState& t = s.app.State().Transfers;
-  const ModelProfile& p = s.app.Profile();
-  t.OutgoingCombi = InstrumentStandIn::NamedRecord("COMBI", 448, 0);
-  rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3), 12);     // program 12
-  rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3) + 1, 1);  // of bank B
-  ASSERT_EQ(s.app.Image().PutProgram(1, 12, InstrumentStandIn::NamedRecord("Piano", 540, 0)), "");
-  t.TimbreProgramWriteFlags = {false, false, true, false, false, true, false, false};
-  t.ElementSendIndex = 1;
-  t.ElementAckPending = true;
-
-  // Each element goes out with its own wait: a program slot the instrument
-  // owes an ACK for.
-  const Bytes program = s.app.Image().Program(1, 12);
-  const auto sendElement = [&] { ASSERT_TRUE(s.app.Midi().SendProgramBankSlot(program, 1, 12, false)); };
-  s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
-  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
-  // The deadline counts the element's bytes on the wire, then the ACK's.
-  const std::size_t sent = s.SentWith(0x4C).back().size();
-  EXPECT_EQ(s.app.Waits().DeadlineMs(WaitFor::CombiSend), WireMs(sent) + WireMs(6) + kAckTimeoutMs);
-  s.prompts.Answers = {true};
-  test::PastDeadlines(s.app);
-  EXPECT_FALSE(t.ElementAckPending);
-  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::CombiSend));
-  ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0],
-            "ACK message not received from the Triton KBD.\nSend another element (Timbre 3: B012 Piano) anyway?");
-  EXPECT_EQ(calls, (std::vector<std::string>{"step 2"}));
-  // The send ends here (the hook sent nothing): the element gone past, whose
-  // entry kept its place while the send ran, is let go.
-  setup().CombiSendOver();
-
-  // Cancel sends nothing; with no timbre left nothing is asked.
-  test::PastLate(s.app);
-  t.ElementSendIndex = 3;
-  s.prompts.Answers = {false};
-  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
-  test::PastDeadlinesAndLate(s.app);
-  EXPECT_EQ(t.ElementSendIndex, 5);
-  EXPECT_EQ(calls.size(), 1u);
-  t.ElementSendIndex = 6;
-  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
-  test::PastDeadlinesAndLate(s.app);
-  EXPECT_EQ(s.prompts.Questions.size(), 2u);
-
-  // The element's own ACK in time ends the wait, and the send goes on with
-  // the next element, with no question.
-  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
-  t.ElementSendIndex = 2;
-  const std::size_t sentBefore = s.SentWith(0x4C).size();
-  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
-  t.ElementAckPending = true;
-  EXPECT_GE(s.Pump(), 1);
-  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::CombiSend));
-  EXPECT_FALSE(t.ElementAckPending);
-  EXPECT_GT(s.SentWith(0x4C).size(), sentBefore + 1);
-  EXPECT_EQ(s.prompts.Questions.size(), 2u);
-  // Nothing is left owed, and no deadline runs.
-  EXPECT_TRUE(s.app.Talk().Entries().empty());
 }
 
 }  // namespace

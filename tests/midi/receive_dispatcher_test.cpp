@@ -36,19 +36,37 @@ Bytes RequestOf(const ModelProfile& p, WaitFor wait) {
 }
 
 // A wait started as its act starts it, with words of its own: its request
-// goes out and is entered in the conversation.
-void StartWait(Application& app, WaitFor wait) {
+// goes out and is entered in the conversation. Its answer is noted in `log`
+// ("Answered", "Answered ERR" is said as the wait's words instead).
+void StartWait(Application& app, WaitFor wait, test::CallLog* log = nullptr) {
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not done: " + why; };
+  if (log) ending.Answered = [log](const Reply& reply) { log->Add(reply.Stored ? "Answered" : "Answered, not stored"); };
   const Bytes request = RequestOf(app.Profile(), wait);
   ASSERT_TRUE(app.Waits().Start(wait, std::move(ending), [&] { app.Talk().Send(request, "program A000"); }));
 }
 
-// The second slot of an exchange waits for the first one's ACK.
-void WaitForExchange(Application& app, PendingSlotSend& send, int bank, int number) {
-  send = {true, bank, number};
-  StartWait(app, WaitFor::Exchange);
-}
+// An act of the conversation that notes every answer it is given, and what
+// the editor held as it was given it.
+struct RecordingAct : Asker {
+  explicit RecordingAct(Application& app) : app(app) {}
+  ~RecordingAct() override { app.Talk().Forget(*this); }
+  // Sends `message` as the act's own request; its ticket.
+  std::uint64_t Ask(const Bytes& message, const std::string& what = {}) {
+    return app.Talk().Ask(*this, [&] { app.Talk().Send(message, what); });
+  }
+  void Expired(std::uint64_t ticket, const std::string& why) override { expired.push_back(ticket); }
+  void Answered(std::uint64_t ticket, const Reply& reply) override {
+    std::string note = std::to_string(ticket) + (reply.Refused ? " ERR " + reply.What : " answer") +
+                       (reply.Late ? " late" : "") + (reply.Stored ? "" : " not stored: " + reply.Why);
+    notes.push_back(note);
+    editorHeld.push_back(app.State().Edit.CurrentProgram);
+  }
+  Application& app;
+  std::vector<std::uint64_t> expired;
+  std::vector<std::string> notes;
+  std::vector<Bytes> editorHeld;
+};
 
 const Bytes kProgram = Filled(540, 'A');
 const Bytes kCombi = Filled(448, 'C');
@@ -100,9 +118,7 @@ std::vector<DispatchCase> Cases() {
        [](auto& p) { return KorgMessage(p, {0x6D, 0, 0, 7, 1, 0, 0, 3, 0, 64}); }, {}, " SYSEX SIZE: 15", "", true},
       {"identity reply",
        [](auto&) { return rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7}); },
-       {"SetGlobalChannelLabel 3", "SetMidiSetupCaption KORG TRITON STUDIO 61  / System 01-3 / Version 01-1",
-        "RequestDump 14 0 0"},
-       " SYSEX SIZE: 15", "", true},
+       {"Answered"}, " SYSEX SIZE: 15", "", true},
       {"unknown function byte is only shown", [](auto& p) { return KorgMessage(p, {0x7A, 1, 2}); }, {},
        " SYSEX SIZE: 8", "", true},
       // Rejected: nothing at all happens.
@@ -131,7 +147,7 @@ TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWho
     SCOPED_TRACE(c.name);
     ReceiveFixture f;
     ReceiveDispatcher& rx = f.App.Receive();
-    StartWait(f.App, WaitFor::Poll);  // the identity reply answers a poll
+    StartWait(f.App, WaitFor::Poll, &f.Log);  // the identity reply answers a poll (its act)
     const Bytes message = c.message(f.App.Profile());
     rx.ReceiveSysEx(message);
     EXPECT_EQ(f.Log.Calls, c.calls);
@@ -265,113 +281,119 @@ TEST(ReceiveDispatcher, AckWithNothingWaitingOnlyShowsAck) {
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
-// Each ACK goes to the oldest send that waits for one, and steps on that
-// send's act only: the bulk element, then the exchange (its second slot),
-// then the list row. An ACK no send waits for steps on nothing.
-TEST(ReceiveDispatcher, EachAckStepsOnlyTheActWhoseSendItAnswersOldestFirst) {
+// Each answer goes to the act whose entry took it, oldest first, and to no
+// other: an act's request waits behind an earlier one its answer could be
+// taken for, and goes out when that one is answered. An ACK no entry owes
+// anything reaches no act.
+TEST(ReceiveDispatcher, EachAnswerGoesOnlyToTheActWhoseEntryTookIt) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
-  TransferState& t = f.App.State().Transfers;
-  t.SyncToTriton = true;
-  StartWait(f.App, WaitFor::BulkSend);
-  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
-  t.PendingCombiSlotSend = {true, 1, 4};
-  t.ListTransmitSync = true;
-  StartWait(f.App, WaitFor::ListSend);
-  f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
-  const Bytes ack = KorgMessage(f.App.Profile(), {0x23});
+  const ModelProfile& p = f.App.Profile();
+  RecordingAct first(f.App), second(f.App);
+  const std::uint64_t a = first.Ask(test::SlotDump(p, 0x4C, 0, 1, Filled(540, 'S')));
+  StartWait(f.App, WaitFor::ListSend, &f.Log);
+  const std::uint64_t b = second.Ask(test::SlotDump(p, 0x4C, 0, 2, Filled(540, 'S')));
+  EXPECT_EQ(f.App.Talk().HeldCount(), 2u);
+  const Bytes ack = KorgMessage(p, {0x23});
 
   rx.ReceiveSysEx(ack);
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextBulkElement"});
-  EXPECT_TRUE(f.Sender.Records.empty());
-  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);
-
-  f.Log.Clear();
-  rx.ReceiveSysEx(ack);
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "FinishTransmittingWindow",
-                                                    "SendCombiBankSlot 1 4 loopback", "FinishTransmittingWindow"}));
-  ASSERT_EQ(f.Sender.Records.size(), 2u);
-  EXPECT_EQ(f.Sender.Records[0], Filled(540, 'P'));
-  EXPECT_EQ(f.Sender.Records[1], Filled(448, 'Q'));
-  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
-  EXPECT_FALSE(t.PendingCombiSlotSend.Pending);
-  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
-
-  f.Log.Clear();
-  rx.ReceiveSysEx(ack);
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
-
-  // Nothing waits any more: the slot sends went out once, and no ACK steps
-  // on the synchronised sends.
-  f.Log.Clear();
-  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(first.notes, std::vector<std::string>{std::to_string(a) + " answer"});
+  EXPECT_TRUE(second.notes.empty());
   EXPECT_TRUE(f.Log.Calls.empty());
-  EXPECT_EQ(f.Sender.Records.size(), 2u);
+  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::ListSend));
+
+  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"Answered"});
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::ListSend));
+  EXPECT_TRUE(second.notes.empty());
+
+  rx.ReceiveSysEx(KorgMessage(p, {0x24}));
+  EXPECT_EQ(second.notes, std::vector<std::string>{std::to_string(b) + " ERR program A002"});
+  EXPECT_EQ(first.notes.size(), 1u);
+  EXPECT_EQ(f.Log.Calls.size(), 1u);
+
+  // Nothing is owed any more: an ACK reaches no act.
+  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(first.notes.size() + second.notes.size() + f.Log.Calls.size(), 3u);
   EXPECT_EQ(f.App.State().Status.StatC, " ACK");
+  EXPECT_TRUE(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages.empty());
 }
 
-// The row's own ACK steps the transmission on whatever the mode is now:
-// the transmission knows its list and mode (a mode change ended it, said).
-TEST(ReceiveDispatcher, AckSendsTheNextListRowWhateverTheMode) {
-  for (const int mode : {1, 3, 4, 2, 0}) {
-    SCOPED_TRACE(mode);
-    ReceiveFixture f;
-    ReceiveDispatcher& rx = f.App.Receive();
-    f.App.State().Transfers.ListTransmitSync = true;
-    StartWait(f.App, WaitFor::ListSend);
-    f.App.State().Edit.CurrentMode = mode;
-    rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-    EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
-  }
-}
-
-TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
-  AckFixture f;
+// A dump an act asked for is stored as every dump is before its act is
+// given it; one the editor does not take is not stored, and its reason goes
+// to the act to say in its own words (nothing is said here). The same dump
+// no act asked for is said refused.
+TEST(ReceiveDispatcher, ADumpIsStoredBeforeItsActIsGivenIt) {
+  ReceiveFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
-  TransferState& t = f.App.State().Transfers;
-  t.ElementAckPending = true;
-  t.ElementSendIndex = 3;
-  StartWait(f.App, WaitFor::CombiSend);
-  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"CombiElementAcknowledged"}));
-  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::CombiSend));
-  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for its own ACK
-  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
-  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
-  // The next ACK is the exchange's.
-  f.Log.Clear();
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "FinishTransmittingWindow"}));
-  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
+  const ModelProfile& p = f.App.Profile();
+  const Bytes request = KorgMessage(p, {0x10, 0});
+  auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  RecordingAct act(f.App);
+  const std::uint64_t asked = act.Ask(request);
+  rx.ReceiveSysEx(ItemDump(p, 0x40, kProgram));
+  EXPECT_EQ(act.notes, std::vector<std::string>{std::to_string(asked) + " answer"});
+  ASSERT_EQ(act.editorHeld.size(), 1u);
+  EXPECT_EQ(act.editorHeld[0], kProgram);
+
+  const std::uint64_t again = act.Ask(request);
+  rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
+  ASSERT_EQ(act.notes.size(), 2u);
+  EXPECT_EQ(act.notes[1], std::to_string(again) + " answer not stored: it is a program of 600 bytes; Bank A holds "
+                                                  "programs of 540 bytes");
+  EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
+  EXPECT_TRUE(messages.empty());
+
+  rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
+  EXPECT_EQ(messages.size(), 1u) << "no act asked for this one: said";
 }
 
-// An ERR to the exchange's first slot ends the exchange whose second slot
-// waited for that slot's ACK: no later ACK sends it, and one message says
-// so. The combination sent with its programs, whose send the ERR did not
-// answer, keeps waiting.
-TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
-  AckFixture f;
+// An ERR that no entry owed an ACK takes is the refusal of the oldest
+// request sent (a request for data the instrument will not give): its act
+// is given it, and nothing is said of it as a refusal no one can tell.
+TEST(ReceiveDispatcher, AnErrWithNoAckOwedIsTheRefusalOfTheOldestRequest) {
+  ReceiveFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
-  TransferState& t = f.App.State().Transfers;
-  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
-  t.ElementAckPending = true;
-  StartWait(f.App, WaitFor::CombiSend);
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"FinishTransmittingWindow"});
-  EXPECT_TRUE(t.ElementAckPending);
-  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::CombiSend));
-  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
-  EXPECT_EQ(f.App.State().Status.StatC, " ERR");
+  const ModelProfile& p = f.App.Profile();
+  RecordingAct act(f.App);
+  const std::uint64_t asked = act.Ask(KorgMessage(p, {0x10, 0}));
+  rx.ReceiveSysEx(KorgMessage(p, {0x24}));
+  EXPECT_EQ(act.notes, std::vector<std::string>{std::to_string(asked) + " ERR the current program"});
+  EXPECT_FALSE(rx.RefusalTimer().IsActive());
+  test::PastDeadlinesAndLate(f.App);
+  EXPECT_TRUE(act.expired.empty());
+  EXPECT_TRUE(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages.empty());
+  // With nothing owed at all, an ERR is said as one whose request cannot be
+  // told, once the refusals close together are in.
+  rx.ReceiveSysEx(KorgMessage(p, {0x24}));
+  ASSERT_TRUE(rx.RefusalTimer().IsActive());
+  dynamic_cast<ManualTimer&>(rx.RefusalTimer()).Tick();
   EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
-            std::vector<std::string>{"The Triton KBD refused the exchange: program A000 was not taken, and program "
-                                     "C007 was not sent to it."});
-  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
-  // A later ACK is the combination send's, and sends no slot.
-  f.Log.Clear();
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"CombiElementAcknowledged"}));
-  EXPECT_TRUE(f.Sender.Records.empty());
+            std::vector<std::string>{"The Triton KBD sent a refusal (ERR) after the program had stopped waiting for any "
+                                     "answer of its kind: what it refused cannot be told."});
+}
+
+// An answer that comes after its act's wait ended is given to that act as
+// late (an act that went past an element counts its own late ACK), changes
+// nothing else, and a late refusal is said once.
+TEST(ReceiveDispatcher, ALateAnswerGoesToItsOwnActAsLate) {
+  AckFixture f;
+  ReceiveDispatcher& rx = f.App.Receive();
+  const ModelProfile& p = f.App.Profile();
+  RecordingAct act(f.App);
+  const std::uint64_t a = act.Ask(test::SlotDump(p, 0x4C, 0, 1, Filled(540, 'S')));
+  const std::uint64_t b = act.Ask(test::SlotDump(p, 0x4C, 0, 2, Filled(540, 'S')));
+  test::PastDeadlines(f.App);
+  EXPECT_EQ(act.expired, std::vector<std::uint64_t>{a});
+  rx.ReceiveSysEx(KorgMessage(p, {0x23}));
+  EXPECT_EQ(act.notes, std::vector<std::string>{std::to_string(a) + " answer late"});
+  test::PastDeadlines(f.App);
+  rx.ReceiveSysEx(KorgMessage(p, {0x24}));
+  ASSERT_EQ(act.notes.size(), 2u);
+  EXPECT_EQ(act.notes[1], std::to_string(b) + " ERR program A002 late");
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            std::vector<std::string>{"The Triton KBD refused program A002 after the wait for it had ended."});
+  EXPECT_TRUE(f.Log.Calls.empty());
 }
 
 // An ERR to a send no act waits for names the send, once.
@@ -385,15 +407,12 @@ TEST(ReceiveDispatcher, ErrToASendNoActWaitsForNamesTheSend) {
   EXPECT_TRUE(f.App.Talk().Entries().empty());
 }
 
-// The exchange's second slot goes out only on the first slot's own ACK:
-// after its time-out, that ACK coming late is dropped, and the ACK of
-// another act sends nothing of it; the time-out said once what was not
-// sent.
-TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
+// A wait whose deadline passed is not answered by its late answer, nor by
+// the answer of a request sent after it (which waits for the late one).
+TEST(ReceiveDispatcher, AnAnswerAfterTheWaitEndedGoesOnWithNothing) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
-  TransferState& t = f.App.State().Transfers;
-  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
+  StartWait(f.App, WaitFor::Exchange, &f.Log);
   const int deadline = f.App.Waits().DeadlineMs(WaitFor::Exchange);
   EXPECT_EQ(deadline, WireMs(RequestOf(f.App.Profile(), WaitFor::Exchange).size()) + WireMs(6) + kAckTimeoutMs);
   test::Elapse(f.App, deadline - 1);
@@ -401,32 +420,25 @@ TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
   test::Elapse(f.App, 1);
   auto& prompts = dynamic_cast<RecordingPrompts&>(f.App.Ui());
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 2 s"});
-  // A stale slot left behind is not sent either: not by the late ACK, nor
-  // by the ACK of a list row sent after it (which waits for the late one).
-  t.PendingProgramSlotSend = {true, 2, 7};
-  t.ListTransmitSync = true;
-  f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
-  StartWait(f.App, WaitFor::ListSend);
+  StartWait(f.App, WaitFor::ListSend, &f.Log);
   EXPECT_EQ(f.App.Talk().HeldCount(), 1u);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_EQ(f.App.Talk().HeldCount(), 0u);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextListParameter"});
-  EXPECT_TRUE(f.Sender.Records.empty());
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"Answered"});
   EXPECT_EQ(prompts.Messages.size(), 1u);
 }
 
-// Only the reply to a poll waiting names the instrument: one that comes
-// unasked, or after the poll's time-out, changes no caption and asks for
-// nothing.
+// Only the poll waiting is given the identity reply: one that comes
+// unasked, or after the poll's time-out, reaches no act.
 TEST(ReceiveDispatcher, AnIdentityReplyWithNoPollWaitingIsLeftAlone) {
   const Bytes reply = rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7});
   ReceiveFixture f;
   const int channel = f.App.Config().GlobalChannel;
   f.App.Receive().ReceiveSysEx(reply);
   EXPECT_TRUE(f.Log.Calls.empty());
-  StartWait(f.App, WaitFor::Poll);
+  StartWait(f.App, WaitFor::Poll, &f.Log);
   test::PastDeadlines(f.App);
   EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Poll));
   f.App.Receive().ReceiveSysEx(reply);
@@ -434,8 +446,8 @@ TEST(ReceiveDispatcher, AnIdentityReplyWithNoPollWaitingIsLeftAlone) {
   EXPECT_EQ(f.App.Config().GlobalChannel, channel);
 }
 
-// With the program's own sender, the slot dump that an ACK releases comes
-// back through the loop-back and is handled completely inside the ACK.
+// A slot dump an act sends on its ACK comes back through the loop-back and
+// is handled completely inside the ACK.
 TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   AckFixture f;
   MidiSenderLink sender(f.App.Midi());
@@ -446,11 +458,14 @@ TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   Bytes marked = Filled(540, 'P');
   marked[20] = 'x';
   ASSERT_EQ(f.App.Image().PutProgram(2, 7, marked), "");
-  WaitForExchange(f.App, f.App.State().Transfers.PendingProgramSlotSend, 2, 7);
-  const Bytes sent = f.App.Image().Program(2, 7);
+  WaitEnding ending;
+  ending.Words = [](const std::string& why) { return "not done: " + why; };
+  ending.Answered = [&](const Reply&) { rx.Parts().Sender().SendProgramBankSlot(marked, 2, 7, true); };
+  const Bytes request = RequestOf(f.App.Profile(), WaitFor::Exchange);
+  ASSERT_TRUE(f.App.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { f.App.Talk().Send(request); }));
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"RefreshProgramGridRow 2 7", "FinishTransmittingWindow"}));
-  EXPECT_EQ(f.App.Image().Program(2, 7), sent);
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"RefreshProgramGridRow 2 7"}));
+  EXPECT_EQ(f.App.Image().Program(2, 7), marked);
   EXPECT_EQ(f.App.State().Status.StatC, " ACK");
   EXPECT_EQ(f.App.State().Status.StatB, " SYSEX SIZE: 627");  // the inner dump's
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);

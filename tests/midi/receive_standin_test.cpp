@@ -24,17 +24,11 @@ namespace {
 
 using test::InstrumentStandIn;
 
-// The transfer services as the receive side reaches them, recorded, with
-// the receive run taking its own answers.
+// The transfer services as the receive side reaches them, recorded (the
+// receive run takes its own answers through the conversation).
 class RunServices : public test::RecordingServices {
  public:
-  RunServices(test::CallLog& log, Application& app) : RecordingServices(log), app_(app) {}
-  void ActAnswered(const Conversation::Taken& answer, bool stored) override {
-    app_.Transfer().Receive().Answered(answer, stored);
-  }
-
- private:
-  Application& app_;
+  RunServices(test::CallLog& log, Application&) : RecordingServices(log) {}
 };
 
 // The stand-in behind a MIDI system whose replies wait until the test lets
@@ -160,7 +154,7 @@ TEST_F(ReceiveStandInTest, AnExchangeSendsItsSecondSlotOnTheAckOfTheFirst) {
   Pump();
   EXPECT_EQ(standIn.Image.Program(0, 1), image.Program(0, 1));
   EXPECT_EQ(standIn.Image.Program(0, 2), image.Program(0, 2));
-  EXPECT_FALSE(app.State().Transfers.PendingProgramSlotSend.Pending);
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::Exchange));
   EXPECT_EQ(log.Starting("FinishTransmittingWindow").size(), 1u);
 }
 

@@ -91,9 +91,11 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   list.OkClicked();
   EXPECT_TRUE(s.app.State().Transfers.ListTransmitSync);
   calls.clear();
-  // The row sent waits for its ACK, as the parameter lists start it.
+  // The row sent waits for its ACK, as the parameter lists start it: its
+  // own ACK steps the send on.
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not sent: " + why; };
+  ending.Answered = [&list](const Reply&) { list.Hooks.SendNextParameter(); };
   const Bytes row = s.standIn.Image.Program(0, 0);
   ASSERT_TRUE(s.app.Waits().Start(WaitFor::ListSend, std::move(ending),
                                   [&] { s.app.Midi().SendProgramBankSlot(row, 0, 0, false); }));

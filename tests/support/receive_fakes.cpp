@@ -131,16 +131,10 @@ void RecordingWindows::SetGlobalChannelLabel(int channelFrom1) {
   GlobalChannelLabel = channelFrom1;
   log_.Add("SetGlobalChannelLabel " + std::to_string(channelFrom1));
 }
-void RecordingWindows::MarkMidiTestOk() { log_.Add("MarkMidiTestOk"); }
-void RecordingWindows::StopAckTimeout() { log_.Add("StopAckTimeout"); }
 
 // ---- services ----
 
 void RecordingServices::SetMode(int mode) { log_.Add("SetMode " + std::to_string(mode)); }
-void RecordingServices::SendNextBulkElement() { log_.Add("SendNextBulkElement"); }
-void RecordingServices::SendCombiWithProgramsStep(int step) { log_.Add("SendCombiWithProgramsStep " + std::to_string(step)); }
-void RecordingServices::CombiElementAcknowledged() { log_.Add("CombiElementAcknowledged"); }
-void RecordingServices::SendNextListParameter() { log_.Add("SendNextListParameter"); }
 void RecordingServices::SendPendingWriteRequest() {
   log_.Add("SendPendingWriteRequest");
   if (WriteRequestSent) WriteRequestSent();
@@ -166,7 +160,7 @@ TimerFactory ManualTimers::Factory() {
   };
 }
 
-ReceiveLinks ReceiveFixture::Links() { return {&Sender, &Pages, &Windows, &Services, &App.Transfer().Pending()}; }
+ReceiveLinks ReceiveFixture::Links() { return {&Sender, &Pages, &Windows, &Services}; }
 
 ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("") {
   App.ChooseModel(model, extreme);

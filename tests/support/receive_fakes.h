@@ -82,8 +82,6 @@ class RecordingWindows : public ReceiveWindows {
   void ShowSongChooser() override;
   void SetMidiSetupCaption(const std::string& text) override;
   void SetGlobalChannelLabel(int channelFrom1) override;
-  void MarkMidiTestOk() override;
-  void StopAckTimeout() override;
 
   std::string MidiSetupCaption;
   int GlobalChannelLabel = -1;
@@ -96,10 +94,6 @@ class RecordingServices : public ReceiveServices {
  public:
   explicit RecordingServices(CallLog& log) : log_(log) {}
   void SetMode(int mode) override;
-  void SendNextBulkElement() override;
-  void SendCombiWithProgramsStep(int step) override;
-  void CombiElementAcknowledged() override;
-  void SendNextListParameter() override;
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
   std::string AddToMossLibrary(const Bytes& program) override;
@@ -144,8 +138,8 @@ struct ReceiveFixture {
   RecordingPages Pages{Log, App.RunFlags()};
   RecordingWindows Windows{Log};
   RecordingServices Services{Log};
-  // The application's own pending act stays linked (its services are the
-  // recording ones).
+  // The four recording parts (the application's acts are its own: they are
+  // given their answers through the conversation).
   ReceiveLinks Links();
 };
 

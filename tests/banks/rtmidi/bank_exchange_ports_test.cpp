@@ -93,7 +93,7 @@ TEST_F(BankExchangePortsTest, OneSlotGoesOutAndTheAckSendsTheOther) {
   EXPECT_EQ(trm->Progress->value(), 50);
   ASSERT_TRUE(port->WaitForReceived(before + 1, 10000));
   // The ACK arrives through the port and sends the second slot.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.State().Transfers.PendingCombiSlotSend.Pending; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Waits().Waiting(WaitFor::Exchange); }, 10000));
   ASSERT_TRUE(port->WaitForReceived(before + 2, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !trm->isVisible(); }, 5000));
   EXPECT_EQ(port->With([](InstrumentStandIn& s) { return s.Image.Combi(0, 1); }), b);
@@ -113,7 +113,7 @@ TEST_F(BankExchangePortsTest, OneSlotGoesOutAndTheAckSendsTheOther) {
   QTest::keyClick(trm, Qt::Key_Escape);
   EXPECT_FALSE(trm->isVisible());
   QTest::qWait(200);
-  EXPECT_FALSE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::Exchange));
   ASSERT_EQ(prompts.Messages.size(), said + 1);
   EXPECT_EQ(prompts.Messages.back().rfind("Combination B001 was not sent to the Triton KBD: it was cancelled", 0), 0u);
 }

@@ -646,7 +646,7 @@ TEST_F(BankWindowsTest, OnLineExchangeShowsTransmittingAndTheAckSendsTheTarget) 
   EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), b.substr(0, 16));  // waits for the ACK
   ASSERT_EQ(held.size(), 1u);
   app.Receive().ReceiveSysEx(held[0]);  // the ACK
-  EXPECT_FALSE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::Exchange));
   EXPECT_FALSE(trm->isVisible());
   EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), a.substr(0, 16));
   EXPECT_EQ(standIn.Image.Combi(0, 1), b);
@@ -685,7 +685,7 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     else
       test::PastDeadlines(app);
     EXPECT_FALSE(trm->isVisible());
-    EXPECT_FALSE(app.State().Transfers.PendingProgramSlotSend.Pending);
+    EXPECT_FALSE(app.Waits().Waiting(WaitFor::Exchange));
     const std::string name = TrimmedRight(GetProgramName(second));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program A011 was not sent to the Triton KBD: " +
                                                          std::string(c.why) + ".\nThe Triton KBD holds " + name +

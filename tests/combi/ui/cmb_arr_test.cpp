@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "app/application.h"
 #include "app/file_io.h"
@@ -402,7 +403,7 @@ TEST_F(CmbArrTest, WriteSendsTheCombinationAndTheTickedPrograms) {
   EXPECT_EQ(standIn.Image.Combi(2, 9), w->Model().Combi_Type_New.COMBI_DATA());
   EXPECT_EQ(standIn.Image.Program(1, 100), app.Image().Program(0, 11));
   EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
 }
 
 // "Transmitting..." counts the timbres while the programs wait for their
@@ -437,7 +438,7 @@ TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
   EXPECT_EQ(trm->Progress->value(), 3);
   answer();  // done
   EXPECT_FALSE(trm->isVisible());
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
   for (WindowId id : {WindowId::MIDI_IO, WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ,
                       WindowId::REC_SM, WindowId::TRM_Z, WindowId::WRITE_Edit})
@@ -445,10 +446,12 @@ TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
 }
 
 // The instrument stops answering: OK at the first ACK time-out sends timbre
-// 2's program, Cancel at the next ends the send. The editor keeps what went
-// out (the combination and that program, the combination's slot current
-// again) and nothing else: timbre 5's slot, the rest of the image and the
-// unsaved edit of the current program on that slot stay as they were.
+// 2's program, Cancel at the next ends the send. The editor's slots keep
+// what went out (the combination and that program) and nothing else:
+// timbre 5's slot, the rest of the image and the unsaved edit of the
+// current program on that slot stay as they were; nothing the instrument
+// did not acknowledge counts as written, so the current combination is not
+// sent to it again.
 TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);
@@ -472,19 +475,19 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   const Bytes combi = w->Model().Combi_Type_New.COMBI_DATA();
   const Bytes program = app.Image().Program(0, 11);
-  EXPECT_TRUE(app.State().Transfers.ElementAckPending);
-  ASSERT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
+  ASSERT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   prompts.Answers = {true};
   test::PastDeadlines(app);  // OK: timbre 2's program goes out
   ASSERT_EQ(prompts.Questions.size(), 1u);
-  ASSERT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  ASSERT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   // It goes out once the combination's late ACK is no longer awaited.
   test::PastLate(app);
   prompts.Answers = {false};
   test::PastDeadlines(app);  // Cancel: timbre 5's program stays behind
   EXPECT_EQ(prompts.Questions.size(), 2u);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
-  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
 
   EXPECT_EQ(app.Image().Combi(2, 9), combi);
   EXPECT_EQ(app.Image().Program(1, 100), program);
@@ -499,8 +502,7 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
       if (b != 2 || n != 9) {
         EXPECT_TRUE(app.Image().Combi(b, n) == before.Combi(b, n)) << b << ":" << n;
       }
-  EXPECT_EQ(e.CurrentCombi, combi);
-  EXPECT_NE(e.CurrentCombi, combiBefore);
+  EXPECT_EQ(e.CurrentCombi, combiBefore);
   EXPECT_EQ(e.CurrentProgram, edited);
   EXPECT_EQ(standIn.Image.Program(1, 101), test::InstrumentStandIn(kModelTriton).Image.Program(1, 101));
 }
@@ -561,7 +563,7 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   app.Receive().ReceiveSysEx(timbre2Ack);
   EXPECT_EQ(sentWith(0x4C), programsBefore + 2);
   EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages[0];
-  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   ASSERT_EQ(replies.size(), 1u);
   const Bytes timbre5Err = take();
   app.Receive().ReceiveSysEx(timbre5Err);
@@ -570,11 +572,123 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
             0u)
       << prompts.Messages[0];
   EXPECT_NE(prompts.Messages[0].find("(Timbre 5: "), std::string::npos) << prompts.Messages[0];
-  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(sentWith(0x40), currentBefore) << "the refused program is not sent as the current program";
   EXPECT_EQ(prompts.Questions.size(), 2u);
   test::PastDeadlinesAndLate(app);
   EXPECT_TRUE(app.Talk().Entries().empty());
+}
+
+// "Write Combination and Programs" (timbres 2 and 5 ticked, timbre 5's slot
+// the current program) ended before every element is acknowledged: timbre
+// 5's ACK never comes (its deadline), the MIDI set-up's Disable while timbre
+// 2's ACK is owed (the ports change), or timbre 2's ACK late after "Send
+// another element anyway?" OK, refused. The send ends once, said, naming
+// the element; an element gone past whose late ERR comes is not counted;
+// nothing the instrument did not acknowledge is sent to it as the current
+// program, and nothing more goes out.
+TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
+  std::deque<Bytes> replies;
+  link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+  const auto answer = [&] {
+    ASSERT_FALSE(replies.empty());
+    const Bytes r = replies.front();
+    replies.pop_front();
+    app.Receive().ReceiveSysEx(r);
+  };
+  const auto sentWith = [&](int function) {
+    std::size_t n = 0;
+    for (const Bytes& m : link.Sent) n += rec::Get(m, 5) == function ? 1 : 0;
+    return n;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> end;
+    std::string said;  // the start of the one message
+    std::string element;
+  } cases[] = {
+      {"timbre 5's ACK never comes",
+       [&] {
+         answer();  // the combination's
+         answer();  // timbre 2's
+         replies.clear();
+         test::PastDeadlines(app);
+       },
+       "The combination and its programs were not all sent: the Triton KBD did not answer within ", "(Timbre 5: "},
+      {"the MIDI set-up's Disable while timbre 2's ACK is owed",
+       [&] {
+         answer();
+         replies.clear();
+         app.Transfer().MidiSetup().DisableClicked();
+       },
+       "The combination and its programs were not all sent: the MIDI ports changed before the Triton KBD answered "
+       "(Timbre 2: ",
+       "(Timbre 2: "},
+      {"timbre 5's ERR",
+       [&] {
+         answer();
+         answer();
+         replies.clear();
+         app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7}));
+       },
+       "The combination and its programs were not all sent: the Triton KBD refused program B101 (Timbre 5: ",
+       "(Timbre 5: "},
+  };
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(1, 1, 100);
+  w->SetNewProgramDes(4, 1, 101);
+  w->ChangeCMB(2, 9);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  EditState& e = app.State().Edit;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(app);
+    replies.clear();
+    prompts.Messages.clear();
+    prompts.Questions.clear();
+    e.CurrentProgramBank = 1;
+    e.CurrentProgramNumber = 101;
+    const std::size_t current = sentWith(0x40);
+    QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+    ASSERT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
+    c.end();
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    EXPECT_EQ(prompts.Messages[0].rfind(c.said, 0), 0u) << prompts.Messages[0];
+    EXPECT_NE(prompts.Messages[0].find(c.element), std::string::npos) << prompts.Messages[0];
+    EXPECT_TRUE(prompts.Questions.empty());
+    EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
+    EXPECT_EQ(sentWith(0x40), current) << "B101 is not sent as the current program";
+    const std::size_t programs = sentWith(0x4C);
+    while (!replies.empty()) answer();
+    test::PastDeadlinesAndLate(app);
+    EXPECT_EQ(sentWith(0x4C), programs);
+    EXPECT_EQ(prompts.Messages.size(), 1u);
+  }
+
+  // Timbre 2's slot the current program, its ACK late after OK: its late
+  // ERR is said and it is not counted; timbre 5 goes, is acknowledged, and
+  // the send ends with nothing sent as the current program.
+  test::PastDeadlinesAndLate(app);
+  replies.clear();
+  prompts.Messages.clear();
+  e.CurrentProgramBank = 1;
+  e.CurrentProgramNumber = 100;
+  const std::size_t current = sentWith(0x40);
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  answer();  // the combination's ACK: timbre 2's program goes
+  replies.clear();
+  prompts.Answers = {true};
+  test::PastDeadlines(app);  // OK: timbre 5 waits for timbre 2's late answer
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7}));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The Triton KBD refused program B100 after the wait for it had "
+                                                       "ended."});
+  answer();  // timbre 5's ACK
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
+  EXPECT_EQ(sentWith(0x40), current) << "B100 is not sent as the current program";
+  EXPECT_EQ(prompts.Messages.size(), 1u);
 }
 
 // A PCG file without bank B whose combination A000 plays B122 on timbre 1
@@ -674,7 +788,7 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C}));
   EXPECT_EQ(standIn.Image.Program(0, 5), programs.substr(5 * 540, 540));
   EXPECT_EQ(app.Image().Program(1, 122), b122);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
 
   // Timbre 1 ticked by hand: the whole send is refused naming B122.
   QTest::mouseClick(w->Check1[0], Qt::LeftButton, {}, QPoint(6, w->Check1[0]->height() / 2));  // its box
@@ -686,7 +800,7 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
                                                        "carries no program for timbre 1.\nNothing was sent."});
   EXPECT_EQ(standIn.Received.size(), written);
   EXPECT_EQ(app.Image().Program(1, 122), b122);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_NE(standIn.Image.Program(1, 122).substr(0, 15), "INITIAL PROGRAM");
 
   for (WindowId id : {WindowId::Lib_CMB, WindowId::Cnt_PCG}) {

@@ -767,7 +767,7 @@ TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
   EXPECT_EQ(functions, (std::vector<int>{0x49, 0x4C, 0x4C})) << (prompts.Messages.empty() ? "" : prompts.Messages.back());
   EXPECT_EQ(standIn.Image.Program(2, 101).substr(0, 16), app.Image().Program(2, 101).substr(0, 16));
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   delete w;
 }
 

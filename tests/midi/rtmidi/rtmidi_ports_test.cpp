@@ -17,6 +17,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
@@ -138,7 +139,7 @@ void RtMidiPortsTest::AnArrangedCombinationIsWrittenWithItsProgramsOneElementPer
   std::array<bool, 8> ticks{};
   ticks[1] = ticks[4] = true;
   arranger.Write(ticks);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.State().Transfers.ElementAckPending; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.Transfer().CombiWithPrograms().Waiting(); }, 30000));
   EXPECT_EQ(received.size(), 3u);  // one ACK per element
   port->With([&](InstrumentStandIn& s) {
     std::vector<int> functions;

@@ -1031,16 +1031,24 @@ TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   EXPECT_EQ(Said().size(), 1u);
 }
 
-// Poll Triton with no MIDI output open, or off line, says so, sends nothing
-// and blames the instrument for nothing later.
-TEST_F(ConversationWindowsTest, PollTritonWithNothingToReachSaysSo) {
+// Poll Triton and the MIDI TEST (once a poll has named the instrument) with
+// no MIDI output open, or off line, say so, send nothing and blame the
+// instrument for nothing later.
+TEST_F(ConversationWindowsTest, PollTritonAndTheTestWithNothingToReachSaySo) {
+  MidiSetupController& setup = s.app.Transfer().MidiSetup();
+  setup.Activated();  // polls: the caption names the instrument
+  s.Pump();
+  ASSERT_EQ(setup.Caption.rfind("KORG TRI", 0), 0u);
   const struct {
     const char* name;
     bool offline;
+    bool test;
     const char* said;
   } cases[] = {
-      {"no output open", false, "Poll Triton was not sent: no MIDI output is open."},
-      {"off line", true, "Poll Triton was not sent: the program is off line (OFF-LINE Editing)."},
+      {"Poll, no output open", false, false, "Poll Triton was not sent: no MIDI output is open."},
+      {"Poll, off line", true, false, "Poll Triton was not sent: the program is off line (OFF-LINE Editing)."},
+      {"TEST, no output open", false, true, "The MIDI TEST was not sent: no MIDI output is open."},
+      {"TEST, off line", true, true, "The MIDI TEST was not sent: the program is off line (OFF-LINE Editing)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1048,14 +1056,20 @@ TEST_F(ConversationWindowsTest, PollTritonWithNothingToReachSaysSo) {
     s.app.RunFlags().OfflineMode = c.offline;
     if (!c.offline) s.app.Midi().SetOutput(&s.app.Ports());  // no MIDI system: no port open
     const std::size_t sent = s.link.Sent.size();
-    s.app.Transfer().MidiSetup().PollClicked();
+    if (c.test)
+      setup.TestClicked();
+    else
+      setup.PollClicked();
     EXPECT_EQ(Said(), Words{c.said});
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Poll));
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
+    EXPECT_EQ(setup.TestTag, "");
     test::PastDeadlinesAndLate(s.app);
     test::Elapse(s.app, 10000);
     EXPECT_EQ(Said().size(), 1u);
     EXPECT_EQ(s.link.Sent.size(), sent);
     s.app.Midi().SetOutput(&s.link);
+    s.app.RunFlags().OfflineMode = false;
   }
 }
 

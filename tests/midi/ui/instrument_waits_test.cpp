@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "combi/combi_editor.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -303,6 +304,78 @@ TEST_F(InstrumentWaitsTest, APacedListSendEndsAloudWhenItsModeIsLeft) {
   EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), changes);
   s.Pump();
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
+
+
+// A list send started over one still running (synchronised with its first
+// ACK owed, or paced) sends everything it was asked: Combination Edit's All
+// Channels, the Sequencer's All Parameters. The first ends aloud, once; the
+// second sends as many changes as the same send alone, and closes.
+TEST_F(InstrumentWaitsTest, AListSendStartedOverARunningOneSendsAllItWasAsked) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  ListTransmit& list = s.app.Transfer().ListTransmitWindow();
+  auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  ASSERT_NE(small, nullptr);
+  // Runs the paced send the window shows to its end; the changes it sent.
+  const auto pacedToEnd = [&] {
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    for (int ticks = 0; list.Timer1().IsActive() && ticks < 20000; ++ticks) static_cast<ManualTimer&>(list.Timer1()).Tick();
+    s.Pump();
+    return s.SentWith(sysex::kParameterChange).size() - before;
+  };
+  const struct {
+    const char* name;
+    int mode;
+    int group;  // ShowMe's group with every group (-1) chosen
+    bool firstSynchronised;
+  } cases[] = {
+      {"Combination Edit, All Channels, over a synchronised one", m.CombiEdit, 50, true},
+      {"Sequencer, All Parameters, over a synchronised one", m.Sequencer, 0, true},
+      {"Sequencer, All Parameters, over a paced one", m.Sequencer, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Elapse(s.app, 60000);
+    s.app.State().Edit.CurrentMode = c.mode;
+    if (c.mode == m.CombiEdit) {
+      ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app.Profile().ModelCode)));
+    }
+    // The same send alone.
+    list.SyncBox = false;
+    list.ShowMe(-1, c.group);
+    ASSERT_TRUE(small->isVisible());
+    const std::size_t alone = s.SentWith(sysex::kParameterChange).size();
+    small->OK->click();
+    pacedToEnd();
+    const std::size_t whole = s.SentWith(sysex::kParameterChange).size() - alone;
+    ASSERT_GT(whole, 48u);
+    EXPECT_FALSE(small->isVisible());
+    test::Elapse(s.app, 60000);
+    s.prompts.Messages.clear();
+
+    list.SyncBox = c.firstSynchronised;
+    list.ShowMe(-1, c.group);
+    small->OK->click();
+    std::deque<Bytes> owed;
+    if (c.firstSynchronised) {
+      ASSERT_TRUE(s.app.Waits().Waiting(WaitFor::ListSend));
+      owed.swap(s.replies);  // the first row's ACK, held back
+      small->SyncBox->click();  // "Sync to Triton" cleared
+      EXPECT_FALSE(list.SyncBox);
+    } else {
+      static_cast<ManualTimer&>(list.Timer1()).Tick();
+    }
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    small->OK->click();
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_NE(s.prompts.Messages[0].find("a new transmission was started"), std::string::npos) << s.prompts.Messages[0];
+    ASSERT_TRUE(small->isVisible());
+    for (const Bytes& ack : owed) s.app.Receive().ReceiveSysEx(ack);
+    pacedToEnd();
+    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size() - before, whole);
+    EXPECT_FALSE(small->isVisible());
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -523,5 +523,53 @@ TEST_F(ReceiveRunWindowsTest, ARunEndedByTheUserChangesNothingWhenItsAnswerComes
   }
 }
 
+
+// Receive All Data whose first program bank is refused, by the instrument
+// (ERR) or by the editor (a dump of another length): the run stops there,
+// its window closes, and it says once which parts were not received (the
+// editor's refusal of the dump is said as every such refusal is); nothing
+// more is asked, and the bank is as it was.
+TEST_F(ReceiveRunWindowsTest, AReceiveOfEverythingStoppedByARefusalSaysWhatWasNotReceived) {
+  const std::string rest = "combination banks A, B, C and D, the user drum kits, the user patterns and the global data.";
+  const struct {
+    const char* name;
+    std::function<Bytes(const Bytes& dump)> answer;
+    Words said;
+  } cases[] = {
+      {"refused by the instrument", [this](const Bytes&) { return s.standIn.Header() + rec::Of({0x24, 0xF7}); },
+       {"The receive run stopped at:\nRequesting Program Bank A\n\nThe Triton KBD refused program bank A.\nNot "
+        "received: program banks A, B, C, D, E and F, " + rest}},
+      {"refused by the editor",
+       [](const Bytes& dump) { return dump.substr(0, dump.size() - 8) + "\xF7"; },
+       {"The received program bank dump for Bank A was not taken: ",
+        "The receive run stopped at:\nRequesting Program Bank A\n\nNot received: program banks B, C, D, E and F, " +
+            rest}},
+  };
+  OnBankWindow(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(s.app);
+    s.prompts.Messages.clear();
+    s.link.Sent.clear();
+    const Bytes bankA = s.app.Image().Program(0, 9);
+    StartReceive(AllDataRun(), false);
+    const std::vector<Bytes> dump = s.HoldAnswers();
+    ASSERT_EQ(dump.size(), 1u);
+    s.Give({c.answer(dump[0])});
+    ASSERT_EQ(Said().size(), c.said.size());
+    for (std::size_t k = 0; k < c.said.size(); ++k)
+      EXPECT_EQ(Said()[k].rfind(c.said[k], 0), 0u) << Said()[k];
+    EXPECT_EQ(Said().back(), c.said.back());
+    EXPECT_FALSE(Run().Running());
+    EXPECT_FALSE(ReceiveWindowShown());
+    EXPECT_EQ(s.SentWith(0x1C).size(), 1u);
+    EXPECT_TRUE(s.SentWith(0x1D).empty());
+    EXPECT_EQ(s.app.Image().Program(0, 9), bankA);
+    s.Pump();
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(Said().size(), c.said.size());
+  }
+}
+
 }  // namespace
 }  // namespace pel

@@ -241,9 +241,9 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   auto* trm = Window<TRM_Z>(WindowId::TRM_Z);
   ASSERT_TRUE(trm->isVisible());
   // (the exchange's second slot waits for the first one's ACK)
-  s.app.State().Transfers.PendingProgramSlotSend = {true, 0, 4};
   WaitEnding exchange;
   exchange.Words = [](const std::string& why) { return "A004 not sent: " + why; };
+  exchange.Answered = [this](const Reply&) { s.app.Receive().Parts().Windows().FinishTransmittingWindow(); };
   const Bytes source = s.standIn.Image.Program(0, 3);
   ASSERT_TRUE(s.app.Waits().Start(WaitFor::Exchange, std::move(exchange),
                                   [&] { s.app.Midi().SendProgramBankSlot(source, 0, 3, false); }));
@@ -560,6 +560,53 @@ TEST_F(TransferWindowsTest, TheToolBarsGetWaitsForItsOwnAnswerInEveryMode) {
     EXPECT_EQ(s.prompts.Messages.size(), 1u);
   }
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
+}
+
+
+// The tool bar's GET refused by the instrument (ERR) ends there, said once
+// as the refusal in the act's words, in every mode: nothing is said later
+// as a refusal no one can tell, nor as no answer at the deadline, and the
+// item being edited is as it was.
+TEST_F(TransferWindowsTest, ARefusedGetIsOneMessageTheRefusal) {
+  MainCommands commands(s.app);
+  const ModeNumbers& m = s.app.Profile().Modes;
+  auto* rec = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_NE(rec, nullptr);
+  const struct {
+    int mode;
+    std::string said;
+  } cases[] = {
+      {m.Program,
+       "The current program was not received: the Triton KBD refused the current program.\nThe program being edited "
+       "is as it was."},
+      {m.Combi,
+       "The current combination was not received: the Triton KBD refused the current combination.\nThe combination "
+       "being edited is as it was."},
+      {m.Sequencer,
+       "The sequencer data were not received: the Triton KBD refused the sequence data.\nThe song data the editor "
+       "holds are as they were."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    test::PastDeadlinesAndLate(s.app);
+    s.prompts.Messages.clear();
+    s.app.State().Edit.CurrentMode = c.mode;
+    const Bytes program = s.app.State().Edit.CurrentProgram, combi = s.app.State().Edit.CurrentCombi;
+    const Bytes song = s.app.State().Transfers.LastSequencerDump;
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    s.replies.clear();
+    s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x24, 0xF7}));
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{c.said});
+    EXPECT_FALSE(rec->isVisible());
+    test::Elapse(s.app, 500);  // past the gathering of refusals
+    test::PastDeadlinesAndLate(s.app);
+    test::Elapse(s.app, 60000);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.app.State().Edit.CurrentProgram, program);
+    EXPECT_EQ(s.app.State().Edit.CurrentCombi, combi);
+    EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, song);
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  }
 }
 
 }  // namespace

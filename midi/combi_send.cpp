@@ -1,0 +1,148 @@
+#include "midi/combi_send.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/application.h"
+#include "midi/midi_sender.h"
+
+namespace pel {
+
+CombiSend::CombiSend(Application& app) : app_(app) {
+  ackAct_ = app_.Talk().AddAckAct([this] { return ActName(); });
+}
+
+CombiSend::~CombiSend() {
+  app_.Talk().RemoveAckAct(ackAct_);
+  app_.Talk().Forget(*this);
+}
+
+std::string CombiSend::ActName() const { return Waiting() ? "the combination send" : std::string(); }
+
+void CombiSend::Progress(int value) {
+  if (ShowProgress) ShowProgress(8, value);
+}
+
+void CombiSend::CloseTheProgress() {
+  if (CloseProgress) CloseProgress();
+}
+
+void CombiSend::Start(std::vector<CombiSendElement> elements,
+                      std::function<void(const std::vector<bool>& written)> over) {
+  elements_ = std::move(elements);
+  over_ = std::move(over);
+  written_.assign(elements_.size(), false);
+  wentPast_.clear();
+  current_ = 0;
+  running_ = true;
+  if (app_.RunFlags().OfflineMode) {
+    // Nothing answers off line: each element is stored at once by loop-back.
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      if (elements_[k].Send) elements_[k].Send();
+      written_[k] = true;
+    }
+    Over();
+    return;
+  }
+  SendAt(0);
+}
+
+void CombiSend::SendAt(std::size_t k) {
+  if (k >= elements_.size()) {
+    Over();
+    return;
+  }
+  at_ = k;
+  current_ = 0;
+  const CombiSendElement& e = elements_[k];
+  Progress(e.Progress >= 0 ? e.Progress : 0);
+  entering_ = true;
+  app_.Talk().Ask(*this, [&e] {
+    if (e.Send) e.Send();
+  });
+  entering_ = false;
+  if (e.Progress < 0) CloseTheProgress();
+  if (current_ != 0) return;
+  // Nothing went out that the instrument would answer.
+  if (!app_.Midi().Reaches()) {
+    EndAt(k, app_.Talk().Instrument() + " was not reached: no MIDI output is open");
+    return;
+  }
+  // The sender refused it and said why: the send ends there.
+  Over();
+}
+
+void CombiSend::Entered(std::uint64_t ticket) {
+  if (entering_) current_ = ticket;
+}
+
+void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
+  if (!running_ || ticket == 0) return;
+  if (ticket == current_) {
+    current_ = 0;
+    if (reply.Refused) {
+      EndAt(at_, app_.Talk().Instrument() + " refused " + reply.What);
+      return;
+    }
+    written_[at_] = true;
+    SendAt(at_ + 1);
+    return;
+  }
+  // The late answer of an element gone past: its ACK counts it as written,
+  // its ERR (said as a late refusal) leaves it uncounted.
+  const auto it =
+      std::find_if(wentPast_.begin(), wentPast_.end(), [ticket](const auto& p) { return p.first == ticket; });
+  if (it == wentPast_.end()) return;
+  if (!reply.Refused) written_[it->second] = true;
+  wentPast_.erase(it);
+}
+
+void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
+  if (!running_ || ticket == 0 || ticket != current_) return;
+  current_ = 0;
+  // The record was cleared (the ports changed): nothing of it will answer.
+  if (!app_.Talk().Sent(ticket) || at_ + 1 >= elements_.size()) {
+    EndAt(at_, why);
+    return;
+  }
+  const std::size_t next = at_ + 1;
+  const bool ok = app_.Ui().ShowConfirm("ACK message not received from the " + app_.Profile().ModelName +
+                                            ".\nSend another element (" + elements_[next].Name + ") anyway?",
+                                        false, nullptr);
+  if (!running_) return;
+  if (!ok) {
+    Over();
+    return;
+  }
+  // The element gone past keeps its entry as a late one: its answer, when
+  // it comes in that time, is taken by it, and the next element waits for
+  // that answer or for the entry to leave, so that it never takes it.
+  wentPast_.emplace_back(ticket, at_);
+  SendAt(next);
+}
+
+void CombiSend::EndAt(std::size_t k, const std::string& why) {
+  const std::string name = k < elements_.size() ? elements_[k].Name : std::string();
+  const bool after = k + 1 < elements_.size();
+  Over();
+  app_.Ui().ShowMessage("The combination and its programs were not all sent: " + why + " (" + name + ")." +
+                        (after ? "\nNothing after it was sent." : ""));
+}
+
+void CombiSend::Over() {
+  if (!running_) return;
+  running_ = false;
+  if (current_ != 0) app_.Talk().Abandon(current_);
+  current_ = 0;
+  // The elements gone past leave the record as late entries do.
+  for (const auto& [ticket, k] : wentPast_) app_.Talk().Abandon(ticket);
+  wentPast_.clear();
+  CloseTheProgress();
+  const std::vector<bool> written = written_;
+  const auto over = std::move(over_);
+  over_ = nullptr;
+  elements_.clear();
+  if (over) over(written);
+}
+
+}  // namespace pel

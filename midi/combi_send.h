@@ -1,0 +1,92 @@
+// The combination-with-programs send as one act of the conversation: its
+// elements (the combination, then the programs of its marked timbres) go to
+// the instrument one at a time, each on the instrument's ACK of the one
+// before. The act holds everything of the send: its elements, which of them
+// the instrument acknowledged, the entry it waits on and those it went past.
+//
+// It ends once, in one of these ways:
+// - the last element is acknowledged: done, nothing said;
+// - an element is refused (ERR): said, naming it, and nothing after it is
+//   sent;
+// - an element gets no ACK by its deadline: while elements are left the
+//   user is asked whether to send the next anyway (Cancel ends the send
+//   there); for the last one, said like a refusal;
+// - the MIDI ports change (or the program goes off line) while an ACK is
+//   owed: said once, naming the change and the element;
+// - nothing could be sent (no output): said.
+// Only the elements the instrument acknowledged count as written when it
+// ends (an element gone past counts once its own late ACK comes; its late
+// ERR leaves it uncounted). Off line every element is stored at once by
+// loop-back and counts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/conversation.h"
+
+namespace pel {
+
+class Application;
+
+struct CombiSendElement {
+  // As the question and the words name it: "the combination",
+  // "Timbre 2: A010 Piano".
+  std::string Name;
+  // Sends it (a slot dump or the current combination dump).
+  std::function<void()> Send;
+  // The "Transmitting..." window's value while it waits (of 8); -1: the
+  // window closes once it is sent.
+  int Progress = -1;
+};
+
+class CombiSend : public Asker {
+ public:
+  explicit CombiSend(Application& app);
+  CombiSend(const CombiSend&) = delete;
+  CombiSend& operator=(const CombiSend&) = delete;
+  ~CombiSend() override;
+
+  // Sends `elements` in order; `over` is called once when the send is over,
+  // with which elements count as written (by index).
+  void Start(std::vector<CombiSendElement> elements, std::function<void(const std::vector<bool>& written)> over);
+  bool Running() const { return running_; }
+  // An element's ACK is awaited.
+  bool Waiting() const { return running_ && current_ != 0; }
+  // "the combination send" while it runs, for the acts refused meanwhile.
+  std::string ActName() const;
+
+  // The "Transmitting..." window: shown at value of maximum, and closed.
+  std::function<void(int maximum, int value)> ShowProgress;
+  std::function<void()> CloseProgress;
+
+  void Entered(std::uint64_t ticket) override;
+  void Expired(std::uint64_t ticket, const std::string& why) override;
+  void Answered(std::uint64_t ticket, const Reply& reply) override;
+
+ private:
+  void SendAt(std::size_t k);
+  // The send is over: the entries gone past lingering as late, the window
+  // closed, what was written handed on.
+  void Over();
+  // Ends the send at element `k`, said with `why`.
+  void EndAt(std::size_t k, const std::string& why);
+  void Progress(int value);
+  void CloseTheProgress();
+
+  Application& app_;
+  int ackAct_ = 0;
+  std::vector<CombiSendElement> elements_;
+  std::function<void(const std::vector<bool>&)> over_;
+  std::vector<bool> written_;
+  std::size_t at_ = 0;           // the element sent last
+  std::uint64_t current_ = 0;    // its entry, while its ACK is owed
+  bool entering_ = false;
+  // The entries of the elements gone past without their ACK, by element.
+  std::vector<std::pair<std::uint64_t, std::size_t>> wentPast_;
+  bool running_ = false;
+};
+
+}  // namespace pel
