@@ -195,10 +195,17 @@ void BankWindowModel::SendSelection(int bank, int number) {
 void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
   if (!app_.State().Run.OfflineMode || !ValidSlot(bank, number)) return;
   const Bytes record = Record(bank, number);
-  if (Programs())
+  EditState& e = app_.State().Edit;
+  if (Programs()) {
     app_.Receive().Receivers().ReceiveCurrentProgram(record);
-  else
+    // The editor holds the slot's own program now.
+    if (e.CurrentProgram == record && bank == e.CurrentProgramBank && number == e.CurrentProgramNumber)
+      e.ProgramSelectionAsked = 0;
+  } else {
     app_.Receive().Receivers().ReceiveCurrentCombi(record);
+    if (e.CurrentCombi == record && bank == e.CurrentCombiBank && number == e.CurrentCombiNumber)
+      e.CombiSelectionAsked = 0;
+  }
 }
 
 void LoadCurrentSlotsWhenOffline(Application& app) {
