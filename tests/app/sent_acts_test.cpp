@@ -80,7 +80,7 @@ TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
          t.Answer(t.Ack());  // late: changes nothing
        },
        0,
-       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 2 s.\nThe editor "
+       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 1 s.\nThe editor "
         "keeps program A005 as it was sent."}},
       {"ports changed", [](Rig& t) { t.talk.Reset("the MIDI ports changed"); }, 0,
        {"Program A005 may not have reached the Triton KBD: the MIDI ports changed before the Triton KBD "

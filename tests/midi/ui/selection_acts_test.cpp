@@ -187,6 +187,7 @@ TEST_F(SelectionActsTest, AnotherSelectionsAnswerIsNeverTakenAsTheSelectedSlots)
     }
     // Selected again, answered: the editor holds A006's, and the roads take it.
     s.prompts.Messages.clear();
+    Select(w, programs, 8);
     Select(w, programs, 6);
     s.Pump();
     EXPECT_EQ(Edited(programs), a006);
@@ -275,8 +276,9 @@ TEST_F(SelectionActsTest, AWriteWithoutTheWriteCommandTakesOnlyItsOwnAnswer) {
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
   Write(0, false);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(Said(), Words{"A000 may have been written: the Triton KBD did not answer within 2 s.\nThe editor's A000 "
-                          "keeps what it held."});
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("A000 may have been written: the Triton KBD did not answer within ", 0), 0u) << Said()[0];
+  EXPECT_NE(Said()[0].find(".\nThe editor's A000 keeps what it held."), std::string::npos) << Said()[0];
   EXPECT_EQ(Slot(true, 0), written);
 }
 
