@@ -43,6 +43,7 @@ class PhantomBanks;
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
+class SentActs;
 class PatternModel;
 class ParameterLists;
 class MossLibrary;
@@ -138,6 +139,8 @@ class Application {
   // The acts waiting for the instrument's answer, each with its time-out and
   // the words it ends with.
   InstrumentWaits& Waits() { return *waits_; }
+  // The sends the user is told about that wait for their own ACK.
+  SentActs& Sends() { return *sends_; }
   ModelHooks& Hooks() { return hooks_; }
 
   // What a popup menu choice reaches in the running program (the MENUS
@@ -193,6 +196,7 @@ class Application {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Conversation> conversation_;
   std::unique_ptr<InstrumentWaits> waits_;
+  std::unique_ptr<SentActs> sends_;
   ModelHooks hooks_;
   WindowRegistry windows_;
   ModeSwitcher modes_{state_, windows_};

@@ -172,6 +172,20 @@ Bytes BankWindowModel::InitialRecord(int bank) const {
   return MakeInitialProgram(p.ModelCode, 0);
 }
 
+namespace {
+
+// The selection's request, unless its own entry took its answer while it
+// was sent (an output that answers at once): then the editor loaded it, and
+// nothing is owed.
+std::uint64_t UnansweredIn(const Conversation& talk, std::uint64_t ticket) {
+  if (ticket == 0) return 0;
+  for (const Conversation::Entry& e : talk.Entries())
+    if (e.Ticket == ticket) return ticket;
+  return 0;
+}
+
+}  // namespace
+
 void BankWindowModel::SendSelection(int bank, int number) {
   AppState& s = app_.State();
   const int channel = s.Config.GlobalChannel;
@@ -180,25 +194,34 @@ void BankWindowModel::SendSelection(int bank, int number) {
                           s.Edit.CurrentGmVariation);
     s.Edit.CurrentProgramBank = bank;
     s.Edit.CurrentProgramNumber = number;
-    s.Edit.ProgramSelectionAsked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                                           ImageSlotName(Profile(), true, bank, number) + " was selected");
+    s.Edit.ProgramSelectionAsked =
+        UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                           ImageSlotName(Profile(), true, bank, number) + " was selected"));
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
     s.Edit.CombiSelectionAsked =
-        app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
-                                "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
+        UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                           "combination " + ImageSlotName(Profile(), false, bank, number) +
+                                               " was selected"));
   }
 }
 
 void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
   if (!app_.State().Run.OfflineMode || !ValidSlot(bank, number)) return;
   const Bytes record = Record(bank, number);
-  if (Programs())
+  EditState& e = app_.State().Edit;
+  if (Programs()) {
     app_.Receive().Receivers().ReceiveCurrentProgram(record);
-  else
+    // The editor holds the slot's own program now.
+    if (e.CurrentProgram == record && bank == e.CurrentProgramBank && number == e.CurrentProgramNumber)
+      e.ProgramSelectionAsked = 0;
+  } else {
     app_.Receive().Receivers().ReceiveCurrentCombi(record);
+    if (e.CurrentCombi == record && bank == e.CurrentCombiBank && number == e.CurrentCombiNumber)
+      e.CombiSelectionAsked = 0;
+  }
 }
 
 void LoadCurrentSlotsWhenOffline(Application& app) {

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
@@ -104,7 +105,10 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int
   }
   if (record.empty() || !MayReplaceSlot(app, model.Kind(), SlotRoad::Paste, bank, number)) return false;
   if (road == PasteRoad::SlotPopup) {
-    model.SendSlot(record, bank, number);
+    // The paste waits for the instrument's own ACK of the slot, so that its
+    // refusal is said as the paste's.
+    const std::string item = (programs ? "program " : "combination ") + ImageSlotName(app.Profile(), programs, bank, number);
+    app.Sends().Send(app.Sends().EditorKeeps(item), [&] { model.SendSlot(record, bank, number); });
     CurrentSlotReplaced(app, model.Kind(), bank, number);
     return true;
   }

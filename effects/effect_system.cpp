@@ -15,6 +15,7 @@
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "effect_tables/mfx_descriptor.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
@@ -53,6 +54,14 @@ ModeEffectBuffer CombiBuffer(Application& app, bool song) {
 // it refuses, says so once naming the source, and nothing changes.
 bool PutEffects(Application& app, ModeEffectBuffer::Kind kind, const EffectPatch& patch, const std::string& source) {
   const bool program = kind == ModeEffectBuffer::Kind::Program;
+  // The item being edited goes into the selected slot with the effect: while
+  // the editor does not hold that slot's item, nothing is put or sent.
+  if (kind != ModeEffectBuffer::Kind::Song)
+    if (const std::string why = app.Midi().SelectionFault(program); !why.empty()) {
+      app.Ui().ShowMessage(source + " was not put into the " + (program ? "program" : "combination") +
+                           " being edited: " + why + ".\nNothing was changed or sent.");
+      return false;
+    }
   const std::string why = program                                ? app.Program().PutEffects(patch)
                           : kind == ModeEffectBuffer::Kind::Combi ? app.Combi().PutEffects(patch)
                                                                   : app.Song().PutEffects(patch);

@@ -561,9 +561,10 @@ void Observe(Session& s) {
       PROPERTY(s, kStops, e.By != &tx || e.Ticket <= s.transmitStopFloor,
                "the Transmit stopped by the user sent " + app.Talk().Named(e) + " after the stop");
   // The combination send's element waiting for its ACK.
-  if (s.combiSend && app.Waits().Waiting(WaitFor::CombiSend)) {
-    const std::uint64_t ticket = app.Waits().TicketOf(WaitFor::CombiSend);
-    if (!s.combiElements.count(ticket)) s.combiElements[ticket] = app.State().Transfers.ElementSendIndex;
+  const CombiSend& combi = app.Transfer().CombiWithPrograms();
+  if (s.combiSend && combi.Waiting()) {
+    const std::uint64_t ticket = combi.Owed();
+    if (!s.combiElements.count(ticket)) s.combiElements[ticket] = static_cast<int>(combi.Sending());
   }
 }
 
@@ -1147,8 +1148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            "a Transmit still runs");
   // Only what the instrument acknowledged counts as written.
   if (s.combiSend)
-    for (int k = 0; k <= 8; ++k)
-      PROPERTY(s, kCombiSend, !app.State().Transfers.ElementsWritten[static_cast<std::size_t>(k)] || s.combiAcked.count(k),
+    for (std::size_t k = 0; k < app.Transfer().CombiWithPrograms().Written().size(); ++k)
+      PROPERTY(s, kCombiSend, !app.Transfer().CombiWithPrograms().Written()[k] || s.combiAcked.count(static_cast<int>(k)),
                "the combination send counts element " + std::to_string(k) +
                    " as written though the instrument did not acknowledge it");
   app.Ports().Attach(nullptr);

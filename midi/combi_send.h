@@ -55,6 +55,11 @@ class CombiSend : public Asker {
   bool Running() const { return running_; }
   // An element's ACK is awaited.
   bool Waiting() const { return running_ && current_ != 0; }
+  // The element sent last, the entry whose ACK it waits for (0: none) and
+  // which elements count as written so far (the fuzz targets read them).
+  std::size_t Sending() const { return at_; }
+  std::uint64_t Owed() const { return current_; }
+  const std::vector<bool>& Written() const { return written_; }
   // "the combination send" while it runs, for the acts refused meanwhile.
   std::string ActName() const;
 

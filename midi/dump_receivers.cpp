@@ -1,12 +1,14 @@
 #include "midi/dump_receivers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
@@ -21,6 +23,21 @@ std::string RecordName(const Bytes& record) { return rec::Mid(record, 1, 16); }
 Bytes DecodeDumpData(const Bytes& message) {
   if (message.size() < 10) return {};
   return DecodeSysexData(std::string_view(message).substr(8, message.size() - 9));
+}
+
+// The act of the editor's item sent as the instrument's current one (the
+// tool bar's SEND, an effect put into it): `item` "program A010".
+SentActs::Act CurrentItemSent(const std::string& kind, const std::string& item) {
+  SentActs::Act act;
+  act.Refused = [kind, item](const std::string& why) {
+    std::string text = why + ": the " + kind + " being edited (" + item + ") did not go into its edit buffer.";
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+  };
+  act.Unanswered = [kind, item](const std::string& why) {
+    return "The " + kind + " being edited (" + item + ") may not have gone into the edit buffer: " + why + ".";
+  };
+  return act;
 }
 
 }  // namespace
@@ -247,19 +264,34 @@ void DumpReceivers::SendCurrentProgram(const std::string& cause) {
   const Bytes program = parts_.Pages().BuildCurrentProgram();
   if (!IsCurrentProgramLength(program.size())) return;
   const EditState& e = app_.State().Edit;
+  const std::string slot = "program " + ImageSlotName(app_.Profile(), true, e.CurrentProgramBank, e.CurrentProgramNumber);
+  // The editor's program is not the selected slot's: stored there, it would
+  // replace the slot's program with another one.
+  if (const std::string why = app_.Midi().SelectionFault(true); !why.empty()) {
+    app_.Ui().ShowMessage("The program being edited was neither stored into " + slot + " nor sent: " + why + ".");
+    return;
+  }
   // Into its slot when the slot takes it (a MOSS program only in bank F).
   if (app_.Image().PutProgram(e.CurrentProgramBank, e.CurrentProgramNumber, program).empty())
     parts_.Windows().RefreshProgramGridRow(e.CurrentProgramBank, e.CurrentProgramNumber);
-  parts_.Sender().SendCurrentProgramDump(program, cause);
+  app_.Sends().Send(CurrentItemSent("program", slot),
+                               [&] { parts_.Sender().SendCurrentProgramDump(program, cause); });
 }
 
 void DumpReceivers::SendCurrentCombi(const std::string& cause) {
   const Bytes combi = parts_.Pages().BuildCurrentCombi();
   if (!IsCurrentCombiLength(combi.size())) return;
   const EditState& e = app_.State().Edit;
+  const std::string slot =
+      "combination " + ImageSlotName(app_.Profile(), false, e.CurrentCombiBank, e.CurrentCombiNumber);
+  if (const std::string why = app_.Midi().SelectionFault(false); !why.empty()) {
+    app_.Ui().ShowMessage("The combination being edited was neither stored into " + slot + " nor sent: " + why + ".");
+    return;
+  }
   if (app_.Image().PutCombi(e.CurrentCombiBank, e.CurrentCombiNumber, combi).empty())
     parts_.Windows().RefreshCombiGridRow(e.CurrentCombiBank, e.CurrentCombiNumber);
-  parts_.Sender().SendCurrentCombiDump(combi, cause);
+  app_.Sends().Send(CurrentItemSent("combination", slot),
+                               [&] { parts_.Sender().SendCurrentCombiDump(combi, cause); });
 }
 
 }  // namespace pel

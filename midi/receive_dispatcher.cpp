@@ -68,6 +68,39 @@ Bytes DecodeItemData(const Bytes& message) {
   return DecodeSysexData(std::string_view(message).substr(6, message.size() - 7));
 }
 
+// The editor holds the selected slot's item only when the answer loaded is
+// the one the latest selection's own entry took: not a program of the same
+// content, the program's own loop-back, nor the answer another entry took
+// (which may be another selection's).
+bool SelectionAnswered(const Conversation::Taken& taken, std::uint64_t asked) {
+  return asked != 0 && taken.Matched && taken.Ticket == asked;
+}
+
+// What an ERR taken by an entry no act waits on refused: that entry's
+// request, or, while other requests sent are still owed an ACK or ERR (any of
+// which it may answer, should an answer before it have been lost), one of
+// them, each named once: "one of: the change of Pan (TRACK 5), program
+// A000".
+std::string RefusedOneOf(const Conversation& talk, const std::string& taken) {
+  constexpr std::size_t kNamed = 6;
+  std::vector<std::string> names{taken};
+  bool more = false;
+  for (const Conversation::Entry& e : talk.Entries()) {
+    if (e.Held || e.Expects.Kind != Answer::Ack) continue;
+    std::string name = talk.Named(e);
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    if (names.size() == kNamed) {
+      more = true;
+      break;
+    }
+    names.push_back(std::move(name));
+  }
+  if (names.size() == 1) return taken;
+  std::string text = "one of: ";
+  for (std::size_t k = 0; k < names.size(); ++k) text += (k > 0 ? ", " : "") + names[k];
+  return more ? text + " and others" : text;
+}
+
 }  // namespace
 
 ReceiveDispatcher::ReceiveDispatcher(Application& app, const ReceiveLinks& links)
@@ -134,9 +167,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
-      // The editor holds the current program now: a selection's request
-      // unanswered no longer tells what it holds.
-      if (s.Edit.CurrentProgram == program) s.Edit.ProgramSelectionAsked = 0;
+      if (SelectionAnswered(taken, s.Edit.ProgramSelectionAsked) && s.Edit.CurrentProgram == program)
+        s.Edit.ProgramSelectionAsked = 0;
       break;
     }
     case kParameterChange:
@@ -156,7 +188,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
       unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
-      if (s.Edit.CurrentCombi == combi) s.Edit.CombiSelectionAsked = 0;
+      if (SelectionAnswered(taken, s.Edit.CombiSelectionAsked) && s.Edit.CurrentCombi == combi)
+        s.Edit.CombiSelectionAsked = 0;
       break;
     }
     case kProgramBank:
@@ -254,18 +287,21 @@ void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
     return;
   }
   // A parameter change no act waits for: gathered with those refused close
-  // to it (a slider dragged), and said with them once.
+  // to it (a slider dragged), and said with them once. What it refused is
+  // named for certain only when no other request sent is owed an answer of
+  // its kind.
+  const std::string what = RefusedOneOf(app_.Talk(), taken.What);
   const int function = taken.Function;
   if (function == sysex::kParameterChange || function == sysex::kDrumParameterChange ||
       function == sysex::kPatternParameterChange) {
-    refusedChanges_.push_back(taken.What);
+    refusedChanges_.push_back(what);
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }
   // Another send no act waits for (a slot written without the WRITE
   // command, a paste, a kit, pattern or global send, a selection's
   // request): said once.
-  app_.Ui().ShowMessage("The " + app_.Profile().ModelName + " refused " + taken.What + ".");
+  app_.Ui().ShowMessage("The " + app_.Profile().ModelName + " refused " + what + ".");
 }
 
 namespace {

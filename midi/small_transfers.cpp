@@ -1,6 +1,7 @@
 #include "midi/small_transfers.h"
 
 #include "app/item_names.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
@@ -177,8 +178,11 @@ void DrumKitSendRequest::Tick() {
     // Only user kits can be written; the GM kits after them are the
     // instrument's own. The loop-back of a kit sent closes the window; a kit
     // the sender refused (said there) closes it here.
-    if (!record.empty() && kit <= app_.Profile().LastUserDrumKit && !app_.Midi().SendDrumKitSlot(record, kit, true))
-      app_.Windows().Hide(WindowId::RPQ);
+    if (record.empty() || kit > app_.Profile().LastUserDrumKit) return;
+    bool sent = false;
+    app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::DrumKit, 0, kit)),
+                      [&] { sent = app_.Midi().SendDrumKitSlot(record, kit, true); });
+    if (!sent) app_.Windows().Hide(WindowId::RPQ);
   }
 }
 

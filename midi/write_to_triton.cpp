@@ -1,5 +1,6 @@
 #include "midi/write_to_triton.h"
 
+#include "app/sent_acts.h"
 #include "app/triton_image.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
@@ -89,13 +90,56 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) return false;
+  const std::string slot = ImageSlotName(app_.Profile(), programs, bank, number);
+  if (const std::string why = app_.Midi().SelectionFault(programs); !why.empty()) {
+    app_.Ui().ShowMessage("Not written into " + slot + ": " + why + ".");
+    return false;
+  }
   if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
     app_.Ui().ShowMessage(why);
     return false;
   }
-  const bool sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, true)
-                             : app_.Midi().SendCombiBankSlot(item, bank, number, true);
-  return sent && Completed(programs, bank, number);
+  // Where nothing reaches an instrument the slot of the image takes the item
+  // at once; else on the instrument's own ACK of it, and a refusal or no
+  // answer leaves the slot as it was, said.
+  if (!app_.Midi().Reaches()) {
+    const bool sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, true)
+                               : app_.Midi().SendCombiBankSlot(item, bank, number, true);
+    return sent && Completed(programs, bank, number);
+  }
+  SentActs::Act act;
+  act.Refused = [slot](const std::string& why) {
+    return "Not written into " + slot + ": " + why + ".\nThe editor's " + slot + " keeps what it held.";
+  };
+  act.Unanswered = [slot](const std::string& why) {
+    return slot + " may have been written: " + why + ".\nThe editor's " + slot + " keeps what it held.";
+  };
+  act.Acknowledged = [this, programs, bank, number, item] { Store(programs, bank, number, item); };
+  bool sent = false;
+  const bool waits = app_.Sends().Send(std::move(act), [&] {
+    sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, false)
+                    : app_.Midi().SendCombiBankSlot(item, bank, number, false);
+  });
+  if (sent && !waits) Store(programs, bank, number, item);
+  return sent;
+}
+
+void WriteOperation::Store(bool programs, int bank, int number, const Bytes& item) {
+  // The slot takes only a record of its bank's form: anything else is said
+  // and the image is not written.
+  if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
+    app_.Ui().ShowMessage(why);
+    return;
+  }
+  ReceiveWindows& windows = app_.Receive().Parts().Windows();
+  if (programs) {
+    if (!app_.Image().PutProgram(bank, number, item).empty()) return;
+    windows.RefreshProgramGridRow(bank, number);
+  } else {
+    if (!app_.Image().PutCombi(bank, number, item).empty()) return;
+    windows.RefreshCombiGridRow(bank, number);
+  }
+  Completed(programs, bank, number);
 }
 
 void WriteOperation::SendPendingWriteRequest() {
@@ -111,22 +155,7 @@ void WriteOperation::FinishPendingWrite() {
   const WriteTarget target = s.Transfers.PendingWriteSlot;
   if (!target.Pending) return;
   s.Transfers.PendingWriteSlot = {};
-  // The slot takes only a record of its bank's form: anything else is said
-  // and the image is not written.
-  if (const std::string why = Refusal(target.Programs, target.Bank, target.Number, target.Item); !why.empty()) {
-    app_.Ui().ShowMessage(why);
-    return;
-  }
-  TritonImage& image = app_.Image();
-  ReceiveWindows& windows = app_.Receive().Parts().Windows();
-  if (target.Programs) {
-    (void)image.PutProgram(target.Bank, target.Number, target.Item);
-    windows.RefreshProgramGridRow(target.Bank, target.Number);
-  } else {
-    (void)image.PutCombi(target.Bank, target.Number, target.Item);
-    windows.RefreshCombiGridRow(target.Bank, target.Number);
-  }
-  Completed(target.Programs, target.Bank, target.Number);
+  Store(target.Programs, target.Bank, target.Number, target.Item);
 }
 
 bool WriteOperation::Completed(bool programs, int bank, int number) {

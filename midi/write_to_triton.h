@@ -7,8 +7,12 @@
 // slot, and the instrument's ACK of that stores the item in the image (the
 // pending act steps the write on, midi/pending_act.h). An ERR, or no answer
 // within the ACK time-out, ends the write, said, and the image keeps what it
-// held. Without the command the item is sent as a slot dump, whose loop-back
-// stores it in the image.
+// held. Without the command the item is sent as a slot dump, and the
+// instrument's ACK of it stores it in the image (midi/sent_acts.h).
+//
+// Either way, while the editor does not hold the selected slot's item (its
+// selection went unanswered, MidiSender::SelectionFault), nothing is
+// written: said, naming the slot.
 //
 // The write request's bank byte carries the kind and the bank: bits 0-3 the
 // SysEx bank number (the image bank, one less for an EXB program bank), bit 6
@@ -49,9 +53,11 @@ class WriteOperation {
   // (SendFault) is not written: nothing is sent, no write is left waiting,
   // and "Not written into C005: ..." says why, once.
   void WriteToTriton(bool programs, int bank, int number, bool writeCommand = false);
-  // The store without the instrument's WRITE command: a slot dump whose
-  // loop-back stores the item in the image, leaving the act waiting for the
-  // instrument as it is. True when the slot now holds the item.
+  // The store without the instrument's WRITE command: a slot dump, leaving
+  // the act waiting for the instrument as it is. The slot of the image takes
+  // the item on the instrument's ACK of it (at once where nothing reaches an
+  // instrument); refused or unanswered, the slot keeps what it held, said.
+  // True when the item went out (or, off-line, the slot holds it).
   bool StoreInSlot(bool programs, int bank, int number);
   // The steps of the write waiting (PendingWriteSlot): the instrument took
   // the item into its edit buffer, so the write request goes out; the
@@ -70,6 +76,8 @@ class WriteOperation {
   std::string Refusal(bool programs, int bank, int number, const Bytes& item) const;
   // True when the slot holds the item; tells Wrote.
   bool Completed(bool programs, int bank, int number);
+  // The slot of the image takes the item written (the instrument took it).
+  void Store(bool programs, int bank, int number, const Bytes& item);
   Application& app_;
   PendingAct& pending_;
 };

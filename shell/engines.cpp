@@ -6,6 +6,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/parameter_changes.h"
+#include "app/sent_acts.h"
 #include "banks/category_library.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
@@ -135,6 +136,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   };
   midi_->SetConversation(conversation_.get());
   waits_ = std::make_unique<InstrumentWaits>(*conversation_, *prompts_);
+  sends_ = std::make_unique<SentActs>(*conversation_, *prompts_);
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_->SetOthers(drums_.get());

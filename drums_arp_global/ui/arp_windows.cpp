@@ -14,6 +14,7 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/item_names.h"
+#include "app/sent_acts.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
@@ -467,7 +468,8 @@ void A_Cnt_Arp::PastePattern() {
   // program's, not the window's.
   if (c.Pattern().size() != static_cast<std::size_t>(form::kPattern)) return;
   if (!app_.Patterns().PutUserPattern(user, c.Pattern()).empty()) return;
-  app_.Midi().SendPatternSlot(c.Pattern(), user, true);
+  app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, user)),
+                    [&] { app_.Midi().SendPatternSlot(c.Pattern(), user, true); });
 }
 
 void A_Cnt_Arp::ReceivePattern() {
@@ -482,7 +484,8 @@ void A_Cnt_Arp::ReceivePattern() {
 void A_Cnt_Arp::TransmitPattern() {
   const int u = app_.Patterns().CurrentUserPattern();
   if (u < 0) return;
-  app_.Midi().SendPatternSlot(app_.Patterns().UserPattern(u), u, true);
+  app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, u)),
+                    [&] { app_.Midi().SendPatternSlot(app_.Patterns().UserPattern(u), u, true); });
 }
 
 // ---------------------------------------------------------------------------

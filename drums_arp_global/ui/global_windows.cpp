@@ -21,6 +21,7 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/sent_acts.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
@@ -289,7 +290,10 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
 
 void A_Cnt_Glb::Receive() { RequestGlobalData(app_); }
 
-void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); }
+void A_Cnt_Glb::Send() {
+  app_.Sends().Send(app_.Sends().EditorKeeps("the global data"),
+                    [&] { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); });
+}
 
 // ---------------------------------------------------------------------------
 // Category menus

@@ -225,8 +225,11 @@ TEST_F(WriteToTritonTest, WithoutTheWriteCommandTheItemGoesAsASlotDump) {
   s.Pump();
   EXPECT_EQ(s.standIn.Image.Program(3, 17), program);
   EXPECT_EQ(s.app.Image().Program(3, 17), program);
-  EXPECT_EQ(loopBacks, 1);
+  // The slot of the image takes it on the instrument's ACK, not from a
+  // loop-back of what was sent.
+  EXPECT_EQ(loopBacks, 0);
   EXPECT_TRUE(s.SentWith(0x11).empty());
+  ASSERT_TRUE(dialog.ChooseBank(3));
   EXPECT_EQ(dialog.Rows[17], "D017 Written         ");
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 }

@@ -455,10 +455,10 @@ TEST_F(ConversationWindowsTest, AnAckSteppingActAskedWhileAnotherRunsIsRefusedAl
 
 // ---- 4. refusals ----
 
-// An ERR to a send no act waits for (a slot paste, a Write without the WRITE
-// command) is said once, naming what it refused; one that comes while a
-// synchronised Transmit runs is the paste's, and the Transmit, stepping on
-// its own ACKs, goes to its end.
+// An ERR to a send that waits for its own ACK (a slot paste, a Write without
+// the WRITE command) is said once in its own words, naming what it refused;
+// one that comes while a synchronised Transmit runs is the paste's, and the
+// Transmit, stepping on its own ACKs, goes to its end.
 TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
   const auto paste = [this](int bank) {
     BankWindow* w = test::ShownBankWindow(s.app, false);
@@ -473,7 +473,9 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
     std::function<void()> send;
     std::string words;
   } cases[] = {
-      {"a slot paste", false, [&] { paste(0); }, "The Triton KBD refused program A006."},
+      {"a slot paste", false, [&] { paste(0); },
+       "The Triton KBD refused program A006.\nThe editor keeps program A006 as it was sent; the Triton KBD does not "
+       "hold it."},
       {"a Write without the WRITE command", false,
        [this] {
          Edit(InstrumentStandIn::NamedRecord("Plain Write", 540, 44));
@@ -483,9 +485,10 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
          QTest::mouseClick(write->Command2, Qt::LeftButton);
          QTest::mouseClick(write->Command1, Qt::LeftButton);
        },
-       "The Triton KBD refused program A006."},
+       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held."},
       {"a slot paste while a synchronised Transmit runs", true, [&] { paste(1); },
-       "The Triton KBD refused program B006."},
+       "The Triton KBD refused program B006.\nThe editor keeps program B006 as it was sent; the Triton KBD does not "
+       "hold it."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,333 @@
+// The editor acts only on answers it knows are the selected slot's, and every
+// send the user is told about waits for its own ACK. Through the windows,
+// with the instrument stand-in answering through the event loop: a
+// selection's answer lost leaves its slot marked, whatever program is loaded
+// meanwhile, and every road that would take the program being edited as the
+// slot's refuses naming it; a Write without the WRITE command, SEND and a
+// slot paste take only their own ACK or ERR, said as theirs; a refusal that
+// may be another request's names them all.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/record_forms.h"
+#include "app/sent_acts.h"
+#include "app/triton_image.h"
+#include "app/ui/value_controls.h"
+#include "banks/copy_buffers.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/banks_prg.h"
+#include "combi/combi_editor.h"
+#include "combi/ui/combi_windows.h"
+#include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "program/program_editor.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/x_progedit.h"
+#include "shell/main_commands.h"
+#include "shell/ui/qmain.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
+
+namespace pel {
+namespace {
+
+using test::ClickCell;
+using test::InstrumentStandIn;
+using test::MenuItem;
+using Words = std::vector<std::string>;
+
+class SelectionActsTest : public ::testing::Test {
+ protected:
+  SelectionActsTest() {
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    InstallImagePartServices(s.app, commands.Services);
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    combiLinks = InstallCombiWindows(s.app, nullptr);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+  }
+  ~SelectionActsTest() override {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+
+  const Words& Said() const { return s.prompts.Messages; }
+  const Bytes& Slot(bool programs, int number) {
+    return programs ? s.app.Image().Program(0, number) : s.app.Image().Combi(0, number);
+  }
+  Bytes Edited(bool programs) {
+    return programs ? s.app.Program().BuildCurrentProgram() : s.app.Combi().BuildCurrentCombi();
+  }
+  // Bank A's slot `number` clicked in the program or combination bank window.
+  void Select(BankWindow* w, bool programs, int number) {
+    const Bytes record = Slot(programs, number);
+    (programs ? s.standIn.CurrentProgram : s.standIn.CurrentCombi) = record;
+    ClickCell(w->PrGrid(0), number, 1);
+  }
+  // `first` and then `second` clicked 60 ms apart, the instrument's answer
+  // to the second lost on its way: the editor loads the first's.
+  BankWindow* SecondAnswerLost(bool programs, int first, int second) {
+    BankWindow* w = test::ShownBankWindow(s.app, !programs);
+    if (!w) return nullptr;
+    s.Pump();
+    Select(w, programs, first);
+    const std::vector<Bytes> firstAnswer = s.HoldAnswers();
+    test::Elapse(s.app, 60);
+    Select(w, programs, second);
+    EXPECT_EQ(s.HoldAnswers().size(), 1u);  // lost
+    s.Give(firstAnswer);
+    EXPECT_EQ(Edited(programs), Slot(programs, first));
+    test::PastDeadlinesAndLate(s.app);
+    s.prompts.Messages.clear();
+    return w;
+  }
+  // The tool bar's WRITE, set to write into A`number`, with or without "Use
+  // WRITE command".
+  WRITE_Edit* WriteWindow(int number, bool writeCommand) {
+    EXPECT_TRUE(commands.ToolbarButton("Write"));
+    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
+    if (!write || !write->isVisible()) {
+      ADD_FAILURE() << "no Write window";
+      return nullptr;
+    }
+    for (QLabel* l : write->SSbnk)
+      if (l->isVisible() && l->text() == "A") QTest::mouseClick(l, Qt::LeftButton);
+    write->Combo1->setCurrentIndex(number);
+    if (write->WriteType->isChecked() != writeCommand) QTest::mouseClick(write->WriteType, Qt::LeftButton);
+    return write;
+  }
+  void Write(int number, bool writeCommand) {
+    WRITE_Edit* write = WriteWindow(number, writeCommand);
+    ASSERT_NE(write, nullptr);
+    QTest::mouseClick(write->Command2, Qt::LeftButton);
+    if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+  }
+  // The program edit window's slider moved to `value`.
+  ValueSlider* Slider(int index) {
+    auto* window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
+    if (!window) {
+      if (!test::ShownBankWindow(s.app, false)) return nullptr;
+      window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
+    }
+    window->SEditClicked();
+    return window->Pane()->XPE()->ParSH(index);
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// A005 and A006 clicked 60 ms apart, A006's answer lost: the editor holds
+// A005's program and every road that takes it as the selected slot's
+// refuses, naming A006, and changes nothing; nothing of them is sent. The
+// same for combinations. A006 selected again and answered, they go on.
+TEST_F(SelectionActsTest, AnotherSelectionsAnswerIsNeverTakenAsTheSelectedSlots) {
+  Qmain main(s.app, commands);
+  for (const bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    const ModeNumbers& m = s.app.Profile().Modes;
+    s.app.Modes().SetMode(programs ? m.Program : m.Combi);
+    s.Pump();
+    BankWindow* w = SecondAnswerLost(programs, 5, 6);
+    ASSERT_NE(w, nullptr);
+    const std::string item = programs ? "program" : "combination";
+    const std::string why = "the Triton KBD did not send " + item + " A006 when it was selected; the editor holds the " +
+                            item + " it had before";
+    const Bytes a006 = Slot(programs, 6), a007 = Slot(programs, 7);
+    const Bytes copied = programs ? s.app.State().Copies.Programs().Slot(0) : s.app.State().Copies.Combis().Slot(0);
+    QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+    ASSERT_NE(copy, nullptr);
+    const struct {
+      const char* road;
+      std::function<void()> take;
+      std::string words;
+    } roads[] = {
+        {"Copy", [&] { copy->trigger(); }, "This " + item + " was not copied: " + why + "."},
+        {"WRITE with the WRITE command", [&] { Write(6, true); }, "Not written into A006: " + why + "."},
+        {"WRITE without it", [&] { Write(7, false); }, "Not written into A007: " + why + "."},
+        {"SEND", [&] { main.ToolbarButton("SENDdump")->trigger(); },
+         "The " + item + " being edited was neither stored into " + item + " A006 nor sent: " + why + "."},
+    };
+    for (const auto& road : roads) {
+      SCOPED_TRACE(road.road);
+      s.prompts.Messages.clear();
+      const std::size_t sent = s.link.Sent.size();
+      road.take();
+      s.Pump();
+      EXPECT_EQ(Said(), Words{road.words});
+      EXPECT_EQ(s.link.Sent.size(), sent);
+      EXPECT_EQ(Slot(programs, 6), a006);
+      EXPECT_EQ(Slot(programs, 7), a007);
+      EXPECT_EQ(programs ? s.app.State().Copies.Programs().Slot(0) : s.app.State().Copies.Combis().Slot(0), copied);
+    }
+    // Selected again, answered: the editor holds A006's, and the roads take it.
+    s.prompts.Messages.clear();
+    Select(w, programs, 8);
+    Select(w, programs, 6);
+    s.Pump();
+    EXPECT_EQ(Edited(programs), a006);
+    copy->trigger();
+    EXPECT_EQ(programs ? s.app.State().Copies.Programs().Slot(0) : s.app.State().Copies.Combis().Slot(0), a006);
+    Write(7, false);
+    s.Pump();
+    EXPECT_EQ(Slot(programs, 7), a006);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+  }
+}
+
+// A009 loaded, A010 clicked and its answer lost: SEND refuses naming A010 and
+// stores nothing; a current program of the same content coming back from the
+// program's own send (an audition's loop-back) or taken by another entry
+// leaves the mark, so Copy still refuses.
+TEST_F(SelectionActsTest, ProgramsOfTheSameContentDoNotClearTheMark) {
+  Qmain main(s.app, commands);
+  s.app.Modes().SetMode(s.app.Profile().Modes.Program);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  Select(w, true, 9);
+  s.Pump();
+  const Bytes a009 = Slot(true, 9), a010 = Slot(true, 10);
+  ASSERT_EQ(Edited(true), a009);
+  Select(w, true, 10);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);
+  s.prompts.Messages.clear();
+  main.ToolbarButton("SENDdump")->trigger();
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("The program being edited was neither stored into program A010 nor sent: the Triton KBD "
+                            "has not yet sent program A010",
+                            0),
+            0u)
+      << Said()[0];
+  EXPECT_EQ(Slot(true, 10), a010);
+  // The program's own send of the program being edited, looped back.
+  s.app.Midi().SendCurrentProgramDump(a009, "the program \"A009\" was auditioned");
+  s.Pump();
+  test::PastDeadlinesAndLate(s.app);
+  s.prompts.Messages.clear();
+  MenuItem(w->mnuEdit, "&Copy")->trigger();
+  EXPECT_EQ(Said(), Words{"This program was not copied: the Triton KBD did not send program A010 when it was "
+                          "selected; the editor holds the program it had before."});
+}
+
+// A slider change (its ACK lost), then WRITE without the WRITE command, which
+// the instrument refuses: the Write's own refusal is said naming A000, and
+// the editor's A000 keeps what it held. Acknowledged, the slot takes the
+// program only once the ACK has come.
+TEST_F(SelectionActsTest, AWriteWithoutTheWriteCommandTakesOnlyItsOwnAnswer) {
+  ValueSlider* slider = Slider(41);
+  ASSERT_NE(slider, nullptr);
+  s.Pump();
+  const Bytes a000 = Slot(true, 0);
+  slider->SetValue(3);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // its ACK lost
+  s.prompts.Messages.clear();
+  const Bytes item = Edited(true);
+  ASSERT_NE(item, a000);
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  Write(0, false);
+  s.Pump();
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  EXPECT_EQ(Said(), Words{"Not written into A000: the Triton KBD refused program A000.\nThe editor's A000 keeps what "
+                          "it held."});
+  EXPECT_EQ(Slot(true, 0), a000);
+  EXPECT_EQ(s.app.Sends().WaitingCount(), 0u);
+
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  Write(0, false);
+  EXPECT_EQ(Slot(true, 0), a000);
+  EXPECT_EQ(s.app.Sends().WaitingCount(), 1u);
+  s.Pump();
+  EXPECT_EQ(Slot(true, 0), item);
+  EXPECT_EQ(s.standIn.Image.Program(0, 0), item);
+  EXPECT_TRUE(Said().empty()) << Said().front();
+
+  // Unanswered: the instrument may hold it; the editor's slot is as it was.
+  const Bytes written = Slot(true, 0);
+  slider->SetValue(5);
+  s.Pump();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
+  Write(0, false);
+  test::PastDeadlines(s.app);
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("A000 may have been written: the Triton KBD did not answer within ", 0), 0u) << Said()[0];
+  EXPECT_NE(Said()[0].find(".\nThe editor's A000 keeps what it held."), std::string::npos) << Said()[0];
+  EXPECT_EQ(Slot(true, 0), written);
+}
+
+// SEND and a paste into a slot, each refused: each says its own refusal; a
+// slider change sent after them is not blamed.
+TEST_F(SelectionActsTest, SendAndAPasteSayTheirOwnRefusals) {
+  Qmain main(s.app, commands);
+  s.app.Modes().SetMode(s.app.Profile().Modes.Program);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  Select(w, true, 3);
+  s.Pump();
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  main.ToolbarButton("SENDdump")->trigger();
+  s.Pump();
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused the current program: the program being edited (program A003) did "
+                          "not go into its edit buffer."});
+
+  s.prompts.Messages.clear();
+  MenuItem(w->mnuEdit, "&Copy")->trigger();
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
+  s.Pump();
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused program A008.\nThe editor keeps program A008 as it was sent; the "
+                          "Triton KBD does not hold it."});
+}
+
+// Two slider changes of different parameters, the first one's ACK lost and
+// the second refused: the ERR is taken by the first one's entry but may be
+// the second's; it is said naming both.
+TEST_F(SelectionActsTest, ARefusalThatMayBeAnothersNamesTheCandidates) {
+  ValueSlider* first = Slider(41);
+  ValueSlider* second = Slider(42);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  s.Pump();
+  s.prompts.Messages.clear();
+  first->SetValue(2);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  second->SetValue(2);
+  std::vector<std::string> names;
+  for (const Conversation::Entry& e : s.app.Talk().Entries()) names.push_back(s.app.Talk().Named(e));
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_NE(names[0], names[1]);
+  s.Pump();
+  static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()).Tick();
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused one of: " + names[0] + ", " + names[1] + "."});
+}
+
+}  // namespace
+}  // namespace pel
