@@ -324,7 +324,9 @@ std::uint64_t Conversation::Joinable(const Owed& owed) const {
   const Entry* e = Find(*tickets->rbegin());
   // An act's, its act ended, through these ports, and nothing since could
   // have changed the answer it will bring.
-  if (!e || !e->By || !Ended(*e) || e->KeptOpen || e->PortsChanged ||
+  // Past its deadline it is not joined: the instrument stayed silent, and
+  // a request asked again then is sent anew once its late time is over.
+  if (!e || !e->By || !e->Abandoned || e->Expired || e->KeptOpen || e->PortsChanged ||
       e->ChangesBefore != changes_ || e->Expects.Number != owed.Number)
     return 0;
   return e->Ticket;
@@ -332,17 +334,8 @@ std::uint64_t Conversation::Joinable(const Owed& owed) const {
 
 void Conversation::Join(std::uint64_t ticket, const std::string& what) {
   Entry& e = *Locate(ticket);
+  // Before its deadline: the new act waits until then.
   Remove(ended_, e);
-  if (e.Expired) {
-    // Its deadline has passed: the new request waits for the rest of its
-    // late time, and then lingers one deadline as any other.
-    due_.erase({e.DropAt, ticket});
-    const std::int64_t span = std::max<std::int64_t>(0, e.Deadline - e.SentAt);
-    e.Deadline = std::max(e.DropAt, clock_.NowMs());
-    e.DropAt = e.Deadline + span;
-    due_.insert({e.Deadline, ticket});
-    e.Expired = false;
-  }
   e.Abandoned = false;
   e.By = asking_;
   if (!what.empty()) e.What = what;

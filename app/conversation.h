@@ -42,8 +42,8 @@
 // one still owed whose act has ended (the same kind of answer and number, and
 // nothing sent since that could change what the instrument answers) is not
 // sent again nor held behind it: it joins that entry, whose answer, when it
-// comes, is the new request's (its deadline the old one's, or, past it, the
-// end of its late time). An act that sends several requests whose answers
+// comes, is the new request's (its deadline the old one's; one past it is
+// not joined, and is asked anew after its late time). An act that sends several requests whose answers
 // come in the order sent and are each its own (a paced Transmit: Asker::
 // InOrder) does not wait for its own earlier entries, only for others'.
 // An act the user stops (Stop, Cancel, Esc, its window closed) takes what

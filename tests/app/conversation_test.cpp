@@ -629,8 +629,8 @@ TEST_F(ConversationTest, AStoppedActTakesItsHeldMessagesWithIt) {
 // The same request asked again after its act ended (GET, Esc, GET) joins
 // the entry still owed: nothing is sent again, nothing waits behind it, and
 // its answer is the new act's. Not joined: a request after anything that
-// may change the answer, or of another number; an entry past its deadline
-// is joined for the rest of its late time.
+// may change the answer, or one past its deadline (asked anew once its late
+// time is over).
 TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
   const Bytes sequence = sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0);
   const Bytes sequenceData = p.SysExHeader + rec::Of({0x48, 0x00, 0x00, 0x00, 0xF7});
@@ -645,7 +645,7 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
       {"the current program again", CurrentProgramRequest(), {}, CurrentProgramRequest(), CurrentProgram(3), 300,
        true},
       {"the current program again past its deadline", CurrentProgramRequest(), {}, CurrentProgramRequest(),
-       CurrentProgram(3), 3000, true},
+       CurrentProgram(3), 3000, false},
       {"the current program after a program change", CurrentProgramRequest(), rec::Of({0xC0, 0x05}),
        CurrentProgramRequest(), CurrentProgram(3), 300, false},
       {"the current program after a parameter change", CurrentProgramRequest(), Change(), CurrentProgramRequest(),

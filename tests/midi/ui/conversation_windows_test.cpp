@@ -618,7 +618,9 @@ TEST_F(ConversationWindowsTest, StopEndsAPacedTransmitAndNothingOfItGoesOutAfter
     auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
     for (int i = 0; i < c.ticks; ++i) timer.Tick();
     EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size() - before, c.elements);
-    if (c.pasteFirst) EXPECT_EQ(trn->Status->text(), "Waiting to send Program A000 OUT 0");
+    if (c.pasteFirst) {
+      EXPECT_EQ(trn->Status->text(), "Waiting to send Program A000 OUT 0");
+    }
     QTest::mouseClick(trn->StopButton, Qt::LeftButton);
     EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
     // The answers come: the paste's is its own; the elements' are late.
@@ -999,9 +1001,11 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   EXPECT_EQ(Said().size(), 2u);
 }
 
-// Copy Program of bank F asked again after the instrument dropped the first
-// request: the first ends, said once; the second waits for the first to
-// leave the record, then takes its own answer and says nothing.
+// Copy Program of bank F asked again before the first request's answer:
+// the first ends, said once, and the second takes over its request (nothing
+// is sent again, nothing waits behind it). That answer dropped, the second
+// ends at the request's deadline, said; asked again once its late time is
+// over, the copy is sent anew and takes its own answer.
 TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAnswer) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -1019,13 +1023,20 @@ TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAn
                           "answered.\nThe copy buffer keeps what it held."});
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_TRUE(s.replies.empty());
-  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  ASSERT_EQ(Said().size(), 2u);
+  EXPECT_EQ(Said()[1].rfind("The current program was not copied: the Triton KBD did not answer within ", 0), 0u)
+      << Said()[1];
+  test::PastLate(s.app);
+  copy->trigger();
   s.Pump();
   EXPECT_EQ(Pending().Waiting(), kPendingNothing);
   EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
-  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said().size(), 2u);
   test::PastDeadlinesAndLate(s.app);
-  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said().size(), 2u);
 }
 
 // The program edit page's slider moved over twenty values before any ACK:
@@ -1121,8 +1132,9 @@ TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
 
 // The MIDI set-up's Disable while a kit's answer is owed: the kit's Receive
 // ends aloud, saying the ports changed (not that the instrument did not
-// answer), and the record is empty; the kit asked again takes the first kit
-// that comes, and no deadline of the old request says anything later.
+// answer); the old request keeps its place, ended, so that its kit coming
+// late would be dropped; the kit asked again waits for it (here lost) and
+// then takes its own kit, and no deadline of the old request says anything.
 TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   ASSERT_EQ(s.app.Image().PutDrumKit(2, InstrumentStandIn::NamedRecord("Editor Kit", form::kDrumKit, 94)), "");
   BANKS_Drm* w = DrumKitsWindowOn(2);
@@ -1135,8 +1147,10 @@ TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the MIDI ports changed before the Triton KBD answered.\n"
                           "The editor's drum kit 002 is as it was."});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
-  EXPECT_TRUE(s.app.Talk().Entries().empty());
+  ASSERT_EQ(s.app.Talk().Entries().size(), 1u);
+  EXPECT_TRUE(s.app.Talk().Entries().front().Abandoned);
   KitTransfer(w, "&Receive Current Drum Kit");
+  test::PastDeadlinesAndLate(s.app);
   s.Pump();
   EXPECT_EQ(s.app.Image().DrumKit(2), s.standIn.Image.DrumKit(2));
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
