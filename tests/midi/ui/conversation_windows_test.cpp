@@ -1039,6 +1039,32 @@ TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAn
   EXPECT_EQ(Said().size(), 2u);
 }
 
+// Copy Program of bank F whose answer is lost, then B000 selected: the
+// selection ends the copy, said, and its request waits behind the copy's
+// (an ended act's entry takes no answer owed to a later request), so that
+// the instrument's B000 is loaded, not dropped as the copy's late answer.
+TEST_F(ConversationWindowsTest, ASelectionAfterAnEndedCopyTakesItsOwnProgram) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  ClickCell(w->PrGrid(kMossBank), 6, 1);
+  s.Pump();
+  s.prompts.Messages.clear();
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost
+  ASSERT_EQ(s.app.Image().PutProgram(1, 0, InstrumentStandIn::NamedRecord("Editor B000", 540, 77)), "");
+  s.standIn.CurrentProgram = s.standIn.Image.Program(1, 0);  // what the instrument answers once on B000
+  ClickCell(w->PrGrid(1), 0, 1);
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("The current program was not copied: ", 0), 0u) << Said()[0];
+  EXPECT_TRUE(s.replies.empty());  // B000's request waits behind the copy's
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.Image.Program(1, 0));
+  EXPECT_EQ(Said().size(), 1u);
+}
+
 // The program edit page's slider moved over twenty values before any ACK:
 // no act waits on the changes, so each goes at once, in order, the last
 // value reaching the instrument; its ACKs leave nothing owed.
