@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "app/model_profile.h"
 #include "app/record_forms.h"
@@ -115,7 +116,10 @@ Owed AnswerIn(std::string_view m, bool* refusal) {
 Conversation::Conversation(const ModelProfile& profile, Clock& clock, std::unique_ptr<Timer> timer)
     : profile_(profile), clock_(clock), timer_(std::move(timer)) {
   if (!timer_) timer_ = std::make_unique<ManualTimer>();
-  timer_->OnTick = [this] { RunDue(); };
+  timer_->OnTick = [this] {
+    fired_ = true;
+    RunDue();
+  };
 }
 
 std::string Conversation::Instrument() const { return "the " + profile_.ModelName; }
@@ -253,25 +257,43 @@ void Conversation::Remove(Indexes& indexes, const Entry& e) {
 void Conversation::Index(const Entry& e) {
   Add(sent_, e);
   if (Live(e)) Add(acted_, e);
-  if (e.Expired) Add(lingering_, e);
+  if (Ended(e)) Add(ended_, e);
 }
 
 void Conversation::Unindex(const Entry& e) {
   Remove(sent_, e);
   Remove(acted_, e);
-  Remove(lingering_, e);
+  Remove(ended_, e);
 }
 
 void Conversation::NoLongerLive(Entry& e) {
   if (!e.Held) Remove(acted_, e);
 }
 
+bool Conversation::OthersOwed(const Entry& e) const {
+  const KindIndex& index = sent_[static_cast<std::size_t>(e.Expects.Kind)];
+  // The act's own entries come first in the walk only while they are the
+  // oldest: it stops at the first of another.
+  const auto check = [&](const std::set<std::uint64_t>& tickets) {
+    for (const std::uint64_t t : tickets) {
+      if (t >= e.Ticket) return false;
+      const Entry* other = Find(t);
+      if (other && other->By != e.By) return true;
+    }
+    return false;
+  };
+  if (e.Expects.Number < 0) return check(index.All);
+  const auto it = index.ByNumber.find(e.Expects.Number);
+  return it != index.ByNumber.end() && check(it->second);
+}
+
 bool Conversation::MustWait(const Entry& e) const {
   // Answers no act waits on may go to each other (a selection's program is
   // loaded whichever selection's request takes it); an act's never goes to
-  // another request, nor another's to it.
-  if (e.By && !e.Abandoned) return OldestIn(sent_, e.Expects) != 0;
-  return OldestIn(acted_, e.Expects) != 0 || OldestIn(lingering_, e.Expects) != 0;
+  // another request, nor another's to it, and an entry whose act has ended
+  // takes no answer owed to a later request.
+  if (e.By && !e.Abandoned) return e.By->InOrder() ? OthersOwed(e) : OldestIn(sent_, e.Expects) != 0;
+  return OldestIn(acted_, e.Expects) != 0 || OldestIn(ended_, e.Expects) != 0;
 }
 
 void Conversation::Erase(std::deque<Entry>::iterator it) {
@@ -288,9 +310,51 @@ void Conversation::Erase(std::deque<Entry>::iterator it) {
   entries_.erase(it);
 }
 
+std::uint64_t Conversation::Joinable(const Owed& owed) const {
+  // Only an act's own request joins (a selection selects before it asks).
+  if (!asking_ || askedTicket_ != 0 || owed.Kind == Answer::None || owed.Kind == Answer::Ack) return 0;
+  const KindIndex& index = sent_[static_cast<std::size_t>(owed.Kind)];
+  const std::set<std::uint64_t>* tickets = &index.All;
+  if (owed.Number >= 0) {
+    const auto it = index.ByNumber.find(owed.Number);
+    if (it == index.ByNumber.end()) return 0;
+    tickets = &it->second;
+  }
+  if (tickets->empty()) return 0;
+  const Entry* e = Find(*tickets->rbegin());
+  // An act's, its act ended, through these ports, and nothing since could
+  // have changed the answer it will bring.
+  // Past its deadline it is not joined: the instrument stayed silent, and
+  // a request asked again then is sent anew once its late time is over.
+  if (!e || !e->By || !e->Abandoned || e->Expired || e->KeptOpen || e->PortsChanged ||
+      e->ChangesBefore != changes_ || e->Expects.Number != owed.Number)
+    return 0;
+  return e->Ticket;
+}
+
+void Conversation::Join(std::uint64_t ticket, const std::string& what) {
+  Entry& e = *Locate(ticket);
+  // Before its deadline: the new act waits until then.
+  Remove(ended_, e);
+  e.Abandoned = false;
+  e.By = asking_;
+  if (!what.empty()) e.What = what;
+  e.AskId = askId_;
+  askedTicket_ = ticket;
+  Add(acted_, e);
+  e.By->Entered(ticket);
+  Reschedule();
+}
+
 std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) {
   if (message.empty()) return 0;
   const Owed owed = OwedFor(profile_, message);
+  // A request the same as one still owed whose act has ended joins it.
+  if (held_.empty())
+    if (const std::uint64_t joined = Joinable(owed); joined != 0) {
+      Join(joined, what);
+      return joined;
+    }
   std::uint64_t ticket = 0;
   if (owed.Kind != Answer::None) {
     Entry e;
@@ -304,6 +368,7 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
     else
       e.What = NameOf(message);
     e.Function = At(message, 5);
+    e.AskId = askId_;
     if (asking_ && askedTicket_ == 0) {
       e.By = asking_;
       askedTicket_ = ticket;
@@ -315,7 +380,7 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
   // What an earlier request still in the record could take the answer of
   // waits for it; and whatever is sent after a held message waits with it.
   if (!held_.empty() || (ticket != 0 && MustWait(entries_.back()))) {
-    held_.push_back({message, ticket});
+    held_.push_back({message, ticket, askId_});
     SayHeld();
     Reschedule();
     return ticket;
@@ -330,7 +395,7 @@ void Conversation::SendChannel(const Bytes& message) {
   const int controller = At(message, 2);
   const bool selects = status == 0xC0 || (status == 0xB0 && (controller == 0 || controller == 32));
   if (selects && !held_.empty()) {
-    held_.push_back({message, 0});
+    held_.push_back({message, 0, askId_});
     SayHeld();
     return;
   }
@@ -354,15 +419,23 @@ void Conversation::MakeRoom() {
 void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
   const std::int64_t now = clock_.NowMs();
   outputFree_ = std::max(now, outputFree_) + WireMs(message.size());
+  // What may change what the instrument answers: anything but a request for
+  // data and a note played.
+  const int status = At(message, 1) & 0xF0;
+  const Answer kind = OwedFor(profile_, message).Kind;
+  const bool request = kind != Answer::None && kind != Answer::Ack;
+  if (!request && status != 0x80 && status != 0x90) ++changes_;
   if (const auto it = ticket ? Locate(ticket) : entries_.end(); it != entries_.end()) {
     Entry& e = *it;
+    e.ChangesBefore = changes_;
     // The answer comes after those still owed before it (the newest request
-    // still waiting is answered last of them): answers already taken, or
-    // given up on, no longer count. Entries before this one were all sent.
+    // still waiting is answered last of them): answers already taken, given
+    // up on, or owed through ports since changed no longer count. Entries
+    // before this one were all sent.
     std::int64_t after = outputFree_;
     for (auto b = it; b != entries_.begin();) {
       --b;
-      if (!b->Held && !b->Expired) {
+      if (!b->Held && !b->Expired && !b->PortsChanged) {
         after = std::max(after, b->ArrivesBy);
         break;
       }
@@ -384,12 +457,15 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
 std::uint64_t Conversation::Ask(Asker& asker, const std::function<void()>& send) {
   Asker* const before = asking_;
   const std::uint64_t beforeTicket = askedTicket_;
+  const std::uint64_t beforeAsk = askId_;
   asking_ = &asker;
   askedTicket_ = 0;
+  askId_ = nextAskId_++;
   if (send) send();
   const std::uint64_t ticket = askedTicket_;
   asking_ = before;
   askedTicket_ = beforeTicket;
+  askId_ = beforeAsk;
   return ticket;
 }
 
@@ -428,18 +504,27 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   return taken;
 }
 
+void Conversation::EndEntry(Entry& e) {
+  NoLongerLive(e);
+  const bool was = Ended(e);
+  e.Abandoned = true;
+  if (e.Held) return;
+  if (e.KeptOpen) {
+    // Its deadline is long past: it lingers from now as a late entry does.
+    e.KeptOpen = false;
+    e.Expired = true;
+    e.DropAt = clock_.NowMs() + std::max<std::int64_t>(0, e.Deadline - e.SentAt);
+    due_.insert({e.DropAt, e.Ticket});
+  }
+  if (!was) Add(ended_, e);
+}
+
 void Conversation::Abandon(std::uint64_t ticket) {
   const auto it = Locate(ticket);
   if (it == entries_.end()) return;
-  NoLongerLive(*it);
-  it->Abandoned = true;
-  if (it->KeptOpen) {
-    // Its deadline is long past: it lingers from now as a late entry does.
-    it->KeptOpen = false;
-    it->Expired = true;
-    Add(lingering_, *it);
-    it->DropAt = clock_.NowMs() + std::max<std::int64_t>(0, it->Deadline - it->SentAt);
-    due_.insert({it->DropAt, ticket});
+  const bool keptOpen = it->KeptOpen;
+  EndEntry(*it);
+  if (keptOpen) {
     Reschedule();
     return;
   }
@@ -454,21 +539,56 @@ void Conversation::Abandon(std::uint64_t ticket) {
   }
 }
 
-void Conversation::KeepOpen(std::uint64_t ticket) {
+void Conversation::Cancel(std::uint64_t ticket) {
   const auto it = Locate(ticket);
-  if (it == entries_.end() || it->Held || it->KeptOpen) return;
+  if (it == entries_.end()) return;
+  const std::uint64_t ask = it->AskId;
+  // What it still had held is not sent: its own message, and every other
+  // message of the Ask it was sent in.
+  std::vector<std::uint64_t> unsent;
+  const std::size_t before = held_.size();
+  std::erase_if(held_, [&](const Held& h) {
+    const bool its = h.Ticket == ticket || (ask != 0 && h.AskId == ask);
+    if (its && h.Ticket) unsent.push_back(h.Ticket);
+    return its;
+  });
+  for (const std::uint64_t t : unsent)
+    if (const auto e = Locate(t); e != entries_.end()) Erase(e);
+  if (const auto e = Locate(ticket); e != entries_.end()) Abandon(ticket);
+  if (held_.size() != before && !running_) {
+    ReleaseHeld();
+    HeldChanged();
+    Reschedule();
+  }
+}
+
+void Conversation::HeldChanged() {
+  if (!held_.empty()) {
+    SayHeld();
+  } else if (!heldWord_.empty()) {
+    if (StatusGone) StatusGone(heldWord_);
+    heldWord_.clear();
+    notSent_ = 0;
+  }
+}
+
+bool Conversation::KeepOpen(std::uint64_t ticket) {
+  const auto it = Locate(ticket);
+  if (it == entries_.end() || it->Held || it->Abandoned) return false;
+  if (it->KeptOpen) return true;
   it->KeptOpen = true;
   due_.erase({it->Deadline, ticket});
   due_.erase({it->DropAt, ticket});
   if (it->Expired) {
     it->Expired = false;
-    Remove(lingering_, *it);
+    if (!it->Abandoned) Remove(ended_, *it);
   }
   if (Live(*it)) Add(acted_, *it);
   if (!running_) {
     ReleaseHeld();
     Reschedule();
   }
+  return true;
 }
 
 void Conversation::Withdraw(std::uint64_t ticket) {
@@ -481,16 +601,19 @@ void Conversation::Reset(const std::string& cause) {
   const std::string why = cause + " before " + Instrument() + " answered";
   std::vector<std::pair<Asker*, std::uint64_t>> told;
   for (const Entry& e : entries_)
-    if (e.By && !e.Abandoned && !e.Expired) told.emplace_back(e.By, e.Ticket);
+    if (Live(e)) told.emplace_back(e.By, e.Ticket);
   const std::size_t held = held_.size();
-  entries_.clear();
+  // What was held never went out: it leaves. What went out through the old
+  // ports stays, ended, for its late time: an answer to it that still comes
+  // is taken by it as late.
   held_.clear();
-  sent_ = {};
-  acted_ = {};
-  lingering_ = {};
-  due_.clear();
-  timer_->Stop();
+  std::erase_if(entries_, [](const Entry& e) { return e.Held; });
+  for (Entry& e : entries_) {
+    EndEntry(e);
+    e.PortsChanged = true;
+  }
   outputFree_ = clock_.NowMs();
+  if (!running_) Reschedule();
   if (!heldWord_.empty()) {
     if (StatusGone) StatusGone(heldWord_);
     heldWord_.clear();
@@ -559,11 +682,11 @@ void Conversation::SayHeld() {
     const bool own = e->By && !e->Abandoned;
     std::uint64_t blocker = own ? OldestIn(sent_, e->Expects) : OldestIn(acted_, e->Expects);
     if (!own) {
-      const std::uint64_t late = OldestIn(lingering_, e->Expects);
+      const std::uint64_t late = OldestIn(ended_, e->Expects);
       if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
     }
     if (const Entry* before = Find(blocker))
-      word = " Waiting for " + Instrument() + (before->Expired ? "'s late answer to " : "'s answer to ") + Named(*before);
+      word = " Waiting for " + Instrument() + (Ended(*before) ? "'s late answer to " : "'s answer to ") + Named(*before);
   }
   word += " (" + std::to_string(held_.size()) + " to send" +
           (notSent_ > 0 ? ", " + std::to_string(notSent_) + " not sent: no answer came" : std::string()) + ")";
@@ -589,14 +712,7 @@ void Conversation::ReleaseHeld() {
     Emit(next.Message, next.Ticket);
   }
   releasing_ = false;
-  if (!released) return;
-  if (!held_.empty()) {
-    SayHeld();
-  } else if (!heldWord_.empty()) {
-    if (StatusGone) StatusGone(heldWord_);
-    heldWord_.clear();
-    notSent_ = 0;
-  }
+  if (released) HeldChanged();
 }
 
 std::string Conversation::Unanswered(const Entry& e) const {
@@ -623,8 +739,8 @@ void Conversation::RunDue() {
     if (it == entries_.end()) continue;
     if (!it->Expired) {
       NoLongerLive(*it);
+      if (!Ended(*it)) Add(ended_, *it);
       it->Expired = true;
-      Add(lingering_, *it);
       ++expired_;
       due_.insert({it->DropAt, ticket});
       if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);
@@ -638,7 +754,14 @@ void Conversation::RunDue() {
   for (const auto& [by, ticket] : told) whys.push_back(NoAnswer(ticket));
   ReleaseHeld();
   running_ = false;
-  Reschedule();
+  // Fired: the timer is set again for what is due next (or stopped);
+  // otherwise only an earlier due time moves it.
+  if (std::exchange(fired_, false)) {
+    if (due_.empty()) timer_->Stop();
+    else ScheduleAt(due_.begin()->first);
+  } else {
+    Reschedule();
+  }
   // A request no act waits on (a selection's) is said where the user looks
   // for what the instrument did.
   if (!unanswered.empty() && Status) Status(unanswered);
@@ -646,12 +769,11 @@ void Conversation::RunDue() {
 }
 
 void Conversation::Reschedule() {
-  if (running_) return;
-  if (due_.empty()) {
-    timer_->Stop();
-    return;
-  }
-  ScheduleAt(due_.begin()->first);
+  // With nothing due, a timer still set fires once and stops.
+  if (running_ || due_.empty()) return;
+  const std::int64_t at = due_.begin()->first;
+  if (timer_->IsActive() && scheduledAt_ <= at) return;
+  ScheduleAt(at);
 }
 
 void Conversation::ScheduleAt(std::int64_t at) {

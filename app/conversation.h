@@ -16,7 +16,7 @@
 // and every message sent after it with it, in order, until that entry is
 // answered or has left the record; and a request no act waits on (a
 // selection's, a slider's parameter change) waits for an earlier one an act
-// waits on, or one past its deadline. So one request an act waits on is in
+// waits on, or one whose act has ended or whose deadline has passed. So one request an act waits on is in
 // flight at a time among those its answer could be told from, and an answer
 // the instrument never gave shifts no later answer onto an act's request or
 // away from it (answers no act waits on may go to each other: a selection's
@@ -36,10 +36,33 @@
 // was slow does not shift every later answer by one, and one that was off
 // does not hold the conversation for ever.
 //
+// An entry whose act has ended (its deadline passed, or the act ended
+// before it) takes no answer another request is owed: a request no act
+// waits on waits behind it as an act's does. An act's request the same as
+// one still owed whose act has ended (the same kind of answer and number, and
+// nothing sent since that could change what the instrument answers) is not
+// sent again nor held behind it: it joins that entry, whose answer, when it
+// comes, is the new request's (its deadline the old one's; one past it is
+// not joined, and is asked anew after its late time). An act that sends several requests whose answers
+// come in the order sent and are each its own (a paced Transmit: Asker::
+// InOrder) does not wait for its own earlier entries, only for others'.
+// An act the user stops (Stop, Cancel, Esc, its window closed) takes what
+// it still had held with it (Cancel): nothing of it goes out after.
+//
 // A change of the MIDI ports (or going off line) ends the conversation held
 // through the old ones: every act still owed an answer is told, in words
-// that say why, the messages held are not sent, and the record starts empty,
-// so that the first answers through the new ports answer the new requests.
+// that say why, and the messages held are not sent. The requests that went
+// out through the old ports stay in the record as ended for their late
+// time, as if their acts had ended then: an answer to one of them that
+// still comes through the reopened ports (the same instrument, answering
+// what it was asked before) is taken by it as late and changes nothing,
+// never stored as an answer nobody asked for, nor given to a new request.
+// So a new request whose answer one of them could take waits behind it as
+// behind any ended entry, for no longer than its late time, counted from
+// when it was sent (not from the change); requests of other kinds and
+// numbers go at once, and none joins them (its answer may never come
+// through the new ports). The output's time is counted afresh from the
+// change.
 #pragma once
 
 #include <chrono>
@@ -164,6 +187,10 @@ class Asker {
   // The instrument's answer to the entry of `ticket` (a dump once the
   // receive side has stored or refused it, an ACK, an ERR), late ones too.
   virtual void Answered(std::uint64_t ticket, const Reply& reply) {}
+  // True for an act whose requests of a kind are each its own and answered
+  // in the order sent (a paced Transmit): its requests do not wait for its
+  // own earlier entries (answered or ended), only for other requests'.
+  virtual bool InOrder() const { return false; }
 };
 
 class Conversation {
@@ -188,8 +215,10 @@ class Conversation {
 
   // Sends `message`: at once, or, while an earlier entry is owed an answer
   // this one's could not be told from (for a request no act waits on: an
-  // entry an act waits on, or one past its deadline), after it is answered
-  // or gone (and every message sent after it with it, in order). `what` names it in a
+  // entry an act waits on, or one whose act has ended), after it is answered
+  // or gone (and every message sent after it with it, in order). An act's
+  // request the same as one still owed whose act has ended joins that entry
+  // instead (nothing is sent; the ticket returned is that entry's). `what` names it in a
   // refusal ("program A006"; empty: a name made from the message, as the
   // windows name it). While an act asks (Ask), the first entry made is its.
   // Returns the entry's ticket; 0 when nothing is owed.
@@ -203,7 +232,7 @@ class Conversation {
   // off line): every act still owed an answer is told once (Expired, with
   // `why`: "the MIDI ports changed before the Triton KBD answered"), the
   // held messages are not sent (the status line says how many), and the
-  // record is emptied.
+  // entries sent stay as ended ones until their late time is over.
   void Reset(const std::string& cause);
 
   // `asker` asks: the first message `send` sends that is owed an answer is
@@ -234,11 +263,17 @@ class Conversation {
   // what its act no longer waits for (a dump of the user's data and a
   // parameter change still go, in order).
   void Abandon(std::uint64_t ticket);
+  // The user stopped the act of `ticket` (Stop, Cancel, Esc, its window
+  // closed): as Abandon, and nothing it sent that is still held goes out
+  // (its own message of whatever kind, and every other message sent in the
+  // same Ask); their entries leave the record.
+  void Cancel(std::uint64_t ticket);
   // The entry of `ticket` keeps its place past its deadline, owed, until its
   // answer comes or Abandon lets it go (it then lingers as late for one more
   // deadline, as any other): for an act that goes on waiting for an answer
-  // of a length the program cannot count.
-  void KeepOpen(std::uint64_t ticket);
+  // of a length the program cannot count. False when the entry is gone or
+  // its act has ended (the ports changed): it is not kept.
+  bool KeepOpen(std::uint64_t ticket);
   // The request of `ticket` was asked again by a new one whose answer is the
   // same (a poll taken over by the next): its entry goes, and the first
   // answer that comes is the new request's.
@@ -289,6 +324,10 @@ class Conversation {
     bool Abandoned = false;  // its act ended
     bool Expired = false;   // its deadline passed
     bool KeptOpen = false;  // waited for past its deadline (KeepOpen)
+    bool PortsChanged = false;  // sent through ports since changed (Reset)
+    // The Ask it was sent in (0: none), and how many messages that could
+    // change what the instrument answers had gone out before it.
+    std::uint64_t AskId = 0, ChangesBefore = 0;
     // When it was handed on, when its answer should have come whole, its
     // deadline, and when it leaves the record unanswered.
     // The message of a parameter change sent unnamed (named when needed).
@@ -320,6 +359,7 @@ class Conversation {
   struct Held {
     Bytes Message;
     std::uint64_t Ticket = 0;  // 0: owed nothing
+    std::uint64_t AskId = 0;   // the Ask it was sent in (0: none)
   };
   // Entries sent (not held) and still in the record, by the kind of their
   // answer: all of a kind by ticket, and by the number they expect (the
@@ -334,6 +374,21 @@ class Conversation {
   static void Remove(Indexes& indexes, const Entry& e);
   // An act still waits on the entry.
   static bool Live(const Entry& e) { return e.By && !e.Abandoned && !e.Expired; }
+  // The entry's act has ended, or its deadline has passed.
+  static bool Ended(const Entry& e) { return e.Abandoned || e.Expired; }
+  // Marks a sent entry abandoned (its act ended): out of the acts' index,
+  // into the ended ones'; one kept open lingers from now.
+  void EndEntry(Entry& e);
+  // The entry a request `owed` may join (0: none): the newest sent of its
+  // kind and number, its act ended, nothing that could change the answer
+  // sent since.
+  std::uint64_t Joinable(const Owed& owed) const;
+  // Joins the request being sent to the entry of `ticket`.
+  void Join(std::uint64_t ticket, const std::string& what);
+  // Whether an earlier sent entry of `e`'s kind not of its own asker exists.
+  bool OthersOwed(const Entry& e) const;
+  // The held word cleared or said again after held messages went or left.
+  void HeldChanged();
   // Whether the entry's message must wait: an act's request for an earlier
   // entry still in the record that could take its answer; a request no act
   // waits on for an earlier one an act waits on, or one past its deadline.
@@ -355,6 +410,8 @@ class Conversation {
   void ReleaseHeld();
   void SayHeld();
   void MakeRoom();
+  // The timer is moved only when the earliest due time comes before the
+  // one it is set for; set later, it fires, and RunDue sets it again.
   void Reschedule();
   void ScheduleAt(std::int64_t at);
   // The status line's words of a request no act waits on left unanswered.
@@ -366,8 +423,9 @@ class Conversation {
   std::deque<Entry> entries_;
   std::deque<Held> held_;
   Indexes sent_;
-  // Of those, the entries an act waits on, and those past their deadline.
-  Indexes acted_, lingering_;
+  // Of those, the entries an act waits on, and those whose act has ended or
+  // whose deadline has passed.
+  Indexes acted_, ended_;
   // Every entry sent by the time it falls due: its deadline, then (past it)
   // the time it leaves the record.
   std::set<std::pair<std::int64_t, std::uint64_t>> due_;
@@ -378,6 +436,12 @@ class Conversation {
   std::uint64_t nextTicket_ = 1;
   Asker* asking_ = nullptr;
   std::uint64_t askedTicket_ = 0;
+  // The Ask running (0: none), and the next one's number.
+  std::uint64_t askId_ = 0, nextAskId_ = 1;
+  // Messages sent so far that could change what the instrument answers.
+  std::uint64_t changes_ = 0;
+  // The timer fired (RunDue re-arms it).
+  bool fired_ = false;
   // When the output has sent everything handed to it.
   std::int64_t outputFree_ = 0;
   bool running_ = false;

@@ -72,7 +72,9 @@ WaitFor InstrumentWaits::Of(std::uint64_t ticket) const {
 
 WaitEnding InstrumentWaits::Clear(WaitFor wait) {
   Slot& slot = slots_[Index(wait)];
-  if (slot.ticket) conversation_.Abandon(slot.ticket);
+  // Ended before its answer (said, dropped, its window closed): nothing of
+  // it still held goes out after.
+  if (slot.ticket) conversation_.Cancel(slot.ticket);
   slot.waiting = false;
   slot.ticket = 0;
   WaitEnding ending = std::move(slot.ending);
@@ -120,8 +122,7 @@ void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
   if (wait == WaitFor::kCount) return;
   // A wait that goes on past its deadline does so only while its request
   // keeps its place (not when the ports changed and the record was cleared).
-  if (const auto overdue = slots_[Index(wait)].ending.Overdue; overdue && conversation_.Sent(ticket)) {
-    conversation_.KeepOpen(ticket);
+  if (const auto overdue = slots_[Index(wait)].ending.Overdue; overdue && conversation_.KeepOpen(ticket)) {
     if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(why));
     return;
   }

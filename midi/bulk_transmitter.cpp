@@ -1,5 +1,6 @@
 #include "midi/bulk_transmitter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/formatters.h"
@@ -297,8 +298,8 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   lastSent_.clear();
   refusal_.clear();
   owed_.clear();
-  refused_.clear();
-  unanswered_.clear();
+  results_.clear();
+  lastTicket_ = 0;
   sent_ = 0;
   awaiting_ = false;
   if (parts_.empty()) {
@@ -355,6 +356,11 @@ void BulkTransmitter::ContinueAllDataTransmit() {
 
 void BulkTransmitter::SendNextBulkElement() {
   if (!running_) return;
+  Conversation& talk = waits_.Talk();
+  // Paced, an element held behind another act's answer goes out before the
+  // next is sent: the window names the element that goes.
+  if (!state_.Transfers.SyncToTriton && lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_))
+    return;
   if (queue_.empty()) {
     ContinueAllDataTransmit();
     return;
@@ -370,16 +376,26 @@ void BulkTransmitter::SendNextBulkElement() {
     WaitForAck(e);
     return;
   }
-  entering_ = {e.Name, e.Kind, e.Bank, e.Number};
-  waits_.Talk().Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); });
-  entering_ = {};
+  results_.push_back({Named{e.Name, e.Kind, e.Bank, e.Number}, Outcome::Owed});
+  lastTicket_ = talk.Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); });
+  if (lastTicket_ == 0) {
+    results_.pop_back();  // it reached nothing that could answer
+    return;
+  }
+  if (!talk.Sent(lastTicket_)) {
+    Status = "Waiting to send " + e.Name;
+    Notify();
+  }
 }
 
-void BulkTransmitter::Entered(std::uint64_t ticket) { owed_.emplace_back(ticket, entering_); }
+void BulkTransmitter::Entered(std::uint64_t ticket) {
+  if (!results_.empty()) owed_.emplace_back(ticket, results_.size() - 1);
+}
 
-bool BulkTransmitter::Settle(std::uint64_t ticket) {
+bool BulkTransmitter::Settled(std::uint64_t ticket, Outcome outcome) {
   for (auto it = owed_.begin(); it != owed_.end(); ++it) {
     if (it->first != ticket) continue;
+    results_[it->second].Is = outcome;
     owed_.erase(it);
     if (awaiting_ && owed_.empty()) Conclude();
     return true;
@@ -388,22 +404,24 @@ bool BulkTransmitter::Settle(std::uint64_t ticket) {
 }
 
 void BulkTransmitter::Answered(std::uint64_t ticket, const Reply& reply) {
-  if (reply.Refused)
-    for (const auto& [t, named] : owed_)
-      if (t == ticket) {
-        refused_.push_back(named.Name.empty() ? Named{reply.What, "", "", -1} : named);
-        break;
-      }
-  Settle(ticket);
+  // A late answer belongs to an element already counted as not answered.
+  if (reply.Late) return;
+  Settled(ticket, reply.Refused ? Outcome::Refused : Outcome::Acknowledged);
 }
 
-void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) {
-  for (const auto& [t, named] : owed_)
-    if (t == ticket) {
-      unanswered_.push_back(named);
-      break;
-    }
-  Settle(ticket);
+void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) { Settled(ticket, Outcome::Unanswered); }
+
+std::string BulkTransmitter::Things() const {
+  std::string kind;
+  for (const Result& r : results_) {
+    if (!kind.empty() && r.Name.Kind != kind) return "elements";
+    kind = r.Name.Kind;
+  }
+  if (kind == "Program ") return "programs";
+  if (kind == "Combination ") return "combinations";
+  if (kind == "Drum Kit ") return "drum kits";
+  if (kind == "User Pattern ") return "user patterns";
+  return "elements";
 }
 
 std::string BulkTransmitter::Listed(const std::vector<Named>& names) {
@@ -427,14 +445,44 @@ std::string BulkTransmitter::Listed(const std::vector<Named>& names) {
 
 std::string BulkTransmitter::Tally() const {
   const std::string model = state_.Profile.ModelName;
-  std::string text;
-  if (!refused_.empty())
-    text += "The " + model + " refused " + std::to_string(refused_.size()) + " of the " + std::to_string(sent_) +
-            " elements sent: " + Listed(refused_) + ".";
-  if (!unanswered_.empty())
-    text += std::string(text.empty() ? "" : "\n") + "The " + model + " did not answer for " +
-            std::to_string(unanswered_.size()) + " of the " + std::to_string(sent_) +
-            " elements sent: " + Listed(unanswered_) + ".";
+  std::vector<Named> refused;
+  std::size_t acknowledged = 0, unanswered = 0, lastUnanswered = 0;
+  for (std::size_t k = 0; k < results_.size(); ++k) {
+    const Result& r = results_[k];
+    if (r.Is == Outcome::Acknowledged) ++acknowledged;
+    if (r.Is == Outcome::Refused) refused.push_back(r.Name);
+    if (r.Is == Outcome::Unanswered) {
+      ++unanswered;
+      lastUnanswered = k;
+    }
+  }
+  const std::string of = " of the " + std::to_string(results_.size()) + " ";
+  if (unanswered == 0) {
+    // Every answer came: each is its own element's.
+    if (refused.empty()) return {};
+    return "The " + model + " refused " + std::to_string(refused.size()) + " of the " + std::to_string(sent_) +
+           " elements sent: " + Listed(refused) + ".";
+  }
+  const std::string things = Things();
+  if (acknowledged == 0 && refused.empty())
+    return "The " + model + " acknowledged none of the " + std::to_string(results_.size()) + " " + things +
+           ": no answer came from it. They were sent; whether it took them cannot be told (its MIDI OUT may not "
+           "reach the computer).";
+  // Answers name no element: the answers that came were given to the
+  // elements in the order sent, so each lost one moves the later answers
+  // onto the elements before their own.
+  std::vector<Named> uncertain;
+  for (std::size_t k = 0; k <= lastUnanswered; ++k) uncertain.push_back(results_[k].Name);
+  const std::string lost = std::to_string(unanswered);
+  std::string text = "The " + model + " acknowledged " + std::to_string(acknowledged) + of + things;
+  if (!refused.empty()) text += ", refused " + std::to_string(refused.size());
+  text += " and did not answer for " + lost + ".\nAn answer names no element, and " + lost +
+          (unanswered == 1 ? " was" : " were") + " lost, so which " + things + " went unanswered cannot be told: " +
+          lost + " of " + Listed(uncertain) + ".";
+  if (!refused.empty())
+    text += "\nRefused by the order of the answers: " + Listed(refused) + "; " +
+            (refused.size() == 1 ? "it" : "each") + " may instead be " +
+            (unanswered == 1 ? std::string("the one") : "one of the " + lost) + " after it.";
   return text;
 }
 
@@ -449,8 +497,11 @@ void BulkTransmitter::Conclude() {
     if (Finished) Finished();
     return;
   }
-  Status = "Finished: " + std::to_string(refused_.size()) + " refused, " + std::to_string(unanswered_.size()) +
-           " not answered";
+  const auto count = [this](Outcome outcome) {
+    return std::to_string(std::count_if(results_.begin(), results_.end(),
+                                        [outcome](const Result& r) { return r.Is == outcome; }));
+  };
+  Status = "Finished: " + count(Outcome::Refused) + " refused, " + count(Outcome::Unanswered) + " not answered";
   Notify();
   prompts_.ShowMessage(tally);
 }
@@ -486,8 +537,11 @@ void BulkTransmitter::WaitForAck(const Element& e) {
 void BulkTransmitter::Halt() {
   waits_.Drop(WaitFor::BulkSend);
   // What the paced elements are still owed is no longer waited for.
-  for (const auto& [ticket, named] : owed_) waits_.Talk().Abandon(ticket);
+  // Nothing of it still held goes out, and what the paced elements are
+  // still owed is no longer waited for.
+  for (const auto& [ticket, place] : owed_) waits_.Talk().Cancel(ticket);
   owed_.clear();
+  lastTicket_ = 0;
   awaiting_ = false;
   timer_->Stop();
   queue_.clear();
@@ -531,9 +585,12 @@ void BulkTransmitter::Finish() {
 
 void BulkTransmitter::Stop() {
   const bool was = running_;
+  // The element still held behind another's answer is not sent at all.
+  Conversation& talk = waits_.Talk();
+  const bool held = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
   Close();
   if (!was) return;
-  Status = "Stopped after " + lastSent_;
+  Status = held ? "Stopped: " + lastSent_ + " was not sent" : "Stopped after " + lastSent_;
   Notify();
 }
 
@@ -543,8 +600,7 @@ void BulkTransmitter::Close() {
   Halt();
   sender_.BulkQueueMode = false;
   // What the instrument refused before the stop is said, once.
-  refused_.clear();
-  unanswered_.clear();
+  results_.clear();
   if (was && !tally.empty()) prompts_.ShowMessage(tally + "\nTransmission stopped.");
 }
 

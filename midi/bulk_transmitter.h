@@ -4,6 +4,14 @@
 // ACK. An ERR during a synchronised transmission stops it and names the
 // element the instrument refused; no ACK within the ACK time-out stops it and
 // names what was not sent.
+//
+// A paced transmission goes at its own pace whether or not the ACKs come
+// (the instrument's MIDI out may not reach the computer): its elements do
+// not wait for each other's answers, which the conversation hands to them
+// in the order sent, and it ends once the last is answered or past its
+// deadline. An answer names no element: with every answer come, each is its
+// own element's; with some lost, the words say that the names are uncertain
+// and by how much. Stopped, nothing of it still held goes out after.
 #pragma once
 
 #include <deque>
@@ -97,6 +105,8 @@ class BulkTransmitter : public Asker {
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
   void Answered(std::uint64_t ticket, const Reply& reply) override;
+  // The paced elements' answers come in the order they were sent.
+  bool InOrder() const override { return true; }
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
   // The stop button: the same, and the window says so.
@@ -149,9 +159,6 @@ class BulkTransmitter : public Asker {
   // Ends the run where it stands (nothing more is sent).
   void Halt();
   void Finish();
-  // Takes `ticket` out of what the paced elements are owed; false when it
-  // is none of theirs. Concludes the transmission when the last is in.
-  bool Settle(std::uint64_t ticket);
   void Conclude();
   // The refusals and silences so far, said once (the end of a paced run).
   std::string Tally() const;
@@ -179,9 +186,24 @@ class BulkTransmitter : public Asker {
   // "Program A003 OUT 3, Program A005-A127 and Drum Kit 000-063": runs of
   // consecutive elements of a kind by their places, one alone by its name.
   static std::string Listed(const std::vector<Named>& names);
-  std::vector<std::pair<std::uint64_t, Named>> owed_;
-  Named entering_;
-  std::vector<Named> refused_, unanswered_;
+  // What became of each paced element sent, in the order sent.
+  enum class Outcome { Owed, Acknowledged, Refused, Unanswered };
+  struct Result {
+    Named Name;
+    Outcome Is = Outcome::Owed;
+  };
+  std::vector<Result> results_;
+  // Takes `ticket` out of what the paced elements are owed, as `outcome`;
+  // false when it is none of theirs. Concludes the transmission when the
+  // last is in.
+  bool Settled(std::uint64_t ticket, Outcome outcome);
+  // The paced elements' entries still owed an answer: ticket, place in results_.
+  std::vector<std::pair<std::uint64_t, std::size_t>> owed_;
+  // The entry of the last paced element sent (held while it waits behind
+  // another act's answer: the next one waits for it).
+  std::uint64_t lastTicket_ = 0;
+  // "programs", "drum kits", "elements": what the elements sent are.
+  std::string Things() const;
   int sent_ = 0;
   bool awaiting_ = false;
 };

@@ -177,7 +177,10 @@ void MidiPorts::OnKeyboardMessage(const Bytes& m) {
       state_.Status.StatA = ExtKeyboardStatusText((status & 0x0F) + 1, data1);
       if (ShowExtKeyboardNote) ShowExtKeyboardNote((status & 0x0F) + 1, data1, data2);
     }
-    SendMessage(ShortMessageBytes(status, data1, data2));  // also while off-line
+    // In the order of what the program sends (a program change waits behind
+    // the messages held); off line, straight to the output.
+    const Bytes message = ShortMessageBytes(status, data1, data2);
+    if (!sender_.SendThrough(message)) SendMessage(message);
   }
   if (ShowKeyboardLevel) ShowKeyboardLevel(data2);
 }

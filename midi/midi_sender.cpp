@@ -325,6 +325,12 @@ void MidiSender::SendShortMessage(int status, int data1, int data2) {
   else output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
+bool MidiSender::SendThrough(const Bytes& message) {
+  if (!conversation_ || message.empty() || !Reaches()) return false;
+  conversation_->SendChannel(message);
+  return true;
+}
+
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {
   pel::SendCombiBankSelect(*this, state_.Profile, state_.Config.BankSelectMap, channel, bank, number);
 }

@@ -188,6 +188,11 @@ class MidiSender : public ShortMessageSender {
   // byte implies (a program change is two bytes), through the conversation:
   // a bank select or program change waits behind the messages held there.
   void SendShortMessage(int status, int data1, int data2) override;
+  // A channel message the external keyboard plays, passed on: through the
+  // conversation while on line (its bank selects and program changes keep
+  // their place behind the messages held, notes go at once). False when the
+  // conversation does not take it (off line, no output): the caller sends it.
+  bool SendThrough(const Bytes& message);
   // Bank select and program change of a combination on a MIDI channel 0-15.
   void SendCombiChange(int channel, int bank, int number);
 

@@ -140,7 +140,8 @@ std::string PendingAct::AckActName() const {
 void PendingAct::Clear() {
   if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot = {};
   act_ = kPendingNothing;
-  if (ticket_ != 0) app_.Talk().Abandon(ticket_);
+  // Ended before its answer: nothing of it still held goes out after.
+  if (ticket_ != 0) app_.Talk().Cancel(ticket_);
   ticket_ = 0;
 }
 

@@ -415,7 +415,7 @@ void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
 
 void ReceiveRun::End(const std::string& cause) {
   if (ticket_ == 0) return;
-  if (conversation_) conversation_->Abandon(ticket_);
+  if (conversation_) conversation_->Cancel(ticket_);
   const std::string step = Status;
   Reset();
   Status = "Stopped";

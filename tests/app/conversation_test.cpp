@@ -401,9 +401,11 @@ TEST_F(ConversationTest, ChannelMessagesWaitBehindHeldMessagesInOrder) {
 }
 
 // A change of ports ends what was owed through the old ones: each act told
-// once in words naming the change, the held messages not sent (said), the
-// record empty, so that the first answer through the new ports is the new
-// request's.
+// once in words naming the change, the held messages not sent (said); what
+// went out stays as ended for its late time: its answer, coming through the
+// reopened ports, is taken by it as late, never by a new request, which
+// waits for it (or for its late time to pass) only where the answers could
+// not be told apart.
 TEST_F(ConversationTest, APortChangeEndsWhatWasOwedAndClearsTheRecord) {
   std::vector<std::string> status;
   talk.Status = [&](const std::string& text) { status.push_back(text); };
@@ -418,20 +420,58 @@ TEST_F(ConversationTest, APortChangeEndsWhatWasOwedAndClearsTheRecord) {
   ASSERT_EQ(kit.expired.size(), 1u);
   ASSERT_EQ(write.expired.size(), 1u);
   EXPECT_EQ(kit.expired[0].second, "the MIDI ports changed before the Triton KBD answered");
-  EXPECT_TRUE(talk.Entries().empty());
+  EXPECT_EQ(talk.Entries().size(), 2u);  // the kit request and the change, ended
+  for (const Conversation::Entry& e : talk.Entries()) EXPECT_TRUE(e.Abandoned && e.PortsChanged && !e.Held);
   EXPECT_EQ(talk.HeldCount(), 0u);
   EXPECT_TRUE(sent.empty());
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status.back(), " 2 messages to the Triton KBD not sent: the MIDI ports changed");
-  EXPECT_FALSE(talk.TimeOut().IsActive());
-  // The new request goes at once and takes the first kit that comes.
-  Recorder again;
-  const std::uint64_t t = talk.Ask(again, [&] { talk.Send(KitRequest(5)); });
+  // Another kit goes at once; the same kit waits for the old request's
+  // answer, taken by it as late, and then takes its own.
+  Recorder other, again;
+  talk.Ask(other, [&] { talk.Send(KitRequest(6)); });
   EXPECT_EQ(sent.size(), 1u);
+  const std::uint64_t t = talk.Ask(again, [&] { talk.Send(KitRequest(5)); });
+  EXPECT_FALSE(talk.Sent(t));
+  const Conversation::Taken old = talk.Take(Kit(5));
+  EXPECT_TRUE(old.Matched && old.Late && old.Owned);
+  EXPECT_EQ(old.By, nullptr);
+  EXPECT_TRUE(talk.Sent(t));
   EXPECT_EQ(talk.Take(Kit(5)).By, &again);
-  EXPECT_EQ(talk.Waiting(t), false);
+  EXPECT_EQ(talk.Take(Kit(6)).By, &other);
+  // The old change's ACK never comes: a new one goes once its late time
+  // is over.
+  const std::uint64_t change = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(change));
   Elapse(60000);
+  EXPECT_TRUE(talk.Sent(change));
+  EXPECT_EQ(talk.Take(Ack()).Ticket, change);
   EXPECT_EQ(kit.expired.size(), 1u);
+  EXPECT_TRUE(talk.Entries().empty());
+}
+
+// An answer to a request sent before a port change that comes through the
+// reopened ports with nothing new owed is taken by that request, late: the
+// act it belonged to ended, and the answer is stored as nobody's.
+TEST_F(ConversationTest, AnAnswerThroughTheReopenedPortsIsTheOldRequestsLate) {
+  Recorder kit;
+  const std::uint64_t t = talk.Ask(kit, [&] { talk.Send(KitRequest(2)); });
+  talk.Reset("the MIDI ports changed");
+  talk.Reset("the MIDI ports changed");  // reopened twice: told once
+  ASSERT_EQ(kit.expired.size(), 1u);
+  const Conversation::Taken late = talk.Take(Kit(2));
+  EXPECT_EQ(late.Ticket, t);
+  EXPECT_TRUE(late.Late && late.Owned);
+  EXPECT_TRUE(talk.Entries().empty());
+  // Unanswered, it is gone past its deadline and its late time.
+  const std::uint64_t silent = talk.Ask(kit, [&] { talk.Send(KitRequest(3)); });
+  const int span = talk.DeadlineMs(silent);
+  talk.Reset("the MIDI ports changed");
+  Elapse(span);
+  EXPECT_EQ(talk.Entries().size(), 1u);
+  Elapse(span);
+  EXPECT_TRUE(talk.Entries().empty());
+  EXPECT_FALSE(talk.Take(Kit(3)).Matched);
 }
 
 // A held request whose act ended is not sent; a held dump of the user's data
@@ -570,6 +610,229 @@ TEST_F(ConversationTest, AParameterChangeIsNamedWhenItsRefusalIsSaid) {
   talk.Namer = nullptr;
   talk.Send(Change());
   EXPECT_EQ(talk.Take(Err()).What, "a parameter change");
+}
+
+// The user stops an act: nothing it still had held goes out, of whatever
+// kind, nor anything else sent in the same Ask; what other acts and the
+// user sent goes, in order. Abandon (an act ended by its own road) still
+// lets a held dump of the user's data go.
+TEST_F(ConversationTest, AStoppedActTakesItsHeldMessagesWithIt) {
+  const Bytes dump = sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6);
+  const Bytes mode = sysex::ModeChange(p, 1);
+  const Bytes programChange = rec::Of({0xC0, 0x03});
+  const struct {
+    const char* name;
+    std::function<void()> send;
+    std::vector<Bytes> after;  // what goes out once the first ACK comes
+  } cases[] = {
+      {"a held dump", [&] { talk.Send(dump); }, {programChange}},
+      {"a held request", [&] { talk.Send(CurrentProgramRequest()); }, {programChange}},
+      {"a mode change, a program change and a dump of one Ask",
+       [&] {
+         talk.Send(mode);
+         talk.SendChannel(programChange);
+         talk.Send(dump);
+       },
+       {programChange}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder act;
+    talk.Send(Change());
+    talk.Send(CurrentProgramRequest());
+    Recorder blocker;
+    talk.Ask(blocker, [&] { talk.Send(Change()); });  // held behind the first change
+    const std::uint64_t own = talk.Ask(act, c.send);
+    talk.SendChannel(programChange);  // the user's, after it
+    sent.clear();
+    talk.Cancel(own);
+    EXPECT_FALSE(talk.Waiting(own));
+    talk.Take(Ack());
+    talk.Take(CurrentProgram(1));
+    EXPECT_EQ(talk.Take(Ack()).By, &blocker);
+    std::vector<Bytes> expected{Change()};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(talk.HeldCount(), 0u);
+    EXPECT_TRUE(talk.Entries().empty());
+  }
+}
+
+// The same request asked again after its act ended (GET, Esc, GET) joins
+// the entry still owed: nothing is sent again, nothing waits behind it, and
+// its answer is the new act's. Not joined: a request after anything that
+// may change the answer, or one past its deadline (asked anew once its late
+// time is over).
+TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
+  const Bytes sequence = sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0);
+  const Bytes sequenceData = p.SysExHeader + rec::Of({0x48, 0x00, 0x00, 0x00, 0xF7});
+  const struct {
+    const char* name;
+    Bytes request, between, second, answer;
+    std::int64_t after;  // ms between the first ask and the second
+    bool joins;
+  } cases[] = {
+      {"the sequence data after 1 s", sequence, {}, sequence, sequenceData, 1000, true},
+      {"kit 4 again", KitRequest(4), {}, KitRequest(4), Kit(4), 500, true},
+      {"the current program again", CurrentProgramRequest(), {}, CurrentProgramRequest(), CurrentProgram(3), 300,
+       true},
+      {"the current program again past its deadline", CurrentProgramRequest(), {}, CurrentProgramRequest(),
+       CurrentProgram(3), 3000, false},
+      {"the current program after a program change", CurrentProgramRequest(), rec::Of({0xC0, 0x05}),
+       CurrentProgramRequest(), CurrentProgram(3), 300, false},
+      {"the current program after a parameter change", CurrentProgramRequest(), Change(), CurrentProgramRequest(),
+       CurrentProgram(3), 300, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock2;
+    Conversation t(p, clock2, std::make_unique<ManualTimer>());
+    std::vector<Bytes> out;
+    t.Output = [&](const Bytes& m) { out.push_back(m); };
+    Recorder first, second;
+    const std::uint64_t old = t.Ask(first, [&] { t.Send(c.request); });
+    clock2.Advance(c.after);
+    t.RunDue();
+    t.Abandon(old);  // Esc
+    if (!c.between.empty()) {
+      if ((static_cast<unsigned char>(c.between[0]) & 0xF0) == 0xC0) t.SendChannel(c.between);
+      else t.Send(c.between);
+    }
+    const std::size_t before = out.size();
+    const std::uint64_t again = t.Ask(second, [&] { t.Send(c.second); });
+    t.Send(sysex::ModeChange(p, 2));
+    if (c.joins) {
+      EXPECT_EQ(again, old);
+      EXPECT_EQ(second.entered, (std::vector<std::uint64_t>{old}));
+      EXPECT_TRUE(t.Waiting(again));
+      // Nothing sent again; the mode change after it goes at once.
+      EXPECT_EQ(out.size(), before + 1);
+      EXPECT_EQ(out.back(), sysex::ModeChange(p, 2));
+      const Conversation::Taken taken = t.Take(c.answer);
+      EXPECT_EQ(taken.By, &second);
+      EXPECT_FALSE(taken.Late);
+    } else {
+      EXPECT_NE(again, old);
+      EXPECT_FALSE(t.Sent(again));
+      EXPECT_EQ(t.Take(c.answer).Ticket, old);
+      EXPECT_TRUE(t.Sent(again));
+    }
+  }
+}
+
+// An entry whose act has ended takes no answer a later request is owed: a
+// request no act waits on (a selection's, a slider's change) waits behind
+// it, so that the late answer is the ended act's and the next is its own.
+TEST_F(ConversationTest, ARequestNoActWaitsOnWaitsBehindAnEndedActsEntry) {
+  const struct {
+    const char* name;
+    Bytes ended, request, lateAnswer, ownAnswer;
+  } cases[] = {
+      {"a selection after a Copy", CurrentProgramRequest(), CurrentProgramRequest(), CurrentProgram(1),
+       CurrentProgram(2)},
+      {"a slider's change after a Write's item", sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6), Change(),
+       Ack(), Err()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder act;
+    // A selection selects before it asks.
+    const auto request = [&] {
+      if (c.request == CurrentProgramRequest()) talk.SendChannel(rec::Of({0xC0, 0x01}));
+      return talk.Send(c.request);
+    };
+    const std::uint64_t old = talk.Ask(act, [&] { talk.Send(c.ended); });
+    talk.Abandon(old);
+    const std::uint64_t own = request();
+    EXPECT_FALSE(talk.Sent(own));
+    const Conversation::Taken late = talk.Take(c.lateAnswer);
+    EXPECT_EQ(late.Ticket, old);
+    EXPECT_TRUE(late.Late);
+    EXPECT_TRUE(talk.Sent(own));
+    EXPECT_EQ(talk.Take(c.ownAnswer).Ticket, own);
+    // The instrument never answering the ended one: the request goes once
+    // its late time is over.
+    const std::uint64_t silent = talk.Ask(act, [&] { talk.Send(c.ended); });
+    talk.Abandon(silent);
+    const std::uint64_t next = request();
+    Elapse(talk.DeadlineMs(silent));
+    EXPECT_FALSE(talk.Sent(next));
+    Elapse(talk.DeadlineMs(silent));
+    EXPECT_TRUE(talk.Sent(next));
+    EXPECT_EQ(talk.Take(c.ownAnswer).Ticket, next);
+    EXPECT_TRUE(talk.Entries().empty());
+  }
+}
+
+// An act whose answers come in the order sent (a paced Transmit) sends its
+// requests without waiting for its own earlier ones, and takes the answers
+// in order; another's request of the kind waits for them.
+class InOrderRecorder : public Recorder {
+ public:
+  bool InOrder() const override { return true; }
+};
+TEST_F(ConversationTest, AnActWhoseAnswersComeInOrderDoesNotWaitForItsOwn) {
+  InOrderRecorder transmit;
+  std::vector<std::uint64_t> tickets;
+  for (int n = 0; n < 10; ++n)
+    tickets.push_back(
+        talk.Ask(transmit, [&] { talk.Send(sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, n)); }));
+  EXPECT_EQ(sent.size(), 10u);
+  const std::uint64_t slider = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(slider));
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(talk.Take(n == 4 ? Err() : Ack()).Ticket, tickets[static_cast<std::size_t>(n)]);
+  EXPECT_TRUE(talk.Sent(slider));
+  // An instrument that never answers: each ends at its own deadline, the
+  // next ones still sent at once.
+  const std::uint64_t a = talk.Ask(transmit, [&] { talk.Send(sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 1)); });
+  talk.Take(Ack());  // the slider's
+  Elapse(talk.DeadlineMs(a));
+  const std::uint64_t b = talk.Ask(transmit, [&] { talk.Send(sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 2)); });
+  EXPECT_TRUE(talk.Sent(b));
+  EXPECT_EQ(transmit.expired.size(), 1u);
+}
+
+// The deadlines' timer is set again only when an earlier due time comes:
+// answers taken in turn neither stop nor restart it; fired, it is set for
+// what is due next.
+class CountingTimer : public ManualTimer {
+ public:
+  void Start(int intervalMs) override {
+    ++starts;
+    ManualTimer::Start(intervalMs);
+  }
+  void Stop() override {
+    ++stops;
+    ManualTimer::Stop();
+  }
+  int starts = 0, stops = 0;
+};
+TEST_F(ConversationTest, TheTimerIsNotRestartedOnEveryAnswer) {
+  auto owned = std::make_unique<CountingTimer>();
+  CountingTimer& timer = *owned;
+  ManualClock clock2;
+  Conversation t(p, clock2, std::move(owned));
+  t.Output = [](const Bytes&) {};
+  t.Send(Change());
+  EXPECT_EQ(timer.starts, 1);
+  for (int i = 0; i < 100; ++i) {
+    t.Send(Change());
+    clock2.Advance(1);
+    t.Take(Ack());
+  }
+  EXPECT_EQ(timer.starts, 1);
+  EXPECT_EQ(timer.stops, 0);
+  // It fires at the first deadline and is set for the next.
+  clock2.Advance(kAckTimeoutMs);
+  timer.Tick();
+  EXPECT_EQ(timer.starts, 2);
+  EXPECT_TRUE(timer.IsActive());
+  t.Take(Ack());
+  // Nothing due: fired once more, it stops.
+  clock2.Advance(10 * kAckTimeoutMs);
+  while (timer.Tick() && timer.starts < 10) clock2.Advance(10 * kAckTimeoutMs);
+  EXPECT_FALSE(timer.IsActive());
+  EXPECT_TRUE(t.Entries().empty());
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
+#include "support/conversation_clock.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 
@@ -241,6 +246,53 @@ TEST_F(BulkTransmitTest, AKitNamedByNulsOrBlanksIsNamedWithoutThem) {
     EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton KBD refused " + c.named + ".\nTransmission stopped."});
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     tx().Close();
+  }
+}
+
+// A paced transmission goes at its pace whatever the ACKs do, and ends once
+// the last element is answered or past its deadline: with no answer at all
+// it says so; with answers lost it counts what came in order and says how
+// uncertain the names are.
+TEST_F(BulkTransmitTest, APacedTransmissionCountsTheAnswersInOrderAndSaysWhatIsUncertain) {
+  FillProgramBank(s.app, 2, 540);
+  const struct {
+    const char* name;
+    std::set<int> silent, refused;
+    std::string words, status;
+  } cases[] = {
+      {"an instrument that never answers", {}, {},
+       "The Triton KBD acknowledged none of the 128 programs: no answer came from it. They were sent; whether it "
+       "took them cannot be told (its MIDI OUT may not reach the computer).",
+       "Finished: 0 refused, 128 not answered"},
+      {"two answers lost, two refusals", {10, 20}, {50, 60},
+       "The Triton KBD acknowledged 124 of the 128 programs, refused 2 and did not answer for 2.\nAn answer names no "
+       "element, and 2 were lost, so which programs went unanswered cannot be told: 2 of Program C000-C127.\nRefused "
+       "by the order of the answers: Program C048 MINE 48, Program C058 MINE 58; each may instead be one of the 2 "
+       "after it.",
+       "Finished: 2 refused, 2 not answered"},
+      {"every answer come", {}, {7}, "The Triton KBD refused 1 of the 128 elements sent: Program C007 MINE 7.",
+       "Finished: 1 refused, 0 not answered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.prompts.Messages.clear();
+    const bool silent = std::string(c.name) == "an instrument that never answers";
+    Start(kTransmitProgramBank, 2, false);
+    for (int tick = 0; tick < 200 && timer().IsActive(); ++tick) {
+      s.standIn.AnswerWith = silent || c.silent.count(tick) ? InstrumentStandIn::Answer::Silent
+                             : c.refused.count(tick)      ? InstrumentStandIn::Answer::Err
+                                                          : InstrumentStandIn::Answer::Ack;
+      timer().Tick();
+    }
+    EXPECT_EQ(s.SentWith(0x4C).size() % 128, 0u);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+    s.Pump();
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{c.words});
+    EXPECT_EQ(tx().Status, c.status);
+    EXPECT_FALSE(tx().Running());
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    test::PastDeadlinesAndLate(s.app);
   }
 }
 

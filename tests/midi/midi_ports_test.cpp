@@ -195,6 +195,31 @@ TEST_F(PortsTest, ExternalKeyboardPassThrough) {
   EXPECT_EQ(ToHex(system.Sent.back()), "F0 42 30 50 12 F7");
 }
 
+// The external keyboard's program changes and bank selects keep their
+// place behind the messages the program holds (sent in the order the user
+// made them); its notes go at once.
+TEST_F(PortsTest, TheKeyboardsProgramChangesWaitBehindHeldMessages) {
+  struct Act : Asker {
+    void Expired(std::uint64_t, const std::string&) override {}
+  } act;
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  standIn.AnswerWith = test::InstrumentStandIn::Answer::Silent;
+  const Bytes change = sysex::ParameterChange(app.Profile(), 2, 0, 1, 0, 5);
+  app.Midi().SendSysEx(change);
+  app.Talk().Ask(act, [&] { app.Midi().SendSysEx(change); });  // held behind the first change's ACK
+  ASSERT_EQ(app.Talk().HeldCount(), 1u);
+  system.Sent.clear();
+  for (const char* m : {"B4 00 00", "B4 20 01", "C4 09", "94 3C 64"}) system.Arrive(kKeyboardInput, Hex(m));
+  ASSERT_EQ(system.Sent.size(), 1u);
+  EXPECT_EQ(ToHex(system.Sent[0]), "90 3C 64");
+  app.Talk().Take(app.Profile().SysExHeader + rec::Of({0x23, 0xF7}));
+  ASSERT_EQ(system.Sent.size(), 5u);
+  EXPECT_EQ(system.Sent[1], change);
+  EXPECT_EQ(ToHex(system.Sent[2]), "B0 00 00");
+  EXPECT_EQ(ToHex(system.Sent[3]), "B0 20 01");
+  EXPECT_EQ(ToHex(system.Sent[4]), "C0 09");
+}
+
 TEST_F(PortsTest, ErrorEventsShowThePortsTag) {
   ports().OnPortError(kKeyboardInput, "device went away");
   ports().OnPortError(-1, "write failed");

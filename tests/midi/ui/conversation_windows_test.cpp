@@ -570,16 +570,12 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
         answerFor(next());
         timer.Tick();
       }
-      // Each element waits for the ACK of the one before: each ACK is its
-      // own element's.
-      EXPECT_EQ(next(), 1);
-      EXPECT_EQ(s.app.Talk().HeldCount(), 127u);
-      EXPECT_TRUE(Said().empty());  // said when every element is answered
-      for (int i = 0; i < 200 && !s.replies.empty(); ++i) {
-        answerFor(next());
-        s.DeliverOne();
-      }
+      // The elements go at their pace, whether or not the ACKs have come;
+      // the ACKs, coming in order, are each its own element's.
       EXPECT_EQ(next(), 128);
+      EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+      EXPECT_TRUE(Said().empty());  // said when every element is answered
+      s.Pump();
     }
     EXPECT_EQ(Said(), c.words);
     EXPECT_EQ(trn->Status->text().toStdString(), c.status);
@@ -588,6 +584,125 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
     EXPECT_EQ(s.app.Talk().AckActRunning(), "");
     if (trn->isVisible()) trn->close();
   }
+}
+
+// Stop ends a paced Transmit: nothing of it goes out after the stop, not
+// even an element held behind another send's answer (a paste's ACK owed),
+// and the ACKs that come later change nothing.
+TEST_F(ConversationWindowsTest, StopEndsAPacedTransmitAndNothingOfItGoesOutAfter) {
+  const struct {
+    const char* name;
+    bool pasteFirst;
+    int ticks;
+    std::size_t elements;  // elements sent before the stop
+  } cases[] = {
+      {"elements sent, their ACKs not come yet", false, 5, 5},
+      {"an element held behind a paste's ACK", true, 3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    s.Pump();
+    s.prompts.Messages.clear();
+    std::size_t pastes = 0;
+    if (c.pasteFirst) {
+      BankWindow* w = test::ShownBankWindow(s.app, false);
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(test::SlotPopupItem(w, 2, 1, &BankWindow::mnuCopyP));
+      const std::size_t before = s.SentWith(sysex::kProgramBankDump).size();
+      ASSERT_TRUE(test::SlotPopupItem(w, 1, 6, &BankWindow::mnuPasteP));
+      pastes = s.SentWith(sysex::kProgramBankDump).size() - before;
+      ASSERT_EQ(pastes, 1u);
+    }
+    const std::vector<Bytes> answers = s.HoldAnswers();
+    const std::size_t before = s.SentWith(sysex::kProgramBankDump).size();
+    M_TRN* trn = TransmitBankA(false);
+    ASSERT_NE(trn, nullptr);
+    auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+    for (int i = 0; i < c.ticks; ++i) timer.Tick();
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size() - before, c.elements);
+    if (c.pasteFirst) {
+      EXPECT_EQ(trn->Status->text(), "Waiting to send Program A000 OUT 0");
+    }
+    QTest::mouseClick(trn->StopButton, Qt::LeftButton);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+    // The answers come: the paste's is its own; the elements' are late.
+    std::vector<Bytes> later = answers;
+    for (const Bytes& m : s.HoldAnswers()) later.push_back(m);
+    s.Give(later);
+    s.Pump();
+    for (int i = 0; i < 5; ++i) timer.Tick();
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size() - before, c.elements);
+    EXPECT_EQ(trn->Status->text().toStdString().rfind("Stopped", 0), 0u) << trn->Status->text().toStdString();
+    EXPECT_TRUE(Said().empty()) << Said()[0];
+    EXPECT_EQ(s.app.Talk().AckActRunning(), "");
+    if (trn->isVisible()) trn->close();
+  }
+}
+
+// A paced Transmit to an instrument whose MIDI OUT is not connected (no ACK
+// ever comes) goes at its own pace and ends in about its wire time plus its
+// pace, said; a click on A004 meanwhile goes out at once.
+TEST_F(ConversationWindowsTest, APacedTransmitToASilentInstrumentEndsAtItsPace) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
+  const std::int64_t start = s.app.Time().NowMs();
+  M_TRN* trn = TransmitBankA(false);
+  ASSERT_NE(trn, nullptr);
+  auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+  const int pace = s.app.Transfer().Transmit().IntervalFor(kBulkPrograms);
+  for (int tick = 0; tick < 300 && timer.IsActive(); ++tick) {
+    test::Elapse(s.app, pace);
+    timer.Tick();
+    if (tick == 20) {
+      const std::size_t requests = s.SentWith(sysex::kRequestCurrentProgram).size();
+      ClickCell(w->PrGrid(0), 4, 1);
+      EXPECT_EQ(s.SentWith(sysex::kRequestCurrentProgram).size(), requests + 1);
+      EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+      EXPECT_EQ(trn->Status->text().toStdString().rfind("Sending Program A020", 0), 0u)
+          << trn->Status->text().toStdString();
+      s.Pump();
+    }
+  }
+  test::PastDeadlines(s.app);
+  const std::int64_t took = s.app.Time().NowMs() - start;
+  EXPECT_LT(took, 128 * pace + 2 * pace + 2 * kAckTimeoutMs + 1000);
+  EXPECT_EQ(Said(), Words{"The Triton KBD acknowledged none of the 128 programs: no answer came from it. They were "
+                          "sent; whether it took them cannot be told (its MIDI OUT may not reach the computer)."});
+  EXPECT_EQ(trn->Status->text(), "Finished: 0 refused, 128 not answered");
+  EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), 128u);
+  EXPECT_EQ(s.app.Talk().AckActRunning(), "");
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  if (trn->isVisible()) trn->close();
+}
+
+// One ACK lost in a paced Transmit: the answers that came are counted in
+// order, and the words say that the names are uncertain, and by how much.
+TEST_F(ConversationWindowsTest, APacedTransmitWithAnAnswerLostSaysTheNamesAreUncertain) {
+  s.Pump();
+  s.prompts.Messages.clear();
+  M_TRN* trn = TransmitBankA(false);
+  ASSERT_NE(trn, nullptr);
+  auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+  for (int tick = 0; tick < 300 && timer.IsActive(); ++tick) {
+    s.standIn.AnswerWith = tick == 10 ? InstrumentStandIn::Answer::Silent
+                           : tick == 50 ? InstrumentStandIn::Answer::Err
+                                        : InstrumentStandIn::Answer::Ack;
+    timer.Tick();
+  }
+  s.Pump();
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(Said(), Words{"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\n"
+                          "An answer names no element, and 1 was lost, so which programs went unanswered cannot be "
+                          "told: 1 of Program A000-A127.\nRefused by the order of the answers: Program A049 OUT 49; "
+                          "it may instead be the one after it."});
+  EXPECT_EQ(trn->Status->text(), "Finished: 1 refused, 1 not answered");
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  if (trn->isVisible()) trn->close();
 }
 
 // ---- 5. the Drum Kits window's Receive ----
@@ -889,9 +1004,11 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   EXPECT_EQ(Said().size(), 2u);
 }
 
-// Copy Program of bank F asked again after the instrument dropped the first
-// request: the first ends, said once; the second waits for the first to
-// leave the record, then takes its own answer and says nothing.
+// Copy Program of bank F asked again before the first request's answer:
+// the first ends, said once, and the second takes over its request (nothing
+// is sent again, nothing waits behind it). That answer dropped, the second
+// ends at the request's deadline, said; asked again once its late time is
+// over, the copy is sent anew and takes its own answer.
 TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAnswer) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -909,12 +1026,45 @@ TEST_F(ConversationWindowsTest, ACopyAskedAgainAfterADroppedRequestTakesItsOwnAn
                           "answered.\nThe copy buffer keeps what it held."});
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_TRUE(s.replies.empty());
-  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  ASSERT_EQ(Said().size(), 2u);
+  EXPECT_EQ(Said()[1].rfind("The current program was not copied: the Triton KBD did not answer within ", 0), 0u)
+      << Said()[1];
+  test::PastLate(s.app);
+  copy->trigger();
   s.Pump();
   EXPECT_EQ(Pending().Waiting(), kPendingNothing);
   EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
-  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said().size(), 2u);
   test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(Said().size(), 2u);
+}
+
+// Copy Program of bank F whose answer is lost, then B000 selected: the
+// selection ends the copy, said, and its request waits behind the copy's
+// (an ended act's entry takes no answer owed to a later request), so that
+// the instrument's B000 is loaded, not dropped as the copy's late answer.
+TEST_F(ConversationWindowsTest, ASelectionAfterAnEndedCopyTakesItsOwnProgram) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  ClickCell(w->PrGrid(kMossBank), 6, 1);
+  s.Pump();
+  s.prompts.Messages.clear();
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost
+  ASSERT_EQ(s.app.Image().PutProgram(1, 0, InstrumentStandIn::NamedRecord("Editor B000", 540, 77)), "");
+  s.standIn.CurrentProgram = s.standIn.Image.Program(1, 0);  // what the instrument answers once on B000
+  ClickCell(w->PrGrid(1), 0, 1);
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_EQ(Said()[0].rfind("The current program was not copied: ", 0), 0u) << Said()[0];
+  EXPECT_TRUE(s.replies.empty());  // B000's request waits behind the copy's
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.Image.Program(1, 0));
   EXPECT_EQ(Said().size(), 1u);
 }
 
@@ -1011,8 +1161,9 @@ TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
 
 // The MIDI set-up's Disable while a kit's answer is owed: the kit's Receive
 // ends aloud, saying the ports changed (not that the instrument did not
-// answer), and the record is empty; the kit asked again takes the first kit
-// that comes, and no deadline of the old request says anything later.
+// answer); the old request keeps its place, ended, so that its kit coming
+// late would be dropped; the kit asked again waits for it (here lost) and
+// then takes its own kit, and no deadline of the old request says anything.
 TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   ASSERT_EQ(s.app.Image().PutDrumKit(2, InstrumentStandIn::NamedRecord("Editor Kit", form::kDrumKit, 94)), "");
   BANKS_Drm* w = DrumKitsWindowOn(2);
@@ -1025,8 +1176,10 @@ TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
   EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the MIDI ports changed before the Triton KBD answered.\n"
                           "The editor's drum kit 002 is as it was."});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
-  EXPECT_TRUE(s.app.Talk().Entries().empty());
+  ASSERT_EQ(s.app.Talk().Entries().size(), 1u);
+  EXPECT_TRUE(s.app.Talk().Entries().front().Abandoned);
   KitTransfer(w, "&Receive Current Drum Kit");
+  test::PastDeadlinesAndLate(s.app);
   s.Pump();
   EXPECT_EQ(s.app.Image().DrumKit(2), s.standIn.Image.DrumKit(2));
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));

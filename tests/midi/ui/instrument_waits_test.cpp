@@ -263,10 +263,12 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendEndedByTheUsersRoadEndsAloudOnc
     EXPECT_EQ(s.app.Talk().BusyWith(), "");
     EXPECT_EQ(small->isVisible(), c.windowStays);
 
-    // The ACK comes: it sends no row of the ended send.
+    // The ACK comes: it sends no row of the ended send (only what a new
+    // send had held behind the ended row's entry).
     const std::size_t changes = s.SentWith(sysex::kParameterChange).size();
+    const std::size_t held = s.app.Talk().HeldCount();
     for (const Bytes& ack : owed) s.app.Receive().ReceiveSysEx(ack);
-    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), changes);
+    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), changes + held);
     EXPECT_EQ(s.prompts.Messages.size(), 1u);
     if (c.windowStays) {
       // The paced send goes on in the window; closed, it says what it did

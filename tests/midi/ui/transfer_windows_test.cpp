@@ -20,6 +20,7 @@
 
 #include "app/main_services.h"
 #include "app/settings.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -562,7 +563,6 @@ TEST_F(TransferWindowsTest, TheToolBarsGetWaitsForItsOwnAnswerInEveryMode) {
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
 }
 
-
 // The tool bar's GET refused by the instrument (ERR) ends there, said once
 // as the refusal in the act's words, in every mode: nothing is said later
 // as a refusal no one can tell, nor as no answer at the deadline, and the
@@ -607,6 +607,41 @@ TEST_F(TransferWindowsTest, ARefusedGetIsOneMessageTheRefusal) {
     EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, song);
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
   }
+}
+
+// Sequencer mode: GET, Esc after 1 s, GET again: the second takes over the
+// request already sent rather than waiting behind it for two deadlines: it
+// is not sent again, nothing after it is held (a mode change goes at once),
+// and the data that come are the second GET's.
+TEST_F(TransferWindowsTest, GetAskedAgainAfterEscTakesOverTheRequestSent) {
+  MainCommands commands(s.app);
+  auto* rec = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_NE(rec, nullptr);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;
+  s.standIn.SequenceData = Bytes(3000, 'S');
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  std::deque<Bytes> data;
+  data.swap(s.replies);
+  ASSERT_EQ(data.size(), 1u);
+  test::Elapse(s.app, 1000);
+  QTest::keyClick(rec, Qt::Key_Escape);
+  EXPECT_FALSE(rec->isVisible());
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  const std::size_t requests = s.SentWith(sysex::kRequestSequenceData).size();
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  ASSERT_TRUE(rec->isVisible());
+  EXPECT_EQ(s.SentWith(sysex::kRequestSequenceData).size(), requests);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Sequence));
+  const std::size_t sent = s.link.Sent.size();
+  s.app.Midi().SendSysEx(sysex::ModeChange(s.app.Profile(), s.app.Profile().Modes.Program));
+  EXPECT_EQ(s.link.Sent.size(), sent + 1);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  s.replies.clear();
+  for (const Bytes& d : data) s.app.Receive().ReceiveSysEx(d);
+  EXPECT_FALSE(rec->isVisible());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
 }
 
 }  // namespace
