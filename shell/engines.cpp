@@ -52,7 +52,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,
-                                         [this](int mode, int group, int parameter, int value) {
+                                         [this](int mode, int group, int parameter, int value,
+                                                std::string_view control) {
+                                           const auto named = midi_->From(control, "MOSS page");
                                            midi_->SendProgramParameter(mode, group, parameter, value);
                                          })),
       receiveServices_(std::make_unique<ApplicationReceiveServices>(*this)),
@@ -159,11 +161,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   listHooks.StartCombiTransmitAll = [lists] { lists->StartCombiTransmitAll(); };
   listHooks.StartSeqTransmitAll = [lists] { lists->StartSeqTransmitAll(); };
   listHooks.SendNextParameter = [lists] { lists->SendNextParameter(); };
-  // A refused parameter change is named after the list row that sends it.
+  // A refused parameter change no control named is named after the list row
+  // that sends it.
   midi_->Hooks.ParameterName = [lists](int mode, int group, int parameter) {
     return lists->ChangeName(mode, group, parameter);
   };
   listHooks.Running = [lists] { return lists->Running(); };
+  listHooks.GroupCaption = [lists](int header) { return lists->GroupCaption(header); };
   listHooks.Stop = [lists](const std::string& why, bool closeWindow) { lists->Stop(why, closeWindow); };
   hooks_.BuildSeqParameterList = [this](const ModelProfile& p) { BuildSeqParameterList(state_.Lists, p); };
   programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);
