@@ -31,6 +31,7 @@
 #include "moss/moss_phantom.h"
 #include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
+#include "program/param_descriptors.h"
 #include "program/program_editor.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
@@ -163,7 +164,10 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   listHooks.SendNextParameter = [lists] { lists->SendNextParameter(); };
   // A refused parameter change no control named is named after the list row
   // that sends it.
-  midi_->Hooks.ParameterName = [lists](int mode, int group, int parameter) {
+  // In program edit the oscillators' groups are the oscillator page's.
+  midi_->Hooks.ParameterName = [this, lists](int mode, int group, int parameter) {
+    if (mode == state_.Profile.Modes.ProgramEdit)
+      if (std::string name = OscChangeName(group, parameter); !name.empty()) return name;
     return lists->ChangeName(mode, group, parameter);
   };
   listHooks.Running = [lists] { return lists->Running(); };

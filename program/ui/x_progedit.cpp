@@ -19,9 +19,6 @@
 namespace pel {
 namespace {
 
-// The page as a refusal of its changes names it.
-const char* OscPageName(int oscillator) { return oscillator == 1 ? "oscillator 2 page" : "oscillator 1 page"; }
-
 constexpr int kPageWidth = 960;
 constexpr int kBordHeight = 60 / kTwipsPerPixel;
 

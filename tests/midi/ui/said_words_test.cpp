@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -169,7 +170,6 @@ TEST_F(SaidWordsTest, ADragRefusedLateIsSaidOnceNamingTheSliderAndItsPage) {
 // instrument refuses: said once each, in plain words naming the parameter
 // and the kit or pattern it belongs to.
 TEST_F(SaidWordsTest, KitAndPatternRefusalsNameTheParameter) {
-  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
   struct Case {
     const char* what;
     std::function<ValueSlider*()> open;
@@ -209,6 +209,7 @@ TEST_F(SaidWordsTest, KitAndPatternRefusalsNameTheParameter) {
     ASSERT_NE(slider, nullptr);
     s.Pump();
     s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
     slider->SetValueQuietly(slider->Min());
     slider->Inner()->setFocus();
     const int steps = std::min(4, slider->Max() - slider->Min());
@@ -218,6 +219,7 @@ TEST_F(SaidWordsTest, KitAndPatternRefusalsNameTheParameter) {
     ASSERT_EQ(Said().size(), 1u);
     EXPECT_EQ(Said()[0].rfind(c.said, 0), 0u) << Said()[0];
     EXPECT_EQ(Said()[0].find("parameter change"), std::string::npos) << Said()[0];
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   }
 }
 
@@ -247,7 +249,9 @@ TEST_F(SaidWordsTest, TheListSendWindowSaysWhatOkWillSend) {
     EXPECT_EQ(small->windowTitle(), c.title);
     EXPECT_FALSE(c.title.contains("Transmiting"));
     QTest::mouseClick(small->OK, Qt::LeftButton);
-    if (small->isVisible()) EXPECT_TRUE(small->windowTitle().startsWith("Transmitting ")) << small->windowTitle().toStdString();
+    if (small->isVisible()) {
+      EXPECT_TRUE(small->windowTitle().startsWith("Transmitting ")) << small->windowTitle().toStdString();
+    }
     for (int tick = 0; tick < 1000 && small->isVisible(); ++tick)
       static_cast<ManualTimer&>(s.app.Transfer().ListTransmitWindow().Timer1()).Tick();
     ASSERT_FALSE(small->isVisible());
@@ -270,7 +274,8 @@ TEST_F(SaidWordsTest, TheSequenceWaitsWindowSaysWhatItWaitsFor) {
   auto* receiving = Window<REC_SM>(WindowId::REC_SM);
   ASSERT_TRUE(receiving && receiving->isVisible());
   EXPECT_EQ(receiving->windowTitle(), "Waiting for the Triton KBD's sequencer data");
-  s.Pump();
+  s.HoldAnswers();
+  QTest::keyClick(receiving, Qt::Key_Escape);
   EXPECT_FALSE(receiving->isVisible());
 }
 
