@@ -113,14 +113,16 @@ class SaidWordsTest : public ::testing::Test {
     opt.upsideDown = q->invertedAppearance();
     opt.subControls = QStyle::SC_All;
     QPoint at = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
-    QTest::mousePress(q, Qt::LeftButton, {}, at);
+    const auto send = [q](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(pos), q->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+      QApplication::sendEvent(q, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     for (int k = 0; k < moves; ++k) {
       at += QPoint(dx, 0);
-      QMouseEvent move(QEvent::MouseMove, QPointF(at), q->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
-                       Qt::NoModifier);
-      QApplication::sendEvent(q, &move);
+      send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
     }
-    QTest::mouseRelease(q, Qt::LeftButton, {}, at);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
   // The stand-in's refusals, held, then given late in three parts with the
   // gathering's quiet time between them.
