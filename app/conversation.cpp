@@ -493,9 +493,14 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
     taken.Of = it->By;
+    const Answer kind = it->Expects.Kind;
     if (taken.Late) {
       ++late_;
-      if (Status) Status(" Late answer to " + Named(*it) + " dropped");
+      SayOfKind(kind, " Late answer to " + Named(*it) + " dropped");
+    } else if (std::string& word = kindWords_[static_cast<std::size_t>(kind)]; !word.empty()) {
+      // The answers of its kind come on time again: the word no longer holds.
+      if (StatusGone) StatusGone(word);
+      word.clear();
     }
     Erase(it);
   }
@@ -721,6 +726,11 @@ std::string Conversation::Unanswered(const Entry& e) const {
   switch (e.Expects.Kind) {
     case Answer::Ack: return " " + name + " did not acknowledge " + Named(e);
     case Answer::Identity: return " " + name + " did not answer " + Named(e);
+    case Answer::CurrentProgram:
+    case Answer::CurrentCombi:
+      // A current item no act waits for is a selection's, named by its slot.
+      if (e.What.rfind("the ", 0) != 0) return " " + name + " did not send " + Named(e) + " when it was selected";
+      return " " + name + " did not send " + Named(e);
     default: return " " + name + " did not send " + Named(e);
   }
 }
@@ -732,6 +742,7 @@ void Conversation::RunDue() {
   // Deadlines first (oldest first), then the late entries whose time is up.
   std::vector<std::pair<Asker*, std::uint64_t>> told;
   std::string unanswered;
+  Answer unansweredKind = Answer::None;
   while (!due_.empty() && due_.begin()->first <= now) {
     const std::uint64_t ticket = due_.begin()->second;
     due_.erase(due_.begin());
@@ -744,7 +755,10 @@ void Conversation::RunDue() {
       ++expired_;
       due_.insert({it->DropAt, ticket});
       if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);
-      else if (!it->By && !it->Abandoned) unanswered = Unanswered(*it);
+      else if (!it->By && !it->Abandoned) {
+        unanswered = Unanswered(*it);
+        unansweredKind = it->Expects.Kind;
+      }
       continue;
     }
     Unindex(*it);
@@ -764,8 +778,13 @@ void Conversation::RunDue() {
   }
   // A request no act waits on (a selection's) is said where the user looks
   // for what the instrument did.
-  if (!unanswered.empty() && Status) Status(unanswered);
+  if (!unanswered.empty()) SayOfKind(unansweredKind, unanswered);
   for (std::size_t i = 0; i < told.size(); ++i) told[i].first->Expired(told[i].second, whys[i]);
+}
+
+void Conversation::SayOfKind(Answer kind, const std::string& word) {
+  kindWords_[static_cast<std::size_t>(kind)] = word;
+  if (Status) Status(word);
 }
 
 void Conversation::Reschedule() {

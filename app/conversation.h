@@ -202,8 +202,9 @@ class Conversation {
   // Where the messages go out (the MIDI output), and the status line's word
   // of messages that wait behind an earlier answer, of a late answer taken,
   // of a request no act waits on left unanswered. StatusGone: a word said
-  // that no longer holds (the messages it counted went out), to be cleared
-  // where it still shows.
+  // that no longer holds (the messages it counted went out; the next answer
+  // of the kind a late or missing answer was of came on time), to be
+  // cleared where it still shows.
   std::function<void(const Bytes& message)> Output;
   std::function<void(const std::string& text)> Status;
   std::function<void(const std::string& text)> StatusGone;
@@ -416,6 +417,9 @@ class Conversation {
   void ScheduleAt(std::int64_t at);
   // The status line's words of a request no act waits on left unanswered.
   std::string Unanswered(const Entry& e) const;
+  // Says a word of a late or missing answer of `kind`, kept until an answer
+  // of that kind comes on time.
+  void SayOfKind(Answer kind, const std::string& word);
 
   const ModelProfile& profile_;
   Clock& clock_;
@@ -431,6 +435,8 @@ class Conversation {
   std::set<std::pair<std::int64_t, std::uint64_t>> due_;
   // The words of the held messages last shown on the status line.
   std::string heldWord_;
+  // The word of a late or missing answer last said, by the answer's kind.
+  std::array<std::string, kAnswerKinds> kindWords_;
   std::vector<std::pair<int, std::function<std::string()>>> ackActs_;
   int nextAckAct_ = 1;
   std::uint64_t nextTicket_ = 1;

@@ -1,5 +1,6 @@
 #include "app/parameter_changes.h"
 
+#include "app/formatters.h"
 #include "app/model_profile.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
@@ -109,6 +110,60 @@ std::string PatternParameterChangeFault(const TritonImage& image, std::string_vi
   if (changed.size() != static_cast<std::size_t>(form::kPattern)) return name + " is not held";
   WritePatternParameter(changed, parameter, step, tone, rec::Get(body, 8), rec::Get(body, 9));
   if (std::string fault = TritonImage::PatternFault(changed); !fault.empty()) return "in " + name + ", " + fault;
+  return {};
+}
+
+namespace {
+
+// The drum kit page's captions of drum parameters 0-31: each layer's
+// sample, switches and sliders, then the key's own.
+std::string DrumParameterCaption(int p) {
+  static constexpr const char* kLayer[11] = {"Sample", "Sample", "Start Offset", "Reverse", "Level", "Transpose",
+                                             "Tune",   "Attack", "Decay",        "Cutoff",  "Res"};
+  static constexpr const char* kKey[10] = {"PAN",          "Bus Sel",         "Send 1",           "Send 2",
+                                           "Exclusive Group", "Voice Assign", "Single Trigger", "Receive Note ON",
+                                           "Receive Note OFF", "Velocity SW"};
+  if (p >= 0 && p <= 10) return std::string("High ") + kLayer[p];
+  if (p >= 11 && p <= 21) return std::string("Low ") + kLayer[p - 11];
+  if (p >= 22 && p <= 31) return kKey[p - 22];
+  return "parameter " + std::to_string(p);
+}
+
+// The pattern page's captions of pattern parameters (`tone` of a tone's
+// note).
+std::string PatternParameterCaption(int p, int tone) {
+  switch (p) {
+    case kPatType: return "Type";
+    case kPatOctaveMotion: return "Octave Motion";
+    case kPatLength: return "Length";
+    case kPatFixedNote: return "Fixed Note";
+    case kPatMode: return "Mode";
+    case kPatToneNote: return "the note of tone " + std::to_string(tone + 1);
+    case kPatPitch: return "Pitch";
+    case kPatGate: return "Gate";
+    case kPatVelocity: return "Velocity";
+    case kPatFlam: return "Flam";
+    default:
+      if (p >= kPatFirstTone && p <= kPatLastTone) return "tone " + std::to_string(p - kPatFirstTone + 1) + " of a step";
+      return "parameter " + std::to_string(p);
+  }
+}
+
+}  // namespace
+
+std::string KitOrPatternChangeName(std::string_view m) {
+  const auto at = [m](std::size_t oneBased) {
+    return oneBased <= m.size() ? static_cast<int>(static_cast<unsigned char>(m[oneBased - 1])) : 0;
+  };
+  if (m.size() < 12) return {};
+  // 53h: kit, key, 0, parameter, value.
+  if (at(5) == 0x53)
+    return "the change of " + DrumParameterCaption(at(9)) + " (drum kit " + Digits3(at(6)) + ", key " +
+           FormatNoteName(at(7)) + ")";
+  // 6Dh: arpeggiator, pattern hi and lo, step, tone, 0, parameter, value.
+  if (at(5) == 0x6D && m.size() >= 15)
+    return "the change of " + PatternParameterCaption(at(12), at(10)) + " (user pattern " +
+           Digits3(at(7) * 128 + at(8)) + ")";
   return {};
 }
 

@@ -50,4 +50,10 @@ bool WritePatternParameter(Bytes& record, int parameter, int step, int tone, int
 // the length is 60 steps (at most 48)").
 std::string PatternParameterChangeFault(const TritonImage& image, std::string_view body);
 
+// How a refusal names a drum kit or pattern parameter change (the whole
+// message, F0 to F7): after the caption of the page's control and the kit
+// or pattern it changes, "the change of High Level (drum kit 003, key
+// C2)", "the change of Pitch (user pattern 010)"; "" for another message.
+std::string KitOrPatternChangeName(std::string_view message);
+
 }  // namespace pel

@@ -457,6 +457,7 @@ void DrumKits::SendProgramKit(int kit) {
   const ModelProfile& p = app_.Profile();
   int value = kit;
   if (kit > 63) value = kit > p.LastUserDrumKit ? 64 + (kit - p.LastUserDrumKit - 1) : kit + p.GmDrumKitCount;
+  const auto named = app_.Midi().From("the program's drum kit", "drum kit page");
   app_.Midi().SendProgramParameter(p.Modes.ProgramEdit, 2, 1, value, true);
 }
 

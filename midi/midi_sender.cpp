@@ -200,7 +200,14 @@ std::uint64_t MidiSender::RequestDump(int kind, int a, int b, const std::string&
                                     : std::string("the current ") +
                                           (kind == sysex::kRequestCurrentProgram ? "program" : "combination") +
                                           " was asked for");
-  const std::uint64_t ticket = SendSysEx(m);
+  // A selection's request (a cause given) is named after the slot selected,
+  // as its status word says it when the instrument does not send it.
+  std::string what;
+  if (!cause.empty() && (kind == sysex::kRequestCurrentProgram || kind == sysex::kRequestCurrentCombi)) {
+    const bool programs = kind == sysex::kRequestCurrentProgram;
+    what = (programs ? "program " : "combination ") + ImageSlotName(state_.Profile, programs, a, b);
+  }
+  const std::uint64_t ticket = SendSysEx(m, what);
   ShowRequest(m);
   return ticket;
 }
@@ -251,13 +258,45 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
 
 void MidiSender::SetConversation(Conversation* conversation) {
   conversation_ = conversation;
-  if (!conversation_) return;
-  conversation_->Namer = [this](std::string_view m) {
-    // 41h: mode (byte 6), group (byte 8), parameter (byte 10).
-    if (m.size() < 10 || static_cast<unsigned char>(m[4]) != 0x41 || !Hooks.ParameterName) return std::string();
-    const auto at = [m](std::size_t oneBased) { return static_cast<int>(static_cast<unsigned char>(m[oneBased - 1])); };
-    return Hooks.ParameterName(at(6), at(8), at(10));
+  if (conversation_) conversation_->Namer = [this](std::string_view m) { return ChangeName(m); };
+}
+
+namespace {
+
+// A parameter change's function byte and address, without its value (the
+// last two bytes before F7), packed into one number.
+std::uint64_t ChangeAddress(std::string_view m) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 4; i + 3 < m.size() && i < 12; ++i) key = key << 8 | static_cast<unsigned char>(m[i]);
+  return key;
+}
+
+}  // namespace
+
+void MidiSender::RememberSource(const Bytes& message) {
+  if (source_.Control.empty()) return;
+  SourceName& name = sources_[ChangeAddress(message)];
+  // A slider's stream of changes names the same control: nothing is made.
+  if (name.Control != source_.Control) name.Control = source_.Control;
+  if (name.Page != source_.Page) name.Page = source_.Page;
+}
+
+std::string MidiSender::ChangeName(std::string_view m) const {
+  if (m.size() < 6) return {};
+  const auto at = [m](std::size_t oneBased) {
+    return oneBased <= m.size() ? static_cast<int>(static_cast<unsigned char>(m[oneBased - 1])) : 0;
   };
+  // A drum kit's or pattern's change comes from its own page alone.
+  if (at(5) != 0x41) return KitOrPatternChangeName(m);
+  if (const auto it = sources_.find(ChangeAddress(m)); it != sources_.end()) {
+    std::string name = "the change of " + it->second.Control;
+    if (!it->second.Page.empty()) name += " (" + it->second.Page + ")";
+    return name;
+  }
+  // 41h: mode (byte 6), group (byte 8), parameter (byte 10).
+  if (Hooks.ParameterName)
+    if (std::string name = Hooks.ParameterName(at(6), at(8), at(10)); !name.empty()) return name;
+  return "the change of parameter " + std::to_string(at(10)) + " of group " + std::to_string(at(8));
 }
 
 bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
@@ -271,8 +310,11 @@ bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi,
   }
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
-  // Named after its list row only when a name is needed (Conversation::Namer).
-  if (send) SendSysEx(m);
+  // Named only when a word needs it (ChangeName).
+  if (send) {
+    RememberSource(m);
+    SendSysEx(m);
+  }
   if (Hooks.UpdateFromParameterChange) Hooks.UpdateFromParameterChange(sysex::ChangeBody(m));
   if (send) ShowSysExOnStatusLine(state_.Status, m);
   return true;

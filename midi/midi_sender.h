@@ -6,9 +6,12 @@
 // off-line editing runs the same road.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/bytes.h"
@@ -72,20 +75,49 @@ struct MidiSenderHooks {
   // program or combination is about to be sent or asked for, `cause` naming
   // the road ("F005 was selected"); the act waiting ends there, said.
   std::function<void(const std::string& cause)> CurrentItemMoved;
-  // How a refusal names a parameter change of `mode` ("the change of
-  // Cutoff (FILTER 1)"); "" or empty: as the conversation names it.
+  // How a refusal names a parameter change of `mode` that no control named
+  // (From): "the change of Cutoff (FILTER 1)"; "": after its address.
   std::function<std::string(int mode, int group, int parameter)> ParameterName;
+};
+
+// The control the user moved and the page it is on ("TRANSPOSE",
+// "oscillator 1 page"), as a refusal of its changes names them.
+struct ChangeSource {
+  std::string_view Control;
+  std::string_view Page;
 };
 
 class MidiSender : public ShortMessageSender {
  public:
   explicit MidiSender(AppState& state) : state_(state) {}
 
+  // While it lives, the parameter changes sent are the control's
+  // (MidiSender::From): a refusal of one says "the change of TRANSPOSE
+  // (oscillator 1 page)". The name is kept by the change's address, and
+  // made into words only when a word needs it.
+  class Named {
+   public:
+    Named(MidiSender& sender, ChangeSource source) : sender_(sender), was_(std::exchange(sender.source_, source)) {}
+    Named(const Named&) = delete;
+    Named& operator=(const Named&) = delete;
+    ~Named() { sender_.source_ = was_; }
+
+   private:
+    MidiSender& sender_;
+    ChangeSource was_;
+  };
+  [[nodiscard]] Named From(std::string_view control, std::string_view page) { return Named(*this, {control, page}); }
+  // How a refusal names a parameter change sent (41h, 53h, 6Dh; the whole
+  // message): after the control that sent it last to its address, else
+  // after what the address is ("the change of parameter 3 of group 5");
+  // never "" for a change.
+  std::string ChangeName(std::string_view message) const;
+
   void SetOutput(MidiOutput* output) { output_ = output; }
   // The conversation every SysEx message goes through (what the instrument
   // owes for it is entered there as it goes out); without one, messages go
   // straight to the output.
-  // A refused parameter change is named after its list row (ParameterName).
+  // A refused parameter change is named when a word needs it (ChangeName).
   void SetConversation(Conversation* conversation);
   MidiOutput* Output() const { return output_; }
 
@@ -227,8 +259,18 @@ class MidiSender : public ShortMessageSender {
   // The program edit group of an insert effect slot's settings, or -1.
   int ProgramIfxGroupOf(int slot) const;
   bool ProgramIsMoss() const { return state_.Edit.CurrentProgramIsMoss; }
+  // Keeps the name of the control that sends the change `message`, if one
+  // is named (From).
+  void RememberSource(const Bytes& message);
 
   AppState& state_;
+  ChangeSource source_;
+  // The control last named for each change address (the message's function
+  // byte and address, without its value).
+  struct SourceName {
+    std::string Control, Page;
+  };
+  std::unordered_map<std::uint64_t, SourceName> sources_;
   MidiOutput* output_ = nullptr;
   Conversation* conversation_ = nullptr;
 };

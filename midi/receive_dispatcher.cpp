@@ -307,13 +307,25 @@ void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
 namespace {
 
 // "3 changes of Cutoff (FILTER 1)" of "the change of Cutoff (FILTER 1)",
-// "3 parameter changes" of "a parameter change"; one alone as it is.
+// "3 parameter changes of drum kit 003" of "a parameter change of drum kit
+// 003"; one alone as it is.
 std::string Counted(const std::string& what, int count) {
   if (count == 1) return what;
   const std::string n = std::to_string(count);
   if (what.rfind("the change of ", 0) == 0) return n + " changes of " + what.substr(14);
-  if (what.rfind("a ", 0) == 0) return n + " " + what.substr(2) + "s";
+  if (what.rfind("a parameter change", 0) == 0) return n + " parameter changes" + what.substr(18);
   return what + " (" + n + " times)";
+}
+
+// Whether a parameter change is still owed its answer: its refusal may yet
+// come.
+bool ChangeOwed(const Conversation& talk) {
+  for (const Conversation::Entry& e : talk.Entries())
+    if (!e.Expired && !e.Abandoned &&
+        (e.Function == sysex::kParameterChange || e.Function == sysex::kDrumParameterChange ||
+         e.Function == sysex::kPatternParameterChange))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -321,6 +333,12 @@ std::string Counted(const std::string& what, int count) {
 void ReceiveDispatcher::SayGatheredRefusals() {
   refusalTimer_->Stop();
   if (refusedChanges_.empty() && unaskedRefusals_ == 0) return;
+  // A drag's refusals are said once, when the last of its changes has been
+  // answered (or given up on), however late the instrument answers.
+  if (!refusedChanges_.empty() && ChangeOwed(app_.Talk())) {
+    refusalTimer_->Start(kRefusalGatherMs);
+    return;
+  }
   // Each change named once, with how many of it were refused, in the order
   // first refused.
   std::vector<std::pair<std::string, int>> counted;

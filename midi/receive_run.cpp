@@ -1,6 +1,7 @@
 #include "midi/receive_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "app/text_helpers.h"
@@ -400,13 +401,21 @@ void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
   const int ms = conversation_ ? conversation_->DeadlineMs(ticket) : 0;
   const std::string step = Status;
   Reset();
+  if (ms == 0) {
+    // The record was cleared (the ports changed): the cause first.
+    std::string cause = why;
+    if (!cause.empty()) cause[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cause[0])));
+    Status = "Stopped: " + why;
+    Notify();
+    if (prompts_) prompts_->ShowMessage(cause + ".\nThe receive run stopped at:\n" + step);
+    if (CloseRequested) CloseRequested();
+    return;
+  }
   Status = "Nothing arrived: " + step;
   Notify();
   if (prompts_) {
-    const std::string within =
-        ms > 0 ? "within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s " : std::string();
+    const std::string within = "within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s ";
     prompts_->ShowMessage("Nothing arrived from the " + p.ModelName + " " + within + "at:\n" + step +
-                          (ms > 0 ? std::string() : "\n(" + why + ")") +
                           "\n\nThe receive run stopped. Check the MIDI connection and the " + p.ModelName +
                           "'s Global MIDI settings (EXC enabled).");
   }

@@ -16,6 +16,10 @@ ListTransmit::ListTransmit(Application& app)
 void ListTransmit::ShowMe(int groupChoice, int groupIndex) {
   TransmitAllMode = ChosenMode = groupChoice;
   ListTransmitGroup = ChosenGroup = groupIndex;
+  const std::string group = Hooks.GroupCaption ? Hooks.GroupCaption(groupIndex) : std::string();
+  Caption = group.empty() ? std::string("Transmit") : "Transmit " + group;
+  if (groupChoice != 0 && !group.empty()) Caption += " and the groups after it";
+  if (Changed) Changed();
   if (ShowRequested) ShowRequested();
 }
 

@@ -21,6 +21,9 @@ struct ListTransmitHooks {
   std::function<void()> SendNextParameter;
   // Whether a transmission runs.
   std::function<bool()> Running;
+  // The caption of group `header` of the current mode's list ("ARPEGGIO
+  // SETTINGS", "TRACK 3"); "" for none.
+  std::function<std::string(int header)> GroupCaption;
   // Ends the transmission that runs, said once with `why` ("the mode
   // changed") naming the rows and groups not sent; `closeWindow` false
   // leaves the window to what replaces it.
@@ -34,7 +37,9 @@ class ListTransmit {
   explicit ListTransmit(Application& app);
   ListTransmitHooks Hooks;
 
-  // Stores the group choice and shows the window (modal).
+  // Stores the group choice and shows the window (modal), titled with what
+  // OK will send: "Transmit TRACK 3", "Transmit TRACK 1 and the groups
+  // after it".
   void ShowMe(int groupChoice, int groupIndex);
   void SyncClicked(bool checked) { SyncBox = checked; }
   // A transmission still running when OK starts another ends first, said.
@@ -62,7 +67,7 @@ class ListTransmit {
   // program-wide value the editors read; back to 0 when a run ends.
   int& TransmitAllMode;
   int ListTransmitGroup = 0;
-  std::string Caption = "Transmiting....";
+  std::string Caption = "Transmitting...";
   int ProgressMax = 100;
   int Progress = 0;
   std::function<void()> Changed;

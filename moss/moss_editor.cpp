@@ -37,8 +37,8 @@ std::string MossEditor::OscTypeText(std::string_view mossProgram, int osc) {
   return pel::GetMossParText(state_, control_, entry, ReadMossValue(mossProgram, Entry(entry)));
 }
 
-void MossEditor::SendParameter(int group, int parameter, int value) {
-  if (send_) send_(state_.Profile.Modes.ProgramEdit, group, parameter, value);
+void MossEditor::SendParameter(int group, int parameter, int value, std::string_view control) {
+  if (send_) send_(state_.Profile.Modes.ProgramEdit, group, parameter, value, control);
 }
 
 std::vector<std::string> MossEditor::PopupTexts(int entry) {
@@ -55,7 +55,7 @@ void MossEditor::ParXCHANGE(int entry, int value) {
   const MossPageState& p = state_.Moss.Page;
   int parameter = d.Index;
   if (d.Group >= 62 && d.Group <= 74) parameter += p.MossOsc2IndexOffset * p.MossSelectedOsc;
-  SendParameter(d.Group, parameter, value);
+  SendParameter(d.Group, parameter, value, d.Label);
 }
 
 void MossEditor::EnsureProgram() {

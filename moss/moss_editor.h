@@ -19,8 +19,9 @@ struct AppState;
 class MossEditor : public ProgramView {
  public:
   // send: a program parameter change (mode, group, parameter, value), the
-  // MIDI sender's SendProgramParameter.
-  using Sender = std::function<void(int mode, int group, int parameter, int value)>;
+  // MIDI sender's SendProgramParameter, with the caption of the control that
+  // sends it (a refusal names it).
+  using Sender = std::function<void(int mode, int group, int parameter, int value, std::string_view control)>;
   MossEditor(AppState& state, Sender send) : state_(state), send_(std::move(send)) {}
 
   AppState& State() { return state_; }
@@ -46,7 +47,7 @@ class MossEditor : public ProgramView {
   std::string OscTypeText(std::string_view mossProgram, int osc);
 
   // Sends a MOSS parameter change in program edit mode.
-  void SendParameter(int group, int parameter, int value);
+  void SendParameter(int group, int parameter, int value, std::string_view control = {});
   // The value texts of a popup-list entry's values 0..max-min, empty for any
   // other kind.
   std::vector<std::string> PopupTexts(int entry);

@@ -119,7 +119,7 @@ void MossPageModel::SliderChanged(int index, int value) {
   const MossParamDescriptor& d = editor_.Entry(first_ + index);
   if (!d.IsParameter()) return;
   const MossPageState& p = s.Moss.Page;
-  editor_.SendParameter(d.Group, d.Index + p.MossOsc2IndexOffset * p.MossSelectedOsc, value);
+  editor_.SendParameter(d.Group, d.Index + p.MossOsc2IndexOffset * p.MossSelectedOsc, value, d.Label);
 }
 
 void MossPageModel::LampClicked(int index) {
@@ -127,7 +127,8 @@ void MossPageModel::LampClicked(int index) {
   if (!c || c->Code != MossControlCode::Switch) return;
   const MossParamDescriptor& d = editor_.Entry(first_ + index);
   const MossPageState& p = editor_.State().Moss.Page;
-  editor_.SendParameter(d.Group, d.Index + p.MossOsc2IndexOffset * p.MossSelectedOsc, c->LampState == 0 ? 1 : 0);
+  editor_.SendParameter(d.Group, d.Index + p.MossOsc2IndexOffset * p.MossSelectedOsc, c->LampState == 0 ? 1 : 0,
+                        d.Label);
 }
 
 std::vector<std::string> MossPageModel::ShowPopUp(int entry) { return editor_.PopupTexts(entry); }

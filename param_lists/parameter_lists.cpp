@@ -8,6 +8,7 @@
 #include "combi/combi_state.h"
 #include "combi/combi_view.h"
 #include "effect_tables/mfx_decoders.h"
+#include "midi/midi_sender.h"
 #include "midi/transfers.h"
 #include "program/program_state.h"
 
@@ -88,17 +89,15 @@ bool ParameterLists::Sendable(ParameterListKind kind, int r) const {
   return true;
 }
 
-std::string ParameterLists::ChangeName(int mode, int group, int parameter) {
-  const std::optional<ParameterListKind> kind = ParameterListKindOfMode(app_.State().Profile.Modes, mode);
-  if (!kind) return {};
+const ParameterLists::RowName* ParameterLists::RowNameOf(ParameterListKind kind, int group, int parameter) {
   const ModelProfile& p = app_.State().Profile;
-  std::optional<ChangeNames>& names = changeNames_[static_cast<std::size_t>(*kind)];
+  std::optional<ChangeNames>& names = changeNames_[static_cast<std::size_t>(kind)];
   if (!names || names->model != p.ModelName || names->le != p.IsLE()) {
     ParameterListState& L = app_.State().Lists;
-    if (*kind == ParameterListKind::Program && !L.ProgramParameterListBuilt) Build(*kind);
-    if (*kind == ParameterListKind::Combi && !L.CombiParameterListBuilt) Build(*kind);
+    if (kind == ParameterListKind::Program && !L.ProgramParameterListBuilt) Build(kind);
+    if (kind == ParameterListKind::Combi && !L.CombiParameterListBuilt) Build(kind);
     names = ChangeNames{p.ModelName, p.IsLE(), {}};
-    const ParameterList& list = List(*kind);
+    const ParameterList& list = List(kind);
     // The groups' captions by the rows they hold (a header names its first
     // and last row; a last row before the first: up to the next header).
     struct Group {
@@ -122,22 +121,46 @@ std::string ParameterLists::ChangeName(int mode, int group, int parameter) {
       if (!IsEntryRow(row)) continue;
       const int g = ParameterListNumber(row->Cell(3)), n = ParameterListNumber(row->Cell(4));
       if (g < 0 || row->Cell(0).empty()) continue;
-      std::string name = "the change of " + std::string(row->Cell(0));
-      if (const std::string caption = captionOf(r); !caption.empty()) name += " (" + caption + ")";
-      names->byAddress.emplace(g * 65536 + n, std::move(name));
+      const std::string caption = captionOf(r);
+      names->byAddress.emplace(g * 65536 + n,
+                               RowName{std::string(row->Cell(0)), caption, caption.rfind("TRACK ", 0) == 0});
     }
   }
   const auto it = names->byAddress.find(group * 65536 + parameter);
-  return it == names->byAddress.end() ? std::string() : it->second;
+  return it == names->byAddress.end() ? nullptr : &it->second;
+}
+
+std::string ParameterLists::GroupCaption(int header) {
+  const std::optional<ParameterListKind> kind = CurrentKind();
+  if (!kind) return {};
+  const ParameterListState& L = app_.State().Lists;
+  if (*kind == ParameterListKind::Program && !L.ProgramParameterListBuilt) Build(*kind);
+  if (*kind == ParameterListKind::Combi && !L.CombiParameterListBuilt) Build(*kind);
+  const ParameterListRow* row = List(*kind).Row(header);
+  return row && !IsEntryRow(row) ? std::string(row->Cell(0)) : std::string();
+}
+
+std::string ParameterLists::ChangeName(int mode, int group, int parameter) {
+  const std::optional<ParameterListKind> kind = ParameterListKindOfMode(app_.State().Profile.Modes, mode);
+  if (!kind) return {};
+  const RowName* row = RowNameOf(*kind, group, parameter);
+  // The program list's TRACK rows address, in program edit, the groups of
+  // the oscillator pages: a change those pages sent is not theirs.
+  if (!row || (*kind == ParameterListKind::Program && row->track)) return {};
+  return "the change of " + row->name + (row->caption.empty() ? std::string() : " (" + row->caption + ")");
 }
 
 bool ParameterLists::Send(ParameterListKind kind, int group, int parameter, int value) {
   AppState& s = app_.State();
+  const int listGroup = group;
   // A MOSS program's effects are addressed by their own groups.
   if (kind == ParameterListKind::Program && s.Edit.CurrentProgramIsMoss) {
     if (group == 30) group = 77;
     if (group == 36) group = 78;
   }
+  // A refusal names the list's own row.
+  const RowName* row = RowNameOf(kind, listGroup, parameter);
+  const auto named = app_.Midi().From(row ? row->name : std::string_view(), row ? row->caption : std::string_view());
   return app_.Midi().SendModeParameter(running_ ? runMode_ : s.Edit.CurrentMode, group, parameter, value, true);
 }
 
@@ -154,7 +177,7 @@ void ParameterLists::Start(ParameterListKind kind) {
     first = ParameterListNumber(header->Cell(1));
     last = ParameterListNumber(header->Cell(2));
   }
-  w.Caption = "Transmiting " + caption;
+  w.Caption = "Transmitting " + caption;
   L.ListTransmitFirst = first;
   L.ListTransmitLast = last;
   L.ListTransmitNext = first;
@@ -189,7 +212,7 @@ std::function<std::string(const std::string&)> ParameterLists::StoppedWords() co
   const ListTransmit& w = app_.Transfer().ListTransmitWindow();
   const ParameterListState& L = app_.State().Lists;
   const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
-  const std::string group = w.Caption.rfind("Transmiting ", 0) == 0 ? w.Caption.substr(12) : w.Caption;
+  const std::string group = w.Caption.rfind("Transmitting ", 0) == 0 ? w.Caption.substr(13) : w.Caption;
   const bool allGroups = w.TransmitAllMode != 0;
   return [left, group, allGroups, row = lastRow_](const std::string& why) {
     std::string text = "The parameter list transmission stopped" +

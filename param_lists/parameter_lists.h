@@ -58,9 +58,13 @@ class ParameterLists {
   // of its insert-effect group is insert effect 1's control channel).
   bool Sendable(ParameterListKind kind, int row) const;
 
-  // How a refusal names a parameter change of `mode`: "the change of
-  // Cutoff (FILTER 1)" after the row of the mode's list that sends it and
-  // the caption of its group; "" for a change no row sends.
+  // The caption of group `header` of the current mode's list, "" for none.
+  std::string GroupCaption(int header);
+  // How a refusal names a parameter change of `mode` that no control named:
+  // "the change of Cutoff (FILTER 1)" after the row of the mode's list that
+  // sends it and the caption of its group; "" for a change no row sends, and
+  // in program edit for the program list's TRACK rows (their groups are the
+  // oscillator pages').
   std::string ChangeName(int mode, int group, int parameter);
 
  private:
@@ -87,11 +91,17 @@ class ParameterLists {
   bool keepWindow_ = false;
   // The change names of each list by group and parameter, made on first
   // use for the model they were made for.
+  struct RowName {
+    std::string name, caption;
+    bool track = false;  // a row of a TRACK group
+  };
   struct ChangeNames {
     std::string model;
     bool le = false;
-    std::unordered_map<int, std::string> byAddress;
+    std::unordered_map<int, RowName> byAddress;
   };
+  // The row of the list that sends (group, parameter), null for none.
+  const RowName* RowNameOf(ParameterListKind kind, int group, int parameter);
   std::array<std::optional<ChangeNames>, 3> changeNames_;
 };
 

@@ -57,4 +57,17 @@ ParamAddress OscControlAddress(int control, int oscillator) {
   return {row.Group + kOsc2GroupOffset * (oscillator == 1 ? 1 : 0), row.Parameter};
 }
 
+std::string_view OscPageName(int oscillator) { return oscillator == 1 ? "oscillator 2 page" : "oscillator 1 page"; }
+
+std::string OscChangeName(int group, int parameter) {
+  const int control = OscParamMap(parameter, group);
+  const int o = group >= 2 + kOsc2GroupOffset ? 1 : 0;
+  const ParamAddress a = OscControlAddress(control, o);
+  // The map gives 0 for a pair no row names: control 0 only when it sends it.
+  if (a.Group != group || a.Parameter != parameter) return {};
+  const std::string_view label = kOscRows[static_cast<std::size_t>(control)].Label;
+  if (label.empty()) return {};
+  return "the change of " + std::string(label) + " (" + std::string(OscPageName(o)) + ")";
+}
+
 }  // namespace pel

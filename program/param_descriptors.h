@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace pel {
@@ -52,5 +53,13 @@ struct ParamAddress {
   int Parameter = 0;
 };
 ParamAddress OscControlAddress(int control, int oscillator);
+
+// The oscillator page showing oscillator o (0, 1), as a refusal of its
+// changes names it: "oscillator 1 page".
+std::string_view OscPageName(int oscillator);
+// How a refusal names a program edit change of (group, parameter) that a
+// control of the oscillator page sends: "the change of TRANSPOSE
+// (oscillator 1 page)"; "" for another address.
+std::string OscChangeName(int group, int parameter);
 
 }  // namespace pel

@@ -32,6 +32,7 @@
 #include "moss/moss_phantom.h"
 #include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
+#include "program/param_descriptors.h"
 #include "program/program_editor.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
@@ -53,7 +54,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,
-                                         [this](int mode, int group, int parameter, int value) {
+                                         [this](int mode, int group, int parameter, int value,
+                                                std::string_view control) {
+                                           const auto named = midi_->From(control, "MOSS page");
                                            midi_->SendProgramParameter(mode, group, parameter, value);
                                          })),
       receiveServices_(std::make_unique<ApplicationReceiveServices>(*this)),
@@ -161,11 +164,16 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   listHooks.StartCombiTransmitAll = [lists] { lists->StartCombiTransmitAll(); };
   listHooks.StartSeqTransmitAll = [lists] { lists->StartSeqTransmitAll(); };
   listHooks.SendNextParameter = [lists] { lists->SendNextParameter(); };
-  // A refused parameter change is named after the list row that sends it.
-  midi_->Hooks.ParameterName = [lists](int mode, int group, int parameter) {
+  // A refused parameter change no control named is named after the list row
+  // that sends it.
+  // In program edit the oscillators' groups are the oscillator page's.
+  midi_->Hooks.ParameterName = [this, lists](int mode, int group, int parameter) {
+    if (mode == state_.Profile.Modes.ProgramEdit)
+      if (std::string name = OscChangeName(group, parameter); !name.empty()) return name;
     return lists->ChangeName(mode, group, parameter);
   };
   listHooks.Running = [lists] { return lists->Running(); };
+  listHooks.GroupCaption = [lists](int header) { return lists->GroupCaption(header); };
   listHooks.Stop = [lists](const std::string& why, bool closeWindow) { lists->Stop(why, closeWindow); };
   hooks_.BuildSeqParameterList = [this](const ModelProfile& p) { BuildSeqParameterList(state_.Lists, p); };
   programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);

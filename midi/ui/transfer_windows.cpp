@@ -32,6 +32,9 @@ constexpr int kMidiSetupHelpTopic = 5;
 
 QString Q(const std::string& s) { return TextFromBytes(s); }
 
+// What the sequence data's wait waits for, as its window's title says it.
+std::string SequenceWaitTitle(const ModelProfile& p) { return "Waiting for the " + p.ModelName + "'s sequencer data"; }
+
 QLabel* Panel(const QString& text, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -420,7 +423,7 @@ void M_TRN::done(int r) {
 
 TRN_SMALL::TRN_SMALL(Application& app, QWidget* parent)
     : TransferDialog(app, DialogFrame(WindowId::TRN_SMALL), parent), list_(app.Transfer().ListTransmitWindow()) {
-  setWindowTitle("Transmiting....");
+  setWindowTitle(Q(list_.Caption));
   setWindowModality(Qt::ApplicationModal);
   auto* v = new QVBoxLayout(this);
   SyncBox = new QCheckBox("Sync to Triton", this);
@@ -498,7 +501,7 @@ void RPQ::done(int r) {
 // ---- Receiving... ----
 
 REC_SM::REC_SM(Application& app, QWidget* parent) : TransferDialog(app, ProgressFrame(WindowId::REC_SM), parent) {
-  setWindowTitle(" ");
+  setWindowTitle(Q(SequenceWaitTitle(app_.Profile())));
   auto* v = new QVBoxLayout(this);
   Label = new QLabel("Receiving...", this);
   QFont f = Label->font();
@@ -516,6 +519,7 @@ void REC_SM::done(int r) {
 }
 
 void REC_SM::showEvent(QShowEvent* event) {
+  setWindowTitle(Q(SequenceWaitTitle(app_.Profile())));
   Label->setText("Receiving...");
   QDialog::showEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <tuple>
 
 #include "app/application.h"
 #include "app/bytes.h"
@@ -89,8 +90,10 @@ void ProgramSectionWindow::Act(ViewAction a) {
 
 bool ProgramSectionWindow::Applying() const { return app_.State().Run.ApplyingReceivedData; }
 
-void ProgramSectionWindow::SendParam(int group, int parameter, int value) {
+void ProgramSectionWindow::SendParam(int group, int parameter, int value, std::string_view control,
+                                     std::string_view page) {
   if (Applying()) return;
+  const auto named = app_.Midi().From(control, page.empty() ? std::string_view(page_) : page);
   app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, group, parameter, value, true);
 }
 
@@ -182,10 +185,18 @@ Prg_Common::Prg_Common(Application& app, QWidget* parent)
     : ProgramSectionWindow(app, WindowId::Prg_Common, &ProgramViews::Common, parent) {
   setObjectName("Prg_Common");
   setWindowTitle("Common");
+  page_ = "Common window";
   const ProgramTexts& t = app_.Program().Texts();
   int y = 6;
   int column = 0;
+  std::string group;
   for (const CommonRow& r : kCommonRows) {
+    if (r.group) group = r.group[0] == ' ' ? r.group + 1 : r.group;
+    // A refusal names a caption the groups share with its group ("Switch 1
+    // Mode").
+    const std::string caption = r.caption;
+    const bool shared = caption == "Assign" || caption == "Mode" || caption == "On" || caption == "Type";
+    const std::string control = shared ? group + " " + caption : caption;
     if (r.group) {
       if (y > 380) {  // second column
         column = 1;
@@ -206,9 +217,10 @@ Prg_Common::Prg_Common(Application& app, QWidget* parent)
       s->SetPictures({pics[0], pics[1]});
       s->move(x + 130, y);
       comS_[i] = s;
-      connect(s, &SwitchImage::Clicked, this, [this, i] {
+      connect(s, &SwitchImage::Clicked, this, [this, i, control] {
         int& st = app_.State().Program.CommonSwitchStates[static_cast<std::size_t>(i)];
         st = st == 0 ? 1 : 0;
+        const auto named = app_.Midi().From(control, page_);
         app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, 0, i, st, true);
       });
     } else {
@@ -227,9 +239,9 @@ Prg_Common::Prg_Common(Application& app, QWidget* parent)
         }
         auto* s = MakeSlider(this, false, i, 0, max, QRect(x + 130, y + 19, 140, 16));
         comV_[i] = s;
-        connect(s, &ValueSlider::Changed, this, [this, s, i](int v) {
+        connect(s, &ValueSlider::Changed, this, [this, s, i, control](int v) {
           if (Applying()) return;
-          SendParam(0, i, v);
+          SendParam(0, i, v, control);
           s->SetTag(std::to_string(v));
         });
         y += 18;
@@ -337,6 +349,7 @@ Prg_Out::Prg_Out(Application& app, QWidget* parent)
     : ProgramSectionWindow(app, WindowId::Prg_Out, &ProgramViews::OutputMix, parent) {
   setObjectName("Prg_Out");
   setWindowTitle("Output Mix");
+  page_ = "Output Mix window";
   const ProgramTexts& t = app_.Program().Texts();
   const int panMax = LastWithText(t, TextKind::Pan, 0, 128);
   for (int o = 0; o < 2; ++o) {
@@ -367,7 +380,7 @@ Prg_Out::Prg_Out(Application& app, QWidget* parent)
       if (o == 0 && v.slider == lv) osc1PanAndLevels_.insert(osc1PanAndLevels_.end(), {cap, s, l});
       const Ctl sc = v.slider;
       connect(s, &ValueSlider::Changed, this, [this, o, sc, v, s](int value) {
-        SliderChanged(o, sc, v.index, value);
+        SliderChanged(o, sc, v.index, value, v.caption);
         s->SetTag(std::to_string(value));
       });
       connect(l, &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });
@@ -393,9 +406,9 @@ Prg_Out::Prg_Out(Application& app, QWidget* parent)
     sliders_[{hs, 2}] = intensity;
     labels_[{tv, 2}] = intV;
     mine.insert(mine.end(), {srcCap, src, intCap, intensity, intV});
-    for (auto [s, index] : {std::pair{pan, 0}, std::pair{intensity, 2}}) {
-      connect(s, &ValueSlider::Changed, this, [this, o, hs, index, s](int value) {
-        SliderChanged(o, hs, index, value);
+    for (auto [s, index, caption] : {std::tuple{pan, 0, "PAN"}, std::tuple{intensity, 2, "AM Intensity"}}) {
+      connect(s, &ValueSlider::Changed, this, [this, o, hs, index, s, caption](int value) {
+        SliderChanged(o, hs, index, value, caption);
         s->SetTag(std::to_string(value));
       });
     }
@@ -458,13 +471,13 @@ void Prg_Out::SetValue(Ctl c, int index, int value) {
   }
 }
 
-void Prg_Out::SliderChanged(int o, Ctl c, int index, int value) {
+void Prg_Out::SliderChanged(int o, Ctl c, int index, int value, std::string_view control) {
   if (Applying()) return;
   int group = 0;
   if (c == Ctl::L0V || c == Ctl::L1V) group = 2;
   else if (c == Ctl::LaV || c == Ctl::LbV) group = 11;
   else group = 14;
-  SendParam(group + 13 * o, index, value);
+  SendParam(group + 13 * o, index, value, control, o == 0 ? "OSC 1, Output Mix window" : "OSC 2, Output Mix window");
 }
 
 void Prg_Out::UpDateMe() {
@@ -533,6 +546,7 @@ Prg_PitchEG::Prg_PitchEG(Application& app, QWidget* parent)
     : ProgramSectionWindow(app, WindowId::Prg_PitchEG, &ProgramViews::PitchEg, parent) {
   setObjectName("Prg_PitchEG");
   setWindowTitle("Pitch  EG");
+  page_ = "Pitch EG window";
   // The graph, in its own units.
   envA_ = new GraphControl(this);
   envA_->setGeometry(8, 8, 360, 200);
@@ -592,9 +606,10 @@ Prg_PitchEG::Prg_PitchEG(Application& app, QWidget* parent)
     s->SetPictures({pictures_.TriState[0], pictures_.TriState[1], pictures_.TriState[2]});
     s->move(sx + 26, rowY);
     comS_[r.index] = s;
-    connect(s, &SwitchImage::Clicked, this, [this, i = r.index] {
+    connect(s, &SwitchImage::Clicked, this, [this, i = r.index, caption = r.caption] {
       const int st = app_.State().Program.PitchEgSignStates[static_cast<std::size_t>(i)];
       const int next = st == 1 ? -1 : st + 1;
+      const auto named = app_.Midi().From(caption, page_);
       app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, 1, i, next, true);
     });
   }
@@ -698,7 +713,10 @@ void Prg_PitchEG::PEGenvelope() {
 
 void Prg_PitchEG::SliderChanged(ValueSlider* s) {
   if (Applying()) return;
-  SendParam(1, s->Index(), s->Value());
+  std::string_view control;
+  for (const EgRow& r : kEgRows)
+    if (r.index == s->Index()) control = r.caption;
+  SendParam(1, s->Index(), s->Value(), control);
   s->SetTag(std::to_string(s->Value()));
 }
 
@@ -887,6 +905,8 @@ void A_Snd_Voice::Chosen(QListWidgetItem* item) {
   const int number = MultisampleNumberOfEntry(entry, az_);
   if (number < 0) return;
   const int mode = app_.Profile().Modes.ProgramEdit;
+  const std::string caption = MultisampleChooserCaption(e.MultisampleTargetGroup, e.MultisampleTargetParam);
+  const auto named = app_.Midi().From(caption, "");
   app_.Midi().SendProgramParameter(mode, e.MultisampleTargetGroup, e.MultisampleTargetParam - 1, board_, true);
   app_.Midi().SendProgramParameter(mode, e.MultisampleTargetGroup, e.MultisampleTargetParam, number, true);
   Desc->setText(" " + item->text());

@@ -10,6 +10,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
@@ -47,7 +49,11 @@ class ProgramSectionWindow : public QWidget, public FrameWindow, public ProgramV
   virtual void Activate();
   void PopEditMenu(int start, QPoint globalPos);
   bool Applying() const;
-  void SendParam(int group, int parameter, int value);
+  // Sends a change of the window's `control` ("Level"), as a refusal names
+  // it with the window ("the change of Level (OSC 1, Output Mix window)").
+  void SendParam(int group, int parameter, int value, std::string_view control, std::string_view page = {});
+  // The window as a refusal of its changes names it ("Output Mix window").
+  std::string page_;
 
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
@@ -117,7 +123,7 @@ class Prg_Out : public ProgramSectionWindow {
     Ctl slider, label;
     int index;
   };
-  void SliderChanged(int o, Ctl c, int index, int value);
+  void SliderChanged(int o, Ctl c, int index, int value, std::string_view control = {});
   std::map<std::pair<Ctl, int>, ValueSlider*> sliders_;
   std::map<std::pair<Ctl, int>, ValueLabel*> labels_;
   std::array<std::vector<QWidget*>, 2> oscWidgets_;

@@ -431,6 +431,7 @@ void TritonLE_Prg::ShowDrumList() {
 void TritonLE_Prg::DrumListClicked() {
   const int i = bnList_->currentRow();
   if (i < 0 || Applying()) return;
+  const auto named = app_.Midi().From("the program's drum kit", "program page");
   app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, 2, 1, DrumKitForListEntry(app_.Profile().ModelCode, i),
                                    true);
 }

@@ -240,6 +240,7 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
       panelV_->Send = [this](int parameter, int v) {
         if (Applying()) return;
         const int o = app_.State().Program.CurrentOscillator;
+        const auto named = app_.Midi().From("VELOCITY ZONE", OscPageName(o));
         app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, 2 + 13 * o, parameter, v, true);
       };
       for (int k = 0; k < 2; ++k) {
@@ -480,7 +481,12 @@ void X_ProgEdit::SetVelLines(int borT, int index, int value) {
 // ---------------------------------------------------------------- user side
 
 void X_ProgEdit::Send(int control, int value) {
-  const ParamAddress a = OscControlAddress(control, app_.State().Program.CurrentOscillator);
+  const int o = app_.State().Program.CurrentOscillator;
+  const ParamAddress a = OscControlAddress(control, o);
+  // A refusal names the control moved, on this page.
+  const std::string_view caption =
+      control >= 0 && control < kOscControlCount ? OscParamDescriptors()[static_cast<std::size_t>(control)].Label : "";
+  const auto named = app_.Midi().From(caption, OscPageName(o));
   app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, a.Group, a.Parameter, value, true);
 }
 

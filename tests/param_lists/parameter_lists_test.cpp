@@ -328,7 +328,7 @@ TEST(ListTransmission, OneGroupOfACombination) {
   ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
   run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS
   run.w.OkClicked();
-  EXPECT_EQ(run.w.Caption, "Transmiting ARPEGGIO SETTINGS");
+  EXPECT_EQ(run.w.Caption, "Transmitting ARPEGGIO SETTINGS");
   EXPECT_EQ(s.SentWith(0x41).size(), 1u);  // the first at once
   EXPECT_EQ(run.TickToEnd(), 4);           // closed at the fifth step
   EXPECT_EQ(s.SentWith(0x41).size(), 4u);

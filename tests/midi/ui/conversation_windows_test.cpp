@@ -942,13 +942,13 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   copy->trigger();
   ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
-  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to the current program (1 to send)");
+  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to program F005 (1 to send)");
   s.Pump();
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
+  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program F006 when it was selected");
   EXPECT_TRUE(s.replies.empty());
   test::PastLate(s.app);
   s.Pump();
@@ -974,7 +974,7 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   ClickCell(w->PrGrid(0), 10, 1);
   ASSERT_EQ(s.HoldAnswers().size(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send the current program");
+  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program A010 when it was selected");
   test::PastLate(s.app);
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), before);
   const std::string why =

@@ -571,5 +571,36 @@ TEST_F(ReceiveRunWindowsTest, AReceiveOfEverythingStoppedByARefusalSaysWhatWasNo
   }
 }
 
+// A whole bank B asked, then the ports it was asked through changed (or the
+// program went off line): the run ends, said once, the cause first, and its
+// window closes.
+TEST_F(ReceiveRunWindowsTest, ARunEndedByAPortChangeSaysTheCauseFirst) {
+  const struct {
+    const char* name;
+    std::function<void()> end;
+    std::string said;
+  } cases[] = {
+      {"the MIDI ports changed", [this] { s.app.Midi().PortsChanged("the MIDI ports changed"); },
+       "The MIDI ports changed before the Triton KBD answered.\nThe receive run stopped at:\nRequesting Program "
+       "Bank B"},
+      {"OFF-LINE Editing", [this] { commands.ToggleOffline(); },
+       "OFF-LINE Editing was chosen before the Triton KBD answered.\nThe receive run stopped at:\nRequesting "
+       "Program Bank B"},
+  };
+  OnBankWindow(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.app.RunFlags().OfflineMode = false;
+    s.Pump();
+    s.prompts.Messages.clear();
+    StartReceive(BankRun(false, 1), false);
+    ASSERT_EQ(s.HoldAnswers().size(), 1u);
+    c.end();
+    EXPECT_FALSE(Run().Running());
+    EXPECT_EQ(Said(), Words{c.said});
+    EXPECT_FALSE(ReceiveWindowShown());
+  }
+}
+
 }  // namespace
 }  // namespace pel

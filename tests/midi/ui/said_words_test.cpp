@@ -1,0 +1,310 @@
+// What the windows say of the instrument's answers: a refused change is
+// named after the control the user moved and its page, once per drag however
+// late the refusals come; the status line's words of a late or missing
+// answer go once the answers of their kind come on time again; a list send's
+// window says what OK will send; the sequence wait's window what it waits
+// for.
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/initial_records.h"
+#include "app/timer.h"
+#include "app/ui/value_controls.h"
+#include "files/part_files.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/banks_prg.h"
+#include "combi/ui/combi_windows.h"
+#include "drums_arp_global/pattern_model.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
+#include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/small_transfers.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/x_progedit.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using Words = std::vector<std::string>;
+
+class SaidWordsTest : public ::testing::Test {
+ protected:
+  SaidWordsTest() {
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    InstallImagePartServices(s.app, commands.Services);
+    const ModelProfile& p = s.app.Profile();
+    for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(s.app.Patterns().PutUserPattern(n, MakeInitialPattern()), "");
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    InstallDrumWindows(s.app, nullptr);
+    HookDrumWindows(s.app);
+    InstallArpGlobalWindows(s.app, nullptr);
+    HookPatternWindows(s.app);
+    combiLinks = InstallCombiWindows(s.app, nullptr);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+  }
+  ~SaidWordsTest() override {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  const Words& Said() const { return s.prompts.Messages; }
+  ManualTimer& Gather() { return static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()); }
+  // The quiet time the refusals are gathered over passes.
+  void Quiet() {
+    if (Gather().IsActive()) Gather().Tick();
+  }
+
+  // The program window in program edit, by its Edit button.
+  BANKS_Prg* ProgramEdit() {
+    if (!test::ShownBankWindow(s.app, false)) return nullptr;
+    auto* window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
+    if (!window) return nullptr;
+    QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+    EXPECT_EQ(s.app.State().Edit.CurrentMode, s.app.Profile().Modes.ProgramEdit);
+    s.Pump();
+    return window;
+  }
+  // The slider's thumb dragged by the mouse, `moves` steps of `dx` pixels.
+  static void Drag(ValueSlider* slider, int moves, int dx) {
+    auto* q = qobject_cast<QSlider*>(slider->Inner());
+    ASSERT_NE(q, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(q);
+    opt.orientation = q->orientation();
+    opt.minimum = q->minimum();
+    opt.maximum = q->maximum();
+    opt.sliderPosition = q->sliderPosition();
+    opt.sliderValue = q->value();
+    opt.singleStep = q->singleStep();
+    opt.pageStep = q->pageStep();
+    opt.upsideDown = q->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    QPoint at = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
+    const auto send = [q](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(pos), q->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+      QApplication::sendEvent(q, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 0; k < moves; ++k) {
+      at += QPoint(dx, 0);
+      send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  }
+  // The stand-in's refusals, held, then given late in three parts with the
+  // gathering's quiet time between them.
+  void RefusalsComeLate() {
+    const std::vector<Bytes> errs = s.HoldAnswers();
+    ASSERT_GE(errs.size(), 3u);
+    test::Elapse(s.app, 1500);
+    const std::size_t third = errs.size() / 3;
+    s.Give({errs.begin(), errs.begin() + static_cast<std::ptrdiff_t>(third)});
+    Quiet();
+    s.Give({errs.begin() + static_cast<std::ptrdiff_t>(third), errs.begin() + static_cast<std::ptrdiff_t>(2 * third)});
+    Quiet();
+    EXPECT_TRUE(Said().empty()) << Said().front();
+    s.Give({errs.begin() + static_cast<std::ptrdiff_t>(2 * third), errs.end()});
+    Quiet();
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// The oscillator page's TRANSPOSE dragged with every change refused, the
+// refusals 1.5 s late and in parts: one message, naming the slider and its
+// page, counting every change the drag sent; no other parameter is named.
+TEST_F(SaidWordsTest, ADragRefusedLateIsSaidOnceNamingTheSliderAndItsPage) {
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* transpose = window->Pane()->XPE()->ParSH(41);
+  ASSERT_NE(transpose, nullptr);
+  ASSERT_TRUE(transpose->isVisible());
+  transpose->SetValueQuietly(0);
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+  Drag(transpose, 12, 3);
+  const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
+  ASSERT_GE(sent, 5u);
+  RefusalsComeLate();
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
+                          " changes of TRANSPOSE (oscillator 1 page)."});
+  EXPECT_FALSE(Gather().IsActive());
+}
+
+// A drum kit's slider and a user pattern's, moved over values the
+// instrument refuses: said once each, in plain words naming the parameter
+// and the kit or pattern it belongs to.
+TEST_F(SaidWordsTest, KitAndPatternRefusalsNameTheParameter) {
+  struct Case {
+    const char* what;
+    std::function<ValueSlider*()> open;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"drum kit PAN",
+       [&]() -> ValueSlider* {
+         s.app.Windows().Show(WindowId::BANKS_Drm);
+         auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+         if (!w || !w->Page) return nullptr;
+         QTest::mouseClick(w->PBnCom[0], Qt::LeftButton);
+         QListWidgetItem* item = w->BNList->item(3);
+         if (!item) return nullptr;
+         w->BNList->scrollToItem(item);
+         QTest::mouseClick(w->BNList->viewport(), Qt::LeftButton, {}, w->BNList->visualItemRect(item).center());
+         EXPECT_EQ(s.app.State().Edit.CurrentDrumKit, 3);
+         return w->Page->findChild<ValueSlider*>("DrmH22");
+       },
+       "The Triton KBD refused 4 changes of PAN (drum kit 003, key "},
+      {"pattern Type",
+       [&]() -> ValueSlider* {
+         s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+         ShowArpeggiatorWindow(s.app);
+         auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+         if (!arp) return nullptr;
+         s.app.State().Edit.CurrentPattern = 8;
+         QTest::keyClick(arp, Qt::Key_E);
+         auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+         return edit && edit->isVisible() ? edit->ComTV[0] : nullptr;
+       },
+       "The Triton KBD refused 3 changes of Type (user pattern 003)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ValueSlider* slider = c.open();
+    ASSERT_NE(slider, nullptr);
+    s.Pump();
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    slider->SetValueQuietly(slider->Min());
+    slider->Inner()->setFocus();
+    const int steps = std::min(4, slider->Max() - slider->Min());
+    for (int k = 0; k < steps; ++k) QTest::keyClick(slider->Inner(), Qt::Key_Right);
+    s.Pump();
+    Quiet();
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].rfind(c.said, 0), 0u) << Said()[0];
+    EXPECT_EQ(Said()[0].find("parameter change"), std::string::npos) << Said()[0];
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
+}
+
+// The combination window's Midi > Transmit items in Combination Edit: the
+// window that opens says what OK will send, not what the last send sent;
+// running, what it sends.
+TEST_F(SaidWordsTest, TheListSendWindowSaysWhatOkWillSend) {
+  BankWindow* w = test::ShownBankWindow(s.app, true);
+  ASSERT_NE(w, nullptr);
+  w->SEditClicked();
+  ASSERT_EQ(s.app.State().Edit.CurrentMode, s.app.Profile().Modes.CombiEdit);
+  s.Pump();
+  ASSERT_GE(w->mnuTransmit.size(), 10u);
+  struct Case {
+    std::size_t item;
+    QString title;
+  };
+  const std::vector<Case> cases = {{3, "Transmit TRACK 3"},
+                                   {0, "Transmit TRACK 1 and the groups after it"},
+                                   {9, "Transmit " + w->mnuTransmit[9]->text()},
+                                   {3, "Transmit TRACK 3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    w->mnuTransmit[c.item]->trigger();
+    auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+    ASSERT_TRUE(small && small->isVisible());
+    EXPECT_EQ(small->windowTitle(), c.title);
+    EXPECT_FALSE(c.title.contains("Transmiting"));
+    QTest::mouseClick(small->OK, Qt::LeftButton);
+    if (small->isVisible()) {
+      EXPECT_TRUE(small->windowTitle().startsWith("Transmitting ")) << small->windowTitle().toStdString();
+    }
+    for (int tick = 0; tick < 1000 && small->isVisible(); ++tick)
+      static_cast<ManualTimer&>(s.app.Transfer().ListTransmitWindow().Timer1()).Tick();
+    ASSERT_FALSE(small->isVisible());
+    s.Pump();
+  }
+  EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
+// The sequence data's wait: its window's title says what it waits for.
+TEST_F(SaidWordsTest, TheSequenceWaitsWindowSaysWhatItWaitsFor) {
+  s.app.Modes().SelectMode(2);
+  auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+  ASSERT_TRUE(seq && seq->isVisible());
+  s.Pump();
+  QAction* receive = nullptr;
+  for (QAction* menu : seq->menuBar()->actions())
+    if (menu->menu() && menu->text() == "&Midi") receive = test::MenuItem(menu->menu(), "&Receive Sequence Data");
+  ASSERT_NE(receive, nullptr);
+  receive->trigger();
+  auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_TRUE(receiving && receiving->isVisible());
+  EXPECT_EQ(receiving->windowTitle(), "Waiting for the Triton KBD's sequencer data");
+  s.HoldAnswers();
+  QTest::keyClick(receiving, Qt::Key_Escape);
+  EXPECT_FALSE(receiving->isVisible());
+}
+
+// The status line's words of a late answer and of a selection the
+// instrument did not answer name what they were of, and go once an answer
+// of their kind comes on time again.
+TEST_F(SaidWordsTest, StatusWordsGoOnceTheirKindIsAnsweredOnTime) {
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  const std::string& status = s.app.State().Status.StatC;
+  // A010 clicked, its answer lost.
+  test::ClickCell(w->PrGrid(0), 10, 1);
+  const std::vector<Bytes> lost = s.HoldAnswers();
+  ASSERT_EQ(lost.size(), 1u);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(status, " The Triton KBD did not send program A010 when it was selected");
+  // Its answer after all, late: dropped, said.
+  s.Give(lost);
+  EXPECT_EQ(status, " Late answer to program A010 dropped");
+  // A011 clicked and answered on time: the word no longer holds.
+  test::Elapse(s.app, 10000);
+  test::ClickCell(w->PrGrid(0), 11, 1);
+  s.Pump();
+  EXPECT_EQ(status.find("Late answer"), std::string::npos) << status;
+  EXPECT_EQ(status.find("did not send"), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace pel
