@@ -640,6 +640,11 @@ bool Conversation::Sent(std::uint64_t ticket) const {
   return e && !e->Held;
 }
 
+bool Conversation::EndedByPorts(std::uint64_t ticket) const {
+  const Entry* e = Find(ticket);
+  return !e || e->PortsChanged;
+}
+
 int Conversation::DeadlineMs(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
   if (!e) return 0;

@@ -285,6 +285,9 @@ class Conversation {
   // Whether the entry's message went out (false while it waits behind a
   // late answer).
   bool Sent(std::uint64_t ticket) const;
+  // Whether the entry was ended by a change of the ports (Reset), or has
+  // left the record: an act told Expired then ends, said with the cause.
+  bool EndedByPorts(std::uint64_t ticket) const;
   // The entry's deadline, in ms after its message was handed on (0 for no
   // such entry), and the words of an act that ends at it: "the Triton KBD
   // did not answer within 4 s".

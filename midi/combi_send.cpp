@@ -100,8 +100,8 @@ void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
 void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
   if (!running_ || ticket == 0 || ticket != current_) return;
   current_ = 0;
-  // The record was cleared (the ports changed): nothing of it will answer.
-  if (!app_.Talk().Sent(ticket) || at_ + 1 >= elements_.size()) {
+  // The ports changed: nothing of it will answer.
+  if (app_.Talk().EndedByPorts(ticket) || at_ + 1 >= elements_.size()) {
     EndAt(at_, why);
     return;
   }

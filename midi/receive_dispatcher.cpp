@@ -76,15 +76,15 @@ bool SelectionAnswered(const Conversation::Taken& taken, std::uint64_t asked) {
   return asked != 0 && taken.Matched && taken.Ticket == asked;
 }
 
-// What an ERR taken by an entry no act waits on refused: that entry's
-// request, or, while other requests sent are still owed an ACK or ERR (any of
-// which it may answer, should an answer before it have been lost), one of
-// them, each named once: "one of: the change of Pan (TRACK 5), program
-// A000".
-std::string RefusedOneOf(const Conversation& talk, const std::string& taken) {
+// What an ERR taken by an entry no act waits on may have refused: that
+// entry's request, or, while other requests sent are still owed an ACK or
+// ERR (any of which it may answer, should an answer before it have been
+// lost), one of them: each named once, the entry's own first, at most six
+// (`more`: others besides).
+std::vector<std::string> MayHaveRefused(const Conversation& talk, const std::string& taken, bool& more) {
   constexpr std::size_t kNamed = 6;
   std::vector<std::string> names{taken};
-  bool more = false;
+  more = false;
   for (const Conversation::Entry& e : talk.Entries()) {
     if (e.Held || e.Expects.Kind != Answer::Ack) continue;
     std::string name = talk.Named(e);
@@ -95,7 +95,12 @@ std::string RefusedOneOf(const Conversation& talk, const std::string& taken) {
     }
     names.push_back(std::move(name));
   }
-  if (names.size() == 1) return taken;
+  return names;
+}
+
+// "one of: the change of Pan (TRACK 5), program A000"; one alone as it is.
+std::string OneOf(const std::vector<std::string>& names, bool more) {
+  if (names.size() == 1) return names.front();
   std::string text = "one of: ";
   for (std::size_t k = 0; k < names.size(); ++k) text += (k > 0 ? ", " : "") + names[k];
   return more ? text + " and others" : text;
@@ -290,11 +295,13 @@ void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
   // to it (a slider dragged), and said with them once. What it refused is
   // named for certain only when no other request sent is owed an answer of
   // its kind.
-  const std::string what = RefusedOneOf(app_.Talk(), taken.What);
+  bool more = false;
+  std::vector<std::string> mayBe = MayHaveRefused(app_.Talk(), taken.What, more);
+  const std::string what = OneOf(mayBe, more);
   const int function = taken.Function;
   if (function == sysex::kParameterChange || function == sysex::kDrumParameterChange ||
       function == sysex::kPatternParameterChange) {
-    refusedChanges_.push_back(what);
+    refusedChanges_.push_back({taken.What, std::move(mayBe), more});
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }
@@ -342,17 +349,36 @@ void ReceiveDispatcher::SayGatheredRefusals() {
   // Each change named once, with how many of it were refused, in the order
   // first refused.
   std::vector<std::pair<std::string, int>> counted;
-  for (const std::string& what : refusedChanges_) {
+  // What the refusals may have been besides the changes that took them: when
+  // that names a change none took (an answer before it may have been lost),
+  // the refusals are said as one of those; else counted by what took them.
+  std::vector<std::string> mayBe;
+  bool more = false, elsewhere = false;
+  for (const RefusedChange& r : refusedChanges_) {
+    more = more || r.More;
+    for (const std::string& name : r.MayBe)
+      if (std::find(mayBe.begin(), mayBe.end(), name) == mayBe.end()) mayBe.push_back(name);
+  }
+  for (const std::string& name : mayBe)
+    elsewhere = elsewhere || std::none_of(refusedChanges_.begin(), refusedChanges_.end(),
+                                          [&name](const RefusedChange& r) { return r.What == name; });
+  for (const RefusedChange& r : refusedChanges_) {
+    const std::string& what = r.What;
     auto it = std::find_if(counted.begin(), counted.end(), [&what](const auto& c) { return c.first == what; });
     if (it == counted.end())
       counted.emplace_back(what, 1);
     else
       ++it->second;
   }
+  const std::size_t refusals = refusedChanges_.size();
   refusedChanges_.clear();
   const std::string model = "The " + app_.Profile().ModelName;
   std::string text;
-  if (!counted.empty()) {
+  if (elsewhere || more) {
+    text = model + " refused " +
+           (refusals == 1 ? std::string() : std::to_string(refusals) + " parameter changes, each ") +
+           OneOf(mayBe, more) + ".";
+  } else if (!counted.empty()) {
     text = model + " refused ";
     for (std::size_t k = 0; k < counted.size(); ++k) {
       if (k > 0) text += k + 1 == counted.size() ? " and " : ", ";

@@ -72,7 +72,14 @@ class ReceiveDispatcher {
   DumpReceivers receivers_;
   std::unique_ptr<Timer> refusalTimer_;
   // The names of the refused changes, in the order refused.
-  std::vector<std::string> refusedChanges_;
+  // Each with the changes it may have been (itself first) where others were
+  // owed an answer when it came.
+  struct RefusedChange {
+    std::string What;
+    std::vector<std::string> MayBe;
+    bool More = false;
+  };
+  std::vector<RefusedChange> refusedChanges_;
   // ERRs that answered no entry (theirs had left the record).
   int unaskedRefusals_ = 0;
 };

@@ -399,10 +399,11 @@ void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
   if (ticket == 0 || ticket != ticket_) return;
   const ModelProfile& p = state_.Profile;
   const int ms = conversation_ ? conversation_->DeadlineMs(ticket) : 0;
+  const bool ports = !conversation_ || conversation_->EndedByPorts(ticket);
   const std::string step = Status;
   Reset();
-  if (ms == 0) {
-    // The record was cleared (the ports changed): the cause first.
+  if (ports) {
+    // The ports changed: the cause first.
     std::string cause = why;
     if (!cause.empty()) cause[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cause[0])));
     Status = "Stopped: " + why;

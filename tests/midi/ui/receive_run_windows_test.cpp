@@ -592,6 +592,9 @@ TEST_F(ReceiveRunWindowsTest, ARunEndedByAPortChangeSaysTheCauseFirst) {
     SCOPED_TRACE(c.name);
     s.app.RunFlags().OfflineMode = false;
     s.Pump();
+    // The request the case before sent through the old ports is past its
+    // late time.
+    test::PastDeadlinesAndLate(s.app);
     s.prompts.Messages.clear();
     StartReceive(BankRun(false, 1), false);
     ASSERT_EQ(s.HoldAnswers().size(), 1u);
