@@ -155,8 +155,9 @@ class ClockedTimer;
 struct TimerPark {
   ManualClock* clock = nullptr;
   std::set<ClockedTimer*> timers;
-  // Looks at the program after each timer fired.
-  std::function<void()> AfterFire;
+  // Looks at the program before and after each timer fired.
+  std::function<void(const Timer& fired)> BeforeFire;
+  std::function<void(const Timer& fired)> AfterFire;
 };
 
 class ClockedTimer : public Timer {
@@ -193,8 +194,9 @@ void AdvanceTo(TimerPark& park, std::int64_t until) {
       if (t->IsActive() && t->Due() <= until && (!next || t->Due() < next->Due())) next = t;
     if (!next) break;
     if (next->Due() > park.clock->NowMs()) park.clock->Advance(next->Due() - park.clock->NowMs());
+    if (park.BeforeFire) park.BeforeFire(*next);
     next->Fire();
-    if (park.AfterFire) park.AfterFire();
+    if (park.AfterFire) park.AfterFire(*next);
   }
   if (until > park.clock->NowMs()) park.clock->Advance(until - park.clock->NowMs());
 }
@@ -287,6 +289,11 @@ struct Session {
   bool combiSend = false;
   std::map<std::uint64_t, int> combiElements;
   std::set<int> combiAcked;
+  // The parameter-list send's rows (unsynchronised, they are entries of no
+  // act): the entries made by its OK and by its timer; the newest ticket
+  // before its timer fired.
+  std::set<std::uint64_t> listRows;
+  std::uint64_t listFloor = 0;
 };
 
 [[maybe_unused]] void Broken(Session& s, Group g, const std::string& what, const char* file, int line) {
@@ -846,13 +853,25 @@ void AskAgain(Session& s, int n) {
   }
 }
 
+// The entries of the parameter-list send's rows made since `newest`.
+void ListRows(Session& s, std::uint64_t newest) {
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (e.Ticket > newest && e.Function == 0x41) s.listRows.insert(e.Ticket);
+}
+
 // The parameter-list send of the mode's edit (one group or all, synchronised
 // or not), OK again over a running one, or Cancel.
 void ListSend(Session& s, int n) {
   Application& app = *s.app;
   ListTransmit& w = app.Transfer().ListTransmitWindow();
   if (n % 8 == 7) {
-    if (app.Lists().Running()) Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::ListSend));
+    if (app.Lists().Running()) {
+      // Synchronised, the row waiting for its ACK; not, every row still held.
+      if (const std::uint64_t ticket = app.Waits().TicketOf(WaitFor::ListSend); ticket != 0)
+        Stopping(s, nullptr, ticket);
+      for (const Conversation::Entry& e : app.Talk().Entries())
+        if (e.Held && s.listRows.count(e.Ticket)) s.stopped.insert(e.Ticket);
+    }
     w.CancelClicked();
     return;
   }
@@ -865,7 +884,9 @@ void ListSend(Session& s, int n) {
   const int choice = (n / 3) % 2 ? -1 : 0;
   w.SyncClicked(n % 2 == 1);
   w.ShowMe(choice, (n / 6) % 4);
+  const std::uint64_t newest = Newest(s);
   w.OkClicked();
+  ListRows(s, newest);
   if (over && app.Lists().Running())
     PROPERTY(s, kLists, w.TransmitAllMode == choice,
              "a list send started over a running one lost its group choice (" + std::to_string(choice) + " became " +
@@ -893,10 +914,12 @@ void CombiSend(Session& s, int n) {
   std::array<bool, 8> flags{};
   flags[1] = n % 2 == 1;
   flags[4] = n % 4 >= 2;
+  // (A send refused, one still running for instance, leaves what was seen
+  // of the send before: its elements and ACKs are still the ones judged.)
+  if (!StartCombiWithProgramsSend(app, c, flags, n % 8 >= 4)) return;
   s.combiSend = true;
   s.combiElements.clear();
   s.combiAcked.clear();
-  StartCombiWithProgramsSend(app, c, flags, n % 8 >= 4);
 }
 
 void Step(Session& s, int what, int n) {
@@ -1117,7 +1140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HoldWhatTheInstrumentHolds(s);
   s.system.OnSend = [&s](const Bytes& m) { OnSend(s, m); };
   s.prompts.OnSaid = [&s](const std::string& text) { SaidWords(s, text); };
-  s.park.AfterFire = [&s] { Observe(s); };
+  s.park.BeforeFire = [&s](const Timer&) { s.listFloor = Newest(s); };
+  s.park.AfterFire = [&s](const Timer& fired) {
+    if (&fired == &s.app->Transfer().ListTransmitWindow().Timer1()) ListRows(s, s.listFloor);
+    Observe(s);
+  };
   app.Ports().Attach(&s.system);
   app.RunFlags().OfflineMode = false;
   app.Ports().OpenMidiPorts();

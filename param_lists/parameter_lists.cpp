@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/conversation.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/combi_view.h"
@@ -178,6 +179,7 @@ void ParameterLists::Start(ParameterListKind kind) {
     last = ParameterListNumber(header->Cell(2));
   }
   w.Caption = "Transmitting " + caption;
+  runGroup_ = caption;
   L.ListTransmitFirst = first;
   L.ListTransmitLast = last;
   L.ListTransmitNext = first;
@@ -188,6 +190,9 @@ void ParameterLists::Start(ParameterListKind kind) {
     runKind_ = kind;
     runMode_ = s.Edit.CurrentMode;
     lastRow_.clear();
+    runAll_ = w.TransmitAllMode != 0;
+    handed_.clear();
+    sentWords_ = StoppedWords();
   }
   running_ = true;
   Step(kind);
@@ -196,6 +201,8 @@ void ParameterLists::Start(ParameterListKind kind) {
 
 void ParameterLists::EndRun() {
   running_ = false;
+  // (A transmission that sent its last row leaves the rows still held to go.)
+  handed_.clear();
   app_.Waits().Drop(WaitFor::ListSend);
   ListTransmit& w = app_.Transfer().ListTransmitWindow();
   app_.State().Transfers.ListTransmitSync = false;
@@ -209,17 +216,21 @@ void ParameterLists::SendNextParameter() {
 }
 
 std::function<std::string(const std::string&)> ParameterLists::StoppedWords() const {
-  const ListTransmit& w = app_.Transfer().ListTransmitWindow();
   const ParameterListState& L = app_.State().Lists;
   const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
-  const std::string group = w.Caption.rfind("Transmitting ", 0) == 0 ? w.Caption.substr(13) : w.Caption;
-  const bool allGroups = w.TransmitAllMode != 0;
+  // (The group that runs: a window shown again for the next transmission
+  // has its caption already.)
+  const std::string& group = runGroup_;
+  const bool allGroups = runAll_;
   return [left, group, allGroups, row = lastRow_](const std::string& why) {
     std::string text = "The parameter list transmission stopped" +
                        (row.empty() ? std::string() : " after " + row + " of " + group) + ": " + why + ".";
     if (left > 0 || allGroups) {
       text += "\nNot sent:";
-      if (left > 0) text += " the " + std::to_string(left) + (left > 1 ? " rows after it" : " row after it");
+      if (left > 0)
+        text += " the " + std::to_string(left) +
+                (row.empty() ? (left > 1 ? " rows of " : " row of ") + group
+                             : std::string(left > 1 ? " rows after it" : " row after it"));
       if (left > 0 && allGroups) text += " and";
       if (allGroups) text += " the groups after " + group;
       text += ".";
@@ -236,7 +247,12 @@ void ParameterLists::Stop(const std::string& why, bool closeWindow) {
     // Its words and its end are the wait's.
     waits.End(WaitFor::ListSend, why + " before " + waits.Instrument() + " answered");
   } else {
-    const std::string words = StoppedWords()(why);
+    // The rows still held behind an earlier answer are not sent: the words
+    // name the last row that went.
+    RowsGone();
+    const std::string words = (handed_.empty() ? StoppedWords() : sentWords_)(why);
+    for (const HandedRow& row : handed_) app_.Talk().Cancel(row.ticket);
+    handed_.clear();
     EndRun();
     app_.Ui().ShowMessage(words);
   }
@@ -287,10 +303,26 @@ void ParameterLists::Step(ParameterListKind kind) {
     if (w.Changed) w.Changed();
     if (!sync) {
       lastRow_ = rowName;
+      const Conversation& talk = app_.Talk();
+      const std::uint64_t newest = talk.Entries().empty() ? 0 : talk.Entries().back().Ticket;
       (void)Send(kind, group, parameter, value);
+      // The change's entry, when the sender made one, is the newest.
+      const std::uint64_t ticket =
+          !talk.Entries().empty() && talk.Entries().back().Ticket > newest ? talk.Entries().back().Ticket : 0;
+      RowsGone();
+      if (ticket != 0 && talk.Waiting(ticket) && !talk.Sent(ticket)) handed_.push_back({ticket, StoppedWords()});
+      else if (handed_.empty()) sentWords_ = StoppedWords();
       return;
     }
     if (WaitForAck(rowName, [&] { (void)Send(kind, group, parameter, value); })) return;
+  }
+}
+
+void ParameterLists::RowsGone() {
+  const Conversation& talk = app_.Talk();
+  while (!handed_.empty() && !(talk.Waiting(handed_.front().ticket) && !talk.Sent(handed_.front().ticket))) {
+    sentWords_ = std::move(handed_.front().words);
+    handed_.pop_front();
   }
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 
@@ -76,6 +78,8 @@ class ParameterLists {
   std::function<std::string(const std::string& why)> StoppedWords() const;
   // False when the sender refused the change (and said why).
   bool Send(ParameterListKind kind, int group, int parameter, int value);
+  // Unsynchronised: takes the rows that went out off the rows handed on.
+  void RowsGone();
   // Synchronised: sends the row's change through `send`, waiting for its own ACK; false
   // when nothing went out (the sender refused it and said why).
   bool WaitForAck(const std::string& rowName, const std::function<void()>& send);
@@ -87,8 +91,22 @@ class ParameterLists {
   ParameterListKind runKind_ = ParameterListKind::Program;
   int runMode_ = -1;
   std::string lastRow_;
+  // The caption of the group that runs, and whether the groups after it go.
+  std::string runGroup_;
+  bool runAll_ = false;
   // A transmission ended by another that takes over its window.
   bool keepWindow_ = false;
+  // Unsynchronised, a row handed on may wait in the conversation behind an
+  // earlier answer: the rows still held, oldest first, each with the words
+  // as they stood once it was handed on, and the words as they stood after
+  // the newest row that went out. A transmission stopped takes its held
+  // rows with it and is said as of the last row that went.
+  struct HandedRow {
+    std::uint64_t ticket = 0;
+    std::function<std::string(const std::string& why)> words;
+  };
+  std::deque<HandedRow> handed_;
+  std::function<std::string(const std::string& why)> sentWords_;
   // The change names of each list by group and parameter, made on first
   // use for the model they were made for.
   struct RowName {

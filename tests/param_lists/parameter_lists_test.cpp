@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/initial_records.h"
 #include "combi/song_setup_files.h"
@@ -12,6 +13,7 @@
 #include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
 
@@ -355,6 +357,48 @@ TEST(ListTransmission, OneGroupOfACombination) {
   run.w.OkClicked();
   run.TickToEnd();
   EXPECT_EQ(s.SentWith(0x41).size(), 15u);
+}
+
+// Unsynchronised, the rows handed on once earlier answers are overdue wait
+// in the conversation behind them: a transmission stopped takes them with
+// it, whatever stopped it, and says it stopped after the last row that went.
+TEST(ListTransmission, AStoppedTransmissionTakesItsHeldRowsWithIt) {
+  struct Road {
+    const char* name;
+    std::function<void(ListTransmit&)> stop;
+    const char* why;
+  };
+  const Road roads[] = {
+      {"Cancel", [](ListTransmit& w) { w.CancelClicked(); }, "it was cancelled"},
+      {"the window closed", [](ListTransmit& w) { w.Closed(); }, "its window was closed"},
+      {"the mode changed", [](ListTransmit& w) { w.ModeChanged(); }, "the mode changed"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    StandInSession s;
+    ListRun run(s);
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.CombiEdit;
+    ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+    run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS: four rows
+    run.w.OkClicked();
+    Manual(run.w.Timer1()).Tick();
+    ASSERT_EQ(s.SentWith(0x41).size(), 2u);
+    // Their ACKs lost and overdue: the next rows wait behind them.
+    s.HoldAnswers();
+    test::PastDeadlines(s.app);
+    Manual(run.w.Timer1()).Tick();
+    Manual(run.w.Timer1()).Tick();
+    EXPECT_EQ(s.SentWith(0x41).size(), 2u);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 2u);
+    s.prompts.Messages.clear();
+    road.stop(run.w);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+    test::PastLate(s.app);
+    EXPECT_EQ(s.SentWith(0x41).size(), 2u);  // nothing of it after the stop
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0], std::string("The parameter list transmission stopped after SWITCH of ARPEGGIO SETTINGS: ") +
+                                         road.why + ".\nNot sent: the 2 rows after it.");
+  }
 }
 
 TEST(ListTransmission, ProgramCommonGroupSendsFourteen) {
