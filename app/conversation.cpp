@@ -491,7 +491,10 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Function = it->Function;
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
-    taken.Owned = it->By != nullptr;
+    // A request for data that went out through ports since changed is as
+    // an ended act's: its answer, come through the reopened ports, changes
+    // nothing (a selection's program is not loaded nor its mark cleared).
+    taken.Owned = it->By != nullptr || (it->PortsChanged && it->Expects.Kind != Answer::Ack);
     taken.Of = it->By;
     const Answer kind = it->Expects.Kind;
     if (taken.Late) {

@@ -250,7 +250,7 @@ class Conversation {
     bool Refused = false;  // an ERR
     bool Late = false;
     Asker* By = nullptr;  // null: the entry belongs to no act (or its act ended)
-    bool Owned = false;   // the entry was an act's (ended or not)
+    bool Owned = false;   // an act's (ended or not), or a data request sent before the ports changed
     Asker* Of = nullptr;  // the act the entry was made for, ended or not (null: none, or forgotten)
     std::uint64_t Ticket = 0;
     std::string What;  // the entry's name

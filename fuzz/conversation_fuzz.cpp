@@ -21,7 +21,8 @@
 //   and every wait and act started ended once;
 // - mark: while the editor does not hold the item of the slot last selected
 //   in a bank window (its request unanswered, or answered by another), the
-//   selection's "not received" mark stays;
+//   selection's "not received" mark stays (a dump from the instrument's
+//   panel its request's entry took is its answer: nothing tells them apart);
 // - selection: Copy, Write and SEND do not take the editor's item as the
 //   selected slot's while the editor does not hold that slot's item;
 // - store: the editor's image holds in a slot only what the instrument held
@@ -223,6 +224,7 @@ struct Reply {
   Bytes message;
   std::uint64_t ticket = 0;
   std::string answers;  // the name of the message answered
+  std::string item;     // a dump of the current item from the panel: the item's name
 };
 
 // A selection in a bank window: the slot and the ticket of its request.
@@ -258,6 +260,10 @@ struct Session {
   Selection latest[2];
   std::map<std::uint64_t, std::tuple<bool, int, int>> selections;
   std::map<std::uint64_t, std::string> selectionAnswers;
+  // The dumps from the instrument's panel a selection's entry took, by its
+  // ticket: the program cannot tell one from its answer (the protocol
+  // carries no request ids), so the editor holds it as the slot's.
+  std::map<std::uint64_t, std::string> selectionPanelDumps;
   // The selection whose request is being sent (it goes out before its
   // ticket is known, when nothing holds it).
   std::optional<std::tuple<bool, int, int>> selecting;
@@ -362,6 +368,9 @@ std::string NotHeld(Session& s, bool programs) {
       NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
   // (An editor that holds no item takes none as the slot's.)
   if (held == expected || held.empty()) return {};
+  if (const auto panel = s.selectionPanelDumps.find(sel.Ticket);
+      panel != s.selectionPanelDumps.end() && held == panel->second)
+    return {};
   return "the editor holds \"" + held + "\", not \"" + expected + "\" of " +
          SlotName(s, programs, sel.Bank, sel.Number) + ", the slot selected";
 }
@@ -495,7 +504,7 @@ void OnSend(Session& s, const Bytes& message) {
                  sysex ? static_cast<unsigned>(function) : static_cast<unsigned>(static_cast<unsigned char>(message[0])),
                  static_cast<unsigned long long>(ticket), sysex ? s.app->Talk().NameOf(message).c_str() : "");
   const std::string answers = sysex ? s.app->Talk().NameOf(message) : std::string();
-  for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket, answers});
+  for (Bytes& reply : s.standIn->Feed(message)) s.replies.push_back({std::move(reply), ticket, answers, {}});
   if (function == 0x4C || function == 0x11) RecordHistory(s, true);
   if (function == 0x4D || function == 0x11) RecordHistory(s, false);
 }
@@ -623,8 +632,15 @@ void Deliver(Session& s, bool lose) {
                  r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
   s.app->Ports().OnInstrumentMessage(r.message);
   Observe(s);
-  if (r.ticket == 0) return;
   const std::set<std::uint64_t> after = Tickets(s);
+  if (r.ticket == 0) {
+    // A panel's dump of the current item taken by a selection's entry, as
+    // its answer would be.
+    if (!r.item.empty())
+      for (std::uint64_t t : before)
+        if (!after.count(t) && s.selections.count(t)) s.selectionPanelDumps[t] = r.item;
+    return;
+  }
   const auto find = [&snapshot](std::uint64_t t) -> const Conversation::Entry* {
     for (const Conversation::Entry& e : snapshot)
       if (e.Ticket == t) return &e;
@@ -695,15 +711,22 @@ void Deliver(Session& s, bool lose) {
 void PanelDump(Session& s, int which) {
   const Bytes& h = s.app->Profile().SysExHeader;
   Bytes request;
+  std::string item;
   switch (which % 3) {
-    case 0: request = h + rec::Of({0x10, 0x00, 0xF7}); break;
-    case 1: request = h + rec::Of({0x19, 0x00, 0xF7}); break;
+    case 0:
+      request = h + rec::Of({0x10, 0x00, 0xF7});
+      item = NameOf(s.standIn->CurrentProgram);
+      break;
+    case 1:
+      request = h + rec::Of({0x19, 0x00, 0xF7});
+      item = NameOf(s.standIn->CurrentCombi);
+      break;
     default: request = h + rec::Of({0x1C, 0x20, which % 128, 0x00, 0xF7}); break;
   }
   // (The panel sends the dump, whatever the instrument answers requests with.)
   const bool requestsToo = s.standIn->RequestsToo;
   s.standIn->RequestsToo = false;
-  for (Bytes& reply : s.standIn->Feed(request)) s.replies.push_back({std::move(reply), 0, {}});
+  for (Bytes& reply : s.standIn->Feed(request)) s.replies.push_back({std::move(reply), 0, {}, item});
   s.standIn->RequestsToo = requestsToo;
 }
 

@@ -11,6 +11,7 @@
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
 #include "effects/effect_system.h"
+#include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -82,6 +83,32 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
     EXPECT_EQ(m.Mark() == 0, c.cleared);
     EXPECT_EQ(m.s.app.Midi().SelectionFault(true).empty(), c.cleared) << m.s.app.Midi().SelectionFault(true);
   }
+}
+
+// A006 clicked and the MIDI ports changed before its answer came: the answer
+// that still comes through the reopened ports is its request's, sent before
+// the change, and is dropped as late: the editor keeps A005's program, the
+// mark stays A006's, and SEND refuses naming A006.
+TEST(SelectionMark, AnAnswerThroughThePortsReopenedIsDroppedAsLate) {
+  Marked m;
+  m.Select(5);
+  m.s.Pump();
+  m.Select(6);
+  const auto answer = m.s.HoldAnswers();
+  const Bytes before = m.s.app.Program().BuildCurrentProgram();
+  ASSERT_NE(before, m.s.app.Image().Program(0, 6));
+  m.s.app.Midi().PortsChanged("the MIDI ports changed");
+  m.s.Give(answer);
+  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), before);
+  EXPECT_NE(m.Mark(), 0u);
+  EXPECT_NE(m.s.app.Midi().SelectionFault(true).find("program A006"), std::string::npos)
+      << m.s.app.Midi().SelectionFault(true);
+  const std::size_t sent = m.s.link.Sent.size();
+  m.s.prompts.Messages.clear();
+  m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+  EXPECT_EQ(m.s.link.Sent.size(), sent);
+  ASSERT_EQ(m.s.prompts.Messages.size(), 1u);
+  EXPECT_NE(m.s.prompts.Messages[0].find("program A006"), std::string::npos) << m.s.prompts.Messages[0];
 }
 
 // An effect put into the program being edited while A006's answer is owed:
