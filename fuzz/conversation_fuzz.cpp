@@ -824,10 +824,13 @@ void AskAgain(Session& s, int n) {
     for (const Conversation::Entry& e : app.Talk().Entries()) {
       if (e.Ticket <= newest || !e.Held) continue;
       // What it waits behind: an earlier entry its answer could be taken by
-      // that is not only an ended act's, or a message held before it.
+      // that is not only an ended act's (one sent through ports since
+      // changed is waited for: its answer may still come through the new
+      // ones), or a message held before it.
       bool behindOther = false;
       for (const Conversation::Entry& f : app.Talk().Entries())
-        if (f.Ticket < e.Ticket && ((f.Expects.Kind == e.Expects.Kind && !(f.By && (f.Abandoned || f.Expired))) ||
+        if (f.Ticket < e.Ticket && ((f.Expects.Kind == e.Expects.Kind &&
+                                     (f.PortsChanged || !(f.By && (f.Abandoned || f.Expired)))) ||
                                     (f.Held && f.Ticket <= newest)))
           behindOther = true;
       PROPERTY(s, kAgain, behindOther,
