@@ -476,10 +476,15 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   if (answer.Kind == Answer::None) return taken;
   RunDue();
   std::uint64_t oldest = OldestFor(answer);
-  if (oldest == 0 && refusal) {
-    // An ERR owed to no ACK entry refuses a request for data: the oldest sent.
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.Held; });
-    if (it != entries_.end()) oldest = it->Ticket;
+  if (refusal) {
+    // An ERR may refuse any request the instrument was sent (a request for
+    // data it will not give as well as a dump or a parameter change), and it
+    // answers in order: the ERR is the oldest sent entry's, of whatever kind
+    // (a universal identity request is never refused by one). Sent entries
+    // come before held ones.
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [](const Entry& e) { return e.Held || e.Expects.Kind != Answer::Identity; });
+    oldest = it != entries_.end() && !it->Held ? it->Ticket : 0;
   }
   if (const std::uint64_t ticket = oldest; ticket != 0) {
     const auto it = Locate(ticket);

@@ -76,17 +76,31 @@ bool SelectionAnswered(const Conversation::Taken& taken, std::uint64_t asked) {
   return asked != 0 && taken.Matched && taken.Ticket == asked;
 }
 
+// The newest entry whose request had gone out when a message came (0:
+// none): what was sent after it came cannot be what it answers. Sent
+// entries come before held ones.
+std::uint64_t NewestSent(const Conversation& talk) {
+  const auto& entries = talk.Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (!it->Held) return it->Ticket;
+  return 0;
+}
+
 // What an ERR taken by an entry no act waits on may have refused: that
-// entry's request, or, while other requests sent are still owed an ACK or
-// ERR (any of which it may answer, should an answer before it have been
-// lost), one of them: each named once, the entry's own first, at most six
-// (`more`: others besides).
-std::vector<std::string> MayHaveRefused(const Conversation& talk, const std::string& taken, bool& more) {
+// entry's request, or, while other requests that had gone out when it came
+// (`sentBefore`: the newest of them) are still owed an answer, one of them:
+// an ERR may refuse any of them, a request for data as well as a dump or a
+// parameter change, should an answer before it have been lost. Each named
+// once, the entry's own first, at most six (`more`: others besides).
+std::vector<std::string> MayHaveRefused(const Conversation& talk, const std::string& taken,
+                                        std::uint64_t sentBefore, bool& more) {
   constexpr std::size_t kNamed = 6;
   std::vector<std::string> names{taken};
   more = false;
   for (const Conversation::Entry& e : talk.Entries()) {
-    if (e.Held || e.Expects.Kind != Answer::Ack) continue;
+    if (e.Held || e.Ticket > sentBefore) break;
+    // (A universal identity request is never refused.)
+    if (e.Expects.Kind == Answer::Identity) continue;
     std::string name = talk.Named(e);
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
     if (names.size() == kNamed) {
@@ -132,6 +146,9 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // Which request the instrument's message answers: the oldest that expects
   // it. The program's own loop-back answers nothing.
   Conversation::Taken taken;
+  // (What had gone out when an ERR came: it may refuse any of those.)
+  const bool err = !IsIdentityReply(message) && rec::Get(message, 5) == kErr;
+  const std::uint64_t sentBefore = fromInstrument && err ? NewestSent(app_.Talk()) : 0;
   if (fromInstrument) taken = app_.Talk().Take(message);
   Reply reply;
   reply.Message = message;
@@ -143,8 +160,13 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // refusal is still said, once. Its act is told (an element it went past
   // counts only its own ACK).
   if (taken.Late && taken.Owned) {
-    if (taken.Refused)
-      app_.Ui().ShowMessage("The " + p.ModelName + " refused " + taken.What + " after the wait for it had ended.");
+    if (taken.Refused) {
+      bool more = false;
+      const std::string refused = OneOf(MayHaveRefused(app_.Talk(), taken.What, sentBefore, more), more);
+      app_.Ui().ShowMessage("The " + p.ModelName + " refused " + refused +
+                            (refused == taken.What ? " after the wait for it had ended."
+                                                   : " (the wait for " + taken.What + " had ended)."));
+    }
     if (taken.Of) taken.Of->Answered(taken.Ticket, reply);
     return;
   }
@@ -156,7 +178,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     if (taken.By)
       taken.By->Answered(taken.Ticket, reply);
     else if (function == kErr)
-      Refused(taken);
+      Refused(taken, sentBefore);
     return;
   }
   s.Run.ApplyingReceivedData = true;
@@ -283,7 +305,7 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   parts_.Services().SaveGlobalToStore();
 }
 
-void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
+void ReceiveDispatcher::Refused(const Conversation::Taken& taken, std::uint64_t sentBefore) {
   if (!taken.Matched) {
     // An ERR to nothing the record still holds (its entry had left it): what
     // it refused cannot be told, but that a refusal came is said.
@@ -296,7 +318,7 @@ void ReceiveDispatcher::Refused(const Conversation::Taken& taken) {
   // named for certain only when no other request sent is owed an answer of
   // its kind.
   bool more = false;
-  std::vector<std::string> mayBe = MayHaveRefused(app_.Talk(), taken.What, more);
+  std::vector<std::string> mayBe = MayHaveRefused(app_.Talk(), taken.What, sentBefore, more);
   const std::string what = OneOf(mayBe, more);
   const int function = taken.Function;
   if (function == sysex::kParameterChange || function == sysex::kDrumParameterChange ||

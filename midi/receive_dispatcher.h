@@ -61,7 +61,9 @@ class ReceiveDispatcher {
   // An ERR no act waits for: the refusal of a parameter change is gathered
   // with those close to it; another is said once, naming it; one that
   // answered nothing in the record is said as such.
-  void Refused(const Conversation::Taken& taken);
+  // `sentBefore`: the newest entry whose request had gone out when the ERR
+  // came (what was sent after it cannot be what it refused).
+  void Refused(const Conversation::Taken& taken, std::uint64_t sentBefore);
   void ReceiveGlobalData(const Bytes& message);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();

@@ -119,27 +119,29 @@ TEST_F(ConversationTest, AnAnswerGoesToTheOldestRequestThatExpectsIt) {
   EXPECT_FALSE(talk.Take(Ack()).Matched);
 }
 
-// An ERR refuses the oldest request owed an ACK; with none owed, it is the
-// refusal of the oldest request sent (one for data the instrument will not
-// give), whose act it goes to, also when that entry is late; with nothing
-// sent it is taken by nothing.
-TEST_F(ConversationTest, AnErrWithNoAckOwedRefusesTheOldestRequestSent) {
+// An ERR may refuse any request, and the instrument answers in order: it
+// refuses the oldest request sent, of whatever kind (a request for data the
+// instrument will not give as well as a parameter change), never an identity
+// request; its act is given it, also when that entry is late; with nothing
+// sent that it could refuse, it is taken by nothing.
+TEST_F(ConversationTest, AnErrRefusesTheOldestRequestSentOfAnyKind) {
   Recorder get;
+  const std::uint64_t identity = talk.Send(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
   const std::uint64_t kit = talk.Send(KitRequest(3));
   const std::uint64_t own = talk.Ask(get, [&] { talk.Send(CurrentProgramRequest()); });
   const std::uint64_t change = talk.Send(Change());
   const Conversation::Taken first = talk.Take(Err());
-  EXPECT_EQ(first.Ticket, change);
+  EXPECT_EQ(first.Ticket, kit);
+  EXPECT_TRUE(first.Refused);
+  EXPECT_EQ(first.What, "drum kit 003");
   const Conversation::Taken second = talk.Take(Err());
-  EXPECT_EQ(second.Ticket, kit);
-  EXPECT_TRUE(second.Refused);
-  EXPECT_EQ(second.What, "drum kit 003");
-  const Conversation::Taken third = talk.Take(Err());
-  EXPECT_EQ(third.Ticket, own);
-  EXPECT_EQ(third.By, &get);
-  EXPECT_EQ(third.Of, &get);
-  EXPECT_EQ(third.What, "the current program");
+  EXPECT_EQ(second.Ticket, own);
+  EXPECT_EQ(second.By, &get);
+  EXPECT_EQ(second.Of, &get);
+  EXPECT_EQ(second.What, "the current program");
+  EXPECT_EQ(talk.Take(Err()).Ticket, change);
   EXPECT_FALSE(talk.Take(Err()).Matched);
+  EXPECT_TRUE(talk.Waiting(identity));
   // Past its deadline, the entry's act is still named (Of), not as the one
   // waiting (By).
   const std::uint64_t again = talk.Ask(get, [&] { talk.Send(CurrentProgramRequest()); });

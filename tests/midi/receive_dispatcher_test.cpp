@@ -7,6 +7,7 @@
 #include "app/codec.h"
 #include "app/list_routines.h"
 #include "app/prompts.h"
+#include "midi/sysex_messages.h"
 #include "shell/receive_hookup.h"
 #include "support/conversation_clock.h"
 #include "support/receive_fakes.h"
@@ -405,6 +406,74 @@ TEST(ReceiveDispatcher, ErrToASendNoActWaitsForNamesTheSend) {
             std::vector<std::string>{"The Triton KBD refused program A006."});
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_TRUE(f.App.Talk().Entries().empty());
+}
+
+// An ERR is taken by the oldest request sent, of whatever kind (the
+// instrument answers in order): a request for data it refuses goes to its
+// act, not to a send made after it. One taken by a request no act waits on,
+// or whose act has ended, names every request that had gone out when it came
+// and is still owed an answer (it may be any of them, should an answer
+// before it have been lost), never one that went out after it came.
+TEST(ReceiveDispatcher, AnErrNamesEveryRequestItMayRefuseAndNoneSentAfterIt) {
+  const auto kit3 = [](const ModelProfile& p) { return sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, 3); };
+  const auto current = [](const ModelProfile& p) { return KorgMessage(p, {0x10, 0}); };
+  const auto slotA6 = [](const ModelProfile& p) { return test::SlotDump(p, 0x4C, 0, 6, Filled(540, 'S')); };
+  const struct {
+    const char* name;
+    // Sends what is owed before the ERR comes; the ticket of the act's
+    // request (0: none).
+    std::function<std::uint64_t(Application&, RecordingAct&)> send;
+    std::string note;  // what the act is given, after its ticket
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a kit asked for by no act, then a slot sent",
+       [&](Application& app, RecordingAct&) {
+         app.Talk().Send(kit3(app.Profile()));
+         app.Talk().Send(slotA6(app.Profile()));
+         return std::uint64_t{0};
+       },
+       "",
+       {"The Triton KBD refused one of: drum kit 003, program A006."}},
+      {"the current program asked for by an act, then a slot sent",
+       [&](Application& app, RecordingAct& act) {
+         const std::uint64_t t = act.Ask(current(app.Profile()));
+         app.Talk().Send(slotA6(app.Profile()));
+         return t;
+       },
+       " ERR the current program",
+       {}},
+      {"what the refusal lets go out is not named",
+       [&](Application& app, RecordingAct& act) {
+         app.Talk().Send(kit3(app.Profile()));
+         act.Ask(kit3(app.Profile()));
+         app.Talk().Send(slotA6(app.Profile()));
+         EXPECT_EQ(app.Talk().HeldCount(), 2u);
+         return std::uint64_t{0};
+       },
+       "",
+       {"The Triton KBD refused drum kit 003."}},
+      {"the current program of an act that ended, then a slot sent",
+       [&](Application& app, RecordingAct& act) {
+         const std::uint64_t t = act.Ask(current(app.Profile()));
+         test::PastDeadlines(app);
+         app.Talk().Send(slotA6(app.Profile()));
+         return t;
+       },
+       " ERR the current program late",
+       {"The Triton KBD refused one of: the current program, program A006 (the wait for the current program had "
+        "ended)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReceiveFixture f;
+    RecordingAct act(f.App);
+    const std::uint64_t asked = c.send(f.App, act);
+    f.App.Receive().ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
+    EXPECT_EQ(f.App.Talk().HeldCount(), 0u);
+    EXPECT_EQ(act.notes, asked ? std::vector<std::string>{std::to_string(asked) + c.note} : std::vector<std::string>{});
+    EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages, c.said);
+    EXPECT_FALSE(f.App.Receive().RefusalTimer().IsActive());
+  }
 }
 
 // A wait whose deadline passed is not answered by its late answer, nor by
