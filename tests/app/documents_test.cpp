@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,19 +47,45 @@ std::vector<fs::path> Documents() {
   return docs;
 }
 
-// The lines a reader sees as text: fenced and indented code left out, and
+std::string WithoutCodeSpans(const std::string& line) {
+  std::string out;
+  bool code = false;
+  for (char c : line) {
+    if (c == '`')
+      code = !code;
+    else if (!code)
+      out += c;
+  }
+  return out;
+}
+
+// Runs of white space made one space, and the ends trimmed.
+std::string Collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Every occurrence of `what` taken out.
+std::string Without(std::string text, const std::string& what) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+  return text;
+}
+
+// The lines a reader sees as text: fenced and indented code made empty, and
 // code spans taken out of the rest.
 std::vector<std::string> ProseLines(const std::string& text) {
   std::vector<std::string> out;
   bool fenced = false;
-  for (std::string line : Lines(text)) {
-    if (line.rfind("```", 0) == 0) {
-      fenced = !fenced;
-      continue;
-    }
-    if (fenced || line.rfind("    ", 0) == 0 || line.rfind("\t", 0) == 0) continue;
-    line = std::regex_replace(line, std::regex("`[^`]*`"), "");
-    out.push_back(line);
+  for (const std::string& line : Lines(text)) {
+    if (line.rfind("```", 0) == 0) fenced = !fenced;
+    const bool code = fenced || line.rfind("```", 0) == 0 || line.rfind("    ", 0) == 0 || line.rfind("\t", 0) == 0;
+    out.push_back(code ? std::string() : WithoutCodeSpans(line));  // one line each, so that lines are counted
   }
   return out;
 }
@@ -71,14 +96,21 @@ struct Link {
   int line = 0;
 };
 
+// Inline links and pictures: [text](target) and ![text](target "title").
 std::vector<Link> LinksOf(const std::string& text) {
   std::vector<Link> links;
-  static const std::regex link(R"((!?)\[[^\]]*\]\(([^)\s]+)(?:\s+"[^"]*")?\))");
   int n = 0;
   for (const std::string& line : ProseLines(text)) {
     ++n;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), link); it != std::sregex_iterator(); ++it)
-      links.push_back({(*it)[1].length() > 0, (*it)[2].str(), n});
+    for (std::size_t open = line.find('['); open != std::string::npos; open = line.find('[', open + 1)) {
+      const std::size_t close = line.find(']', open);
+      if (close == std::string::npos || close + 1 >= line.size() || line[close + 1] != '(') continue;
+      const std::size_t end = line.find(')', close);
+      if (end == std::string::npos) continue;
+      std::string target = line.substr(close + 2, end - close - 2);
+      target = target.substr(0, target.find(' '));
+      links.push_back({open > 0 && line[open - 1] == '!', target, n});
+    }
   }
   return links;
 }
@@ -109,9 +141,13 @@ std::set<std::string> AnchorsOf(const std::string& text) {
   return anchors;
 }
 
+// A link with a scheme (https:, mailto:) leads out of the project.
 bool External(const std::string& target) {
-  static const std::regex scheme("^[A-Za-z][A-Za-z0-9+.-]*:");
-  return std::regex_search(target, scheme);
+  std::size_t i = 0;
+  while (i < target.size() && (std::isalnum(static_cast<unsigned char>(target[i])) || target[i] == '+' ||
+                               target[i] == '.' || target[i] == '-'))
+    ++i;
+  return i > 0 && i < target.size() && target[i] == ':' && std::isalpha(static_cast<unsigned char>(target[0]));
 }
 
 // Width and height of a PNG file, from its header; {0, 0} when it is none.
@@ -200,7 +236,7 @@ std::vector<std::string> ReadmeSteps(const std::string& readme) {
       steps.back() += " " + line.substr(3);
     }
   }
-  for (std::string& s : steps) s = std::regex_replace(s, std::regex(R"(\*\*)"), "");
+  for (std::string& s : steps) s = Collapsed(Without(s, "**"));
   return steps;
 }
 
@@ -210,11 +246,20 @@ std::vector<std::string> HelpSteps(const std::string& html) {
   if (start == std::string::npos) return steps;
   const std::size_t end = html.find("</ol>", start);
   const std::string list = html.substr(start, end - start);
-  static const std::regex item(R"(<li>([\s\S]*?)</li>)");
-  for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it) {
-    std::string s = std::regex_replace((*it)[1].str(), std::regex("<[^>]*>"), "");
-    s = std::regex_replace(s, std::regex(R"(\s+)"), " ");
-    steps.push_back(s);
+  for (std::size_t at = list.find("<li>"); at != std::string::npos; at = list.find("<li>", at + 1)) {
+    const std::size_t stop = list.find("</li>", at);
+    if (stop == std::string::npos) break;
+    std::string item, raw = list.substr(at + 4, stop - at - 4);
+    bool tag = false;
+    for (char c : raw) {
+      if (c == '<')
+        tag = true;
+      else if (c == '>')
+        tag = false;
+      else if (!tag)
+        item += c;
+    }
+    steps.push_back(Collapsed(item));
   }
   return steps;
 }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,7 @@
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "effects/ui/tri_mfx.h"
+#include "drums_arp_global/drum_kits.h"
 #include "files/all_data_file.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
@@ -58,6 +60,8 @@
 #include "param_lists/ui/list_par.h"
 #include "program/ui/cmb_prgsel.h"
 #include "program/ui/patch_view.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/ui/prop_prg.h"
 #include "program/ui/section_windows.h"
 #include "shell/main_commands.h"
@@ -370,6 +374,12 @@ int PictureRun::Run() {
   Settle(500);
   Shot("program-edit", {programs});
 
+  // IFX 1 clicked on the editor's page: the effect's window.
+  QTest::mouseClick(programs->Pane()->Page()->ParV(32), Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  Shot("effect", {programs, Window(WindowId::EffectWindow0)});
+  if (QWidget* w = Window(WindowId::EffectWindow0)) w->hide();
+
   // WRITE on the tool bar: the Write window over the editor.
   WhileOpen([this] { main_->ToolbarButton("Write")->trigger(); },
             [this, programs] {
@@ -385,6 +395,31 @@ int PictureRun::Run() {
   Settle();
   Shot("program-library", {programs, Window(WindowId::Lib_PRG)});
   if (QWidget* w = Window(WindowId::Lib_PRG)) w->hide();
+
+  // Options - PROGRAM GENETICS: the Genetics window.
+  programs->mnuOptions->actions().first()->trigger();
+  Settle();
+  Shot("genetics", {Window(WindowId::GENE)});
+  if (QWidget* w = Window(WindowId::GENE)) w->hide();
+
+  // A020 (House Kit, a drum program) edited: its drum kit in the Drum Kits
+  // window, as the editor's drum kit button opens it.
+  standIn_.CurrentProgram = standIn_.Image.Program(0, 20);
+  ClickSlot(programs, 0, 20);
+  programs->SEdit()->click();
+  Settle(500);
+  app_.Drums().OpenFromProgramEditor();
+  Settle();
+  Shot("drum-kits", {Window(WindowId::BANKS_Drm)});
+  if (QWidget* w = Window(WindowId::BANKS_Drm)) w->hide();
+  programs->SEdit()->click();
+  Settle();
+
+  // Midi - Global Settings (Ctrl+G).
+  commands_.GlobalSettings();
+  Settle();
+  Shot("global-settings", {Window(WindowId::A_Cnt_Glb)});
+  if (QWidget* w = Window(WindowId::A_Cnt_Glb)) w->hide();
 
   // Combination mode, A000 clicked, then EDIT: the combination's page.
   app_.Modes().SelectMode(1);
