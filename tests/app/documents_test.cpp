@@ -192,10 +192,15 @@ TEST(Documents, EveryRelativeLinkLeadsToAFileOfTheProject) {
       const std::string where = name + ":" + std::to_string(l.line) + ": " + l.target;
       const std::string inside = fs::relative(to, root).generic_string();
       EXPECT_FALSE(inside.empty() || inside.rfind("..", 0) == 0) << where << " leads out of the project";
-      ASSERT_TRUE(fs::exists(to)) << where << " leads to no file";
+      if (!fs::exists(to)) {
+        ADD_FAILURE() << where << " leads to no file";
+        continue;
+      }
       if (!anchor.empty()) {
-        ASSERT_TRUE(fs::is_regular_file(to) && to.extension() == ".md") << where;
-        EXPECT_TRUE(AnchorsOf(ReadText(to)).count(anchor)) << where << " names no heading there";
+        if (!fs::is_regular_file(to) || to.extension() != ".md")
+          ADD_FAILURE() << where << " names a heading of a file that is no document";
+        else
+          EXPECT_TRUE(AnchorsOf(ReadText(to)).count(anchor)) << where << " names no heading there";
       }
     }
   }
@@ -209,7 +214,10 @@ TEST(Documents, EveryPictureShownExistsAsAPngOfAReadableSize) {
       if (!l.picture) continue;
       ++pictures;
       const fs::path file = doc.parent_path() / l.target;
-      ASSERT_TRUE(fs::is_regular_file(file)) << doc.filename() << ": " << l.target << " is missing";
+      if (!fs::is_regular_file(file)) {
+        ADD_FAILURE() << doc.filename() << ": " << l.target << " is missing";
+        continue;
+      }
       EXPECT_LE(fs::file_size(file), 400u * 1024u) << l.target;
       const auto [width, height] = PngSize(file);
       EXPECT_GE(width, 400u) << l.target;
