@@ -180,6 +180,14 @@ bool PictureRun::FillStandIn() {
 // Triton chosen at the first start, on line through the stand-in's ports.
 void PictureRun::BuildProgram() {
   RunEntryProcedure(app_, [] { return ModelChoiceOfButton(0); });  // Triton
+  // The ports the Midi Setup window's boxes name: "Triton In" and "Triton
+  // Out" (the output list starts with the default output). The MIDI system
+  // is there before the windows, as in the program; the ports open after.
+  Settings& s = app_.Config();
+  s.MidiInIndex = 0;
+  s.MidiOutIndex = 1;
+  s.SetExtKeyboardActive(false);
+  app_.Ports().Attach(&system_);
   LoadWorkingData(app_);
   app_.FileDialogs().SetChooser(&chooser_);
   main_ = std::make_unique<Qmain>(app_, commands_);
@@ -219,13 +227,6 @@ void PictureRun::BuildProgram() {
   InstallPcgManagerWindow(app_, owner);
   InstallBankManagerWindow(app_, owner);
   HookBankManagerWindow(app_, commands_.Services);
-  // The ports the Midi Setup window's boxes name: "Triton In" and "Triton
-  // Out" (the output list starts with the default output).
-  Settings& s = app_.Config();
-  s.MidiInIndex = 0;
-  s.MidiOutIndex = 1;
-  s.SetExtKeyboardActive(false);
-  app_.Ports().Attach(&system_);
   app_.Ports().OpenMidiPorts();
   main_->ShowWindow();
   Settle();
