@@ -20,7 +20,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_F
 cmake --build "$build" --target pelmoranth_pictures
 
 mkdir -p "$out"
-export ASAN_OPTIONS=detect_leaks=0
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime" ASAN_OPTIONS=detect_leaks=0
 # The same look on every machine: no desktop theme, no scaling.
 export QT_QPA_PLATFORMTHEME="" QT_AUTO_SCREEN_SCALE_FACTOR=0 QT_SCALE_FACTOR=1 QT_FONT_DPI=96
 if command -v xvfb-run >/dev/null 2>&1; then

@@ -186,6 +186,7 @@ void PictureRun::BuildProgram() {
   Settings& s = app_.Config();
   s.MidiInIndex = 0;
   s.MidiOutIndex = 1;
+  s.ExtKeyboardInIndex = 1;  // "Keyboard In", not passed on
   s.SetExtKeyboardActive(false);
   app_.Ports().Attach(&system_);
   LoadWorkingData(app_);
@@ -473,9 +474,11 @@ int PictureRun::Run() {
               bank->hide();
             });
 
+  if (failures_ == 0) return 0;
+  // What the program said on the way tells why a window was not shown.
   for (const std::string& m : prompts_.Messages) std::fprintf(stderr, "said: %s\n", m.c_str());
   for (const std::string& q : prompts_.Questions) std::fprintf(stderr, "asked: %s\n", q.c_str());
-  return failures_ == 0 ? 0 : 1;
+  return 1;
 }
 
 }  // namespace
