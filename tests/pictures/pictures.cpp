@@ -17,9 +17,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/prompts.h"
 #include "app/main_services.h"
+#include "app/prompts.h"
 #include "app/ui/qt_timer.h"
 #include "app/ui/vpiano.h"
 #include "banks/ui/bank_window.h"
@@ -46,24 +46,23 @@
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/mixer_flow_install.h"
+#include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "effects/ui/tri_mfx.h"
-#include "drums_arp_global/drum_kits.h"
 #include "files/all_data_file.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
-#include "midi/receive_run.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/ui/lib_moss.h"
 #include "param_lists/ui/list_par.h"
 #include "program/ui/cmb_prgsel.h"
 #include "program/ui/patch_view.h"
 #include "program/ui/program_edit_pane.h"
-#include "program/ui/tritonle_prg.h"
 #include "program/ui/prop_prg.h"
 #include "program/ui/section_windows.h"
+#include "program/ui/tritonle_prg.h"
 #include "shell/main_commands.h"
 #include "shell/startup.h"
 #include "shell/ui/message_windows.h"
@@ -130,7 +129,7 @@ class PictureRun {
   void WhileOpen(const std::function<void()>& open, const std::function<void()>& whileOpen);
   bool Shot(const std::string& name, const std::vector<QWidget*>& windows);
   QWidget* Window(WindowId id) { return dynamic_cast<QWidget*>(app_.Windows().Loaded(id)); }
-  bool Receive(int kind, bool start = true);
+  M_REC* OpenReceive(int kind);
   void ClickSlot(BankWindow* window, int column, int row);
 
   fs::path out_;
@@ -265,14 +264,11 @@ void PictureRun::WhileOpen(const std::function<void()>& open, const std::functio
   Until([&] { return ran; });
 }
 
-// The Receive window of `kind`, then Start, until it closes.
-bool PictureRun::Receive(int kind, bool start) {
+// The Receive window of `kind`, as the menus open it.
+M_REC* PictureRun::OpenReceive(int kind) {
   ShowReceiveWindow(app_, kind);
   auto* rec = dynamic_cast<M_REC*>(Window(WindowId::M_REC));
-  if (!rec || !rec->isVisible()) return false;
-  if (!start) return true;
-  rec->StartButton->click();
-  return Until([rec] { return !rec->isVisible(); }, 60000);
+  return rec && rec->isVisible() ? rec : nullptr;
 }
 
 // Under a window manager a window moved to (x, y) has its frame there and
@@ -351,14 +347,13 @@ int PictureRun::Run() {
   midi->hide();
 
   // Midi - Receive All Data: the Receive window, then Start.
-  if (!Receive(kTransferAllData, false)) return 1;
-  Shot("receive", {main_.get(), Window(WindowId::M_REC)});
-  if (auto* rec = dynamic_cast<M_REC*>(Window(WindowId::M_REC))) {
-    rec->StartButton->click();
-    if (!Until([rec] { return !rec->isVisible(); }, 120000)) {
-      std::fprintf(stderr, "The data were not received\n");
-      return 1;
-    }
+  M_REC* rec = OpenReceive(kTransferAllData);
+  if (!rec) return 1;
+  Shot("receive", {main_.get(), rec});
+  rec->StartButton->click();
+  if (!Until([rec] { return !rec->isVisible(); }, 120000)) {
+    std::fprintf(stderr, "The data were not received\n");
+    return 1;
   }
 
   // Program mode, A000 clicked: the main window with the Program window.
