@@ -393,6 +393,19 @@ int PictureRun::Run() {
   Shot("program-library", {programs, Window(WindowId::Lib_PRG)});
   if (QWidget* w = Window(WindowId::Lib_PRG)) w->hide();
 
+  // PHANTOM: the phantom banks, the first one loaded from bank B (File -
+  // Load From - Bank B).
+  programs->SSCommandPh->click();
+  Settle();
+  if (auto* phantom = dynamic_cast<PhantomBankWindow*>(Window(WindowId::Phan_PRG))) {
+    phantom->LoadFrom(1);
+    Settle();
+    Shot("phantom-banks", {programs, phantom});
+    phantom->hide();
+  } else {
+    ++failures_;
+  }
+
   // Options - PROGRAM GENETICS: the Genetics window.
   programs->mnuOptions->actions().first()->trigger();
   Settle();
@@ -432,9 +445,14 @@ int PictureRun::Run() {
   Shot("combination-edit", {combis});
   combis->SEdit()->click();
   Settle();
+
+  // Mode - SEQUENCER: the song set-up.
+  app_.Modes().SelectMode(2);
+  Settle(500);
+  Shot("sequencer", {Window(WindowId::BANKS_Seq)});
   app_.Modes().SelectMode(0);
   Settle();
-  for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb})
+  for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::BANKS_Seq})
     if (QWidget* w = Window(id)) w->hide();
 
   // File - PCG Manager, then its File - Load PCG File: the factory PCG file.
