@@ -550,9 +550,9 @@ TEST_F(ConversationTest, TheStatusLineSaysWhatWaitsAndWhatWentUnanswered) {
   ASSERT_FALSE(said.empty());
   EXPECT_EQ(said.back(), " Waiting for the Triton KBD's answer to drum kit 002 (1 to send)");
   Elapse(talk.DeadlineMs(kit));
-  EXPECT_EQ(said.back(), " The Triton KBD did not send drum kit 002");
+  EXPECT_EQ(said.back(), " Drum kit 002 not received");
   talk.Take(Kit(2));
-  EXPECT_EQ(said.back(), " Late answer to drum kit 002 dropped");
+  EXPECT_EQ(said.back(), " Drum kit 002: late answer dropped");
   EXPECT_EQ(gone, (Words{" Waiting for the Triton KBD's answer to drum kit 002 (1 to send)"}));
   EXPECT_EQ(talk.HeldCount(), 0u);
 }

@@ -705,6 +705,101 @@ TEST_F(ConversationWindowsTest, APacedTransmitWithAnAnswerLostSaysTheNamesAreUnc
   if (trn->isVisible()) trn->close();
 }
 
+// A paced Transmit whose answers come as each element goes out: an answer
+// that came while no later element had gone out is its own element's, so
+// the lost answer lies after it, and a refusal before it is named for
+// certain; after it, the order of the answers leaves each name uncertain by
+// one.
+TEST_F(ConversationWindowsTest, APacedTransmitNamesTheNarrowestRangeTheAnswersAllow) {
+  const struct {
+    const char* name;
+    int silent, refused;
+    Words words;
+  } cases[] = {
+      {"a refusal before the lost answer", 10, 5,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
+        "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
+        "Refused: Program A005 OUT 5."}},
+      {"a refusal after the lost answer", 10, 50,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
+        "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
+        "Refused by the order of the answers: Program A049 OUT 49; it may instead be the one after it."}},
+      {"the last answer lost", 127, 5,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nNot answered: "
+        "Program A127 OUT 127.\nRefused: Program A005 OUT 5."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    s.prompts.Messages.clear();
+    M_TRN* trn = TransmitBankA(false);
+    ASSERT_NE(trn, nullptr);
+    auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+    // Tick k sends element k; its answer comes before the next goes.
+    for (int element = 0; element < 128; ++element) {
+      s.standIn.AnswerWith = element == c.silent    ? InstrumentStandIn::Answer::Silent
+                             : element == c.refused ? InstrumentStandIn::Answer::Err
+                                                    : InstrumentStandIn::Answer::Ack;
+      timer.Tick();
+      s.Pump();
+    }
+    for (int tick = 0; tick < 5 && timer.IsActive(); ++tick) timer.Tick();
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(trn->Status->text(), "Finished: 1 refused, 1 not answered");
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    if (trn->isVisible()) trn->close();
+  }
+}
+
+// The MIDI set-up's Disable during a paced Transmit ends it there, said
+// once, naming the change, what the instrument answered before it and what
+// was not sent; nothing more of it goes out through the new ports. Stopped
+// before anything went, its status says that nothing was sent.
+TEST_F(ConversationWindowsTest, APortChangeEndsAPacedTransmitAndItsEndSaysSo) {
+  const struct {
+    const char* name;
+    bool owed;  // the ACKs of the elements sent still owed at the change
+    Words words;
+  } cases[] = {
+      {"every element sent answered", false,
+       {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed.\nThe Triton KBD acknowledged 5 "
+        "of the 5 sent.\nNot sent: Program A005 OUT 5 and the 122 elements after it."}},
+      {"the ACKs owed", true,
+       {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed before the Triton KBD answered.\n"
+        "The Triton KBD acknowledged 0 of the 5 sent; 5 were not answered before the change.\nNot sent: Program A005 "
+        "OUT 5 and the 122 elements after it."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    s.prompts.Messages.clear();
+    s.app.Midi().SetOutput(&s.link);
+    s.app.RunFlags().OfflineMode = false;
+    M_TRN* trn = TransmitBankA(false);
+    ASSERT_NE(trn, nullptr);
+    auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+    for (int i = 0; i < 5; ++i) timer.Tick();
+    if (c.owed) s.HoldAnswers();
+    else s.Pump();
+    const std::size_t sent = s.SentWith(sysex::kProgramBankDump).size();
+    s.app.Transfer().MidiSetup().DisableClicked();
+    s.app.Midi().SetOutput(&s.link);
+    s.app.RunFlags().OfflineMode = false;
+    for (int i = 0; i < 3 && timer.IsActive(); ++i) timer.Tick();
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), sent) << "nothing goes through the new ports";
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(trn->Status->text().toStdString().rfind("Stopped: the MIDI ports changed", 0), 0u)
+        << trn->Status->text().toStdString();
+    EXPECT_FALSE(s.app.Transfer().Transmit().Running());
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(Said().size(), 1u);
+    if (trn->isVisible()) trn->close();
+  }
+}
+
 // ---- 5. the Drum Kits window's Receive ----
 
 // Receive of kit 002: a kit 003 the instrument sends of itself does not
