@@ -23,6 +23,12 @@ std::size_t DumpBytes(std::size_t data, std::size_t address) { return 5 + addres
 
 constexpr std::size_t kAckBytes = 6;
 
+// "Program A006", "The mode data": a name as the first word of a status word.
+std::string Capitalised(std::string name) {
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
 bool IsUniversal(std::string_view m, int subId) {
   return m.size() >= 6 && At(m, 1) == 0xF0 && At(m, 2) == 0x7E && At(m, 4) == 0x06 && At(m, 5) == subId;
 }
@@ -703,8 +709,10 @@ void Conversation::SayHeld() {
       const std::uint64_t late = OldestIn(ended_, e->Expects);
       if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
     }
+    // What it waits for first: the field is narrow.
     if (const Entry* before = Find(blocker))
-      word = " Waiting for " + Instrument() + (Ended(*before) ? "'s late answer to " : "'s answer to ") + Named(*before);
+      word = " " + Capitalised(Named(*before)) +
+             (Ended(*before) ? ": waiting for its late answer" : ": waiting for its answer");
   }
   word += " (" + std::to_string(held_.size()) + " to send" +
           (notSent_ > 0 ? ", " + std::to_string(notSent_) + " not sent: no answer came" : std::string()) + ")";
@@ -732,14 +740,6 @@ void Conversation::ReleaseHeld() {
   releasing_ = false;
   if (released) HeldChanged();
 }
-
-namespace {
-// "Program A006", "The mode data": a name as the first word of a status word.
-std::string Capitalised(std::string name) {
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return name;
-}
-}  // namespace
 
 std::string Conversation::Unanswered(const Entry& e) const {
   // The status field is narrow: what is missing comes first, so that the

@@ -123,8 +123,9 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     const int bank = BankOrder(app.Profile(), combi.GetBn(i)), number = combi.GetPr(i);
     // Named by the slot its dump goes to (the timbre's bank and number now,
     // not as the combination first read them).
-    const std::string name = "Timbre " + std::to_string(i + 1) + ": " + ImageSlotName(app.Profile(), true, bank, number) +
-                             " " + TrimmedRight(combi.ProgramName(i));
+    const std::string name = "Timbre " + std::to_string(i + 1) + ": " +
+                             ImageSlotName(app.Profile(), true, bank, number) + " " +
+                             TrimmedRight(combi.ProgramName(i));
     elements.push_back({name,
                         [&app, program = std::move(program), bank, number] {
                           app.Midi().SendProgramBankSlot(program, bank, number, true);

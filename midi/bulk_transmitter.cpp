@@ -425,7 +425,7 @@ void BulkTransmitter::Answered(std::uint64_t ticket, const Reply& reply) {
 }
 
 void BulkTransmitter::Expired(std::uint64_t ticket, const std::string& why) {
-  if (running_ && waits_.Talk().EndedByPorts(ticket)) {
+  if (running_ && sender_.PortChanges() != ports_) {
     EndedByPorts(why);
     return;
   }
@@ -465,7 +465,8 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     text += "\nThe " + model + " acknowledged " + std::to_string(acknowledged) + " of the " + sent + " sent";
     if (refused > 0) text += ", refused " + std::to_string(refused);
     if (unanswered > 0) text += ", did not answer for " + std::to_string(unanswered);
-    if (owed > 0) text += "; " + std::to_string(owed) + (owed == 1 ? " was" : " were") + " not answered before the change";
+    if (owed > 0)
+      text += "; " + std::to_string(owed) + (owed == 1 ? " was" : " were") + " not answered before the change";
     text += ".";
   }
   if (left > 0) {

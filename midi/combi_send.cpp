@@ -65,7 +65,8 @@ void CombiSend::SendAt(std::size_t k) {
   if (current_ != 0) return;
   // Nothing went out that the instrument would answer.
   if (!app_.Midi().Reaches()) {
-    EndAt(k, "The combination and its programs were not all sent: " + app_.Talk().Instrument() + " was not reached: no MIDI output is open");
+    EndAt(k, "The combination and its programs were not all sent: " + app_.Talk().Instrument() +
+                 " was not reached: no MIDI output is open");
     return;
   }
   // The sender refused it and said why: the send ends there.
@@ -81,7 +82,8 @@ void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
   if (ticket == current_) {
     current_ = 0;
     if (reply.Refused) {
-      EndAt(at_, "The combination and its programs were not all written: " + app_.Talk().Instrument() + " refused " + reply.What);
+      EndAt(at_, "The combination and its programs were not all written: " + app_.Talk().Instrument() + " refused " +
+                     reply.What);
       return;
     }
     written_[at_] = true;
@@ -130,8 +132,7 @@ void CombiSend::EndAt(std::size_t k, const std::string& how, const std::string& 
   const std::string name = k < elements_.size() ? elements_[k].Name : std::string();
   const bool after = k + 1 < elements_.size();
   Over();
-  app_.Ui().ShowMessage(how + " (" + name + itWas + ")." +
-                        (after ? "\nNothing after it was sent." : ""));
+  app_.Ui().ShowMessage(how + " (" + name + itWas + ")." + (after ? "\nNothing after it was sent." : ""));
 }
 
 void CombiSend::Over() {

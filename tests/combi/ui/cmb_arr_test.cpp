@@ -568,8 +568,8 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   const Bytes timbre5Err = take();
   app.Receive().ReceiveSysEx(timbre5Err);
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("The combination and its programs were not all written: the Triton KBD refused ", 0),
-            0u)
+  EXPECT_EQ(
+      prompts.Messages[0].rfind("The combination and its programs were not all written: the Triton KBD refused ", 0), 0u)
       << prompts.Messages[0];
   EXPECT_NE(prompts.Messages[0].find("(Timbre 5: "), std::string::npos) << prompts.Messages[0];
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());

@@ -642,8 +642,9 @@ TEST_F(ConversationWindowsTest, StopEndsAPacedTransmitAndNothingOfItGoesOutAfter
 }
 
 // A paced Transmit to an instrument whose MIDI OUT is not connected (no ACK
-// ever comes) goes at its own pace and ends in about its wire time plus its
-// pace, said; a click on A004 meanwhile goes out at once.
+// ever comes) goes at its own pace and ends once the last element's bytes
+// have left (the output, slower than the pace, sets the time) and the 2 s
+// ACK time-out has run, said; a click on A004 meanwhile goes out at once.
 TEST_F(ConversationWindowsTest, APacedTransmitToASilentInstrumentEndsAtItsPace) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -670,7 +671,12 @@ TEST_F(ConversationWindowsTest, APacedTransmitToASilentInstrumentEndsAtItsPace) 
   }
   test::PastDeadlines(s.app);
   const std::int64_t took = s.app.Time().NowMs() - start;
-  EXPECT_LT(took, 128 * pace + 2 * pace + 2 * kAckTimeoutMs + 1000);
+  const int wire = WireMs(s.SentWith(sysex::kProgramBankDump).front().size());
+  // The first element goes at the first tick; the output then sends one
+  // dump after another; the last one's ACK time-out ends it.
+  EXPECT_GE(took, pace + 128 * std::max(pace, wire) + kAckTimeoutMs);
+  EXPECT_LE(took, pace + 128 * std::max(pace, wire) + WireMs(6) + kAckTimeoutMs + 20);
+  EXPECT_LT(took, 28500);
   EXPECT_EQ(Said(), Words{"The Triton KBD acknowledged none of the 128 programs: no answer came from it. They were "
                           "sent; whether it took them cannot be told (its MIDI OUT may not reach the computer)."});
   EXPECT_EQ(trn->Status->text(), "Finished: 0 refused, 128 not answered");
@@ -1037,13 +1043,13 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   copy->trigger();
   ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
-  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to program F005 (1 to send)");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program F005: waiting for its answer (1 to send)");
   s.Pump();
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program F006 when it was selected");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program F006 not received when selected");
   EXPECT_TRUE(s.replies.empty());
   test::PastLate(s.app);
   s.Pump();
@@ -1069,7 +1075,7 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   ClickCell(w->PrGrid(0), 10, 1);
   ASSERT_EQ(s.HoldAnswers().size(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program A010 when it was selected");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program A010 not received when selected");
   test::PastLate(s.app);
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), before);
   const std::string why =

@@ -214,53 +214,66 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
   ValueSlider* level = window->Pane()->XPE()->ParSV(133);
   ASSERT_NE(level, nullptr);
   ASSERT_TRUE(level->isVisible());
-  constexpr std::int64_t kHand = 16, kLate = 1500, kStep = 10;
-  for (const int moves : {10, 12, 15, 100}) {
-    for (const bool late : {false, true}) {
-      SCOPED_TRACE(std::to_string(moves) + (late ? " changes, the ERRs 1.5 s late" : " changes, the ERRs at once"));
-      test::PastDeadlinesAndLate(s.app);
-      s.Pump();
-      Quiet();
-      level->SetValueQuietly(0);
-      s.prompts.Messages.clear();
-      s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-      // Up, and back down for the long drag (each pixel is a value or more).
-      std::vector<QPoint> steps;
-      for (int k = 0; k < moves; ++k) steps.emplace_back(0, k < 60 ? -1 : 1);
-      // The ERRs the instrument gives, by when they come.
-      std::deque<std::pair<std::int64_t, Bytes>> due;
-      std::int64_t quietSince = s.app.Time().NowMs();
-      const auto now = [&] { return s.app.Time().NowMs(); };
-      const auto give = [&] {
-        const std::vector<Bytes> made = s.HoldAnswers();
-        for (const Bytes& m : made) due.emplace_back(now() + (late ? kLate : 0), m);
-        while (!due.empty() && due.front().first <= now()) {
-          s.Give({due.front().second});
-          due.pop_front();
-          quietSince = now();
-        }
-        // The gathering's timer fires once no refusal came for its time.
-        if (Gather().IsActive() && now() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
-          Gather().Tick();
-          quietSince = now();
-        }
-      };
-      const std::size_t before = s.SentWith(sysex::kParameterChange).size();
-      DragThrough(level, steps, [&] {
-        test::Elapse(s.app, kHand);
-        give();
-      });
-      const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
-      ASSERT_GE(sent, static_cast<std::size_t>(moves) * 9 / 10);
-      for (int t = 0; t < 1000 && (!due.empty() || Gather().IsActive()); ++t) {
+  constexpr std::int64_t kLate = 1500, kStep = 10;
+  struct Pace {
+    std::int64_t hand;  // ms between two moves of the mouse
+    int moves;
+    bool late;          // each ERR 1.5 s after its change, else at once
+  };
+  std::vector<Pace> paces;
+  for (const std::int64_t hand : {16, 150})
+    for (const int moves : {10, 12, 15, 100})
+      for (const bool late : {false, true}) paces.push_back({hand, moves, late});
+  for (const Pace& pace : paces) {
+    const std::int64_t hand = pace.hand;
+    const int moves = pace.moves;
+    const bool late = pace.late;
+    SCOPED_TRACE(std::to_string(moves) + (late ? " changes, the ERRs 1.5 s late" : " changes, the ERRs at once") +
+                 ", a move every " + std::to_string(hand) + " ms");
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    Quiet();
+    level->SetValueQuietly(0);
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    // Up, and back down for the long drag (each pixel is a value or more).
+    std::vector<QPoint> steps;
+    for (int k = 0; k < moves; ++k) steps.emplace_back(0, k < 60 ? -1 : 1);
+    // The ERRs the instrument gives, by when they come.
+    std::deque<std::pair<std::int64_t, Bytes>> due;
+    std::int64_t quietSince = s.app.Time().NowMs();
+    const auto now = [&] { return s.app.Time().NowMs(); };
+    const auto give = [&] {
+      const std::vector<Bytes> made = s.HoldAnswers();
+      for (const Bytes& m : made) due.emplace_back(now() + (late ? kLate : 0), m);
+      while (!due.empty() && due.front().first <= now()) {
+        s.Give({due.front().second});
+        due.pop_front();
+        quietSince = now();
+      }
+      // The gathering's timer fires once no refusal came for its time.
+      if (Gather().IsActive() && now() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
+        Gather().Tick();
+        quietSince = now();
+      }
+    };
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    DragThrough(level, steps, [&] {
+      for (std::int64_t t = 0; t < hand; t += kStep) {
         test::Elapse(s.app, kStep);
         give();
       }
-      EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
-                              " changes of AMP LEVEL (oscillator 1 page)."});
-      EXPECT_FALSE(Gather().IsActive());
-      s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    });
+    const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
+    ASSERT_GE(sent, static_cast<std::size_t>(moves) * 9 / 10);
+    for (int t = 0; t < 1000 && (!due.empty() || Gather().IsActive()); ++t) {
+      test::Elapse(s.app, kStep);
+      give();
     }
+    EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
+                            " changes of AMP LEVEL (oscillator 1 page)."});
+    EXPECT_FALSE(Gather().IsActive());
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   }
 }
 
