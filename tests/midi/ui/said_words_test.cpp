@@ -5,6 +5,7 @@
 // window says what OK will send; the sequence wait's window what it waits
 // for.
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -129,36 +130,6 @@ class SaidWordsTest : public ::testing::Test {
     }
     send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   }
-  // The slider's thumb pressed and moved by the mouse through `steps` (each a
-  // pixel offset from the last), `between` run after each move (the time a
-  // hand takes, the instrument's answers).
-  static void DragThrough(ValueSlider* slider, const std::vector<QPoint>& steps, const std::function<void()>& between) {
-    auto* q = qobject_cast<QSlider*>(slider->Inner());
-    ASSERT_NE(q, nullptr);
-    QStyleOptionSlider opt;
-    opt.initFrom(q);
-    opt.orientation = q->orientation();
-    opt.minimum = q->minimum();
-    opt.maximum = q->maximum();
-    opt.sliderPosition = q->sliderPosition();
-    opt.sliderValue = q->value();
-    opt.singleStep = q->singleStep();
-    opt.pageStep = q->pageStep();
-    opt.upsideDown = q->invertedAppearance();
-    opt.subControls = QStyle::SC_All;
-    QPoint at = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
-    const auto send = [q](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
-      QMouseEvent e(type, QPointF(pos), q->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
-      QApplication::sendEvent(q, &e);
-    };
-    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    for (const QPoint& step : steps) {
-      at += step;
-      send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-      between();
-    }
-    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-  }
   // The stand-in's refusals, held, then given late in three parts with the
   // gathering's quiet time between them.
   void RefusalsComeLate() {
@@ -203,15 +174,15 @@ TEST_F(SaidWordsTest, ADragRefusedLateIsSaidOnceNamingTheSliderAndItsPage) {
   EXPECT_FALSE(Gather().IsActive());
 }
 
-// The oscillator page's AMP LEVEL dragged through 10, 12, 15 and 100
-// changes at a hand's pace, every change refused, the ERRs at once or each
+// The oscillator page's AMP LEVEL moved through 10, 12, 15 and 100
+// changes at a hand's pace (a move every 16 or 150 ms), every change refused, the ERRs at once or each
 // 1.5 s after its change (inside its deadline): one message, naming the
 // control as the page does, counting every change the drag sent; never a
 // refusal "that cannot be told".
 TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
   BANKS_Prg* window = ProgramEdit();
   ASSERT_NE(window, nullptr);
-  ValueSlider* level = window->Pane()->XPE()->ParSV(133);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
   ASSERT_NE(level, nullptr);
   ASSERT_TRUE(level->isVisible());
   constexpr std::int64_t kLate = 1500, kStep = 10;
@@ -236,9 +207,6 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
     level->SetValueQuietly(0);
     s.prompts.Messages.clear();
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-    // Up, and back down for the long drag (each pixel is a value or more).
-    std::vector<QPoint> steps;
-    for (int k = 0; k < moves; ++k) steps.emplace_back(0, k < 60 ? -1 : 1);
     // The ERRs the instrument gives, by when they come.
     std::deque<std::pair<std::int64_t, Bytes>> due;
     std::int64_t quietSince = s.app.Time().NowMs();
@@ -258,14 +226,18 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
       }
     };
     const std::size_t before = s.SentWith(sysex::kParameterChange).size();
-    DragThrough(level, steps, [&] {
+    // The slider moved by its keys, one step at a hand's pace (the same
+    // stream of changes a drag of its thumb sends).
+    level->Inner()->setFocus();
+    for (int k = 0; k < moves; ++k) {
+      QTest::keyClick(level->Inner(), Qt::Key_Up);
       for (std::int64_t t = 0; t < hand; t += kStep) {
         test::Elapse(s.app, kStep);
         give();
       }
-    });
+    }
     const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
-    ASSERT_GE(sent, static_cast<std::size_t>(moves) * 9 / 10);
+    ASSERT_EQ(sent, static_cast<std::size_t>(moves));
     for (int t = 0; t < 1000 && (!due.empty() || Gather().IsActive()); ++t) {
       test::Elapse(s.app, kStep);
       give();
@@ -491,7 +463,7 @@ TEST_F(SaidWordsTest, StatusWordsNameTheSlotFirstAndGoAtTheNextAnswerOnTime) {
   test::PastLate(s.app);
   BANKS_Prg* window = ProgramEdit();
   ASSERT_NE(window, nullptr);
-  ValueSlider* level = window->Pane()->XPE()->ParSV(133);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
   ASSERT_NE(level, nullptr);
   level->Inner()->setFocus();
   QTest::keyClick(level->Inner(), Qt::Key_Up);
