@@ -23,6 +23,12 @@ std::size_t DumpBytes(std::size_t data, std::size_t address) { return 5 + addres
 
 constexpr std::size_t kAckBytes = 6;
 
+// "Program A006", "The mode data": a name as the first word of a status word.
+std::string Capitalised(std::string name) {
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
 bool IsUniversal(std::string_view m, int subId) {
   return m.size() >= 6 && At(m, 1) == 0xF0 && At(m, 2) == 0x7E && At(m, 4) == 0x06 && At(m, 5) == subId;
 }
@@ -501,14 +507,14 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     // nothing (a selection's program is not loaded nor its mark cleared).
     taken.Owned = it->By != nullptr || (it->PortsChanged && it->Expects.Kind != Answer::Ack);
     taken.Of = it->By;
-    const Answer kind = it->Expects.Kind;
     if (taken.Late) {
       ++late_;
-      SayOfKind(kind, " Late answer to " + Named(*it) + " dropped");
-    } else if (std::string& word = kindWords_[static_cast<std::size_t>(kind)]; !word.empty()) {
-      // The answers of its kind come on time again: the word no longer holds.
-      if (StatusGone) StatusGone(word);
-      word.clear();
+      SayAnswerWord(LateWord(*it));
+    } else if (!answerWord_.empty()) {
+      // An answer came on time again: the word of a late or missing one no
+      // longer holds, whatever kind it was of.
+      if (StatusGone) StatusGone(answerWord_);
+      answerWord_.clear();
     }
     Erase(it);
   }
@@ -703,8 +709,10 @@ void Conversation::SayHeld() {
       const std::uint64_t late = OldestIn(ended_, e->Expects);
       if (late != 0 && (blocker == 0 || late < blocker)) blocker = late;
     }
+    // What it waits for first: the field is narrow.
     if (const Entry* before = Find(blocker))
-      word = " Waiting for " + Instrument() + (Ended(*before) ? "'s late answer to " : "'s answer to ") + Named(*before);
+      word = " " + Capitalised(Named(*before)) +
+             (Ended(*before) ? ": waiting for its late answer" : ": waiting for its answer");
   }
   word += " (" + std::to_string(held_.size()) + " to send" +
           (notSent_ > 0 ? ", " + std::to_string(notSent_) + " not sent: no answer came" : std::string()) + ")";
@@ -734,18 +742,23 @@ void Conversation::ReleaseHeld() {
 }
 
 std::string Conversation::Unanswered(const Entry& e) const {
-  std::string name = Instrument();
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  // The status field is narrow: what is missing comes first, so that the
+  // slot shows even where the rest is cut.
+  const std::string name = " " + Capitalised(Named(e));
   switch (e.Expects.Kind) {
-    case Answer::Ack: return " " + name + " did not acknowledge " + Named(e);
-    case Answer::Identity: return " " + name + " did not answer " + Named(e);
+    case Answer::Ack: return name + " not acknowledged";
+    case Answer::Identity: return name + " not answered";
     case Answer::CurrentProgram:
     case Answer::CurrentCombi:
       // A current item no act waits for is a selection's, named by its slot.
-      if (e.What.rfind("the ", 0) != 0) return " " + name + " did not send " + Named(e) + " when it was selected";
-      return " " + name + " did not send " + Named(e);
-    default: return " " + name + " did not send " + Named(e);
+      if (e.What.rfind("the ", 0) != 0) return name + " not received when selected";
+      return name + " not received";
+    default: return name + " not received";
   }
+}
+
+std::string Conversation::LateWord(const Entry& e) const {
+  return " " + Capitalised(Named(e)) + ": late answer dropped";
 }
 
 void Conversation::RunDue() {
@@ -755,7 +768,6 @@ void Conversation::RunDue() {
   // Deadlines first (oldest first), then the late entries whose time is up.
   std::vector<std::pair<Asker*, std::uint64_t>> told;
   std::string unanswered;
-  Answer unansweredKind = Answer::None;
   while (!due_.empty() && due_.begin()->first <= now) {
     const std::uint64_t ticket = due_.begin()->second;
     due_.erase(due_.begin());
@@ -768,10 +780,8 @@ void Conversation::RunDue() {
       ++expired_;
       due_.insert({it->DropAt, ticket});
       if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);
-      else if (!it->By && !it->Abandoned) {
+      else if (!it->By && !it->Abandoned)
         unanswered = Unanswered(*it);
-        unansweredKind = it->Expects.Kind;
-      }
       continue;
     }
     Unindex(*it);
@@ -791,12 +801,12 @@ void Conversation::RunDue() {
   }
   // A request no act waits on (a selection's) is said where the user looks
   // for what the instrument did.
-  if (!unanswered.empty()) SayOfKind(unansweredKind, unanswered);
+  if (!unanswered.empty()) SayAnswerWord(unanswered);
   for (std::size_t i = 0; i < told.size(); ++i) told[i].first->Expired(told[i].second, whys[i]);
 }
 
-void Conversation::SayOfKind(Answer kind, const std::string& word) {
-  kindWords_[static_cast<std::size_t>(kind)] = word;
+void Conversation::SayAnswerWord(const std::string& word) {
+  answerWord_ = word;
   if (Status) Status(word);
 }
 

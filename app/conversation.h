@@ -202,9 +202,9 @@ class Conversation {
   // Where the messages go out (the MIDI output), and the status line's word
   // of messages that wait behind an earlier answer, of a late answer taken,
   // of a request no act waits on left unanswered. StatusGone: a word said
-  // that no longer holds (the messages it counted went out; the next answer
-  // of the kind a late or missing answer was of came on time), to be
-  // cleared where it still shows.
+  // that no longer holds (the messages it counted went out; an answer came
+  // on time after a late or missing one), to be cleared where it still
+  // shows.
   std::function<void(const Bytes& message)> Output;
   std::function<void(const std::string& text)> Status;
   std::function<void(const std::string& text)> StatusGone;
@@ -418,11 +418,14 @@ class Conversation {
   // one it is set for; set later, it fires, and RunDue sets it again.
   void Reschedule();
   void ScheduleAt(std::int64_t at);
-  // The status line's words of a request no act waits on left unanswered.
+  // The status line's words of a request no act waits on left unanswered
+  // (" Program A006 not received"), and of a late answer dropped ("
+  // Program C121: late answer dropped"): what they are of first.
   std::string Unanswered(const Entry& e) const;
-  // Says a word of a late or missing answer of `kind`, kept until an answer
-  // of that kind comes on time.
-  void SayOfKind(Answer kind, const std::string& word);
+  std::string LateWord(const Entry& e) const;
+  // Says a word of a late or missing answer, kept until the next answer
+  // that comes on time, of whatever kind.
+  void SayAnswerWord(const std::string& word);
 
   const ModelProfile& profile_;
   Clock& clock_;
@@ -438,8 +441,8 @@ class Conversation {
   std::set<std::pair<std::int64_t, std::uint64_t>> due_;
   // The words of the held messages last shown on the status line.
   std::string heldWord_;
-  // The word of a late or missing answer last said, by the answer's kind.
-  std::array<std::string, kAnswerKinds> kindWords_;
+  // The word of a late or missing answer last said.
+  std::string answerWord_;
   std::vector<std::pair<int, std::function<std::string()>>> ackActs_;
   int nextAckAct_ = 1;
   std::uint64_t nextTicket_ = 1;

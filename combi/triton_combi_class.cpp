@@ -140,6 +140,7 @@ void Triton_Combi_Class::SetChProgram(int i, int bn, int pr) {
   rec::Set(CData, at + 1, bn);
   chBn_[static_cast<std::size_t>(i)] = bn;
   chPr_[static_cast<std::size_t>(i)] = pr;
+  chBankName_[static_cast<std::size_t>(i)] = TimbreBankName(state_->Profile, bn);
 }
 
 void Triton_Combi_Class::Rename(std::string_view NewName) {

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/text_helpers.h"
+#include "app/triton_image.h"
 #include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "combi/triton_combi_class.h"
@@ -120,7 +121,10 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     Bytes program = TimbreProgramToWrite(app, combi, i);
     if (program.empty()) continue;
     const int bank = BankOrder(app.Profile(), combi.GetBn(i)), number = combi.GetPr(i);
-    const std::string name = "Timbre " + std::to_string(i + 1) + ": " + combi.BankName(i) + combi.ProgramNo(i) + " " +
+    // Named by the slot its dump goes to (the timbre's bank and number now,
+    // not as the combination first read them).
+    const std::string name = "Timbre " + std::to_string(i + 1) + ": " +
+                             ImageSlotName(app.Profile(), true, bank, number) + " " +
                              TrimmedRight(combi.ProgramName(i));
     elements.push_back({name,
                         [&app, program = std::move(program), bank, number] {

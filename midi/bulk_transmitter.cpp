@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/formatters.h"
 #include "app/text_helpers.h"
@@ -296,6 +297,7 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   for (const Part& part : parts_) ProgressMax += part.Count;
   Progress = 0;
   lastSent_.clear();
+  previousSent_.clear();
   refusal_.clear();
   owed_.clear();
   results_.clear();
@@ -319,6 +321,7 @@ void BulkTransmitter::StartBulkTransmit(int number) {
     return;
   }
   running_ = true;
+  ports_ = sender_.PortChanges();
   Notify();
   ContinueAllDataTransmit();
 }
@@ -361,13 +364,19 @@ void BulkTransmitter::SendNextBulkElement() {
   // next is sent: the window names the element that goes.
   if (!state_.Transfers.SyncToTriton && lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_))
     return;
+  // The ports changed since it started: nothing more goes through the new
+  // ones, and its end says why.
+  if (sender_.PortChanges() != ports_) {
+    EndedByPorts(sender_.PortCause());
+    return;
+  }
   if (queue_.empty()) {
     ContinueAllDataTransmit();
     return;
   }
   Element e = std::move(queue_.front());
   queue_.pop_front();
-  lastSent_ = e.Name;
+  previousSent_ = std::exchange(lastSent_, e.Name);
   Status = "Sending " + e.Name;
   ++Progress;
   Notify();
@@ -406,10 +415,67 @@ bool BulkTransmitter::Settled(std::uint64_t ticket, Outcome outcome) {
 void BulkTransmitter::Answered(std::uint64_t ticket, const Reply& reply) {
   // A late answer belongs to an element already counted as not answered.
   if (reply.Late) return;
+  // The newest element sent when it came: the answer is of none after it.
+  const Conversation& talk = waits_.Talk();
+  const bool lastHeld = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
+  const int newest = static_cast<int>(results_.size()) - (lastHeld ? 2 : 1);
+  for (const auto& [owedTicket, place] : owed_)
+    if (owedTicket == ticket) results_[place].NewestSent = newest;
   Settled(ticket, reply.Refused ? Outcome::Refused : Outcome::Acknowledged);
 }
 
-void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) { Settled(ticket, Outcome::Unanswered); }
+void BulkTransmitter::Expired(std::uint64_t ticket, const std::string& why) {
+  if (running_ && sender_.PortChanges() != ports_) {
+    EndedByPorts(why);
+    return;
+  }
+  Settled(ticket, Outcome::Unanswered);
+}
+
+void BulkTransmitter::EndedByPorts(const std::string& why) {
+  if (!running_) return;
+  // The element handed on last that was still held behind another's answer
+  // never went out: it is among those not sent.
+  std::string last = lastSent_;
+  int left = ProgressMax - Progress;
+  std::string next = queue_.empty() ? std::string() : queue_.front().Name;
+  if (!results_.empty() && results_.back().Is == Outcome::Owed && lastTicket_ != 0 &&
+      !waits_.Talk().Sent(lastTicket_)) {
+    results_.pop_back();
+    next = last;
+    last = previousSent_;
+    ++left;
+  }
+  std::size_t acknowledged = 0, refused = 0, unanswered = 0, owed = 0;
+  for (const Result& r : results_) {
+    acknowledged += r.Is == Outcome::Acknowledged ? 1 : 0;
+    refused += r.Is == Outcome::Refused ? 1 : 0;
+    unanswered += r.Is == Outcome::Unanswered ? 1 : 0;
+    owed += r.Is == Outcome::Owed ? 1 : 0;
+  }
+  const std::string sent = std::to_string(results_.size());
+  const std::string model = state_.Profile.ModelName;
+  results_.clear();
+  Halt();
+  Status = "Stopped: " + why;
+  Notify();
+  std::string text = last.empty() ? "The transmission stopped before anything was sent: " + why + "."
+                                  : "The transmission stopped after " + last + ": " + why + ".";
+  if (!last.empty()) {
+    text += "\nThe " + model + " acknowledged " + std::to_string(acknowledged) + " of the " + sent + " sent";
+    if (refused > 0) text += ", refused " + std::to_string(refused);
+    if (unanswered > 0) text += ", did not answer for " + std::to_string(unanswered);
+    if (owed > 0)
+      text += "; " + std::to_string(owed) + (owed == 1 ? " was" : " were") + " not answered before the change";
+    text += ".";
+  }
+  if (left > 0) {
+    text += "\nNot sent: ";
+    if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
+    else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
+  }
+  prompts_.ShowMessage(text);
+}
 
 std::string BulkTransmitter::Things() const {
   std::string kind;
@@ -470,18 +536,37 @@ std::string BulkTransmitter::Tally() const {
            "reach the computer).";
   // Answers name no element: the answers that came were given to the
   // elements in the order sent, so each lost one moves the later answers
-  // onto the elements before their own.
-  std::vector<Named> uncertain;
-  for (std::size_t k = 0; k <= lastUnanswered; ++k) uncertain.push_back(results_[k].Name);
+  // onto the elements before their own. None was lost before an element
+  // whose answer came while no element after it had gone out (it could
+  // have answered nothing later), nor after the last element unanswered.
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < results_.size(); ++k) {
+    const Result& r = results_[k];
+    if ((r.Is == Outcome::Acknowledged || r.Is == Outcome::Refused) && r.NewestSent == static_cast<int>(k))
+      first = k + 1;
+  }
+  first = std::min(first, lastUnanswered);
+  std::vector<Named> uncertain, certainlyRefused, maybeRefused;
+  for (std::size_t k = first; k <= lastUnanswered; ++k) uncertain.push_back(results_[k].Name);
+  for (std::size_t k = 0; k < results_.size(); ++k) {
+    if (results_[k].Is != Outcome::Refused) continue;
+    (k < first ? certainlyRefused : maybeRefused).push_back(results_[k].Name);
+  }
   const std::string lost = std::to_string(unanswered);
   std::string text = "The " + model + " acknowledged " + std::to_string(acknowledged) + of + things;
   if (!refused.empty()) text += ", refused " + std::to_string(refused.size());
-  text += " and did not answer for " + lost + ".\nAn answer names no element, and " + lost +
-          (unanswered == 1 ? " was" : " were") + " lost, so which " + things + " went unanswered cannot be told: " +
-          lost + " of " + Listed(uncertain) + ".";
-  if (!refused.empty())
-    text += "\nRefused by the order of the answers: " + Listed(refused) + "; " +
-            (refused.size() == 1 ? "it" : "each") + " may instead be " +
+  text += " and did not answer for " + lost + ".";
+  if (uncertain.size() == unanswered) {
+    // The order leaves no doubt.
+    text += "\nNot answered: " + Listed(uncertain) + ".";
+  } else {
+    text += "\nAn answer names no element, and " + lost + (unanswered == 1 ? " was" : " were") + " lost, so which " +
+            things + " went unanswered cannot be told: " + lost + " of " + Listed(uncertain) + ".";
+  }
+  if (!certainlyRefused.empty()) text += "\nRefused: " + Listed(certainlyRefused) + ".";
+  if (!maybeRefused.empty())
+    text += "\nRefused by the order of the answers: " + Listed(maybeRefused) + "; " +
+            (maybeRefused.size() == 1 ? "it" : "each") + " may instead be " +
             (unanswered == 1 ? std::string("the one") : "one of the " + lost) + " after it.";
   return text;
 }
@@ -562,9 +647,18 @@ void BulkTransmitter::InstrumentRefused() {
 void BulkTransmitter::Refuse(const std::string& message) {
   Halt();
   refusal_.clear();
-  Status = lastSent_.empty() ? std::string("Nothing sent") : "Stopped after " + lastSent_;
+  Status = StoppedStatus(false);
   Notify();
   prompts_.ShowMessage(message + "\nTransmission stopped.");
+}
+
+std::string BulkTransmitter::StoppedStatus(bool lastHeld) const {
+  // The element named last went out, or was still held and so was not
+  // sent; with none before it, nothing was.
+  if (lastSent_.empty()) return "Stopped: nothing was sent";
+  if (!lastHeld) return "Stopped after " + lastSent_;
+  return previousSent_.empty() ? "Stopped: nothing was sent (" + lastSent_ + " was held)"
+                               : "Stopped after " + previousSent_ + ": " + lastSent_ + " was not sent";
 }
 
 void BulkTransmitter::Finish() {
@@ -590,7 +684,7 @@ void BulkTransmitter::Stop() {
   const bool held = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
   Close();
   if (!was) return;
-  Status = held ? "Stopped: " + lastSent_ + " was not sent" : "Stopped after " + lastSent_;
+  Status = StoppedStatus(held);
   Notify();
 }
 

@@ -173,7 +173,12 @@ class BulkTransmitter : public Asker {
   std::size_t nextPart_ = 0;
   int partFunction_ = 0;
   std::deque<Element> queue_;
-  std::string lastSent_;
+  // The element handed on last, and the one before it.
+  std::string lastSent_, previousSent_;
+  // The window's status after a stop: "Stopped after Program A005",
+  // "Stopped: nothing was sent"; `lastHeld`: the last element handed on
+  // was still held (not sent) when it stopped.
+  std::string StoppedStatus(bool lastHeld) const;
   std::string refusal_;
   bool running_ = false;
   int ackAct_ = 0;
@@ -191,6 +196,8 @@ class BulkTransmitter : public Asker {
   struct Result {
     Named Name;
     Outcome Is = Outcome::Owed;
+    // The newest element sent (by place) when its answer came.
+    int NewestSent = -1;
   };
   std::vector<Result> results_;
   // Takes `ticket` out of what the paced elements are owed, as `outcome`;
@@ -206,6 +213,12 @@ class BulkTransmitter : public Asker {
   std::string Things() const;
   int sent_ = 0;
   bool awaiting_ = false;
+  // The ports' changes counted when it started (MidiSender::PortChanges).
+  int ports_ = 0;
+  // The ports changed while it ran: it ends there, said once with `why`,
+  // counting what the instrument answered before and naming what was not
+  // sent.
+  void EndedByPorts(const std::string& why);
 };
 
 }  // namespace pel

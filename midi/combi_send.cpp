@@ -65,7 +65,8 @@ void CombiSend::SendAt(std::size_t k) {
   if (current_ != 0) return;
   // Nothing went out that the instrument would answer.
   if (!app_.Midi().Reaches()) {
-    EndAt(k, app_.Talk().Instrument() + " was not reached: no MIDI output is open");
+    EndAt(k, "The combination and its programs were not all sent: " + app_.Talk().Instrument() +
+                 " was not reached: no MIDI output is open");
     return;
   }
   // The sender refused it and said why: the send ends there.
@@ -81,7 +82,8 @@ void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
   if (ticket == current_) {
     current_ = 0;
     if (reply.Refused) {
-      EndAt(at_, app_.Talk().Instrument() + " refused " + reply.What);
+      EndAt(at_, "The combination and its programs were not all written: " + app_.Talk().Instrument() + " refused " +
+                     reply.What);
       return;
     }
     written_[at_] = true;
@@ -100,9 +102,14 @@ void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
 void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
   if (!running_ || ticket == 0 || ticket != current_) return;
   current_ = 0;
-  // The ports changed: nothing of it will answer.
-  if (app_.Talk().EndedByPorts(ticket) || at_ + 1 >= elements_.size()) {
-    EndAt(at_, why);
+  // The ports changed: nothing of it will answer. The last element was
+  // sent all the same: only its ACK did not come.
+  if (app_.Talk().EndedByPorts(ticket)) {
+    EndAt(at_, "The combination send was ended: " + why, ", sent and not acknowledged");
+    return;
+  }
+  if (at_ + 1 >= elements_.size()) {
+    EndAt(at_, "The combination and its programs were sent; the last was not acknowledged: " + why);
     return;
   }
   const std::size_t next = at_ + 1;
@@ -121,12 +128,11 @@ void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
   SendAt(next);
 }
 
-void CombiSend::EndAt(std::size_t k, const std::string& why) {
+void CombiSend::EndAt(std::size_t k, const std::string& how, const std::string& itWas) {
   const std::string name = k < elements_.size() ? elements_[k].Name : std::string();
   const bool after = k + 1 < elements_.size();
   Over();
-  app_.Ui().ShowMessage("The combination and its programs were not all sent: " + why + " (" + name + ")." +
-                        (after ? "\nNothing after it was sent." : ""));
+  app_.Ui().ShowMessage(how + " (" + name + itWas + ")." + (after ? "\nNothing after it was sent." : ""));
 }
 
 void CombiSend::Over() {

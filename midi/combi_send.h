@@ -10,9 +10,10 @@
 //   sent;
 // - an element gets no ACK by its deadline: while elements are left the
 //   user is asked whether to send the next anyway (Cancel ends the send
-//   there); for the last one, said like a refusal;
+//   there); for the last one, said as sent and not acknowledged;
 // - the MIDI ports change (or the program goes off line) while an ACK is
-//   owed: said once, naming the change and the element;
+//   owed: said once, naming the change and the element, sent and not
+//   acknowledged;
 // - nothing could be sent (no output): said.
 // Only the elements the instrument acknowledged count as written when it
 // ends (an element gone past counts once its own late ACK comes; its late
@@ -33,7 +34,7 @@ class Application;
 
 struct CombiSendElement {
   // As the question and the words name it: "the combination",
-  // "Timbre 2: A010 Piano".
+  // "Timbre 2: C120 Piano" (the slot its dump goes to).
   std::string Name;
   // Sends it (a slot dump or the current combination dump).
   std::function<void()> Send;
@@ -76,8 +77,8 @@ class CombiSend : public Asker {
   // The send is over: the entries gone past lingering as late, the window
   // closed, what was written handed on.
   void Over();
-  // Ends the send at element `k`, said with `why`.
-  void EndAt(std::size_t k, const std::string& why);
+  // Ends the send at element `k`, said as "<how> (<element><itWas>)."
+  void EndAt(std::size_t k, const std::string& how, const std::string& itWas = {});
   void Progress(int value);
   void CloseTheProgress();
 

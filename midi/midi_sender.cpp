@@ -75,6 +75,9 @@ Bytes ShortMessageBytes(int status, int data1, int data2) {
 bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && output_->IsOpen(); }
 
 void MidiSender::PortsChanged(const std::string& cause) {
+  ++portChanges_;
+  portCause_ = cause;
+  if (Hooks.PortsChanging) Hooks.PortsChanging(cause);
   if (conversation_) conversation_->Reset(cause);
 }
 

@@ -75,6 +75,10 @@ struct MidiSenderHooks {
   // program or combination is about to be sent or asked for, `cause` naming
   // the road ("F005 was selected"); the act waiting ends there, said.
   std::function<void(const std::string& cause)> CurrentItemMoved;
+  // The MIDI ports are about to change (or the program goes off line,
+  // `cause` saying which), before what is owed through them ends: a send
+  // that steps on its own ends there, naming the change.
+  std::function<void(const std::string& cause)> PortsChanging;
   // How a refusal names a parameter change of `mode` that no control named
   // (From): "the change of Cutoff (FILTER 1)"; "": after its address.
   std::function<std::string(int mode, int group, int parameter)> ParameterName;
@@ -137,6 +141,11 @@ class MidiSender : public ShortMessageSender {
   // The ports changed (or the program went off line, `cause` saying which):
   // the conversation held through them ends (Conversation::Reset).
   void PortsChanged(const std::string& cause);
+  // How many times the ports changed so far, and the cause said last ("the
+  // MIDI ports changed"): a send that goes on over time notices a change
+  // between two of its messages.
+  int PortChanges() const { return portChanges_; }
+  const std::string& PortCause() const { return portCause_; }
 
   // Why the editor's current program (combination) is not the slot last
   // selected in a bank window, "" when it is: the selection's request is
@@ -273,6 +282,8 @@ class MidiSender : public ShortMessageSender {
   std::unordered_map<std::uint64_t, SourceName> sources_;
   MidiOutput* output_ = nullptr;
   Conversation* conversation_ = nullptr;
+  int portChanges_ = 0;
+  std::string portCause_;
 };
 
 // Length of a MIDI message by its status byte (1 for bytes without data and

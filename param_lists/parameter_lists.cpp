@@ -56,7 +56,12 @@ Sections SectionsOf(const AppState& s, ParameterListKind kind) {
 
 }  // namespace
 
-ParameterLists::ParameterLists(Application& app) : app_(app) {}
+ParameterLists::ParameterLists(Application& app) : app_(app) {
+  // A transmission that runs ends at a change of the ports, said.
+  app_.Midi().Hooks.PortsChanging = [this](const std::string& cause) { PortsChanging(cause); };
+}
+
+ParameterLists::~ParameterLists() { app_.Midi().Hooks.PortsChanging = nullptr; }
 
 ParameterList& ParameterLists::List(ParameterListKind kind) { return app_.State().Lists.Of(kind); }
 
@@ -215,9 +220,31 @@ void ParameterLists::SendNextParameter() {
   if (running_) Step(runKind_);
 }
 
+void ParameterLists::PortsChanging(const std::string& cause) {
+  // Nothing more of it goes through the new ports: it ends here, its words
+  // naming the change and the last row that went (those still held go
+  // with it).
+  if (running_) Stop(cause, true);
+}
+
+int ParameterLists::RowsLeft(ParameterListKind kind) const {
+  ParameterListState& L = app_.State().Lists;
+  const ParameterList& list = L.Of(kind);
+  // The rows the transmission itself sends: not those it passes over, and
+  // a bank with its program as the one change they travel in.
+  int left = 0;
+  for (int r = L.ListTransmitNext; r <= L.ListTransmitLast; ++r) {
+    if (!Sendable(kind, r)) continue;
+    const ParameterListRow* row = list.Row(r);
+    const ParameterListRow* before = r > L.ListTransmitNext ? list.Row(r - 1) : nullptr;
+    if (row && row->Cell(0) == "Program" && before && before->Cell(0) == "Bank") continue;
+    ++left;
+  }
+  return left;
+}
+
 std::function<std::string(const std::string&)> ParameterLists::StoppedWords() const {
-  const ParameterListState& L = app_.State().Lists;
-  const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
+  const int left = RowsLeft(runKind_);
   // (The group that runs: a window shown again for the next transmission
   // has its caption already.)
   const std::string& group = runGroup_;

@@ -25,6 +25,9 @@ class ParameterLists {
   // The shell plugs it into the small transmit window, the ACK road and the
   // model set-up.
   explicit ParameterLists(Application& app);
+  ~ParameterLists();
+  ParameterLists(const ParameterLists&) = delete;
+  ParameterLists& operator=(const ParameterLists&) = delete;
 
   ParameterList& List(ParameterListKind kind);
   // The list of the current mode: none outside program edit, combination
@@ -45,6 +48,9 @@ class ParameterLists {
   // changed"), naming the row it stopped after and the rows and groups not
   // sent; `closeWindow` false leaves the window open.
   void Stop(const std::string& why, bool closeWindow);
+  // The MIDI ports are about to change (or the program goes off line,
+  // `cause` saying which): a transmission that runs ends there, said.
+  void PortsChanging(const std::string& cause);
 
   // Sends row `row` of the list with value v (a "Bank" or "Program" row
   // joined with its partner), then refills the row's group (header index).
@@ -76,6 +82,9 @@ class ParameterLists {
   // "The parameter list transmission stopped after Bank of ARPEGGIO
   // SETTINGS: why.\nNot sent: ..." as the transmission stands now.
   std::function<std::string(const std::string& why)> StoppedWords() const;
+  // How many of the rows still to go the transmission sends, as it sends
+  // them (a bank and its program are one).
+  int RowsLeft(ParameterListKind kind) const;
   // False when the sender refused the change (and said why).
   bool Send(ParameterListKind kind, int group, int parameter, int value);
   // Unsynchronised: takes the rows that went out off the rows handed on.

@@ -584,7 +584,14 @@ void CombiPage::SliderChanged(int i) {
   if (Applying() || rowUpdating_) return;
   const std::optional<int> p = song_ ? SeqRowToParameter(selectedRow_) : CombiRowToParameter(selectedRow_);
   if (!p) return;
-  Send(i + 1, *p, Slid(i)->Value());
+  {
+    // A refusal names the row's parameter and the timbre (track) whose
+    // slider sent it, as the page shows them: "Level (timbre 3)".
+    const std::string control = TimbreParamLongName(selectedRow_);
+    const std::string page = (song_ ? "track " : "timbre ") + std::to_string(i + 1);
+    const auto named = app_.Midi().From(control, page);
+    Send(i + 1, *p, Slid(i)->Value());
+  }
   SndP(i)->SetText(GridText(i + 1, selectedRow_ + 5));
 }
 

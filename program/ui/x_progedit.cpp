@@ -173,8 +173,13 @@ ValueLabel* X_ProgEdit::ParLB(int i) const { auto it = lb_.find(i); return it ==
 
 // Places the controls of a block in rows from (left, top) within `width`;
 // returns the bottom of the block.
-int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, int width, const char* title) {
+int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, int width, const char* title,
+                           const char* section) {
   const auto rows = OscParamDescriptors();
+  if (sections_.size() != rows.size()) sections_.assign(rows.size(), std::string());
+  const char* under = title ? title : section;
+  for (int i : controls)
+    if (i >= 0 && under) sections_[static_cast<std::size_t>(i)] = under;
   int x = left, y = top, rowHeight = 0;
   if (title) {
     Caption(this, title, left, y, 200, true)->setProperty("section", QString(title));
@@ -349,7 +354,7 @@ void X_ProgEdit::Build() {
   hsAeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 114, 360, 18), "All amp EG times");
   vsAeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 96), "All amp EG levels");
   int bottom = PlaceBlock(y, Join({Range(141, 148), Range(155, 165), {GrpL(8)}, Range(149, 154)}), right,
-                          kPageWidth - right - 6, nullptr);
+                          kPageWidth - right - 6, nullptr, "AMP EG");
   y = bar(1, std::max(bottom, y + 136));
 
   y = PlaceBlock(y, Join({Range(63, 65), {GrpL(2)}, Range(66, 70), {GrpL(10)}, Range(127, 130)}), 6, kPageWidth - 12,
@@ -364,7 +369,8 @@ void X_ProgEdit::Build() {
   envB_ = graph(y + 16, true);
   hsFeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 168, 360, 18), "All filter EG times");
   vsFeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 150), "All filter EG levels");
-  bottom = PlaceBlock(y, Join({Range(101, 120), {GrpL(7)}, Range(121, 126)}), right, kPageWidth - right - 6, nullptr);
+  bottom = PlaceBlock(y, Join({Range(101, 120), {GrpL(7)}, Range(121, 126)}), right, kPageWidth - right - 6, nullptr,
+                     "FILTER EG");
   y = bar(3, std::max(bottom, y + 190));
 
   const int l1 = PlaceBlock(y, Join({Range(14, 22), {GrpL(9)}, Range(23, 26)}), 6, half - 12, "LFO 1");
@@ -480,12 +486,20 @@ void X_ProgEdit::SetVelLines(int borT, int index, int value) {
 
 // ---------------------------------------------------------------- user side
 
+std::string X_ProgEdit::ControlName(int control) const {
+  if (control < 0 || control >= kOscControlCount) return {};
+  const std::string label(OscParamDescriptors()[static_cast<std::size_t>(control)].Label);
+  const std::string section =
+      static_cast<std::size_t>(control) < sections_.size() ? sections_[static_cast<std::size_t>(control)] : "";
+  if (section.empty() || label.rfind(section + " ", 0) == 0 || label == section) return label;
+  return section + " " + label;
+}
+
 void X_ProgEdit::Send(int control, int value) {
   const int o = app_.State().Program.CurrentOscillator;
   const ParamAddress a = OscControlAddress(control, o);
-  // A refusal names the control moved, on this page.
-  const std::string_view caption =
-      control >= 0 && control < kOscControlCount ? OscParamDescriptors()[static_cast<std::size_t>(control)].Label : "";
+  // A refusal names the control moved as the page does, on this page.
+  const std::string caption = ControlName(control);
   const auto named = app_.Midi().From(caption, OscPageName(o));
   app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, a.Group, a.Parameter, value, true);
 }

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
@@ -88,7 +90,14 @@ class X_ProgEdit : public QWidget, public ProgramView {
 
  private:
   void Build();
-  int PlaceBlock(int top, const std::vector<int>& controls, int left, int width, const char* title);
+  // `section`: the page's caption over the block when the block has no
+  // title of its own (the envelopes' controls beside their graphs).
+  int PlaceBlock(int top, const std::vector<int>& controls, int left, int width, const char* title,
+                 const char* section = nullptr);
+  // A control as the page names it: its section's caption before its own
+  // ("AMP LEVEL", "PITCH TRANSPOSE"), its own where that already says it
+  // ("AMP EG ..."), for the words of a refusal.
+  std::string ControlName(int control) const;
   void Send(int control, int value);
   void SliderChanged(ValueSlider* s);
   void LampClicked(int i);
@@ -111,6 +120,8 @@ class X_ProgEdit : public QWidget, public ProgramView {
   VelocityPanel* panelV_ = nullptr;
   std::array<QWidget*, 5> bord_{};
   std::array<int, 5> frameTops_{};
+  // The section caption each control stands under (empty: none).
+  std::vector<std::string> sections_;
   int drInd_ = 0;
 };
 

@@ -548,12 +548,12 @@ TEST_F(ConversationTest, TheStatusLineSaysWhatWaitsAndWhatWentUnanswered) {
   Recorder receive;
   talk.Ask(receive, [&] { talk.Send(KitRequest(2)); });
   ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.back(), " Waiting for the Triton KBD's answer to drum kit 002 (1 to send)");
+  EXPECT_EQ(said.back(), " Drum kit 002: waiting for its answer (1 to send)");
   Elapse(talk.DeadlineMs(kit));
-  EXPECT_EQ(said.back(), " The Triton KBD did not send drum kit 002");
+  EXPECT_EQ(said.back(), " Drum kit 002 not received");
   talk.Take(Kit(2));
-  EXPECT_EQ(said.back(), " Late answer to drum kit 002 dropped");
-  EXPECT_EQ(gone, (Words{" Waiting for the Triton KBD's answer to drum kit 002 (1 to send)"}));
+  EXPECT_EQ(said.back(), " Drum kit 002: late answer dropped");
+  EXPECT_EQ(gone, (Words{" Drum kit 002: waiting for its answer (1 to send)"}));
   EXPECT_EQ(talk.HeldCount(), 0u);
 }
 
@@ -571,8 +571,7 @@ TEST_F(ConversationTest, TheRecordStaysAtItsCap) {
   talk.Send(Change());
   EXPECT_EQ(talk.Entries().size(), Conversation::kMaxEntries);
   EXPECT_EQ(talk.Entries().front().By, &act);
-  EXPECT_EQ(status, " Waiting for the Triton KBD's answer to a parameter change (65535 to send, 1 not sent: no "
-                    "answer came)");
+  EXPECT_EQ(status, " A parameter change: waiting for its answer (65535 to send, 1 not sent: no answer came)");
   // Answered, the act's entry goes and the changes held behind it go out
   // (no act waits on them), all but the one not sent.
   EXPECT_EQ(talk.Take(Ack()).By, &act);

@@ -1,6 +1,6 @@
 // The status line's words of an answer no act waited on that came late or
-// never: each names what it was of, and goes once an answer of its kind comes
-// on time again (an answer of another kind leaves it).
+// never: each names what it was of first (the field is narrow), and goes at
+// the next answer that comes on time, of whatever kind.
 #include "app/conversation.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,13 @@ class StatusWordsTest : public ::testing::Test {
     clock.Advance(std::max<std::int64_t>(0, latest - clock.NowMs()) + 1);
     talk.RunDue();
   }
+  // Past the time every expired entry keeps its place.
+  void PastLate() {
+    std::int64_t latest = 0;
+    for (const Conversation::Entry& e : talk.Entries()) latest = std::max(latest, e.DropAt);
+    clock.Advance(std::max<std::int64_t>(0, latest - clock.NowMs()) + 1);
+    talk.RunDue();
+  }
 
   ModelProfile p;
   ManualClock clock;
@@ -57,12 +64,11 @@ TEST_F(StatusWordsTest, AWordOfALateOrMissingAnswerGoesWhenItsKindIsAnsweredOnTi
   };
   const std::vector<Case> cases = {
       {"the mode data", [this] { return ModeRequest(); }, [this] { return ModeData(); }, "",
-       " The Triton KBD did not send the mode data", " Late answer to the mode data dropped"},
+       " The mode data not received", " The mode data: late answer dropped"},
       {"a selection's program", [this] { return ProgramRequest(); }, [this] { return Program(); }, "program A010",
-       " The Triton KBD did not send program A010 when it was selected", " Late answer to program A010 dropped"},
+       " Program A010 not received when selected", " Program A010: late answer dropped"},
       {"a parameter change", [this] { return Change(); }, [this] { return Ack(); }, "the change of Cutoff (FILTER 1)",
-       " The Triton KBD did not acknowledge the change of Cutoff (FILTER 1)",
-       " Late answer to the change of Cutoff (FILTER 1) dropped"},
+       " The change of Cutoff (FILTER 1) not acknowledged", " The change of Cutoff (FILTER 1): late answer dropped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,12 +78,16 @@ TEST_F(StatusWordsTest, AWordOfALateOrMissingAnswerGoesWhenItsKindIsAnsweredOnTi
     EXPECT_TRUE(talk.Take(c.answer()).Late);
     EXPECT_EQ(status, c.late);
     PastDeadlines();  // the late entry leaves the record
-    // Traffic of another kind that goes well leaves the word.
+    // The next answer on time, of another kind: the word no longer holds.
     const bool ack = c.answer() == Ack();
     talk.Send(ack ? ModeRequest() : Change());
     EXPECT_FALSE(talk.Take(ack ? ModeData() : Ack()).Late);
-    EXPECT_EQ(status, c.late);
-    // An answer of its kind on time: the word no longer holds.
+    EXPECT_EQ(status, "");
+    // Missing, then an answer of its own kind on time: gone too.
+    talk.Send(c.request(), c.what);
+    PastDeadlines();
+    EXPECT_EQ(status, c.missing);
+    PastLate();
     talk.Send(c.request());
     EXPECT_FALSE(talk.Take(c.answer()).Late);
     EXPECT_EQ(status, "");

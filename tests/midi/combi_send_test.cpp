@@ -73,7 +73,7 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
          t.s.HoldAnswers();  // the second's ACK lost; it is sent again below
          t.s.Give({t.s.standIn.Header() + rec::Of({0x24, 0xF7})});
        },
-       "The combination and its programs were not all sent: the Triton KBD refused program A002 (Timbre 2: A002 "
+       "The combination and its programs were not all written: the Triton KBD refused program A002 (Timbre 2: A002 "
        "Piano).\nNothing after it was sent.",
        {true, false, false}},
       {"the last unanswered",
@@ -83,8 +83,8 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
          t.s.HoldAnswers();
          test::PastDeadlines(t.s.app);
        },
-       "The combination and its programs were not all sent: the Triton KBD did not answer within 3 s (Timbre 3: "
-       "A003 Piano).",
+       "The combination and its programs were sent; the last was not acknowledged: the Triton KBD did not answer "
+       "within 3 s (Timbre 3: A003 Piano).",
        {true, true, false}},
       {"the ports changed",
        [](CombiSendTest& t) {
@@ -93,8 +93,8 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
          t.s.app.Talk().Reset("the MIDI ports changed");
          t.s.app.Talk().Reset("the MIDI ports changed");
        },
-       "The combination and its programs were not all sent: the MIDI ports changed before the Triton KBD answered "
-       "(Timbre 2: A002 Piano).\nNothing after it was sent.",
+       "The combination send was ended: the MIDI ports changed before the Triton KBD answered (Timbre 2: A002 "
+       "Piano, sent and not acknowledged).\nNothing after it was sent.",
        {true, false, false}},
   };
   for (const auto& c : cases) {

@@ -401,6 +401,30 @@ TEST(ListTransmission, AStoppedTransmissionTakesItsHeldRowsWithIt) {
   }
 }
 
+// A paced transmission that runs when the MIDI ports change (or the program
+// goes off line) ends there, said once, naming the change and the last row
+// that went; nothing more of it goes out through the new ports.
+TEST(ListTransmission, APortChangeEndsARunningTransmission) {
+  StandInSession s;
+  ListRun run(s);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.CombiEdit;
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+  run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS: four rows
+  run.w.OkClicked();
+  Manual(run.w.Timer1()).Tick();
+  s.Pump();
+  ASSERT_EQ(s.SentWith(0x41).size(), 2u);
+  s.prompts.Messages.clear();
+  s.app.Midi().PortsChanged("the MIDI ports changed");
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The parameter list transmission stopped after SWITCH of ARPEGGIO SETTINGS: the "
+                                     "MIDI ports changed.\nNot sent: the 2 rows after it."});
+  EXPECT_FALSE(s.app.Lists().Running());
+  for (int i = 0; i < 5; ++i) Manual(run.w.Timer1()).Tick();
+  EXPECT_EQ(s.SentWith(0x41).size(), 2u);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
+
 TEST(ListTransmission, ProgramCommonGroupSendsFourteen) {
   StandInSession s;
   ListRun run(s);

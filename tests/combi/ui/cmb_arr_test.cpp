@@ -568,8 +568,8 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   const Bytes timbre5Err = take();
   app.Receive().ReceiveSysEx(timbre5Err);
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("The combination and its programs were not all sent: the Triton KBD refused ", 0),
-            0u)
+  EXPECT_EQ(
+      prompts.Messages[0].rfind("The combination and its programs were not all written: the Triton KBD refused ", 0), 0u)
       << prompts.Messages[0];
   EXPECT_NE(prompts.Messages[0].find("(Timbre 5: "), std::string::npos) << prompts.Messages[0];
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
@@ -614,15 +614,16 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
          replies.clear();
          test::PastDeadlines(app);
        },
-       "The combination and its programs were not all sent: the Triton KBD did not answer within ", "(Timbre 5: "},
+       "The combination and its programs were sent; the last was not acknowledged: the Triton KBD did not answer "
+       "within ",
+       "(Timbre 5: "},
       {"the MIDI set-up's Disable while timbre 2's ACK is owed",
        [&] {
          answer();
          replies.clear();
          app.Transfer().MidiSetup().DisableClicked();
        },
-       "The combination and its programs were not all sent: the MIDI ports changed before the Triton KBD answered "
-       "(Timbre 2: ",
+       "The combination send was ended: the MIDI ports changed before the Triton KBD answered (Timbre 2: ",
        "(Timbre 2: "},
       {"timbre 5's ERR",
        [&] {
@@ -631,7 +632,7 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
          replies.clear();
          app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7}));
        },
-       "The combination and its programs were not all sent: the Triton KBD refused program B101 (Timbre 5: ",
+       "The combination and its programs were not all written: the Triton KBD refused program B101 (Timbre 5: ",
        "(Timbre 5: "},
   };
   CmbArr* w = Open();
@@ -689,6 +690,57 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
   EXPECT_EQ(sentWith(0x40), current) << "B100 is not sent as the current program";
   EXPECT_EQ(prompts.Messages.size(), 1u);
+}
+
+// "Write Combination and Programs" with timbres 1 and 8 pointed at C120 and
+// C127 (the window shows C:120): the question after a lost ACK and the end
+// words name each element by the slot its dump went to, and the last
+// element left unanswered is said as sent and not acknowledged.
+TEST_F(CmbArrTest, TheSendNamesEachElementByTheSlotItsDumpWentTo) {
+  std::deque<Bytes> replies;
+  link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+  const auto answer = [&] {
+    ASSERT_FALSE(replies.empty());
+    const Bytes r = replies.front();
+    replies.pop_front();
+    app.Receive().ReceiveSysEx(r);
+  };
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(0, 2, 120);
+  w->SetNewProgramDes(7, 2, 127);
+  w->ChangeCMB(2, 9);
+  EXPECT_NE(w->CMBLabN[0]->Text().find("C:120"), std::string::npos) << w->CMBLabN[0]->Text();
+  EXPECT_NE(w->CMBLabN[7]->Text().find("C:127"), std::string::npos) << w->CMBLabN[7]->Text();
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 0 || i == 7);
+  prompts.Messages.clear();
+  prompts.Questions.clear();
+  prompts.Answers = {true};
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  ASSERT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
+  // The combination's ACK lost: the question names timbre 1 by C120.
+  replies.clear();
+  test::PastDeadlines(app);
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 1: C120 "), std::string::npos)
+      << prompts.Questions[0];
+  test::PastLate(app);
+  answer();  // timbre 1's ACK: timbre 8 goes
+  ASSERT_FALSE(replies.empty());
+  replies.clear();  // timbre 8's ACK lost
+  test::PastDeadlines(app);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind("The combination and its programs were sent; the last was not acknowledged: the "
+                                      "Triton KBD did not answer within ",
+                                      0),
+            0u)
+      << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("(Timbre 8: C127 "), std::string::npos) << prompts.Messages[0];
+  EXPECT_EQ(prompts.Messages[0].find("A12"), std::string::npos) << prompts.Messages[0];
+  EXPECT_EQ(prompts.Messages[0].find("not all sent"), std::string::npos) << prompts.Messages[0];
+  EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
+  test::PastDeadlinesAndLate(app);
 }
 
 // A PCG file without bank B whose combination A000 plays B122 on timbre 1

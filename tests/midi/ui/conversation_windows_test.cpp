@@ -642,8 +642,9 @@ TEST_F(ConversationWindowsTest, StopEndsAPacedTransmitAndNothingOfItGoesOutAfter
 }
 
 // A paced Transmit to an instrument whose MIDI OUT is not connected (no ACK
-// ever comes) goes at its own pace and ends in about its wire time plus its
-// pace, said; a click on A004 meanwhile goes out at once.
+// ever comes) goes at its own pace and ends once the last element's bytes
+// have left (the output, slower than the pace, sets the time) and the 2 s
+// ACK time-out has run, said; a click on A004 meanwhile goes out at once.
 TEST_F(ConversationWindowsTest, APacedTransmitToASilentInstrumentEndsAtItsPace) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -670,7 +671,12 @@ TEST_F(ConversationWindowsTest, APacedTransmitToASilentInstrumentEndsAtItsPace) 
   }
   test::PastDeadlines(s.app);
   const std::int64_t took = s.app.Time().NowMs() - start;
-  EXPECT_LT(took, 128 * pace + 2 * pace + 2 * kAckTimeoutMs + 1000);
+  const int wire = WireMs(s.SentWith(sysex::kProgramBankDump).front().size());
+  // The first element goes at the first tick; the output then sends one
+  // dump after another; the last one's ACK time-out ends it.
+  EXPECT_GE(took, pace + 128 * std::max(pace, wire) + kAckTimeoutMs);
+  EXPECT_LE(took, pace + 128 * std::max(pace, wire) + WireMs(6) + kAckTimeoutMs + 20);
+  EXPECT_LT(took, 28500);
   EXPECT_EQ(Said(), Words{"The Triton KBD acknowledged none of the 128 programs: no answer came from it. They were "
                           "sent; whether it took them cannot be told (its MIDI OUT may not reach the computer)."});
   EXPECT_EQ(trn->Status->text(), "Finished: 0 refused, 128 not answered");
@@ -703,6 +709,101 @@ TEST_F(ConversationWindowsTest, APacedTransmitWithAnAnswerLostSaysTheNamesAreUnc
   EXPECT_EQ(trn->Status->text(), "Finished: 1 refused, 1 not answered");
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   if (trn->isVisible()) trn->close();
+}
+
+// A paced Transmit whose answers come as each element goes out: an answer
+// that came while no later element had gone out is its own element's, so
+// the lost answer lies after it, and a refusal before it is named for
+// certain; after it, the order of the answers leaves each name uncertain by
+// one.
+TEST_F(ConversationWindowsTest, APacedTransmitNamesTheNarrowestRangeTheAnswersAllow) {
+  const struct {
+    const char* name;
+    int silent, refused;
+    Words words;
+  } cases[] = {
+      {"a refusal before the lost answer", 10, 5,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
+        "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
+        "Refused: Program A005 OUT 5."}},
+      {"a refusal after the lost answer", 10, 50,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
+        "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
+        "Refused by the order of the answers: Program A049 OUT 49; it may instead be the one after it."}},
+      {"the last answer lost", 127, 5,
+       {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nNot answered: "
+        "Program A127 OUT 127.\nRefused: Program A005 OUT 5."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    s.prompts.Messages.clear();
+    M_TRN* trn = TransmitBankA(false);
+    ASSERT_NE(trn, nullptr);
+    auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+    // Tick k sends element k; its answer comes before the next goes.
+    for (int element = 0; element < 128; ++element) {
+      s.standIn.AnswerWith = element == c.silent    ? InstrumentStandIn::Answer::Silent
+                             : element == c.refused ? InstrumentStandIn::Answer::Err
+                                                    : InstrumentStandIn::Answer::Ack;
+      timer.Tick();
+      s.Pump();
+    }
+    for (int tick = 0; tick < 5 && timer.IsActive(); ++tick) timer.Tick();
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(trn->Status->text(), "Finished: 1 refused, 1 not answered");
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    if (trn->isVisible()) trn->close();
+  }
+}
+
+// The MIDI set-up's Disable during a paced Transmit ends it there, said
+// once, naming the change, what the instrument answered before it and what
+// was not sent; nothing more of it goes out through the new ports. Stopped
+// before anything went, its status says that nothing was sent.
+TEST_F(ConversationWindowsTest, APortChangeEndsAPacedTransmitAndItsEndSaysSo) {
+  const struct {
+    const char* name;
+    bool owed;  // the ACKs of the elements sent still owed at the change
+    Words words;
+  } cases[] = {
+      {"every element sent answered", false,
+       {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed.\nThe Triton KBD acknowledged 5 "
+        "of the 5 sent.\nNot sent: Program A005 OUT 5 and the 122 elements after it."}},
+      {"the ACKs owed", true,
+       {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed before the Triton KBD answered.\n"
+        "The Triton KBD acknowledged 0 of the 5 sent; 5 were not answered before the change.\nNot sent: Program A005 "
+        "OUT 5 and the 122 elements after it."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    s.prompts.Messages.clear();
+    s.app.Midi().SetOutput(&s.link);
+    s.app.RunFlags().OfflineMode = false;
+    M_TRN* trn = TransmitBankA(false);
+    ASSERT_NE(trn, nullptr);
+    auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+    for (int i = 0; i < 5; ++i) timer.Tick();
+    if (c.owed) s.HoldAnswers();
+    else s.Pump();
+    const std::size_t sent = s.SentWith(sysex::kProgramBankDump).size();
+    s.app.Transfer().MidiSetup().DisableClicked();
+    s.app.Midi().SetOutput(&s.link);
+    s.app.RunFlags().OfflineMode = false;
+    for (int i = 0; i < 3 && timer.IsActive(); ++i) timer.Tick();
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), sent) << "nothing goes through the new ports";
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(trn->Status->text().toStdString().rfind("Stopped: the MIDI ports changed", 0), 0u)
+        << trn->Status->text().toStdString();
+    EXPECT_FALSE(s.app.Transfer().Transmit().Running());
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(Said().size(), 1u);
+    if (trn->isVisible()) trn->close();
+  }
 }
 
 // ---- 5. the Drum Kits window's Receive ----
@@ -942,13 +1043,13 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   copy->trigger();
   ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
-  EXPECT_EQ(s.app.State().Status.StatC, " Waiting for the Triton KBD's answer to program F005 (1 to send)");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program F005: waiting for its answer (1 to send)");
   s.Pump();
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f006);
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program F006 when it was selected");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program F006 not received when selected");
   EXPECT_TRUE(s.replies.empty());
   test::PastLate(s.app);
   s.Pump();
@@ -974,7 +1075,7 @@ TEST_F(ConversationWindowsTest, ASelectionNeverAnsweredIsSaidAndNoActTakesTheEdi
   ClickCell(w->PrGrid(0), 10, 1);
   ASSERT_EQ(s.HoldAnswers().size(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD did not send program A010 when it was selected");
+  EXPECT_EQ(s.app.State().Status.StatC, " Program A010 not received when selected");
   test::PastLate(s.app);
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), before);
   const std::string why =

@@ -5,10 +5,12 @@
 // window says what OK will send; the sequence wait's window what it waits
 // for.
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -16,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +32,7 @@
 #include "files/part_files.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/banks_prg.h"
+#include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/arp_global_install.h"
@@ -164,8 +170,118 @@ TEST_F(SaidWordsTest, ADragRefusedLateIsSaidOnceNamingTheSliderAndItsPage) {
   ASSERT_GE(sent, 5u);
   RefusalsComeLate();
   EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
-                          " changes of TRANSPOSE (oscillator 1 page)."});
+                          " changes of PITCH TRANSPOSE (oscillator 1 page)."});
   EXPECT_FALSE(Gather().IsActive());
+}
+
+// The oscillator page's AMP LEVEL moved through 10, 12, 15 and 100
+// changes at a hand's pace (a move every 16 or 150 ms), every change refused, the ERRs at once or each
+// 1.5 s after its change (inside its deadline): one message, naming the
+// control as the page does, counting every change the drag sent; never a
+// refusal "that cannot be told".
+TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->isVisible());
+  constexpr std::int64_t kLate = 1500, kStep = 10;
+  struct Pace {
+    std::int64_t hand;  // ms between two moves of the mouse
+    int moves;
+    bool late;          // each ERR 1.5 s after its change, else at once
+  };
+  std::vector<Pace> paces;
+  for (const std::int64_t hand : {16, 150})
+    for (const int moves : {10, 12, 15, 100})
+      for (const bool late : {false, true}) paces.push_back({hand, moves, late});
+  for (const Pace& pace : paces) {
+    const std::int64_t hand = pace.hand;
+    const int moves = pace.moves;
+    const bool late = pace.late;
+    SCOPED_TRACE(std::to_string(moves) + (late ? " changes, the ERRs 1.5 s late" : " changes, the ERRs at once") +
+                 ", a move every " + std::to_string(hand) + " ms");
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    Quiet();
+    level->SetValueQuietly(0);
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    // The ERRs the instrument gives, by when they come.
+    std::deque<std::pair<std::int64_t, Bytes>> due;
+    std::int64_t quietSince = s.app.Time().NowMs();
+    const auto now = [&] { return s.app.Time().NowMs(); };
+    const auto give = [&] {
+      const std::vector<Bytes> made = s.HoldAnswers();
+      for (const Bytes& m : made) due.emplace_back(now() + (late ? kLate : 0), m);
+      while (!due.empty() && due.front().first <= now()) {
+        s.Give({due.front().second});
+        due.pop_front();
+        quietSince = now();
+      }
+      // The gathering's timer fires once no refusal came for its time.
+      if (Gather().IsActive() && now() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
+        Gather().Tick();
+        quietSince = now();
+      }
+    };
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    // The slider moved by its keys, one step at a hand's pace (the same
+    // stream of changes a drag of its thumb sends).
+    level->Inner()->setFocus();
+    for (int k = 0; k < moves; ++k) {
+      QTest::keyClick(level->Inner(), Qt::Key_Up);
+      for (std::int64_t t = 0; t < hand; t += kStep) {
+        test::Elapse(s.app, kStep);
+        give();
+      }
+    }
+    const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
+    ASSERT_EQ(sent, static_cast<std::size_t>(moves));
+    for (int t = 0; t < 1000 && (!due.empty() || Gather().IsActive()); ++t) {
+      test::Elapse(s.app, kStep);
+      give();
+    }
+    EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
+                            " changes of AMP LEVEL (oscillator 1 page)."});
+    EXPECT_FALSE(Gather().IsActive());
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
+}
+
+// The combination page's slider of a timbre, moved over values the
+// instrument refuses, is named by the row's parameter and the timbre, as
+// the page shows them, not by the combination list's TRACK rows.
+TEST_F(SaidWordsTest, ACombinationPageSliderIsNamedByItsTimbre) {
+  s.standIn.CurrentCombi = s.standIn.Image.Combi(0, 3);
+  s.app.Modes().SelectMode(1);
+  auto* window = dynamic_cast<BANKS_Cmb*>(s.app.Windows().Loaded(WindowId::BANKS_Cmb));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  s.Pump();
+  QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(s.app.State().Edit.CurrentMode, s.app.Profile().Modes.CombiEdit);
+  s.Pump();
+  CombiPage* page = window->Page();
+  ASSERT_NE(page, nullptr);
+  QTableWidget* rows = page->MXGrid();
+  ASSERT_NE(rows, nullptr);
+  // The Level row chosen in the parameter list.
+  const QModelIndex levelRow = rows->model()->index(1, 0);
+  rows->scrollTo(levelRow);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(levelRow).center());
+  ValueSlider* timbre3 = page->Slid(2);
+  ASSERT_NE(timbre3, nullptr);
+  ASSERT_TRUE(timbre3->isVisible());
+  timbre3->SetValueQuietly(0);
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  timbre3->Inner()->setFocus();
+  for (int k = 0; k < 4; ++k) QTest::keyClick(timbre3->Inner(), Qt::Key_Up);
+  s.Pump();
+  Quiet();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused 4 changes of Level (timbre 3)."});
 }
 
 // A drum kit's slider and a user pattern's, moved over values the
@@ -262,6 +378,49 @@ TEST_F(SaidWordsTest, TheListSendWindowSaysWhatOkWillSend) {
   EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
+// A paced list send cancelled while its rows wait behind an overdue answer:
+// its words count the rows the send itself sends (a bank and its program
+// are one change), not the list's lines.
+TEST_F(SaidWordsTest, AListSendCancelledWithRowsHeldCountsItsOwnRows) {
+  BankWindow* w = test::ShownBankWindow(s.app, true);
+  ASSERT_NE(w, nullptr);
+  w->SEditClicked();
+  ASSERT_EQ(s.app.State().Edit.CurrentMode, s.app.Profile().Modes.CombiEdit);
+  s.Pump();
+  ASSERT_GE(w->mnuTransmit.size(), 4u);
+  // A whole send of TRACK 3 counts the changes it makes.
+  w->mnuTransmit[3]->trigger();
+  auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  ASSERT_TRUE(small && small->isVisible());
+  small->SyncBox->setChecked(false);
+  std::size_t before = s.SentWith(sysex::kParameterChange).size();
+  QTest::mouseClick(small->OK, Qt::LeftButton);
+  for (int tick = 0; tick < 1000 && small->isVisible(); ++tick) {
+    static_cast<ManualTimer&>(s.app.Transfer().ListTransmitWindow().Timer1()).Tick();
+    s.Pump();
+  }
+  ASSERT_FALSE(small->isVisible());
+  const std::size_t rows = s.SentWith(sysex::kParameterChange).size() - before;
+  ASSERT_GT(rows, 10u);
+  // A change whose ACK was lost and is overdue: the rows wait behind it.
+  s.app.Midi().SendCombiParameter(s.app.Profile().Modes.CombiEdit, 1, 1, 64);
+  s.HoldAnswers();
+  test::PastDeadlines(s.app);
+  s.prompts.Messages.clear();
+  w->mnuTransmit[3]->trigger();
+  ASSERT_TRUE(small->isVisible());
+  small->SyncBox->setChecked(false);
+  before = s.SentWith(sysex::kParameterChange).size();
+  QTest::mouseClick(small->OK, Qt::LeftButton);
+  ASSERT_GT(s.app.Talk().HeldCount(), 0u);
+  QTest::mouseClick(small->Cancel, Qt::LeftButton);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), before);
+  EXPECT_EQ(Said(), Words{"The parameter list transmission stopped: it was cancelled.\nNot sent: the " +
+                          std::to_string(rows) + " rows of TRACK 3."});
+  test::PastDeadlinesAndLate(s.app);
+}
+
 // The sequence data's wait: its window's title says what it waits for.
 TEST_F(SaidWordsTest, TheSequenceWaitsWindowSaysWhatItWaitsFor) {
   s.app.Modes().SelectMode(2);
@@ -282,9 +441,10 @@ TEST_F(SaidWordsTest, TheSequenceWaitsWindowSaysWhatItWaitsFor) {
 }
 
 // The status line's words of a late answer and of a selection the
-// instrument did not answer name what they were of, and go once an answer
-// of their kind comes on time again.
-TEST_F(SaidWordsTest, StatusWordsGoOnceTheirKindIsAnsweredOnTime) {
+// instrument did not answer name their slot first (the field is narrow: the
+// rest may be cut, the slot is not), and go at the next answer taken on
+// time, of whatever kind.
+TEST_F(SaidWordsTest, StatusWordsNameTheSlotFirstAndGoAtTheNextAnswerOnTime) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
   s.Pump();
@@ -294,16 +454,22 @@ TEST_F(SaidWordsTest, StatusWordsGoOnceTheirKindIsAnsweredOnTime) {
   const std::vector<Bytes> lost = s.HoldAnswers();
   ASSERT_EQ(lost.size(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(status, " The Triton KBD did not send program A010 when it was selected");
+  EXPECT_EQ(status, " Program A010 not received when selected");
   // Its answer after all, late: dropped, said.
   s.Give(lost);
-  EXPECT_EQ(status, " Late answer to program A010 dropped");
-  // A011 clicked and answered on time: the word no longer holds.
-  test::Elapse(s.app, 10000);
-  test::ClickCell(w->PrGrid(0), 11, 1);
+  EXPECT_EQ(status, " Program A010: late answer dropped");
+  // A slider moved and acknowledged on time (an answer of another kind):
+  // the word no longer holds.
+  test::PastLate(s.app);
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ASSERT_NE(level, nullptr);
+  level->Inner()->setFocus();
+  QTest::keyClick(level->Inner(), Qt::Key_Up);
   s.Pump();
-  EXPECT_EQ(status.find("Late answer"), std::string::npos) << status;
-  EXPECT_EQ(status.find("did not send"), std::string::npos) << status;
+  EXPECT_EQ(status.find("late answer"), std::string::npos) << status;
+  EXPECT_EQ(status.find("not received"), std::string::npos) << status;
 }
 
 }  // namespace
