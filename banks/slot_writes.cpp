@@ -136,8 +136,11 @@ std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWr
                       : app.Midi().SendCombiBankSlot(w.Record, w.Bank, w.Number, false);
     };
     item.Acknowledged = [&app, kind, programs, w, done] {
-      app.Midi().LoopBack(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
-                                   : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
+      // What the instrument took comes back to the editor as the loop-back
+      // of the dump sent would have.
+      if (const auto& back = app.Midi().Hooks.LoopBack)
+        back(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
+                      : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
       (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
                       : app.Image().PutCombi(w.Bank, w.Number, w.Record));
       CurrentSlotReplaced(app, kind, w.Bank, w.Number);

@@ -57,7 +57,7 @@ bool PatternModel::WriteUserPattern(int n, const Bytes& record) {
   item.Name = SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, n);
   item.Send = [this, n, &record, &sent] { return sent = app_.Midi().SendPatternSlot(record, n, false); };
   item.Acknowledged = [&app = app_, n, record] {
-    app.Midi().LoopBack(sysex::PatternSlotDump(app.Profile(), record, n));
+    if (const auto& back = app.Midi().Hooks.LoopBack) back(sysex::PatternSlotDump(app.Profile(), record, n));
   };
   act.List.push_back(std::move(item));
   act.Said = [&app = app_](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, {}); };

@@ -150,10 +150,6 @@ class MidiSender : public ShortMessageSender {
   // it ("program A006"); empty: named after its function byte. Returns the
   // ticket of what the instrument owes for it (0: nothing, or not sent).
   std::uint64_t SendSysEx(const Bytes& message, const std::string& what = {});
-  // The program's own dump handed to the receive side as if it came back
-  // (the editor takes it as the instrument would): a send's loop-back, or
-  // an act's once the instrument acknowledged what it sent.
-  void LoopBack(const Bytes& message);
 
   // Every record dump below passes SendFault first: a record the editor's
   // own image would refuse there is not sent, not looped back and not kept,
@@ -252,6 +248,7 @@ class MidiSender : public ShortMessageSender {
   void SendOrKeep(const Bytes& message, const std::string& what);
   // SendFault of the record; a refusal is said (or kept in BulkRefusal).
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
+  void LoopBack(const Bytes& message);
   void CurrentItemMoved(const std::string& cause);
   void ShowRequest(const Bytes& message);
   // The effect slot (0-6) whose type a 41h change of this address sets, or -1.
