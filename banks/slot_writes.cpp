@@ -143,7 +143,7 @@ std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWr
                       : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
       (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
                       : app.Image().PutCombi(w.Bank, w.Number, w.Record));
-      CurrentSlotReplaced(app, kind, w.Bank, w.Number);
+      SlotReplaced(app, kind, w.Bank, w.Number);
       if (*done) (*done)(w.Bank, w.Number);
     };
     act.List.push_back(std::move(item));

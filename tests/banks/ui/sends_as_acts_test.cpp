@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +34,7 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
+#include "files/part_files.h"
 #include "midi/sysex_messages.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
