@@ -177,8 +177,11 @@ void SentActs::Expired(std::uint64_t ticket, const std::string& why) {
   const Owed item = std::move(it->second);
   owed_.erase(it);
   Running& run = *item.first;
-  // Held behind an earlier answer, it never went out (the ports changed).
-  const bool sent = conversation_.Sent(ticket);
+  // At its deadline it had gone out; when the ports changed, what was held
+  // behind an earlier answer left the record unsent, and what went out
+  // stays in it, ended.
+  const bool deadline = why.rfind(conversation_.Instrument() + " did not answer within ", 0) == 0;
+  const bool sent = deadline || conversation_.Sent(ticket);
   const std::string& name = run.List[item.second].Name;
   (sent ? run.Done.Unanswered : run.Done.NotSent).emplace_back(name, why);
   // Ended: its answer, should it still come, is taken by its entry as late.

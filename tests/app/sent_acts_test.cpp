@@ -81,7 +81,7 @@ TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
          t.Answer(t.Ack());  // late: changes nothing
        },
        0,
-       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 1 s.\nThe editor "
+       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 2 s.\nThe editor "
         "keeps program A005 as it was sent."}},
       {"ports changed", [](Rig& t) { t.talk.Reset("the MIDI ports changed"); }, 0,
        {"Program A005 may not have reached the Triton KBD: the MIDI ports changed before the Triton KBD "
@@ -150,7 +150,6 @@ struct SlotsRig : Rig {
 };
 
 TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
-  const std::string late = "the Triton KBD did not answer within 1 s";
   const struct {
     const char* name;
     std::function<void(SlotsRig&)> answers;
@@ -180,7 +179,7 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
          t.Answer(t.Ack());  // late: takes nothing
        },
        {10, 11},
-       {"A012 may have been written: the Triton KBD did not answer within 1 s.\nThe editor's A012 keeps what it "
+       {"A012 may have been written: the Triton KBD did not answer within 3 s.\nThe editor's A012 keeps what it "
         "held; A010 and A011 were written."}},
       {"the ports changed after the first",
        [](SlotsRig& t) {
