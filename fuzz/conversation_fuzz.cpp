@@ -1335,6 +1335,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   s.standIn = std::make_unique<test::InstrumentStandIn>(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model),
                                                         app.State().Config.GlobalChannel);
+  // What it refuses, it does not take.
+  s.standIn->RefusalKeeps = true;
   RecordHistory(s, true);
   RecordHistory(s, false);
   HoldWhatTheInstrumentHolds(s);

@@ -54,6 +54,8 @@ using Answer = InstrumentStandIn::Answer;
 
 struct Rig {
   Rig() {
+    // What the instrument refuses, it does not take.
+    s.standIn.RefusalKeeps = true;
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
     s.app.FileDialogs().SetChooser(&chooser);
     InstallLibraryWindows(s.app, nullptr);
