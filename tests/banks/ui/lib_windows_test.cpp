@@ -203,10 +203,13 @@ TEST_F(LibWindowsTest, SendColumnPlaysOrWrites) {
   Click(w->GridX(), 0, 3);
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, Program(7, 0));
+  s.Pump();
 
   w->AutoWrite()->setChecked(true);
   Click(w->GridX(), 0, 3);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  // The slot takes it on the instrument's ACK.
+  EXPECT_NE(s.app.Image().Program(2, 9), Program(7, 0));
   s.Pump();
   EXPECT_EQ(s.app.Image().Program(2, 9), Program(7, 0));
   // The current slot was written: the editor takes the record as well.
@@ -293,6 +296,7 @@ TEST_F(LibWindowsTest, PhantomWindowsCommands) {
   EXPECT_EQ(w->AutoWrite()->text(), "Auto write to Bn: A Pr: 001");
   Click(w->Grid(), 5, 3);
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
+  s.Pump();
   w->AutoWrite()->setChecked(true);
   Click(w->Grid(), 5, 3);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
