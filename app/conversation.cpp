@@ -767,6 +767,9 @@ void Conversation::RunDue() {
   const std::int64_t now = clock_.NowMs();
   // Deadlines first (oldest first), then the late entries whose time is up.
   std::vector<std::pair<Asker*, std::uint64_t>> told;
+  // Their words, while their entries are there to count their deadlines
+  // (a clock moved past their late time too drops them in this pass).
+  std::vector<std::string> whys;
   std::string unanswered;
   while (!due_.empty() && due_.begin()->first <= now) {
     const std::uint64_t ticket = due_.begin()->second;
@@ -779,16 +782,17 @@ void Conversation::RunDue() {
       it->Expired = true;
       ++expired_;
       due_.insert({it->DropAt, ticket});
-      if (it->By && !it->Abandoned) told.emplace_back(it->By, ticket);
-      else if (!it->By && !it->Abandoned)
+      if (it->By && !it->Abandoned) {
+        told.emplace_back(it->By, ticket);
+        whys.push_back(NoAnswer(ticket));
+      } else if (!it->By && !it->Abandoned) {
         unanswered = Unanswered(*it);
+      }
       continue;
     }
     Unindex(*it);
     entries_.erase(it);
   }
-  std::vector<std::string> whys;
-  for (const auto& [by, ticket] : told) whys.push_back(NoAnswer(ticket));
   ReleaseHeld();
   running_ = false;
   // Fired: the timer is set again for what is due next (or stopped);

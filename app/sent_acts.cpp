@@ -11,7 +11,42 @@ std::string Sentence(std::string text) {
   return text;
 }
 
+// The names of `items` that ended for the same reason, said once for each
+// reason in the order they first came: "program A011 and program A012 ...".
+std::vector<std::pair<std::string, std::vector<std::string>>> ByWhy(
+    const std::vector<std::pair<std::string, std::string>>& items) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  for (const auto& [name, why] : items) {
+    auto it = groups.begin();
+    while (it != groups.end() && it->first != why) ++it;
+    if (it == groups.end()) it = groups.insert(groups.end(), {why, {}});
+    it->second.push_back(name);
+  }
+  return groups;
+}
+
 }  // namespace
+
+struct SentActs::Running {
+  std::vector<Item> List;
+  std::function<std::string(const Ending&)> Said;
+  std::function<void(const Ending&)> Ended;
+  Ending Done;
+  // Items whose entries wait for an answer.
+  std::size_t Owed = 0;
+  // Until every item was asked, the act does not end.
+  bool Sending = true;
+  bool Counted = false;
+};
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
 
 SentActs::SentActs(Conversation& conversation, Prompts& prompts) : conversation_(conversation), prompts_(prompts) {}
 
@@ -29,40 +64,162 @@ SentActs::Act SentActs::EditorKeeps(const std::string& item) const {
   return act;
 }
 
+std::string SentActs::NotWritten(const Ending& ending, const std::string& lead) const {
+  if (ending.AllTaken()) return {};
+  const std::string model = conversation_.Instrument();
+  const auto slots = [&ending](const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+      const auto it = ending.Slots.find(name);
+      out.push_back(it == ending.Slots.end() || it->second.empty() ? name : it->second);
+    }
+    return out;
+  };
+  const bool one = ending.Acknowledged.size() + ending.Refused.size() + ending.Unanswered.size() +
+                       ending.NotSent.size() == 1;
+  std::vector<std::string> lines;
+  std::vector<std::string> kept = slots(ending.Refused);
+  if (!ending.Refused.empty()) {
+    const std::string names = JoinedNames(ending.Refused);
+    lines.push_back(one || lead.empty()
+                        ? "Not written into " + JoinedNames(kept) + ": " + model + " refused " + names + "."
+                        : "Of " + lead + ", " + model + " refused " + names + ".");
+  }
+  const auto lost = [&](const std::vector<std::pair<std::string, std::string>>& items, const std::string& one1,
+                        const std::string& many) {
+    for (const auto& [why, names] : ByWhy(items)) {
+      const std::vector<std::string> shown = slots(names);
+      lines.push_back(Sentence(JoinedNames(shown)) + (shown.size() == 1 ? one1 : many) + why + ".");
+      kept.insert(kept.end(), shown.begin(), shown.end());
+    }
+  };
+  lost(ending.Unanswered, " may have been written: ", " may have been written: ");
+  lost(ending.NotSent, " was not sent: ", " were not sent: ");
+  std::string last = "The editor's " + JoinedNames(kept) + (kept.size() == 1 ? " keeps what it held" : " keep what they held");
+  if (!ending.Acknowledged.empty()) {
+    const std::vector<std::string> written = slots(ending.Acknowledged);
+    last += "; " + JoinedNames(written) + (written.size() == 1 ? " was written" : " were written");
+  }
+  lines.push_back(last + ".");
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+std::size_t SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
+  std::size_t waits = 0;
+  for (std::size_t i = 0; i < run->List.size(); ++i) {
+    Owed item{run, i};
+    Owed* const before = std::exchange(asking_, &item);
+    bool sent = false;
+    const std::uint64_t ticket = conversation_.Ask(*this, [&] { sent = run->List[i].Send(); });
+    const bool entered = asking_ == nullptr;
+    asking_ = before;
+    if (entered && ticket != 0) {
+      ++waits;
+    } else if (sent && takeAtOnce) {
+      // Nothing owed an answer went out: nothing will answer it.
+      run->Done.Acknowledged.push_back(run->List[i].Name);
+      if (run->List[i].Acknowledged) run->List[i].Acknowledged();
+    }
+  }
+  run->Sending = false;
+  if (run->Owed > 0 && !run->Counted) {
+    run->Counted = true;
+    ++running_;
+  }
+  if (run->Owed == 0) ItemEnded(run);
+  return waits;
+}
+
 bool SentActs::Send(Act act, const std::function<void()>& send) {
-  Act* const before = std::exchange(asking_, &act);
-  const std::uint64_t ticket = conversation_.Ask(*this, send);
-  asking_ = before;
-  return ticket != 0 && acts_.count(ticket) != 0;
+  auto run = std::make_shared<Running>();
+  const std::string model = conversation_.Instrument();
+  auto said = [act, model](const Ending& e) -> std::string {
+    if (!e.Refused.empty()) return act.Refused ? act.Refused(model + " refused " + e.Refused.front()) : std::string();
+    const auto& lost = !e.Unanswered.empty() ? e.Unanswered : e.NotSent;
+    if (!lost.empty() && act.Unanswered) return act.Unanswered(lost.front().second);
+    return {};
+  };
+  run->Said = std::move(said);
+  Item item;
+  item.Send = [&send] {
+    send();
+    return true;
+  };
+  item.Acknowledged = std::move(act.Acknowledged);
+  run->List.push_back(std::move(item));
+  // What waits on its answer: the caller does what it does at once when
+  // nothing does.
+  const std::size_t waits = Start(run, false);
+  return waits > 0 && run->Owed > 0;
+}
+
+std::size_t SentActs::SendEach(Items act) {
+  auto run = std::make_shared<Running>();
+  run->List = std::move(act.List);
+  for (const Item& item : run->List) run->Done.Slots[item.Name] = item.Slot;
+  run->Said = std::move(act.Said);
+  run->Ended = std::move(act.Ended);
+  return Start(std::move(run), true);
 }
 
 void SentActs::Entered(std::uint64_t ticket) {
   if (!asking_ || ticket == 0) return;
-  acts_[ticket] = std::move(*asking_);
+  ++asking_->first->Owed;
+  owed_[ticket] = std::move(*asking_);
   asking_ = nullptr;
 }
 
 void SentActs::Expired(std::uint64_t ticket, const std::string& why) {
-  const auto it = acts_.find(ticket);
-  if (it == acts_.end()) return;
-  const Act act = std::move(it->second);
-  acts_.erase(it);
+  const auto it = owed_.find(ticket);
+  if (it == owed_.end()) return;
+  const Owed item = std::move(it->second);
+  owed_.erase(it);
+  Running& run = *item.first;
+  // At its deadline it had gone out; when the ports changed, what was held
+  // behind an earlier answer left the record unsent, and what went out
+  // stays in it, ended.
+  const bool deadline = why.rfind(conversation_.Instrument() + " did not answer within ", 0) == 0;
+  const bool sent = deadline || conversation_.Sent(ticket);
+  const std::string& name = run.List[item.second].Name;
+  (sent ? run.Done.Unanswered : run.Done.NotSent).emplace_back(name, why);
   // Ended: its answer, should it still come, is taken by its entry as late.
   conversation_.Abandon(ticket);
-  if (act.Unanswered) prompts_.ShowMessage(act.Unanswered(why));
+  --run.Owed;
+  ItemEnded(item.first);
 }
 
 void SentActs::Answered(std::uint64_t ticket, const Reply& reply) {
   if (reply.Late) return;
-  const auto it = acts_.find(ticket);
-  if (it == acts_.end()) return;
-  const Act act = std::move(it->second);
-  acts_.erase(it);
+  const auto it = owed_.find(ticket);
+  if (it == owed_.end()) return;
+  const Owed item = std::move(it->second);
+  owed_.erase(it);
+  Running& run = *item.first;
+  const Item& sent = run.List[item.second];
   if (reply.Refused) {
-    if (act.Refused) prompts_.ShowMessage(act.Refused(conversation_.Instrument() + " refused " + reply.What));
-  } else if (act.Acknowledged) {
-    act.Acknowledged();
+    run.Done.Refused.push_back(sent.Name.empty() ? reply.What : sent.Name);
+  } else {
+    run.Done.Acknowledged.push_back(sent.Name);
+    if (sent.Acknowledged) sent.Acknowledged();
   }
+  --run.Owed;
+  ItemEnded(item.first);
+}
+
+void SentActs::ItemEnded(const std::shared_ptr<Running>& run) {
+  if (run->Sending || run->Owed > 0) return;
+  // Once: an act that ended leaves no item owed.
+  run->Sending = true;
+  if (run->Counted) {
+    run->Counted = false;
+    --running_;
+  }
+  const Ending done = run->Done;
+  if (run->Said && !done.AllTaken())
+    if (const std::string text = run->Said(done); !text.empty()) prompts_.ShowMessage(text);
+  if (run->Ended) run->Ended(done);
 }
 
 }  // namespace pel

@@ -1,20 +1,30 @@
-// The sends the user is told about that wait for nothing but the
-// instrument's ACK: a Write without the WRITE command, the tool bar's SEND
-// (and an effect put into the item being edited, which takes its road), a
-// paste into a slot of a bank window, the send of one drum kit, one user
-// pattern or the global data. Each is an act of the conversation
-// (app/conversation.h): its request's entry is its own, so its ACK or ERR is
-// never taken by another request's entry (a slider's change), nor another's
-// by it. Each ends once: on its own ACK it does what waited for it (a Write
-// stores the item in the slot of the image); refused (ERR), or unanswered by
-// its deadline or before the ports changed, it says so in its own words,
-// naming its item. Several may be owed at once.
+// The sends into the instrument's memory, each an act that waits for
+// nothing but the instrument's ACKs: a Write without the WRITE command, the
+// tool bar's SEND (and an effect put into the item being edited, which
+// takes its road), a paste into a slot of a bank window, a library's write
+// into bank rows, an audition's write into the current slot, the halves of
+// an exchange, the send of drum kits, user patterns or the global data.
+// Each is an act of the conversation (app/conversation.h): each of its
+// items' requests is an entry of its own, so an item's ACK or ERR is never
+// taken by another request's entry (a slider's change), nor another's by
+// it; and since the items go out one after another, each waiting for the
+// answer of the one before, the act knows which of its own items each
+// answer is.
+//
+// An act ends once, when every item has its answer or has ended: on its own
+// ACK an item does what waited for it (the editor's slot takes what was
+// sent); refused (ERR), unanswered by its deadline or before the ports
+// changed, or held and never sent, it is gathered into the act's one
+// message, which names each such item. Several acts may be owed at once.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/conversation.h"
 #include "app/prompts.h"
@@ -23,6 +33,7 @@ namespace pel {
 
 class SentActs : public Asker {
  public:
+  // An act of one request.
   struct Act {
     // What is said when the instrument refused it, given "the Triton KBD
     // refused program A005" (the entry's name). Required.
@@ -35,6 +46,39 @@ class SentActs : public Asker {
     std::function<void()> Acknowledged;
   };
 
+  // One item of an act of several, in the act's order.
+  struct Item {
+    // How the instrument's words name it ("program A011"), and the slot it
+    // goes into as the editor's words name it ("A011"; empty: the name).
+    std::string Name, Slot;
+    // Sends it (one request owed an ACK). False: nothing went, and the road
+    // said why; the item is then left out.
+    std::function<bool()> Send;
+    // What its own ACK does: the editor takes what was sent. Run at once
+    // when it went out with no answer owed (off line, no output).
+    std::function<void()> Acknowledged;
+  };
+  // How an act of several ended, by its items' names in the act's order.
+  struct Ending {
+    std::vector<std::string> Acknowledged, Refused;
+    // Not answered (sent, no answer by the deadline, or the ports changed
+    // before it came) and never sent (held behind an earlier answer when
+    // the ports changed), each with the words of why: "the Triton KBD did
+    // not answer within 2 s".
+    std::vector<std::pair<std::string, std::string>> Unanswered, NotSent;
+    // Each item's slot, by its name.
+    std::map<std::string, std::string> Slots;
+    bool AllTaken() const { return Refused.empty() && Unanswered.empty() && NotSent.empty(); }
+  };
+  struct Items {
+    std::vector<Item> List;
+    // The act's one message at its end when an item was refused, not
+    // answered or not sent ("" says nothing).
+    std::function<std::string(const Ending&)> Said;
+    // Runs once at the end, however it ended; may be empty.
+    std::function<void(const Ending&)> Ended;
+  };
+
   SentActs(Conversation& conversation, Prompts& prompts);
   SentActs(const SentActs&) = delete;
   SentActs& operator=(const SentActs&) = delete;
@@ -45,26 +89,51 @@ class SentActs : public Asker {
   // answer went out (off-line, no output, or the road refused it and said
   // why), and nothing waits.
   bool Send(Act act, const std::function<void()>& send);
+  // The act of several: its items are asked in order (each waits in the
+  // conversation behind the one before it). An item sent with no answer owed
+  // (off line, no output) is taken at once. Returns how many items wait for
+  // their answers; with none, the act has ended (its Ended ran).
+  std::size_t SendEach(Items act);
   // The words of an act whose send the editor keeps whatever the
   // instrument answers (a paste, a kit, a pattern, the global data): `item`
   // names what the editor holds ("drum kit 003", "program A005").
   Act EditorKeeps(const std::string& item) const;
 
-  // How many acts wait for their answer.
-  std::size_t WaitingCount() const { return acts_.size(); }
+  // The one message of a write into the instrument's memory, or "" when
+  // every item was taken. `lead` names the act where it has several items
+  // ("the 3 programs written into A010-A012"): "Of the 3 programs written
+  // into A010-A012, the Triton KBD refused program A011.\nThe editor's A011
+  // keeps what it held; A010 and A012 were written." One item: "Not
+  // written into A011: the Triton KBD refused program A011.\nThe editor's
+  // A011 keeps what it held."
+  std::string NotWritten(const Ending& ending, const std::string& lead) const;
+
+  // How many acts wait for their answers.
+  std::size_t WaitingCount() const { return running_; }
 
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
-  // Its own ACK runs what waited for it; its ERR is said in its words. A
-  // late answer (the act ended at its deadline, said) does nothing.
+  // Its own ACK runs what waited for it; its ERR is gathered into the act's
+  // words. A late answer (the item ended at its deadline) does nothing.
   void Answered(std::uint64_t ticket, const Reply& reply) override;
 
  private:
+  struct Running;
+  using Owed = std::pair<std::shared_ptr<Running>, std::size_t>;
+  // An item's entry ended one way or another; the act ends with its last.
+  void ItemEnded(const std::shared_ptr<Running>& run);
+  std::size_t Start(std::shared_ptr<Running> run, bool takeAtOnce);
+
   Conversation& conversation_;
   Prompts& prompts_;
-  std::map<std::uint64_t, Act> acts_;
-  // The act being sent, until its entry is made.
-  Act* asking_ = nullptr;
+  // Each entry owed, to its act and item.
+  std::map<std::uint64_t, Owed> owed_;
+  std::size_t running_ = 0;
+  // The item being sent, until its entry is made.
+  Owed* asking_ = nullptr;
 };
+
+// "A010", "A010 and A011", "A010, A011 and A012".
+std::string JoinedNames(const std::vector<std::string>& names);
 
 }  // namespace pel

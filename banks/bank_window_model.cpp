@@ -7,6 +7,7 @@
 #include "app/bank_files.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
@@ -272,11 +273,32 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
   ending.Window = WindowId::TRM_Z;
   // The model may be gone when the wait ends: the ending holds the
   // application. On the source's own ACK the target goes out.
-  ending.Answered = [&app = app_, programs, targetBank, targetNumber](const Reply&) {
-    if (programs)
-      app.Midi().SendProgramBankSlot(app.Image().Program(targetBank, targetNumber), targetBank, targetNumber, true);
-    else
-      app.Midi().SendCombiBankSlot(app.Image().Combi(targetBank, targetNumber), targetBank, targetNumber, true);
+  // The second half is an act of its own: refused or unanswered, the
+  // instrument may hold one record in both slots, and the editor keeps the
+  // two exchanged (keeping it as the instrument is would lose one of the
+  // user's records): the words say which slot differs and how to send it.
+  const std::string kind = programs ? "program " : "combination ";
+  const std::string again = "To send the editor's " + target + " again: Copy it and Paste it onto " + target +
+                            " (the slot's popup), or Transmit the bank.";
+  SentActs::Act second;
+  second.Refused = [kind, name, source, target, again, model = p.ModelName](const std::string&) {
+    return "The " + model + " refused " + kind + target + ", the second half of the exchange of " + source + " and " +
+           target + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target +
+           "; the editor keeps the two exchanged, so its " + target + " differs from the " + model + "'s.\n" + again;
+  };
+  second.Unanswered = [name, source, target, again, model = p.ModelName,
+                       lead = std::string(programs ? "Program " : "Combination ")](const std::string& why) {
+    return lead + target + ", the second half of the exchange of " + source + " and " + target +
+           ", may not have reached the " + model + ": " + why + ".\nIf it did not, the " + model + " holds " + name +
+           " in both " + source + " and " + target + "; the editor keeps the two exchanged.\n" + again;
+  };
+  ending.Answered = [&app = app_, programs, targetBank, targetNumber, second](const Reply&) {
+    app.Sends().Send(second, [&] {
+      if (programs)
+        app.Midi().SendProgramBankSlot(app.Image().Program(targetBank, targetNumber), targetBank, targetNumber, true);
+      else
+        app.Midi().SendCombiBankSlot(app.Image().Combi(targetBank, targetNumber), targetBank, targetNumber, true);
+    });
     app.Receive().Parts().Windows().FinishTransmittingWindow();
   };
   ending.Close = [&app = app_, programs, targetBank, targetNumber] {
@@ -288,17 +310,19 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
     else
       views.RefreshCombiGridRow(targetBank, targetNumber);
   };
-  ending.Words = [programs, name, source, target, model = p.ModelName](const std::string& why) {
+  ending.Words = [programs, name, source, target, again, model = p.ModelName](const std::string& why) {
     return std::string(programs ? "Program " : "Combination ") + target + " was not sent to the " + model + ": " +
            why + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target + " (" + source +
-           " went to it first); the editor holds the two exchanged.";
+           " went to it first); the editor holds the two exchanged.\n" + again;
   };
   // Refused, the exchange ends there: the target is not sent.
   ending.Refused = [&app = app_, programs, source, target, model = p.ModelName](const std::string&) {
     app.Receive().Parts().Windows().FinishTransmittingWindow();
     const std::string kind = programs ? "program " : "combination ";
     app.Ui().ShowMessage("The " + model + " refused the exchange: " + kind + source + " was not taken, and " + kind +
-                         target + " was not sent to it.");
+                         target + " was not sent to it.\nThe editor keeps the two exchanged, so its " + source +
+                         " and " + target + " differ from the " + model + "'s. To send them again: Copy and Paste " +
+                         "each onto itself (the slot's popup), or Transmit the bank.");
   };
   return app_.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { SendSlot(sent, sourceBank, sourceNumber); });
 }

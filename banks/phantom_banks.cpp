@@ -103,9 +103,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
       return false;
     }
     if (!MayReplaceSlot(app, BankKind::Combis, SlotRoad::Write, bank, number)) return false;
-    (void)s.EditorImage.PutCombi(bank, number, bare);
-    app.Midi().SendCombiBankSlot(bare, bank, number, true);
-    CurrentSlotReplaced(app, BankKind::Combis, bank, number);
+    WriteSlots(app, BankKind::Combis, {{bare, bank, number}}, {});
     return true;
   }
   // The combination being edited takes only a combination of its form.

@@ -1,5 +1,8 @@
 #include "banks/slot_writes.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/application.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
@@ -8,6 +11,7 @@
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -105,17 +109,47 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int
   }
   if (record.empty() || !MayReplaceSlot(app, model.Kind(), SlotRoad::Paste, bank, number)) return false;
   if (road == PasteRoad::SlotPopup) {
-    // The paste waits for the instrument's own ACK of the slot, so that its
-    // refusal is said as the paste's.
-    const std::string item = (programs ? "program " : "combination ") + ImageSlotName(app.Profile(), programs, bank, number);
-    app.Sends().Send(app.Sends().EditorKeeps(item), [&] { model.SendSlot(record, bank, number); });
-    CurrentSlotReplaced(app, model.Kind(), bank, number);
+    // The paste is a write into the instrument's slot: the editor's slot
+    // takes it on the instrument's own ACK, and its refusal is said as the
+    // paste's.
+    WriteSlots(app, model.Kind(), {{record, bank, number}}, {});
     return true;
   }
   if (!(programs ? app.Image().PutProgram(bank, number, record) : app.Image().PutCombi(bank, number, record)).empty())
     return false;
   SlotReplaced(app, model.Kind(), bank, number);
   return true;
+}
+
+std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes, const std::string& lead,
+                       std::function<void(int bank, int number)> taken) {
+  const bool programs = kind == BankKind::Programs;
+  SentActs::Items act;
+  auto done = std::make_shared<std::function<void(int, int)>>(std::move(taken));
+  for (const SlotWrite& w : writes) {
+    SentActs::Item item;
+    item.Slot = ImageSlotName(app.Profile(), programs, w.Bank, w.Number);
+    item.Name = (programs ? "program " : "combination ") + item.Slot;
+    // The dump goes without its loop-back: the editor takes it on the ACK.
+    item.Send = [&app, programs, w] {
+      return programs ? app.Midi().SendProgramBankSlot(w.Record, w.Bank, w.Number, false)
+                      : app.Midi().SendCombiBankSlot(w.Record, w.Bank, w.Number, false);
+    };
+    item.Acknowledged = [&app, kind, programs, w, done] {
+      // What the instrument took comes back to the editor as the loop-back
+      // of the dump sent would have.
+      if (const auto& back = app.Midi().Hooks.LoopBack)
+        back(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
+                      : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
+      (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
+                      : app.Image().PutCombi(w.Bank, w.Number, w.Record));
+      SlotReplaced(app, kind, w.Bank, w.Number);
+      if (*done) (*done)(w.Bank, w.Number);
+    };
+    act.List.push_back(std::move(item));
+  }
+  act.Said = [&app, lead](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, lead); };
+  return app.Sends().SendEach(std::move(act));
 }
 
 bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSlot) {
@@ -133,9 +167,7 @@ bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSl
       return false;
     }
     if (!MayReplaceSlot(app, BankKind::Programs, SlotRoad::Write, bank, number)) return false;
-    (void)s.EditorImage.PutProgram(bank, number, program);
-    app.Midi().SendProgramBankSlot(program, bank, number, true);
-    CurrentSlotReplaced(app, BankKind::Programs, bank, number);
+    WriteSlots(app, BankKind::Programs, {{program, bank, number}}, {});
   } else {
     // The program being edited takes only a program of its form: one it would
     // refuse is neither made current nor sent.

@@ -21,6 +21,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "banks/bank_window_model.h"
 #include "midi/edit_buffer_documents.h"
@@ -69,18 +71,37 @@ void BankReplaced(Application& app, BankKind kind, int bank);
 // slot's form (BankWindowModel::PasteRecord: a full one narrowed on the
 // Triton LE, a combination copied with its programs as its bare record),
 // checked by the slot's bank before anything is sent; then, when the edit
-// buffer's question lets it, placed: by the slot popup as the looped-back
-// slot dump, on the current slot (Edit > Paste, Ctrl+V) straight into the
+// buffer's question lets it, placed: by the slot popup as a write of the
+// slot (WriteSlots: on line the slot takes it on the instrument's ACK), on
+// the current slot (Edit > Paste, Ctrl+V) straight into the
 // image, and the edit buffer and the instrument's current program
 // (combination) take what the slot then holds. A record the slot refuses is
 // said once ("Not pasted into A005: ..."). True when pasted.
 enum class PasteRoad { SlotPopup, CurrentSlot };
 bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int bank, int number);
 
+// A record written into a slot of the instrument's memory and of the
+// editor's image.
+struct SlotWrite {
+  Bytes Record;
+  int Bank = 0, Number = 0;
+};
+// Writes `writes` as one act (SentActs::SendEach), in order, each as its
+// slot's dump. The editor's slot takes its record (the image, the views
+// that follow it, the current item when it is the current slot, then
+// `taken` for the caller's own view) once the instrument acknowledged it;
+// off line or with no output at once. A slot the instrument refused, did
+// not answer for or was never sent keeps what it held, and the act's one
+// message says which (SentActs::NotWritten, led by `lead` where there are
+// several). A record the road would not send is said by it and left out.
+// Returns how many slots wait for their answers.
+std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes, const std::string& lead,
+                       std::function<void(int bank, int number)> taken = {});
+
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and
-// goes out as that slot's dump (false when the edit buffer's question or the
-// slot's bank stopped it), else it becomes the current program and goes out
+// goes out as that slot's dump, which the slot takes as WriteSlots says
+// (false when the edit buffer's question or the slot's bank stopped it), else it becomes the current program and goes out
 // as the current program dump; one the program being edited would refuse
 // (another form) does neither and is said (false).
 bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);

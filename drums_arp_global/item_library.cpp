@@ -317,8 +317,7 @@ void ItemLibrary::SendLibraryPattern(const Bytes& item) {
       return;
     AskBeforeReplace = doNotShowAgain ? 0 : -1;
   }
-  app_.Midi().SendPatternSlot(item, pattern - p.FirstUserPattern, true);
-  (void)app_.Image().PutPattern(pattern, item);
+  app_.Patterns().WriteUserPattern(pattern - p.FirstUserPattern, item);
 }
 
 void ItemLibrary::AddCurrent() {

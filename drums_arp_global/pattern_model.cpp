@@ -9,6 +9,7 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/record_rules.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
@@ -47,6 +48,21 @@ std::string PatternModel::PutUserPattern(int n, Bytes record) {
   const ModelProfile& p = app_.Profile();
   if (n < 0 || n > p.LastUserPattern) return "there is no user pattern " + std::to_string(n);
   return app_.Image().PutPattern(p.FirstUserPattern + n, std::move(record));
+}
+
+bool PatternModel::WriteUserPattern(int n, const Bytes& record) {
+  bool sent = false;
+  SentActs::Items act;
+  SentActs::Item item;
+  item.Name = SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, n);
+  item.Send = [this, n, &record, &sent] { return sent = app_.Midi().SendPatternSlot(record, n, false); };
+  item.Acknowledged = [&app = app_, n, record] {
+    if (const auto& back = app.Midi().Hooks.LoopBack) back(sysex::PatternSlotDump(app.Profile(), record, n));
+  };
+  act.List.push_back(std::move(item));
+  act.Said = [&app = app_](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, {}); };
+  app_.Sends().SendEach(std::move(act));
+  return sent;
 }
 
 std::string PatternModel::PatternName(int absolute) const { return GetPatternName(app_.Image(), absolute); }
@@ -301,7 +317,7 @@ void PatternModel::InitializePattern(const std::string& what) {
     QuestionOptions ask;
     if (!app_.Ui().ShowQuestion("User Pattern " + PatternName(s.Edit.CurrentPattern) + " will be replaced!", ask))
       return;
-    app_.Midi().SendPatternSlot(MakeInitialPattern(), user, true);
+    WriteUserPattern(user, MakeInitialPattern());
     return;
   }
   if (user < 0) return;

@@ -87,6 +87,12 @@ class PatternModel : public EditorPages {
   // User pattern n replaced through the image's gate: "" when taken, else
   // why not (a record of no pattern's form), and the pattern stays.
   std::string PutUserPattern(int n, Bytes record);
+  // User pattern n written into the instrument's memory as an act: the
+  // editor's pattern takes `record` (as its looped-back dump: the image,
+  // the store, the pages) once the instrument acknowledged it, at once off
+  // line or with no output; refused or unanswered it keeps what it held,
+  // said once. False when the road would not send it (said).
+  bool WriteUserPattern(int n, const Bytes& record);
   std::string PatternName(int absolute) const;
 
   // EditorPages: the pattern part; the rest goes on to the next pages.

@@ -8,6 +8,7 @@
 #include "app/global_fit.h"
 #include "app/item_placement.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
@@ -15,6 +16,7 @@
 #include "files/part_files.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 
@@ -138,18 +140,44 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   if (ask && !AskToSend(app, "Send Global to " + p.ModelName + "?")) return;
   TritonImage& image = app.Image();
   const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent() ? image.GlobalData() : Bytes(), p.GlobalDataSize);
-  if (const std::string why = image.PutGlobal(taken.Data); !why.empty()) {
+  if (const std::string why = image.GlobalFault(taken.Data); !why.empty()) {
     Say(app, note, source + " " + why + ".\nNot loaded.");
     return;
   }
-  ApplyGlobalCategoryNames(p, image.GlobalData());
-  SaveGlobalToStore(app);
-  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData());
   if (taken.OtherSize()) Say(app, note, GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
-  // The editor holds them and the store is written: the dump goes to the
-  // instrument only, so that its loop-back does not store and write them
-  // again (a failed write would be said twice).
-  if (ask) app.Midi().SendGlobalDump(image.GlobalData(), false);
+  // The editor takes them (and writes the store once) when the instrument
+  // acknowledged them, at once off line or with no output, or when they are
+  // only loaded (a send of everything goes on with the Transmit window).
+  const auto take = [&app, data = taken.Data, source] {
+    TritonImage& editor = app.Image();
+    if (const std::string why = editor.PutGlobal(data); !why.empty()) {
+      app.Ui().ShowMessage(source + " " + why + ".\nNot loaded.");
+      return;
+    }
+    ApplyGlobalCategoryNames(app.Profile(), editor.GlobalData());
+    SaveGlobalToStore(app);
+    if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(editor.GlobalData());
+  };
+  if (!ask) {
+    take();
+    return;
+  }
+  // The dump goes to the instrument only, without its loop-back: the editor
+  // takes them here, so that the store is not written twice (a failed write
+  // would be said twice).
+  SentActs::Items act;
+  SentActs::Item item;
+  item.Name = "the global data";
+  item.Send = [&app, data = taken.Data] { return app.Midi().SendGlobalDump(data, false); };
+  item.Acknowledged = take;
+  act.List.push_back(std::move(item));
+  act.Said = [model = p.ModelName](const SentActs::Ending& ending) {
+    const std::string kept = "\nThe editor keeps the global data it held.";
+    if (!ending.Refused.empty()) return "The " + model + " refused the global data sent to it." + kept;
+    const auto& lost = ending.Unanswered.empty() ? ending.NotSent : ending.Unanswered;
+    return "The global data may not have reached the " + model + ": " + lost.front().second + "." + kept;
+  };
+  app.Sends().SendEach(std::move(act));
 }
 
 ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits) {

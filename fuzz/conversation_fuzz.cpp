@@ -45,12 +45,19 @@
 //   the elements the instrument acknowledged;
 // - acts: an answer ends no act but the one whose entry took it (the acts
 //   waiting for the current item, the waits, the receive run, the Transmit).
+// - written: a send into the instrument's memory (a library's write into
+//   bank rows, an audition's auto-write, the global data sent, a user
+//   pattern written or initialised) puts what it sent into the editor's
+//   slot only once the instrument held it there; a slot that did not take
+//   it is named in the words said.
 //
 // Input: the first byte chooses the model; each later byte pair is one step
 // (what happens, and a number for it): below 240 the first 24 kinds of step
 // (byte modulo 24), from 240 on the later ones (selections in the bank
 // windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
-// exchange, the combination send, mode changes, the next question's answer).
+// exchange, the combination send, mode changes, the next question's answer;
+// from 250 on the sends into the instrument's memory: library writes,
+// auditions with auto-write, the global data, user patterns).
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
@@ -76,7 +83,11 @@
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
 #include "banks/copy_buffers.h"
+#include "banks/phantom_banks.h"
+#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
+#include "drums_arp_global/pattern_model.h"
+#include "files/editor_part_sends.h"
 #include "combi/triton_combi_class.h"
 #include "files/combi_with_programs_send.h"
 #include "fuzz_support.h"
@@ -115,11 +126,12 @@ enum Group : int {
   kLists,
   kCombiSend,
   kActs,
+  kWritten,
   kGroups
 };
 constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store", "ended",
                                               "stops",   "pace",  "again",   "words", "lists",     "combi_send",
-                                              "acts"};
+                                              "acts", "written"};
 
 struct Checking {
   bool On[kGroups];
@@ -300,6 +312,25 @@ struct Session {
   // before its timer fired.
   std::set<std::uint64_t> listRows;
   std::uint64_t listFloor = 0;
+  // Each place a send into the instrument's memory wrote: what it sent,
+  // what the editor and the instrument hold there, the name the words give
+  // it; whether the instrument has held what was sent since, whether the
+  // editor took it, whether the words named it.
+  struct Written {
+    std::string key;
+    Bytes sent;
+    std::function<Bytes()> editor, instrument;
+    bool held = false, taken = false, said = false;
+  };
+  std::vector<Written> written;
+  // The slots an exchange reached, which the editor keeps exchanged: at the
+  // end each holds what the instrument holds there, or the words named it.
+  struct Kept {
+    std::string key;
+    std::function<bool()> same;
+    bool said = false;
+  };
+  std::vector<Kept> kept;
 };
 
 [[maybe_unused]] void Broken(Session& s, Group g, const std::string& what, const char* file, int line) {
@@ -390,6 +421,10 @@ std::string Core(const std::string& name) {
 // A message said: a refusal names something the instrument refused, and
 // says it once.
 void SaidWords(Session& s, const std::string& text) {
+  for (Session::Written& w : s.written)
+    if (!w.taken && text.find(w.key) != std::string::npos) w.said = true;
+  for (Session::Kept& k : s.kept)
+    if (text.find(k.key) != std::string::npos) k.said = true;
   const std::string lower = Lower(text);
   if (lower.find(" refused ") == std::string::npos) return;
   // Refusals the program makes itself (a record it would not send, a slot
@@ -567,9 +602,22 @@ void CheckPace(Session& s) {
   if (ran > bound) s.pacing = false;
 }
 
+// A place a send wrote takes what was sent only once the instrument held
+// it there.
+void CheckWritten(Session& s) {
+  for (Session::Written& w : s.written) {
+    if (!w.held && w.instrument() == w.sent) w.held = true;
+    if (w.taken || w.editor() != w.sent) continue;
+    w.taken = true;
+    PROPERTY(s, kWritten, w.held,
+             "the editor's " + w.key + " took what was written into it before the instrument held it");
+  }
+}
+
 void Observe(Session& s) {
   Application& app = *s.app;
   CheckPace(s);
+  CheckWritten(s);
   // A stopped Transmit makes nothing more until it is started again.
   BulkTransmitter& tx = app.Transfer().Transmit();
   if (s.transmitStopped && !tx.Running())
@@ -948,16 +996,128 @@ void CombiSend(Session& s, int n) {
   s.combiAcked.clear();
 }
 
+// Whether a dump into the instrument's memory (a slot, a pattern, the
+// global data) was made an entry since `newest`.
+bool DumpSince(const Session& s, std::uint64_t newest) {
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (e.Ticket > newest && (e.Function == 0x4C || e.Function == 0x4D || e.Function == 0x69 || e.Function == 0x51))
+      return true;
+  return false;
+}
+
+// Follows the slot (programs or combinations) a send wrote `sent` into.
+void FollowSlot(Session& s, bool programs, int bank, int number, const Bytes& sent) {
+  Application& app = *s.app;
+  test::InstrumentStandIn& standIn = *s.standIn;
+  s.written.push_back({SlotName(s, programs, bank, number), sent,
+                       [&app, programs, bank, number] {
+                         return programs ? app.Image().Program(bank, number) : app.Image().Combi(bank, number);
+                       },
+                       [&standIn, programs, bank, number] {
+                         return programs ? standIn.Image.Program(bank, number) : standIn.Image.Combi(bank, number);
+                       }});
+  CheckWritten(s);
+}
+
+// The sends into the instrument's memory: a library's write of one to three
+// records into bank rows, an audition with auto-write into the current
+// slot, the global data sent from a manager, a user pattern written from
+// the pattern library or initialised.
+void MemorySend(Session& s, int kind, int n) {
+  Application& app = *s.app;
+  const std::uint64_t newest = Newest(s);
+  const bool programs = n % 2 == 0;
+  const BankKind bankKind = programs ? BankKind::Programs : BankKind::Combis;
+  const int banks = Banks(s, programs);
+  const auto record = [&](int bank, int number) {
+    return programs ? app.Image().Program(bank, number) : app.Image().Combi(bank, number);
+  };
+  switch (kind) {
+    case 0: {
+      // A library's "Write" of one to three entries (records of other
+      // slots) into rows of a bank.
+      const int count = 1 + (n / 2) % 3, bank = (n / 8) % banks, first = (n * 3) % (TritonImage::kSlots - count);
+      std::vector<SlotWrite> writes;
+      for (int i = 0; i < count; ++i) {
+        const Bytes entry = record((bank + 1) % banks, (n * 7 + i * 13) % TritonImage::kSlots);
+        if (entry.empty() || entry == record(bank, first + i)) continue;
+        writes.push_back({entry, bank, first + i});
+      }
+      if (writes.empty()) return;
+      WriteSlots(app, bankKind, writes, "the library's entries");
+      if (!DumpSince(s, newest)) return;
+      for (const SlotWrite& w : writes) FollowSlot(s, programs, w.Bank, w.Number, w.Record);
+      return;
+    }
+    case 1: {
+      // An audition with auto-write into the current slot.
+      const int bank = (n / 4) % banks, number = (n * 5) % TritonImage::kSlots;
+      const Bytes entry = record((bank + 2) % banks, (n * 11) % TritonImage::kSlots);
+      if (entry.empty() || entry == record(bank, number)) return;
+      std::string status;
+      if (programs) {
+        app.State().Edit.CurrentProgramBank = bank;
+        app.State().Edit.CurrentProgramNumber = number;
+        s.latest[0].Made = false;
+        AuditionProgram(app, entry, true, &status);
+      } else {
+        app.State().Edit.CurrentCombiBank = bank;
+        app.State().Edit.CurrentCombiNumber = number;
+        s.latest[1].Made = false;
+        AuditionCombi(app, entry, true, &status);
+      }
+      if (DumpSince(s, newest)) FollowSlot(s, programs, bank, number, entry);
+      return;
+    }
+    case 2: {
+      // "Send Global to Triton" from the Bank Manager or the PCG Manager.
+      Bytes global = app.Image().GlobalData();
+      if (global.size() < 32) return;
+      global[16 + n % 16] = static_cast<char>((global[16 + n % 16] + 1 + n) & 0x7F);
+      if (global == app.Image().GlobalData()) return;
+      SendGlobalToEditor(app, global, true, "The global data of the file");
+      if (!DumpSince(s, newest)) return;
+      test::InstrumentStandIn& standIn = *s.standIn;
+      s.written.push_back({"global data", global, [&app] { return app.Image().GlobalData(); },
+                           [&standIn] { return standIn.Image.GlobalData(); }});
+      CheckWritten(s);
+      return;
+    }
+    default: {
+      // A user pattern written from the pattern library, or initialised.
+      const ModelProfile& p = app.Profile();
+      const int user = n % 8;
+      const Bytes pattern = n % 3 == 0 ? MakeInitialPattern()
+                                       : test::InstrumentStandIn::NamedRecord("Fuzz " + std::to_string(n), 320, n);
+      if (pattern == app.Patterns().UserPattern(user)) return;
+      if (n % 3 == 0) {
+        app.State().Edit.CurrentPattern = p.FirstUserPattern + user;
+        app.Patterns().InitializePattern("a");
+      } else {
+        app.Patterns().WriteUserPattern(user, pattern);
+      }
+      if (!DumpSince(s, newest)) return;
+      test::InstrumentStandIn& standIn = *s.standIn;
+      const int absolute = p.FirstUserPattern + user;
+      s.written.push_back({SendPlaceName(p, SendPlace::Pattern, 0, user), pattern,
+                           [&app, user] { return app.Patterns().UserPattern(user); },
+                           [&standIn, absolute] { return standIn.Image.Pattern(absolute); }});
+      CheckWritten(s);
+      return;
+    }
+  }
+}
+
 void Step(Session& s, int what, int n) {
   Application& app = *s.app;
   Transfers& t = app.Transfer();
   s.prompts.Said.clear();
   if (Checks().Trace)
     std::fprintf(stderr, "%8lld step %d %d\n", static_cast<long long>(s.park.clock->NowMs()),
-                 what < 240 ? what % 24 : 24 + (what - 240) % 10, n);
+                 what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250), n);
   // The first 24 kinds of step keep the numbers the kept inputs were made
   // with; the bytes from 240 on are the later ones.
-  switch (what < 240 ? what % 24 : 24 + (what - 240) % 10) {
+  switch (what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250)) {
     case 0:
     case 1:
     case 2: Deliver(s, false); break;
@@ -1084,7 +1244,15 @@ void Step(Session& s, int what, int n) {
                 tn = (n * 11 + 1) % 128;
       s.unjudged.insert({programs, sb, sn});
       s.unjudged.insert({programs, tb, tn});
+      const std::uint64_t newest = Newest(s);
       BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).ExchangeSlots(sb, sn, tb, tn);
+      if (!DumpSince(s, newest)) break;
+      test::InstrumentStandIn& standIn = *s.standIn;
+      for (const auto& [bank, number] : {std::pair{sb, sn}, std::pair{tb, tn}})
+        s.kept.push_back({SlotName(s, programs, bank, number), [&app, &standIn, programs, bank = bank, number = number] {
+                            return programs ? app.Image().Program(bank, number) == standIn.Image.Program(bank, number)
+                                            : app.Image().Combi(bank, number) == standIn.Image.Combi(bank, number);
+                          }});
       break;
     }
     case 31: CombiSend(s, n); break;
@@ -1094,6 +1262,12 @@ void Step(Session& s, int what, int n) {
       // time-out asks whether to go on).
       s.prompts.Answer = n % 2 == 0;
       break;
+    case 34:
+    case 35: MemorySend(s, 0, n); break;
+    case 36: MemorySend(s, 1, n); break;
+    case 37: MemorySend(s, 2, n); break;
+    case 38:
+    case 39: MemorySend(s, 3, n); break;
   }
   Observe(s);
   CheckSelectionMarks(s);
@@ -1161,6 +1335,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   s.standIn = std::make_unique<test::InstrumentStandIn>(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model),
                                                         app.State().Config.GlobalChannel);
+  // What it refuses, it does not take.
+  s.standIn->RefusalKeeps = true;
   RecordHistory(s, true);
   RecordHistory(s, false);
   HoldWhatTheInstrumentHolds(s);
@@ -1183,6 +1359,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settle(s);
   CheckSelectionMarks(s);
   CheckStore(s);
+  // A place that did not take what was written into it was named.
+  CheckWritten(s);
+  for (const Session::Written& w : s.written)
+    PROPERTY(s, kWritten, w.taken || w.said,
+             "the editor's " + w.key + " did not take what was written into it, and no word said so");
+  for (const Session::Kept& k : s.kept)
+    PROPERTY(s, kWritten, k.same() || k.said,
+             "the editor's " + k.key + " differs from the instrument's after an exchange, and no word said so");
 
   const Conversation& talk = app.Talk();
   PROPERTY(s, kSettled, talk.Entries().empty(), "an entry stayed in the record past every deadline");

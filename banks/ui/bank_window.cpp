@@ -1098,10 +1098,10 @@ void BankWindow::PopupLoad() {
           },
           nullptr, nullptr, &why))
     return;
-  model_.SendSlot(fitted, popupBank_, popupNumber_);
   // The popup's slot need not be the current one (a right click selects
-  // nothing): the editor takes the file only when it replaced the current slot.
-  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
+  // nothing): the editor takes the file only when it replaced the current
+  // slot, and on line once the instrument acknowledged it.
+  WriteSlots(app_, model_.Kind(), {{fitted, popupBank_, popupNumber_}}, {});
 }
 
 void BankWindow::PopupInsertInitial() {
@@ -1109,8 +1109,7 @@ void BankWindow::PopupInsertInitial() {
   if (!MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, popupBank_, popupNumber_)) return;
   const Bytes record = model_.InitialRecord(popupBank_);
   if (model_.Programs()) {
-    model_.SendSlot(record, popupBank_, popupNumber_);
-    CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
+    WriteSlots(app_, model_.Kind(), {{record, popupBank_, popupNumber_}}, {});
     return;
   }
   // The combination goes to the slot and, when that slot is the current one,

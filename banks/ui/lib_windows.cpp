@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -648,6 +649,17 @@ void CategoryLibraryWindow::FillBankRow(int row, const Bytes& record, const std:
   prGrid_->setItem(row, 5, send);
 }
 
+void CategoryLibraryWindow::ShowSlotRow(int bank, int number) {
+  for (int r = 0; r < prGrid_->rowCount(); ++r) {
+    QTableWidgetItem* b = prGrid_->item(r, 3);
+    QTableWidgetItem* n = prGrid_->item(r, 4);
+    QTableWidgetItem* shown = prGrid_->item(r, 0);
+    if (!b || !n || !shown || b->text().toInt() != bank || n->text().toInt() != number) continue;
+    FillBankRow(r, combi_ ? app_.Image().Combi(bank, number) : app_.Image().Program(bank, number),
+                ui::BytesFromText(shown->text()), bank, number);
+  }
+}
+
 void CategoryLibraryWindow::ShowBank(int bank, const std::string& caption) {
   const ModelProfile& p = app_.Profile();
   const TritonImage& image = app_.Image();
@@ -771,23 +783,26 @@ void CategoryLibraryWindow::WriteSelection() {
   if (!MayReplaceSlotsAskingOnce(app_, combi_ ? BankKind::Combis : BankKind::Programs, SlotRoad::Write, written,
                                  [&] { return app_.Ui().ShowConfirm(question); }))
     return;
+  std::vector<SlotWrite> writes;
   for (const Bytes& full : records) {
     if (i > 127) break;
     const Bytes record = bare(full);
-    if (!fits(record)) {
-      ++skipped;
-      ++i;
-      continue;
-    }
-    if (combi_)
-      app_.Midi().SendCombiBankSlot(record, viewBank_, i, true);
-    else
-      app_.Midi().SendProgramBankSlot(record, viewBank_, i, true);
-    (void)(combi_ ? app_.Image().PutCombi(viewBank_, i, record) : app_.Image().PutProgram(viewBank_, i, record));
-    CurrentSlotReplaced(app_, combi_ ? BankKind::Combis : BankKind::Programs, viewBank_, i);
-    FillBankRow(i, record, ui::BytesFromText(prGrid_->item(i, 0)->text()), viewBank_, i);
+    if (fits(record)) writes.push_back({record, viewBank_, i});
+    else ++skipped;
     ++i;
   }
+  // Each row shows what the editor's slot holds: the record written once
+  // the instrument acknowledged it (at once off line).
+  const QPointer<CategoryLibraryWindow> self(this);
+  const std::string kind = combi_ ? "combination" : "program";
+  const std::string lead =
+      writes.empty() ? std::string()
+                     : "the " + std::to_string(writes.size()) + " " + kind + "s written into " +
+                           ImageSlotName(p, !combi_, viewBank_, writes.front().Number) + "-" +
+                           ImageSlotName(p, !combi_, viewBank_, writes.back().Number);
+  WriteSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, writes, lead, [self](int bank, int number) {
+    if (self) self->ShowSlotRow(bank, number);
+  });
   if (skipped > 0)
     stat_->setText(QString(" %1 record(s) do not fit this bank: not written").arg(skipped));
 }

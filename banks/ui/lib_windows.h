@@ -108,6 +108,9 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   // Writes library grid row t (from 0): its cells formed, or its name set.
   void WriteRow(int t);
   void FillBankRow(int row, const Bytes& record, const std::string& number, int bank, int slot);
+  // The rows of the bank grid that show the slot show what the editor's
+  // slot holds now.
+  void ShowSlotRow(int bank, int number);
   void ShowBank(int bank, const std::string& caption);
   void ShowCategoryList(int category);
   void SelectionEnds(int& row, int& end) const;

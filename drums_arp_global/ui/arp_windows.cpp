@@ -467,9 +467,9 @@ void A_Cnt_Arp::PastePattern() {
   // named the pattern it replaces, and the pattern and the copy are the
   // program's, not the window's.
   if (c.Pattern().size() != static_cast<std::size_t>(form::kPattern)) return;
-  if (!app_.Patterns().PutUserPattern(user, c.Pattern()).empty()) return;
-  app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, user)),
-                    [&] { app_.Midi().SendPatternSlot(c.Pattern(), user, true); });
+  // A write into the instrument's user pattern: the editor's takes the copy
+  // once the instrument acknowledged it (at once off line).
+  app_.Patterns().WriteUserPattern(user, c.Pattern());
 }
 
 void A_Cnt_Arp::ReceivePattern() {

@@ -81,7 +81,7 @@ TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
          t.Answer(t.Ack());  // late: changes nothing
        },
        0,
-       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 1 s.\nThe editor "
+       {"Program A005 may not have reached the Triton KBD: the Triton KBD did not answer within 2 s.\nThe editor "
         "keeps program A005 as it was sent."}},
       {"ports changed", [](Rig& t) { t.talk.Reset("the MIDI ports changed"); }, 0,
        {"Program A005 may not have reached the Triton KBD: the MIDI ports changed before the Triton KBD "
@@ -120,6 +120,115 @@ TEST_F(SentActsTest, ASendThatSentNothingWaitsForNothing) {
   EXPECT_EQ(acts.WaitingCount(), 0u);
   Elapse(20000);
   EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A write of several slots as one act: each slot goes out after the answer
+// to the one before, so the act knows which of its own slots each answer is;
+// the slots acknowledged are taken, and the act's one message, once at its
+// end, names exactly the slots refused, unanswered or never sent.
+struct SlotsRig : Rig {
+  // Writes A010.. A010+count-1; `reaches`: the output owes answers.
+  std::size_t Write(int count, bool reaches = true) {
+    SentActs::Items act;
+    for (int i = 0; i < count; ++i) {
+      SentActs::Item item;
+      item.Slot = "A0" + std::to_string(10 + i);
+      item.Name = "program " + item.Slot;
+      item.Send = [this, i, reaches] {
+        if (reaches) talk.Send(Slot(10 + i), "program A0" + std::to_string(10 + i));
+        return true;
+      };
+      item.Acknowledged = [this, i] { taken.push_back(10 + i); };
+      act.List.push_back(std::move(item));
+    }
+    act.Said = [this](const SentActs::Ending& e) { return acts.NotWritten(e, "the 3 programs written into A010-A012"); };
+    act.Ended = [this](const SentActs::Ending&) { ++ended; };
+    return acts.SendEach(std::move(act));
+  }
+  std::vector<int> taken;
+  int ended = 0;
+};
+
+TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
+  const struct {
+    const char* name;
+    std::function<void(SlotsRig&)> answers;
+    std::vector<int> taken;
+    Words said;
+  } cases[] = {
+      {"all acknowledged", [](SlotsRig& t) { for (int i = 0; i < 3; ++i) t.Answer(t.Ack()); }, {10, 11, 12}, {}},
+      {"the second refused",
+       [](SlotsRig& t) {
+         t.Answer(t.Ack());
+         t.Answer(t.Err());
+         t.Answer(t.Ack());
+       },
+       {10, 12},
+       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor's A011 keeps "
+        "what it held; A010 and A012 were written."}},
+      {"all refused",
+       [](SlotsRig& t) { for (int i = 0; i < 3; ++i) t.Answer(t.Err()); },
+       {},
+       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A010, program A011 and program "
+        "A012.\nThe editor's A010, A011 and A012 keep what they held."}},
+      {"the last unanswered",
+       [](SlotsRig& t) {
+         t.Answer(t.Ack());
+         t.Answer(t.Ack());
+         t.Elapse(10000);
+         t.Answer(t.Ack());  // late: takes nothing
+       },
+       {10, 11},
+       {"A012 may have been written: the Triton KBD did not answer within 3 s.\nThe editor's A012 keeps what it "
+        "held; A010 and A011 were written."}},
+      {"the ports changed after the first",
+       [](SlotsRig& t) {
+         t.Answer(t.Ack());
+         t.talk.Reset("the MIDI ports changed");
+       },
+       {10},
+       {"A011 may have been written: the MIDI ports changed before the Triton KBD answered.\nA012 was not sent: "
+        "the MIDI ports changed before the Triton KBD answered.\nThe editor's A011 and A012 keep what they held; "
+        "A010 was written."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SlotsRig t;
+    ASSERT_EQ(t.Write(3), 3u);
+    // One at a time: each waits for the answer to the one before.
+    EXPECT_EQ(t.sent.size(), 1u);
+    EXPECT_EQ(t.acts.WaitingCount(), 1u);
+    c.answers(t);
+    EXPECT_EQ(t.taken, c.taken);
+    EXPECT_EQ(t.prompts.Messages, c.said);
+    EXPECT_EQ(t.ended, 1);
+    EXPECT_EQ(t.acts.WaitingCount(), 0u);
+    t.Elapse(60000);
+    EXPECT_EQ(t.prompts.Messages, c.said);
+    EXPECT_EQ(t.ended, 1);
+  }
+}
+
+// Off line or with no output nothing owes an answer: every slot is taken at
+// once and the act has ended.
+TEST(SentActsOfSeveral, WithNothingToAnswerEverySlotIsTakenAtOnce) {
+  SlotsRig t;
+  EXPECT_EQ(t.Write(3, false), 0u);
+  EXPECT_EQ(t.taken, (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(t.ended, 1);
+  EXPECT_EQ(t.acts.WaitingCount(), 0u);
+  EXPECT_TRUE(t.prompts.Messages.empty());
+}
+
+// An act of one slot says it without "of".
+TEST(SentActsOfSeveral, OneSlotIsNamedAsTheWrite) {
+  SlotsRig t;
+  SentActs::Ending e;
+  e.Refused = {"program A006"};
+  e.Slots["program A006"] = "A006";
+  EXPECT_EQ(t.acts.NotWritten(e, "the auditioned program"),
+            "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held.");
+  EXPECT_EQ(JoinedNames({"A", "B", "C"}), "A, B and C");
 }
 
 }  // namespace

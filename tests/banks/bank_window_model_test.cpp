@@ -233,7 +233,9 @@ TEST(BankWindowModel, AnExchangeTheInstrumentRefusesEndsThere) {
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Exchange));
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The Triton KBD refused the exchange: program A001 was not taken, and program "
-                                     "B002 was not sent to it."});
+                                     "B002 was not sent to it.\nThe editor keeps the two exchanged, so its A001 and "
+                                     "B002 differ from the Triton KBD's. To send them again: Copy and Paste each "
+                                     "onto itself (the slot's popup), or Transmit the bank."});
   s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
   s.app.Midi().SendCombiBankSlot(s.app.Image().Combi(0, 0), 0, 0, true);
   s.Pump();

@@ -531,8 +531,12 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_TRUE(AuditionProgram(s.app, program, false));
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, program);
+  s.Pump();
   EXPECT_TRUE(AuditionProgram(s.app, program, true));
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  // The slot takes it on the instrument's ACK.
+  EXPECT_NE(s.app.Image().Program(2, 7), program);
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(2, 7), program);
   // The slot written is the current one: the record goes to the editor too.
   EXPECT_EQ(s.SentWith(0x40).size(), 2u);
@@ -552,6 +556,7 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   s.app.State().Edit.CurrentCombiBank = 1;
   s.app.State().Edit.CurrentCombiNumber = 4;
   EXPECT_TRUE(AuditionCombi(s.app, combi, true));
+  s.Pump();
   EXPECT_EQ(s.app.Image().Combi(1, 4), combi.substr(0, form::kCombi));
   EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
 }

@@ -368,6 +368,8 @@ TEST_F(LibraryTest, SendingAPatternAsksUntilToldNotTo) {
   patterns().SendItem(1);
   ASSERT_EQ(s.SentWith(0x69).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x69)[0], 8), 2);  // user pattern 2
+  // The editor's pattern takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(rec::Mid(s.app.Image().Pattern(7), 1, 3), "Pat");
   patterns().SendItem(1);
   EXPECT_EQ(s.prompts.Questions.size(), 2u);

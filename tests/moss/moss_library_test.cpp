@@ -281,10 +281,13 @@ TEST_F(MossLibraryTest, SendAuditionsOrWritesToBankF) {
   s.app.State().Edit.CurrentProgramBank = kMossBank;
   s.app.State().Edit.CurrentProgramNumber = 9;
   EXPECT_EQ(lib.AutoWriteCaption(), "Auto write to Moss Bank  Pr: 009");
+  s.Pump();
   EXPECT_TRUE(lib.Send(1, true));
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 8), 9);
+  // The slot takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(kMossBank, 9), lib.Category(0)[0]);
   EXPECT_FALSE(lib.Send(2, false));
 }

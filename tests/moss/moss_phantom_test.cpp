@@ -261,9 +261,12 @@ TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
   s.app.State().Edit.CurrentProgramBank = kMossBank;
   s.app.State().Edit.CurrentProgramNumber = 12;
   EXPECT_EQ(ph.AutoWriteCaption(), "Auto write to MOSS Bank Pr: 012");
+  s.Pump();
   EXPECT_TRUE(ph.Send(0, true));
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+  // The slot takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(kMossBank, 12), ph.Slot(0));
 
   // The edited program (the one just sent) into the current slot; nothing

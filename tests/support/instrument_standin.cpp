@@ -202,6 +202,19 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
     return out;
   }
   if (m.compare(0, 4, Header()) != 0) return out;  // another channel, model or maker
+  // An instrument that refuses what it is sent keeps what it held.
+  const int function = rec::Get(m, 5);
+  if (RefusalKeeps && AnswerWith == Answer::Err &&
+      (function == 0x4C || function == 0x4D || function == 0x51 || function == 0x52 || function == 0x69 ||
+       function == 0x11)) {
+    TritonImage held = Image;
+    RefusalKeeps = false;
+    out = Feed(m);
+    RefusalKeeps = true;
+    Received.pop_back();
+    (void)Image.TakeWhole(std::move(held));
+    return out;
+  }
 
   const int f = rec::Get(m, 5);
   const Bytes payload = rec::Mid(m, 1, n - 1);  // without F7

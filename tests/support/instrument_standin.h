@@ -41,6 +41,9 @@ class InstrumentStandIn {
   // nothing) instead of with their dumps; with Ack they are answered as
   // always.
   bool RequestsToo = false;
+  // When set, a dump or write request answered with ERR because AnswerWith
+  // says so leaves the image as it was (unset: it is stored, then refused).
+  bool RefusalKeeps = false;
 
   ModelProfile Profile;
   TritonImage Image;

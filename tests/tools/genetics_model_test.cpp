@@ -90,8 +90,11 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   s.app.State().Edit.CurrentProgramBank = 1;
   s.app.State().Edit.CurrentProgramNumber = 7;
   EXPECT_EQ(m.AutoWriteCaption(), "Auto write to Bn: B Pr: 007");
+  s.Pump();
   EXPECT_TRUE(m.AuditionKid(12, true));
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  // The slot takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(1, 7).substr(0, 16), "Zap          012");
 
   EXPECT_TRUE(m.SendKidToLibrary(12));

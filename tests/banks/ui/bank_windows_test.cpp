@@ -690,7 +690,9 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program A011 was not sent to the Triton KBD: " +
                                                          std::string(c.why) + ".\nThe Triton KBD holds " + name +
                                                          " in both A010 and A011 (A010 went to it first); the "
-                                                         "editor holds the two exchanged."});
+                                                         "editor holds the two exchanged.\nTo send the editor's "
+                                                         "A011 again: Copy it and Paste it onto A011 (the slot's "
+                                                         "popup), or Transmit the bank."});
     // The editor holds the exchange, and its grid shows it.
     EXPECT_EQ(app.Image().Program(0, 10), second);
     EXPECT_EQ(app.Image().Program(0, 11), first);

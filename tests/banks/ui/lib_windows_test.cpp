@@ -154,6 +154,9 @@ TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   w->WriteSelection();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Replace : \r\nB126:Prog 1126\r\n   to \r\nB127:Prog 1127 ?");
+  // One slot at a time, each after the instrument's answer to the one before.
+  EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  s.Pump();
   EXPECT_EQ(s.SentWith(0x4C).size(), 2u);
   EXPECT_EQ(s.app.Image().Program(1, 126), lib.Categories()[4][0]);
   EXPECT_EQ(s.app.Image().Program(1, 127), lib.Categories()[4][1]);
@@ -200,10 +203,14 @@ TEST_F(LibWindowsTest, SendColumnPlaysOrWrites) {
   Click(w->GridX(), 0, 3);
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, Program(7, 0));
+  s.Pump();
 
   w->AutoWrite()->setChecked(true);
   Click(w->GridX(), 0, 3);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  // The slot takes it on the instrument's ACK.
+  EXPECT_NE(s.app.Image().Program(2, 9), Program(7, 0));
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(2, 9), Program(7, 0));
   // The current slot was written: the editor takes the record as well.
   EXPECT_EQ(s.SentWith(0x40).size(), 2u);
@@ -264,6 +271,7 @@ TEST_F(LibWindowsTest, CombinationLibraryFilesWithProgramsAndSendsTheBareRecord)
   w->AutoWrite()->setChecked(true);
   Click(w->GridX(), 0, 3);
   ASSERT_EQ(s.SentWith(0x4D).size(), 1u);
+  s.Pump();
   EXPECT_EQ(s.app.Image().Combi(1, 3), combi);
 }
 
@@ -288,9 +296,11 @@ TEST_F(LibWindowsTest, PhantomWindowsCommands) {
   EXPECT_EQ(w->AutoWrite()->text(), "Auto write to Bn: A Pr: 001");
   Click(w->Grid(), 5, 3);
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
+  s.Pump();
   w->AutoWrite()->setChecked(true);
   Click(w->Grid(), 5, 3);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(0, 1), Program(1005, 5));
 
   // Save names the list entry after the file; Ctrl+S through MENUSHORT.

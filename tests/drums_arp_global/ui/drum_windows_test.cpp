@@ -702,6 +702,8 @@ TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
   const QRect send = lib->GridX->visualItemRect(lib->GridX->item(0, 2));
   QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, send.center());
   ASSERT_EQ(s.SentWith(0x69).size(), 1u);
+  // The editor's pattern takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(rec::Mid(s.app.Image().Pattern(9), 1, 4), "Mine");
 }
 

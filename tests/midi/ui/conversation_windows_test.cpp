@@ -474,8 +474,7 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
     std::string words;
   } cases[] = {
       {"a slot paste", false, [&] { paste(0); },
-       "The Triton KBD refused program A006.\nThe editor keeps program A006 as it was sent; the Triton KBD does not "
-       "hold it."},
+       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held."},
       {"a Write without the WRITE command", false,
        [this] {
          Edit(InstrumentStandIn::NamedRecord("Plain Write", 540, 44));
@@ -487,8 +486,7 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
        },
        "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held."},
       {"a slot paste while a synchronised Transmit runs", true, [&] { paste(1); },
-       "The Triton KBD refused program B006.\nThe editor keeps program B006 as it was sent; the Triton KBD does not "
-       "hold it."},
+       "Not written into B006: the Triton KBD refused program B006.\nThe editor's B006 keeps what it held."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -302,8 +302,8 @@ TEST_F(SelectionActsTest, SendAndAPasteSayTheirOwnRefusals) {
   MenuItem(w->mnuEdit, "&Copy")->trigger();
   ASSERT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
   s.Pump();
-  EXPECT_EQ(Said(), Words{"The Triton KBD refused program A008.\nThe editor keeps program A008 as it was sent; the "
-                          "Triton KBD does not hold it."});
+  EXPECT_EQ(Said(), Words{"Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what "
+                          "it held."});
 }
 
 // Two slider changes of different parameters, the first one's ACK lost and

@@ -167,10 +167,13 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   ClickCell(w->GridX, 0, 3);
   ASSERT_EQ(s.SentWith(0x40).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
+  s.Pump();
   w->AutoWrite->setChecked(true);
   ClickCell(w->GridX, 1, 3);
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+  // The slot takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "Bass");
 
   // " &Add Current Program" files what the instrument holds.
@@ -277,6 +280,7 @@ TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
   ASSERT_EQ(s.SentWith(0x40).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
   EXPECT_EQ(NotesOff(), 32);
+  s.Pump();
   w->AutoWrite->setChecked(true);
   ClickCell(w->LPrGrid, 3, 3);
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);

@@ -78,10 +78,13 @@ TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
   gene->show();
   gene->AutoWrite->setEnabled(true);
   gene->AutoWrite->setChecked(true);
+  s.Pump();
   ClickRow(gene->Kids, 1);  // the mommy bank's program 1 since Copy Mommy to Kids
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x20);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 8), 9);
+  // The slot takes it on the instrument's ACK.
+  s.Pump();
   EXPECT_EQ(s.app.Image().Program(0, 9), test::FormedProgram(540, 1));
 
   QTest::keyClick(gene->Kids, Qt::Key_Escape);

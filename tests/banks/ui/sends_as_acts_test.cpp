@@ -1,0 +1,336 @@
+// Every send into the instrument's memory is an act that waits for its own
+// answers: through the windows, on line to the instrument stand-in, each
+// road (a library's "Write ▶" into bank rows, an audition with "Auto write",
+// the slot popup's Paste and Insert Initial, the exchange by a drag, the
+// global data sent, a pattern initialised or sent from the pattern
+// library) answered, refused and left unanswered. Acknowledged, the
+// editor's slot takes what was sent; refused or unanswered it keeps what it
+// held, and one message says which slot differs.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/initial_records.h"
+#include "app/sent_acts.h"
+#include "app/text_helpers.h"
+#include "banks/category_library.h"
+#include "banks/copy_buffers.h"
+#include "banks/phantom_banks.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
+#include "banks/ui/phan_windows.h"
+#include "drums_arp_global/item_library.h"
+#include "drums_arp_global/pattern_model.h"
+#include "files/editor_part_sends.h"
+#include "files/part_files.h"
+#include "midi/sysex_messages.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using Words = std::vector<std::string>;
+using Answer = InstrumentStandIn::Answer;
+
+struct Rig {
+  Rig() {
+    // What the instrument refuses, it does not take.
+    s.standIn.RefusalKeeps = true;
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    s.app.FileDialogs().SetChooser(&chooser);
+    InstallLibraryWindows(s.app, nullptr);
+    HookLibraryWindows(s.app);
+    InstallPhantomWindows(s.app, nullptr);
+    InstallImagePartServices(s.app, commands.Services);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+  }
+  ~Rig() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+  static Bytes Program(int seed, int category) {
+    Bytes r = test::FormedProgram(540, seed);
+    std::string n = "Lib " + std::to_string(seed);
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, 207, category);
+    return r;
+  }
+  template <class W>
+  W* Open(WindowId id) {
+    s.app.Windows().Show(id);
+    return dynamic_cast<W*>(s.app.Windows().Loaded(id));
+  }
+  static void Click(QTableWidget* t, int row, int column) {
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(row, column)).center());
+  }
+  // The program library, its category 4 holding `count` entries, showing
+  // bank A with row `row` current and every entry selected.
+  CategoryLibraryWindow* LibraryOnBankA(int count, int row) {
+    auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+    if (!w) return nullptr;
+    std::vector<Bytes> entries;
+    for (int i = 0; i < count; ++i) entries.push_back(Program(700 + i, 4));
+    s.app.ProgramLibrary().SortItOut(entries);
+    w->ShowCategory(4);
+    w->Lib_PBnCom_Click();
+    QListWidgetItem* bankA = w->BNList()->item(0);
+    QTest::mouseClick(w->BNList()->viewport(), Qt::LeftButton, {}, w->BNList()->visualItemRect(bankA).center());
+    w->PrGrid()->setCurrentCell(row, 1);
+    w->GridX()->setCurrentCell(0, 1);
+    w->GridX()->setRangeSelected(QTableWidgetSelectionRange(0, 0, count - 1, 3), true);
+    return w;
+  }
+  // The library's "Write ▶" button clicked.
+  static void ClickWrite(CategoryLibraryWindow* w) {
+    for (auto* b : w->findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8("Write \u25B6")) QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Answers the act's requests as `answer` says; silence runs past every
+  // deadline and late time, so that each slot held behind goes out and ends.
+  void Answered(Answer answer) {
+    s.Pump();
+    if (answer != Answer::Silent) return;
+    for (int i = 0; i < 8; ++i) {
+      test::PastDeadlinesAndLate(s.app);
+      s.Pump();
+    }
+  }
+
+  test::StandInSession s;
+  ScriptedFileChooser chooser;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// What one road sends, what the editor's slot (or slots) hold, and the
+// words of its refusal and of its silence (the start, up to the deadline).
+struct Road {
+  const char* name;
+  // Sends; returns what the editor holds once every slot took what was sent.
+  std::function<Bytes(Rig&)> send;
+  // What the editor's slots hold now.
+  std::function<Bytes(Rig&)> holds;
+  std::string refused;
+  std::string silent;  // the message starts so; the rest is `kept`
+  std::string kept;
+};
+
+std::vector<Road> Roads() {
+  const auto bankA = [](int from, int count) {
+    return [from, count](Rig& r) {
+      Bytes all;
+      for (int n = from; n < from + count; ++n) all += r.s.app.Image().Program(0, n);
+      return all;
+    };
+  };
+  const auto pattern = [](Rig& r) { return r.s.app.Patterns().UserPattern(3); };
+  return {
+      {"program library Write of one entry",
+       [](Rig& r) {
+         CategoryLibraryWindow* w = r.LibraryOnBankA(1, 10);
+         Rig::ClickWrite(w);
+         return Rig::Program(700, 4);
+       },
+       bankA(10, 1), "Not written into A010: the Triton KBD refused program A010.\nThe editor's A010 keeps what it held.",
+       "A010 may have been written: the Triton KBD did not answer within ", "\nThe editor's A010 keeps what it held."},
+      {"program library Write of three entries",
+       [](Rig& r) {
+         CategoryLibraryWindow* w = r.LibraryOnBankA(3, 10);
+         Rig::ClickWrite(w);
+         return Rig::Program(700, 4) + Rig::Program(701, 4) + Rig::Program(702, 4);
+       },
+       bankA(10, 3),
+       "Of the 3 programs written into A010-A012, the Triton KBD refused program A010, program A011 and program "
+       "A012.\nThe editor's A010, A011 and A012 keep what they held.",
+       "A010, A011 and A012 may have been written: the Triton KBD did not answer within ",
+       "\nThe editor's A010, A011 and A012 keep what they held."},
+      {"audition with Auto write",
+       [](Rig& r) {
+         auto* w = r.Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+         r.s.app.ProgramLibrary().SortItOut({Rig::Program(800, 0)});
+         w->ShowCategory(0);
+         r.s.app.State().Edit.CurrentProgramBank = 0;
+         r.s.app.State().Edit.CurrentProgramNumber = 9;
+         w->ShowWindow();
+         w->AutoWrite()->setChecked(true);
+         Rig::Click(w->GridX(), 0, 3);
+         return Rig::Program(800, 0);
+       },
+       bankA(9, 1), "Not written into A009: the Triton KBD refused program A009.\nThe editor's A009 keeps what it held.",
+       "A009 may have been written: the Triton KBD did not answer within ", "\nThe editor's A009 keeps what it held."},
+      {"slot popup Paste",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, false);
+         EXPECT_TRUE(test::SlotPopupItem(w, 0, 2, &BankWindow::mnuCopyP));
+         EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
+         return r.s.app.Image().Program(0, 2);
+       },
+       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
+      {"slot popup Insert Initial",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, false);
+         EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuIniP));
+         return MakeInitialProgram(r.s.app.Profile().ModelCode, 0);
+       },
+       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
+      {"Send Global to Triton",
+       [](Rig& r) {
+         Bytes global = r.s.app.Image().GlobalData();
+         global[20] = static_cast<char>(global[20] ^ 0x01);
+         SendGlobalToEditor(r.s.app, global, true, "The global data of x.pcg");
+         return global;
+       },
+       [](Rig& r) { return r.s.app.Image().GlobalData(); },
+       "The Triton KBD refused the global data sent to it.\nThe editor keeps the global data it held.",
+       "The global data may not have reached the Triton KBD: the Triton KBD did not answer within ",
+       "\nThe editor keeps the global data it held."},
+      {"pattern initialised",
+       [](Rig& r) {
+         r.s.app.State().Edit.CurrentPattern = r.s.app.Profile().FirstUserPattern + 3;
+         r.s.app.Patterns().InitializePattern("a");
+         return MakeInitialPattern();
+       },
+       pattern,
+       "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
+       "keeps what it held.",
+       "User pattern 003 may have been written: the Triton KBD did not answer within ",
+       "\nThe editor's user pattern 003 keeps what it held."},
+      {"pattern sent from the pattern library",
+       [](Rig& r) {
+         r.s.app.State().Edit.CurrentPattern = r.s.app.Profile().FirstUserPattern + 3;
+         const Bytes item = InstrumentStandIn::NamedRecord("Library One", 320, 7);
+         r.s.app.Libraries().Patterns.SendLibraryPattern(item);
+         return item;
+       },
+       pattern,
+       "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
+       "keeps what it held.",
+       "User pattern 003 may have been written: the Triton KBD did not answer within ",
+       "\nThe editor's user pattern 003 keeps what it held."},
+  };
+}
+
+TEST(SendsAsActs, EachRoadTakesOnlyWhatTheInstrumentAcknowledgedAndSaysWhatItKept) {
+  for (const Road& road : Roads()) {
+    for (const Answer answer : {Answer::Ack, Answer::Err, Answer::Silent}) {
+      SCOPED_TRACE(std::string(road.name) + (answer == Answer::Ack   ? ", answered"
+                                             : answer == Answer::Err ? ", refused"
+                                                                     : ", silent"));
+      Rig r;
+      const Bytes before = road.holds(r);
+      r.s.prompts.Messages.clear();
+      r.s.standIn.AnswerWith = answer;
+      const Bytes sent = road.send(r);
+      ASSERT_NE(sent, before);
+      r.Answered(answer);
+      const Words& said = r.s.prompts.Messages;
+      if (answer == Answer::Ack) {
+        EXPECT_EQ(road.holds(r), sent);
+        EXPECT_EQ(said, Words{});
+        continue;
+      }
+      // The editor keeps what it held, as the instrument does.
+      EXPECT_EQ(road.holds(r), before);
+      ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
+      if (answer == Answer::Err) {
+        EXPECT_EQ(said[0], road.refused);
+      } else {
+        EXPECT_EQ(said[0].rfind(road.silent, 0), 0u) << said[0];
+        EXPECT_EQ(said[0].substr(said[0].size() - std::min(said[0].size(), road.kept.size())), road.kept) << said[0];
+      }
+      EXPECT_EQ(r.s.app.Sends().WaitingCount(), 0u);
+    }
+  }
+}
+
+// Three entries written into A010-A012, the instrument refusing only A011:
+// A010 and A012 take their entries, A011 keeps its own, and one message
+// names A011 alone (the write knows its own order).
+TEST(SendsAsActs, ALibraryWriteNamesExactlyTheSlotRefused) {
+  Rig r;
+  const Bytes a011 = r.s.app.Image().Program(0, 11);
+  CategoryLibraryWindow* w = r.LibraryOnBankA(3, 10);
+  ASSERT_NE(w, nullptr);
+  r.s.prompts.Messages.clear();
+  Rig::ClickWrite(w);
+  // A010 went; A011 and A012 wait for its answer.
+  ASSERT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 1u);
+  r.s.standIn.AnswerWith = Answer::Err;
+  r.s.DeliverOne();  // A010's ACK: A011 goes and is refused
+  r.s.standIn.AnswerWith = Answer::Ack;
+  r.s.Pump();
+  EXPECT_EQ(r.s.app.Image().Program(0, 10), Rig::Program(700, 4));
+  EXPECT_EQ(r.s.app.Image().Program(0, 11), a011);
+  EXPECT_EQ(r.s.app.Image().Program(0, 12), Rig::Program(702, 4));
+  EXPECT_EQ(r.s.prompts.Messages,
+            Words{"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor's A011 "
+                  "keeps what it held; A010 and A012 were written."});
+  // The rows show what the editor's slots hold.
+  EXPECT_EQ(w->PrGrid()->item(11, 1)->text().toStdString(), a011.substr(0, 16));
+  EXPECT_EQ(w->PrGrid()->item(12, 1)->text().toStdString(), Rig::Program(702, 4).substr(0, 16));
+}
+
+// The exchange's second half refused: the editor keeps the two exchanged
+// and the words say which slot of the instrument differs and how to send it
+// again; one message.
+TEST(SendsAsActs, AnExchangeWhoseSecondHalfIsRefusedSaysWhichSlotDiffers) {
+  Rig r;
+  BankWindow* w = test::ShownBankWindow(r.s.app, false);
+  ASSERT_NE(w, nullptr);
+  w->mnuDRAGP->setChecked(true);
+  const Bytes first = r.s.app.Image().Program(0, 10), second = r.s.app.Image().Program(0, 11);
+  r.s.prompts.Messages.clear();
+  ASSERT_TRUE(w->StartSlotDrag(0, 10));
+  w->DropOnSlot(0, 11);
+  r.s.standIn.AnswerWith = Answer::Err;
+  r.s.DeliverOne();  // A010's ACK: A011 goes and is refused
+  r.s.Pump();
+  EXPECT_EQ(r.s.app.Image().Program(0, 10), second);
+  EXPECT_EQ(r.s.app.Image().Program(0, 11), first);
+  const std::string name = TrimmedRight(second.substr(0, 16));
+  EXPECT_EQ(r.s.prompts.Messages,
+            Words{"The Triton KBD refused program A011, the second half of the exchange of A010 and A011.\nThe Triton "
+                  "KBD holds " +
+                  name +
+                  " in both A010 and A011; the editor keeps the two exchanged, so its A011 differs from the Triton "
+                  "KBD's.\nTo send the editor's A011 again: Copy it and Paste it onto A011 (the slot's popup), or "
+                  "Transmit the bank."});
+  EXPECT_EQ(r.s.standIn.Image.Program(0, 10), second);
+  EXPECT_EQ(r.s.standIn.Image.Program(0, 11), second);
+  // Sent again as the words say, the instrument holds what the editor does.
+  r.s.standIn.AnswerWith = Answer::Ack;
+  r.s.prompts.Messages.clear();
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 11, &BankWindow::mnuCopyP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 11, &BankWindow::mnuPasteP));
+  r.s.Pump();
+  EXPECT_EQ(r.s.standIn.Image.Program(0, 11), first);
+  EXPECT_EQ(r.s.prompts.Messages, Words{});
+}
+
+}  // namespace
+}  // namespace pel
