@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "app/application.h"
@@ -292,9 +293,9 @@ Bytes StorePatternData(const ModelProfile& p, const TritonImage& image) {
 }
 
 // The store file's records as they stand when the file has an accepted size,
-// otherwise the image's; then one record replaced.
+// otherwise the image's; then the records `numbers` replaced by the image's.
 Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSizes, std::string_view imageData,
-                       int recordSize, int n, std::string_view record) {
+                       int recordSize, const std::set<int>& numbers) {
   Bytes data;
   Bytes text;
   bool taken = false;
@@ -308,28 +309,39 @@ Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSiz
   } else {
     data.assign(imageData);
   }
-  rec::Put(data, 1 + n * recordSize, record);
+  for (int n : numbers) rec::Put(data, 1 + n * recordSize, rec::Mid(imageData, 1 + n * recordSize, recordSize));
   return data;
 }
 
 }  // namespace
 
+bool SaveDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& kits, std::string* error) {
+  if (kits.empty()) return true;
+  if (*kits.begin() < 0 || *kits.rbegin() >= p.UserDrumKitCount()) return false;
+  const Bytes all = StoreKitData(p, image);
+  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, kits);
+  return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
+}
+
+bool SavePatternsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& patterns, std::string* error) {
+  if (patterns.empty()) return true;
+  if (*patterns.begin() < 0 || *patterns.rbegin() >= p.UserPatternCount()) return false;
+  const Bytes all = StorePatternData(p, image);
+  const Bytes data =
+      PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern, patterns);
+  return WriteStoreFile(PatternStorePath(folder, p), data, error);
+}
+
 bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
-  if (n < 0 || n >= p.UserDrumKitCount()) return false;
-  const Bytes all = StoreKitData(p, image);
-  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, n,
-                                      rec::Mid(all, 1 + n * form::kDrumKit, form::kDrumKit));
-  return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
+  return SaveDrumKitsToStore(folder, p, image, std::set<int>{n}, error);
 }
 
 bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
-  if (n < 0 || n >= p.UserPatternCount()) return false;
-  const Bytes all = StorePatternData(p, image);
-  const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern,
-                                      n, rec::Mid(all, 1 + n * form::kPattern, form::kPattern));
-  return WriteStoreFile(PatternStorePath(folder, p), data, error);
+  return SavePatternsToStore(folder, p, image, std::set<int>{n}, error);
 }
 
 bool SaveAllDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
@@ -373,15 +385,39 @@ void SayStoreFailuresOnce(Application& app, const std::function<void()>& act) {
 }
 
 bool SaveDrumKitToStore(Application& app, int n) {
+  // An act that gathers its writes writes the file once, when it ends.
+  if (StoreOwed* owed = app.State().StoreGathering.Now; owed && n >= 0 && n < app.Profile().UserDrumKitCount()) {
+    owed->DrumKits.insert(n);
+    return true;
+  }
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
     return SaveDrumKitToStore(f, p, i, n, e);
   });
 }
 
 bool SavePatternToStore(Application& app, int n) {
+  if (StoreOwed* owed = app.State().StoreGathering.Now; owed && n >= 0 && n < app.Profile().UserPatternCount()) {
+    owed->Patterns.insert(n);
+    return true;
+  }
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
     return SavePatternToStore(f, p, i, n, e);
   });
+}
+
+bool WriteOwedStore(Application& app, const StoreOwed& owed) {
+  bool ok = true;
+  SayStoreFailuresOnce(app, [&] {
+    if (!owed.DrumKits.empty())
+      ok = SaveReporting(app, [&owed](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+             return SaveDrumKitsToStore(f, p, i, owed.DrumKits, e);
+           }) && ok;
+    if (!owed.Patterns.empty())
+      ok = SaveReporting(app, [&owed](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+             return SavePatternsToStore(f, p, i, owed.Patterns, e);
+           }) && ok;
+  });
+  return ok;
 }
 
 bool SaveAllDrumKitsToStore(Application& app) {

@@ -86,7 +86,10 @@ Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
   sender_.BulkMessage.clear();
   sender_.BulkRefusal.clear();
   sender_.BulkQueueMode = true;
-  build();
+  {
+    const StoreWrites::Gathered gathered(state_.StoreGathering, &store_);
+    build();
+  }
   sender_.BulkQueueMode = was;
   Bytes m = std::move(sender_.BulkMessage);
   sender_.BulkMessage.clear();
@@ -352,7 +355,12 @@ void BulkTransmitter::ContinueAllDataTransmit() {
     SendNextBulkElement();
   else
     timer_->Start(IntervalFor(partFunction_));
+  // The part's kits or patterns are kept in the store once its first
+  // element has gone (or its pace has started): one write, not one per kit.
+  WriteStore();
 }
+
+void BulkTransmitter::WriteStore() { state_.StoreGathering.WriteOwed(store_); }
 
 void BulkTransmitter::SendNextBulkElement() {
   if (!running_) return;
@@ -535,6 +543,9 @@ void BulkTransmitter::WaitForAck(const Element& e) {
 }
 
 void BulkTransmitter::Halt() {
+  // What was built before a stop or a refusal is kept in the store as the
+  // single sends keep it.
+  WriteStore();
   waits_.Drop(WaitFor::BulkSend);
   // What the paced elements are still owed is no longer waited for.
   // Nothing of it still held goes out, and what the paced elements are

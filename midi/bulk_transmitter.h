@@ -147,7 +147,7 @@ class BulkTransmitter : public Asker {
   std::string CombiBankLabel(int bank) const;
   // Runs one slot builder with BulkQueueMode set and takes what it kept; a
   // record the sender's check refused keeps nothing and its message goes to
-  // refusal_.
+  // refusal_. The store write of a kit or pattern built is gathered (store_).
   Bytes Keep(const std::function<void()>& build);
   // The first record of `count` (by number) that the check refuses, as its message.
   std::string FirstRefusal(SendPlace place, int bank, int count, const std::function<const Bytes&(int)>& record) const;
@@ -206,6 +206,11 @@ class BulkTransmitter : public Asker {
   std::string Things() const;
   int sent_ = 0;
   bool awaiting_ = false;
+  // The kits and patterns whose dumps were built: a kit or pattern sent is
+  // kept in the store, and the store file is written once per part, as soon
+  // as the part's sending has begun (WriteStore), never once per element.
+  StoreOwed store_;
+  void WriteStore();
 };
 
 }  // namespace pel

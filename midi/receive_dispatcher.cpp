@@ -1,6 +1,7 @@
 #include "midi/receive_dispatcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +187,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // A current item an act asked for that the editor cannot take is said in
   // that act's words.
   std::string unfit;
+  // The kits and patterns stored from an act's own answer are written to the
+  // store by that act when it gathers them (a receive run: once per part).
+  std::optional<StoreWrites::Gathered> gathered;
+  if (taken.By) gathered.emplace(s.StoreGathering, s.StoreGathering.OwedBy(taken.By));
 
   switch (function) {
     case kIdentity:
@@ -287,6 +292,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   ShowSysExOnStatusLine(s.Status, message);
   // The act whose own request this answers goes on from it, once it is
   // stored as every dump is (or refused): nothing else steps an act.
+  gathered.reset();
   if (!taken.By) return;
   reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
   reply.Why = unfit;

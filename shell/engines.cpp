@@ -121,6 +121,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // (with the loop-back, the receive side writes it).
   midi_->Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
   midi_->Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
+  // An act that gathered its kit and pattern writes writes each file once.
+  state_.StoreGathering.Write = [this](const StoreOwed& owed) { WriteOwedStore(*this, owed); };
   // A record the editor would not hold is not sent: the message window says why.
   midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };
