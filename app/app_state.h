@@ -17,7 +17,6 @@
 #include "app/model_profile.h"
 #include "app/name_tables.h"
 #include "app/settings.h"
-#include "app/store_writes.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -158,8 +157,6 @@ struct AppState {
   // commands that need a ROM kit; "" when it was, or was never looked for.
   std::string RomDrumKitsFault;
   StoreFailuresOfAct StoreFailures;
-  // The kit and pattern store writes an act gathers to write once.
-  StoreWrites StoreGathering;
   ParameterListState& Lists;  // the program, combination and song parameter lists
 };
 

@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/file_write_counts.h"
 #include "app/prompts.h"
 
 namespace pel {

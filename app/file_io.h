@@ -95,15 +95,6 @@ std::string FileTooLargeToSaveMessage(const std::filesystem::path& path, std::ui
 // state across runs leaves such a file alone.
 bool FileHolds(const std::filesystem::path& path, std::string_view data);
 
-// What the whole-file writers of this process have done so far: files put
-// in place, bytes written to their temporaries, and syncs (of the
-// temporaries and of the folders after the renames). Read by the benchmarks
-// and the tests that count what an act writes.
-struct FileWriteCounts {
-  std::uint64_t Files = 0, Bytes = 0, Syncs = 0;
-};
-FileWriteCounts FileWritesSoFar();
-
 struct WholeFile {
   std::filesystem::path Path;
   std::string_view Data;

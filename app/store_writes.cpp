@@ -23,6 +23,18 @@ void StoreWrites::WriteOwed(StoreOwed& owed) {
   if (Write) Write(taken);
 }
 
+bool StoreWrites::TakeDrumKit(int n) {
+  if (!Now) return false;
+  Now->DrumKits.insert(n);
+  return true;
+}
+
+bool StoreWrites::TakePattern(int n) {
+  if (!Now) return false;
+  Now->Patterns.insert(n);
+  return true;
+}
+
 StoreWrites::Gathered::Gathered(StoreWrites& writes, StoreOwed* owed) : writes_(writes), was_(writes.Now) {
   if (owed) writes_.Now = owed;
 }

@@ -6,7 +6,11 @@
 // gathers the records it touched (StoreOwed) while it builds its dumps or
 // while the receive side stores its own answers, and writes each file once,
 // whole, when its part of the act ends (StoreWrites::Write, the store's
-// writer in banks/working_store.h, set by the program's shell).
+// writer in banks/working_store.h, set by the program's shell). The roads
+// that write one kit or pattern (the sender's store hook, the kit and
+// pattern receivers) hand it to the act gathering first (TakeDrumKit,
+// TakePattern). The transfers keep the one StoreWrites of the program
+// (midi/transfers.h).
 #pragma once
 
 #include <functional>
@@ -43,6 +47,11 @@ struct StoreWrites {
   void Leave(const Asker* act);
   // Writes what an act owes now, once, and empties it.
   void WriteOwed(StoreOwed& owed);
+  // While an act gathers (Now), adds user kit (pattern) n to what it owes
+  // and returns true: the act writes it. False: none gathers, and the
+  // caller writes it to the store at once (SaveDrumKitToStore).
+  bool TakeDrumKit(int n);
+  bool TakePattern(int n);
 
   // While it lives, the single kit and pattern writes go to `owed` (a null
   // `owed` changes nothing).

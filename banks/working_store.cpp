@@ -14,6 +14,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
+#include "app/store_writes.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
 
@@ -385,37 +386,40 @@ void SayStoreFailuresOnce(Application& app, const std::function<void()>& act) {
 }
 
 bool SaveDrumKitToStore(Application& app, int n) {
-  // An act that gathers its writes writes the file once, when it ends.
-  if (StoreOwed* owed = app.State().StoreGathering.Now; owed && n >= 0 && n < app.Profile().UserDrumKitCount()) {
-    owed->DrumKits.insert(n);
-    return true;
-  }
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
     return SaveDrumKitToStore(f, p, i, n, e);
   });
 }
 
 bool SavePatternToStore(Application& app, int n) {
-  if (StoreOwed* owed = app.State().StoreGathering.Now; owed && n >= 0 && n < app.Profile().UserPatternCount()) {
-    owed->Patterns.insert(n);
-    return true;
-  }
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
     return SavePatternToStore(f, p, i, n, e);
   });
 }
 
 bool WriteOwedStore(Application& app, const StoreOwed& owed) {
+  // A number past the user kits (patterns) has no record in the file: it is
+  // left out, as a single write of it writes nothing.
+  const auto within = [](const std::set<int>& numbers, int count) {
+    std::set<int> in;
+    for (int n : numbers)
+      if (n >= 0 && n < count) in.insert(n);
+    return in;
+  };
+  const std::set<int> kits = within(owed.DrumKits, app.Profile().UserDrumKitCount());
+  const std::set<int> patterns = within(owed.Patterns, app.Profile().UserPatternCount());
   bool ok = true;
   SayStoreFailuresOnce(app, [&] {
-    if (!owed.DrumKits.empty())
-      ok = SaveReporting(app, [&owed](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
-             return SaveDrumKitsToStore(f, p, i, owed.DrumKits, e);
+    if (!kits.empty())
+      ok = SaveReporting(app, [&kits](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+             return SaveDrumKitsToStore(f, p, i, kits, e);
            }) && ok;
-    if (!owed.Patterns.empty())
-      ok = SaveReporting(app, [&owed](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
-             return SavePatternsToStore(f, p, i, owed.Patterns, e);
-           }) && ok;
+    if (!patterns.empty())
+      ok = SaveReporting(app,
+                         [&patterns](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+                           return SavePatternsToStore(f, p, i, patterns, e);
+                         }) &&
+           ok;
   });
   return ok;
 }

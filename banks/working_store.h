@@ -131,13 +131,11 @@ bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& 
 // The application's store: the working folder and the model set up at start
 // (the store belongs to it, as the editor's image does).
 // Failures are shown in the message window.
-// While an act gathers its store writes (StoreWrites, app/store_writes.h),
-// a kit or pattern is only added to what the act owes: the act writes the
-// file once (WriteOwedStore).
 bool SaveDrumKitToStore(Application& app, int n);
 bool SavePatternToStore(Application& app, int n);
-// Writes what an act owes the store: the kit file once and the pattern file
-// once, whole, each with the act's records replaced by the image's; a file
+// Writes what an act gathered (StoreWrites, app/store_writes.h): the kit
+// file once and the pattern file once, whole, each with the act's records
+// replaced by the image's; a file
 // that could not be written is said (gathered with an act's other failures,
 // SayStoreFailuresOnce). False when one could not be written.
 bool WriteOwedStore(Application& app, const StoreOwed& owed);

@@ -44,8 +44,8 @@ int DefaultBulkInterval(int functionByte) {
 }
 
 BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
-                                 InstrumentWaits& waits)
-    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits) {
+                                 InstrumentWaits& waits, StoreWrites& store)
+    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits), writes_(store) {
   timer_->OnTick = [this] { SendNextBulkElement(); };
   // A transmission steps on (or collects) the instrument's ACKs while it runs.
   ackAct_ = waits_.Talk().AddAckAct([this] { return running_ ? std::string("the transmission") : std::string(); });
@@ -87,7 +87,7 @@ Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
   sender_.BulkRefusal.clear();
   sender_.BulkQueueMode = true;
   {
-    const StoreWrites::Gathered gathered(state_.StoreGathering, &store_);
+    const StoreWrites::Gathered gathered(writes_, &store_);
     build();
   }
   sender_.BulkQueueMode = was;
@@ -360,7 +360,7 @@ void BulkTransmitter::ContinueAllDataTransmit() {
   WriteStore();
 }
 
-void BulkTransmitter::WriteStore() { state_.StoreGathering.WriteOwed(store_); }
+void BulkTransmitter::WriteStore() { writes_.WriteOwed(store_); }
 
 void BulkTransmitter::SendNextBulkElement() {
   if (!running_) return;

@@ -23,6 +23,7 @@
 #include "app/app_state.h"
 #include "app/instrument_waits.h"
 #include "app/prompts.h"
+#include "app/store_writes.h"
 #include "app/timer.h"
 #include "midi/midi_sender.h"
 
@@ -62,8 +63,9 @@ class BulkTransmitter : public Asker {
     int Number = -1;
   };
 
+  // `store`: where the kit and pattern writes of the dumps built are gathered.
   BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
-                  InstrumentWaits& waits);
+                  InstrumentWaits& waits, StoreWrites& store);
   ~BulkTransmitter() override;
   BulkTransmitter(const BulkTransmitter&) = delete;
   BulkTransmitter& operator=(const BulkTransmitter&) = delete;
@@ -169,6 +171,7 @@ class BulkTransmitter : public Asker {
   std::unique_ptr<Timer> timer_;
   Prompts& prompts_;
   InstrumentWaits& waits_;
+  StoreWrites& writes_;
   std::vector<Part> parts_;
   std::size_t nextPart_ = 0;
   int partFunction_ = 0;

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/list_routines.h"
+#include "app/store_writes.h"
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
@@ -190,7 +191,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // The kits and patterns stored from an act's own answer are written to the
   // store by that act when it gathers them (a receive run: once per part).
   std::optional<StoreWrites::Gathered> gathered;
-  if (taken.By) gathered.emplace(s.StoreGathering, s.StoreGathering.OwedBy(taken.By));
+  if (StoreWrites* store = parts_.Services().StoreGathering(); taken.By && store)
+    gathered.emplace(*store, store->OwedBy(taken.By));
 
   switch (function) {
     case kIdentity:

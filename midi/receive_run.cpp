@@ -19,7 +19,7 @@ constexpr int kLastSlot = 127;
 ReceiveRun::~ReceiveRun() {
   // (A run still going at the program's end leaves its records to the exit
   // write, which keeps what the editor holds.)
-  state_.StoreGathering.Leave(this);
+  writes_.Leave(this);
   if (conversation_) conversation_->Forget(*this);
 }
 
@@ -131,7 +131,7 @@ void ReceiveRun::Start_Receive(int kind) {
 void ReceiveRun::StartPart(Part part, int bank) {
   const ModelProfile& p = state_.Profile;
   // The part before is over: what it received is kept in the store, once.
-  state_.StoreGathering.WriteOwed(store_);
+  writes_.WriteOwed(store_);
   part_ = part;
   bank_ = bank;
   item_ = 0;
@@ -393,7 +393,7 @@ void ReceiveRun::Complete() {
 }
 
 void ReceiveRun::Reset() {
-  state_.StoreGathering.WriteOwed(store_);
+  writes_.WriteOwed(store_);
   ticket_ = 0;
   part_ = Part::None;
   everything_ = allBanks_ = false;

@@ -26,6 +26,7 @@
 #include "app/app_state.h"
 #include "app/conversation.h"
 #include "app/prompts.h"
+#include "app/store_writes.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -43,8 +44,9 @@ inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requeste
 
 class ReceiveRun : public Asker {
  public:
-  ReceiveRun(AppState& state, MidiSender& sender) : state_(state), sender_(sender) {
-    state_.StoreGathering.Join(this, &store_);
+  // `store`: where the run's kit and pattern writes are gathered.
+  ReceiveRun(AppState& state, MidiSender& sender, StoreWrites& store) : state_(state), sender_(sender), writes_(store) {
+    writes_.Join(this, &store_);
   }
   ReceiveRun(const ReceiveRun&) = delete;
   ReceiveRun& operator=(const ReceiveRun&) = delete;
@@ -130,6 +132,7 @@ class ReceiveRun : public Asker {
 
   AppState& state_;
   MidiSender& sender_;
+  StoreWrites& writes_;
   Prompts* prompts_ = nullptr;
   Conversation* conversation_ = nullptr;
 
