@@ -255,14 +255,17 @@ TEST_F(TransferWindowsTest, AKitTransmitSendsItsFirstKitPromptlyAndTheStoreHolds
       }
       receive(reply);
     };
+    // (The old road rewrote the kit file once per kit first: 1.3-1.8 s. The
+    // bounds leave room for the sanitized test build on a busy machine,
+    // where the 64 kits' dumps take up to some 65 ms to build.)
     clock.start();
     QTest::mouseClick(trn->StartButton, Qt::LeftButton);
     const long long startMs = clock.elapsed();
-    EXPECT_LT(startMs, 100);
+    EXPECT_LT(startMs, 500);
     if (sync) {
       ASSERT_EQ(s.SentWith(0x52).size(), 1u);
-      EXPECT_LT(firstKitMs, 100);
-      EXPECT_EQ(writtenAtFirst, 0u);
+      EXPECT_LT(firstKitMs, 250);
+      EXPECT_EQ(writtenAtFirst, 0u) << "the first kit goes before the store is written";
       s.Pump();
     } else {
       EXPECT_TRUE(s.SentWith(0x52).empty());
