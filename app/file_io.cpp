@@ -1,6 +1,7 @@
 #include "app/file_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/file_write_counts.h"
 #include "app/prompts.h"
 
 namespace pel {
@@ -207,6 +209,9 @@ void RemoveStaleTemporaries(const fs::path& target) {
   }
 }
 
+// What FileWritesSoFar tells (writes may come from any thread).
+std::atomic<std::uint64_t> writtenFiles{0}, writtenBytes{0}, writeSyncs{0};
+
 // One file on its way: the temporary beside the file it replaces.
 struct PendingFile {
   fs::path Target;  // the file written, links followed
@@ -242,8 +247,12 @@ bool WriteTemporary(PendingFile& f, std::string_view data, std::string& why) {
     }
     done += static_cast<std::size_t>(n);
   }
+  writtenBytes += done;
   // The descriptor is closed whether or not the flush succeeded.
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (failure == 0) {
+    ++writeSyncs;
+    if (::fsync(fd) != 0) failure = errno;
+  }
   if (::close(fd) != 0 && failure == 0) failure = errno;
   if (failure != 0) {
     ::unlink(f.Temporary.c_str());
@@ -257,10 +266,13 @@ void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
+  ++writeSyncs;
   ::close(fd);
 }
 
 }  // namespace
+
+FileWriteCounts FileWritesSoFar() { return {writtenFiles.load(), writtenBytes.load(), writeSyncs.load()}; }
 
 std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::string* error) {
   std::vector<bool> written(files.size(), false);
@@ -285,6 +297,7 @@ std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::stri
       continue;
     }
     written[i] = true;
+    ++writtenFiles;
     const fs::path folder = FolderOf(pending[i].Target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
@@ -346,6 +359,7 @@ bool StagedFile::Commit(std::string* error) {
     return false;
   }
   temporary_.clear();
+  ++writtenFiles;
   SyncFolder(FolderOf(target_));
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "app/application.h"
@@ -13,6 +14,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
+#include "app/store_writes.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
 
@@ -292,9 +294,9 @@ Bytes StorePatternData(const ModelProfile& p, const TritonImage& image) {
 }
 
 // The store file's records as they stand when the file has an accepted size,
-// otherwise the image's; then one record replaced.
+// otherwise the image's; then the records `numbers` replaced by the image's.
 Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSizes, std::string_view imageData,
-                       int recordSize, int n, std::string_view record) {
+                       int recordSize, const std::set<int>& numbers) {
   Bytes data;
   Bytes text;
   bool taken = false;
@@ -308,28 +310,39 @@ Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSiz
   } else {
     data.assign(imageData);
   }
-  rec::Put(data, 1 + n * recordSize, record);
+  for (int n : numbers) rec::Put(data, 1 + n * recordSize, rec::Mid(imageData, 1 + n * recordSize, recordSize));
   return data;
 }
 
 }  // namespace
 
+bool SaveDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& kits, std::string* error) {
+  if (kits.empty()) return true;
+  if (*kits.begin() < 0 || *kits.rbegin() >= p.UserDrumKitCount()) return false;
+  const Bytes all = StoreKitData(p, image);
+  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, kits);
+  return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
+}
+
+bool SavePatternsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& patterns, std::string* error) {
+  if (patterns.empty()) return true;
+  if (*patterns.begin() < 0 || *patterns.rbegin() >= p.UserPatternCount()) return false;
+  const Bytes all = StorePatternData(p, image);
+  const Bytes data =
+      PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern, patterns);
+  return WriteStoreFile(PatternStorePath(folder, p), data, error);
+}
+
 bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
-  if (n < 0 || n >= p.UserDrumKitCount()) return false;
-  const Bytes all = StoreKitData(p, image);
-  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, n,
-                                      rec::Mid(all, 1 + n * form::kDrumKit, form::kDrumKit));
-  return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
+  return SaveDrumKitsToStore(folder, p, image, std::set<int>{n}, error);
 }
 
 bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
-  if (n < 0 || n >= p.UserPatternCount()) return false;
-  const Bytes all = StorePatternData(p, image);
-  const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern,
-                                      n, rec::Mid(all, 1 + n * form::kPattern, form::kPattern));
-  return WriteStoreFile(PatternStorePath(folder, p), data, error);
+  return SavePatternsToStore(folder, p, image, std::set<int>{n}, error);
 }
 
 bool SaveAllDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
@@ -382,6 +395,33 @@ bool SavePatternToStore(Application& app, int n) {
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
     return SavePatternToStore(f, p, i, n, e);
   });
+}
+
+bool WriteOwedStore(Application& app, const StoreOwed& owed) {
+  // A number past the user kits (patterns) has no record in the file: it is
+  // left out, as a single write of it writes nothing.
+  const auto within = [](const std::set<int>& numbers, int count) {
+    std::set<int> in;
+    for (int n : numbers)
+      if (n >= 0 && n < count) in.insert(n);
+    return in;
+  };
+  const std::set<int> kits = within(owed.DrumKits, app.Profile().UserDrumKitCount());
+  const std::set<int> patterns = within(owed.Patterns, app.Profile().UserPatternCount());
+  bool ok = true;
+  SayStoreFailuresOnce(app, [&] {
+    if (!kits.empty())
+      ok = SaveReporting(app, [&kits](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+             return SaveDrumKitsToStore(f, p, i, kits, e);
+           }) && ok;
+    if (!patterns.empty())
+      ok = SaveReporting(app,
+                         [&patterns](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+                           return SavePatternsToStore(f, p, i, patterns, e);
+                         }) &&
+           ok;
+  });
+  return ok;
 }
 
 bool SaveAllDrumKitsToStore(Application& app) {

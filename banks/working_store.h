@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class Application;
 struct ModelProfile;
 class TritonImage;
 class Prompts;
+struct StoreOwed;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
 inline constexpr const char* kRomDrumKitFileMissing = "it is missing";
@@ -112,6 +114,12 @@ bool SaveDrumKitToStore(const std::filesystem::path& folder, const ModelProfile&
 // Writes user pattern n (image entry FirstUserPattern + n) likewise.
 bool SavePatternToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error = nullptr);
+// The same for several kits or patterns at once: the file is written once,
+// whole, with each of their records replaced (none: nothing is written).
+bool SaveDrumKitsToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& kits, std::string* error = nullptr);
+bool SavePatternsToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                         const std::set<int>& patterns, std::string* error = nullptr);
 // Rewrite the whole drum kit / pattern store from the image.
 bool SaveAllDrumKitsToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
                             std::string* error = nullptr);
@@ -125,6 +133,12 @@ bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& 
 // Failures are shown in the message window.
 bool SaveDrumKitToStore(Application& app, int n);
 bool SavePatternToStore(Application& app, int n);
+// Writes what an act gathered (StoreWrites, app/store_writes.h): the kit
+// file once and the pattern file once, whole, each with the act's records
+// replaced by the image's; a file
+// that could not be written is said (gathered with an act's other failures,
+// SayStoreFailuresOnce). False when one could not be written.
+bool WriteOwedStore(Application& app, const StoreOwed& owed);
 bool SaveAllDrumKitsToStore(Application& app);
 bool SaveAllPatternsToStore(Application& app);
 bool SaveGlobalToStore(Application& app);

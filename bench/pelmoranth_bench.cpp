@@ -1,7 +1,8 @@
 // Pelmoranth's benchmarks. Figures against the MIDI wire are printed as
 // "wire%": the time measured as a percentage of the time the same bytes take
 // on a MIDI cable (3,125 bytes/s). The PCG Manager, store, grid and library
-// figures are absolute times. Run through ./bench.sh.
+// figures are absolute times; the store writes of an act also count the
+// files, megabytes and syncs written. Run through ./bench.sh.
 //
 //   pelmoranth_bench [benchmark options]       the benchmarks
 //   pelmoranth_bench --prepare-folder DIR [--later]
@@ -22,9 +23,11 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +38,7 @@
 #include "app/bank_files.h"
 #include "app/codec.h"
 #include "app/file_io.h"
+#include "app/file_write_counts.h"
 #include "app/initial_records.h"
 #include "app/settings.h"
 #include "app/text_helpers.h"
@@ -57,13 +61,17 @@
 #include "files/gm_banks.h"
 #include "files/ui/pcg_manager_window.h"
 #include "midi/midi_ports.h"
+#include "midi/bulk_transmitter.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/receive_run.h"
+#include "midi/transfers.h"
 #include "moss/moss_library.h"
 #include "moss/ui/lib_moss.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/x_progedit.h"
 #include "shell/startup.h"
+#include "support/instrument_standin.h"
 
 namespace {
 
@@ -280,6 +288,145 @@ void BM_StoreWrittenAtExit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StoreWrittenAtExit)->Unit(benchmark::kMillisecond);
+
+// --- The store written once per act ----------------------------------------------
+
+// What the whole-file writers wrote per iteration since `before`: files put in
+// place, megabytes written and syncs.
+void StoreWriteCounters(benchmark::State& state, const FileWriteCounts& before) {
+  const FileWriteCounts now = FileWritesSoFar();
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["files"] = static_cast<double>(now.Files - before.Files) / n;
+  state.counters["MB"] = static_cast<double>(now.Bytes - before.Bytes) / n / 1e6;
+  state.counters["syncs"] = static_cast<double>(now.Syncs - before.Syncs) / n;
+}
+
+// An output that acknowledges every dump sent to it: its ACKs wait until
+// Deliver hands them to the receive side.
+class AckingOutput : public MidiOutput {
+ public:
+  explicit AckingOutput(const ModelProfile& p) : ack_(p.SysExHeader + rec::Of({0x23, 0xF7})) {}
+  void SendMessage(const Bytes& message) override {
+    ++Sent;
+    if (message.size() > 5 && (rec::Get(message, 5) == 0x52 || rec::Get(message, 5) == 0x69)) ++owed_;
+  }
+  void Deliver(Application& app) {
+    for (; owed_ > 0; --owed_) app.Receive().ReceiveSysEx(ack_);
+  }
+  long Sent = 0;
+
+ private:
+  Bytes ack_;
+  int owed_ = 0;
+};
+
+// A synchronised Transmit of every user kit (every user pattern) of the
+// Triton, from Start until its first element has gone: the queue built and
+// the store file written once, on a working folder holding a whole store.
+// (The act is then stopped, outside the time.)
+void BM_TransmitSetUp(benchmark::State& state, int kind) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  app.RunFlags().OfflineMode = false;
+  AckingOutput output(app.Profile());
+  app.Midi().SetOutput(&output);
+  BulkTransmitter& tx = app.Transfer().Transmit();
+  tx.TransmitKind = kind;
+  const FileWriteCounts before = FileWritesSoFar();
+  for (auto _ : state) {
+    const long sent = output.Sent;
+    tx.Start(true);
+    state.PauseTiming();
+    if (output.Sent != sent + 1) state.SkipWithError("the first element did not go");
+    tx.Stop();
+    output.Deliver(app);  // its ACK, late: dropped
+    state.ResumeTiming();
+  }
+  StoreWriteCounters(state, before);
+  if (!prompts.Messages.empty()) state.SkipWithError(prompts.Messages.front().c_str());
+}
+BENCHMARK_CAPTURE(BM_TransmitSetUp, kits, kTransmitDrumKits)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TransmitSetUp, patterns, kTransmitPatterns)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same store file written once per kit (per pattern),
+// as a single kit's send writes it: what a Transmit's set-up cost when it
+// wrote the store per element (64 kits, 232 patterns of the Triton).
+void BM_StoreWrittenPerItem(benchmark::State& state, bool kits) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  const ModelProfile& p = app.Profile();
+  const FileWriteCounts before = FileWritesSoFar();
+  for (auto _ : state) {
+    const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+    for (int n = 0; n < count; ++n)
+      if (!(kits ? SaveDrumKitToStore(folder.path, p, app.Image(), n) : SavePatternToStore(folder.path, p, app.Image(), n)))
+        return state.SkipWithError("not written");
+  }
+  StoreWriteCounters(state, before);
+}
+BENCHMARK_CAPTURE(BM_StoreWrittenPerItem, kits, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_StoreWrittenPerItem, patterns, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An output to the instrument stand-in: its answers wait until Pump hands
+// them to the receive side, one at a time, as the MIDI input does.
+class StandInLink : public MidiOutput {
+ public:
+  explicit StandInLink(test::InstrumentStandIn& standIn) : standIn_(standIn) {}
+  void SendMessage(const Bytes& message) override {
+    for (Bytes& reply : standIn_.Feed(message)) replies_.push_back(std::move(reply));
+  }
+  void Pump(Application& app) {
+    while (!replies_.empty()) {
+      const Bytes m = std::move(replies_.front());
+      replies_.pop_front();
+      app.Receive().ReceiveSysEx(m);
+    }
+  }
+
+ private:
+  test::InstrumentStandIn& standIn_;
+  std::deque<Bytes> replies_;
+};
+
+// Receive All Data one item at a time ("Small Dumps") from an instrument
+// stand-in answering at once: every program and combination, the 64 kits,
+// the 232 user patterns and the global data of the Triton, each a request
+// and its answer stored; the store files written on the way (the banks wait
+// for the exit write). The time is the program's own work, the wire's
+// excluded.
+void BM_ReceiveAllDataOneByOne(benchmark::State& state) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  app.RunFlags().OfflineMode = false;
+  test::InstrumentStandIn standIn(kModelTriton);
+  StandInLink link(standIn);
+  app.Midi().SetOutput(&link);
+  ReceiveRun& run = app.Transfer().Receive();
+  run.SmallDumps = true;
+  run.Choose(kReceiveEverything);
+  const FileWriteCounts before = FileWritesSoFar();
+  for (auto _ : state) {
+    run.StartButton();
+    link.Pump(app);
+    if (run.Running()) return state.SkipWithError("the run did not end");
+  }
+  StoreWriteCounters(state, before);
+  if (!prompts.Messages.empty()) state.SkipWithError(prompts.Messages.front().c_str());
+  if (app.Image().DrumKit(5) != standIn.Image.DrumKit(5)) state.SkipWithError("kits not received");
+}
+BENCHMARK(BM_ReceiveAllDataOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A 128-row bank grid filled: number, name and category of every program of
 // bank A.

@@ -387,7 +387,8 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
-  SaveDrumKitToStore(app_, kit);
+  // (A receive run's own kit is written with the run's others, once.)
+  if (!app_.Transfer().Store().TakeDrumKit(kit)) SaveDrumKitToStore(app_, kit);
   if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
   // The window shows the current kit: only its own dump changes it.
   if (kit != app_.State().Edit.CurrentDrumKit) return;

@@ -17,6 +17,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 
 namespace pel {
 namespace {
@@ -389,7 +390,8 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
     return;
   }
   NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
-  SavePatternToStore(app_, n);
+  // (A receive run's own pattern is written with the run's others, once.)
+  if (!app_.Transfer().Store().TakePattern(n)) SavePatternToStore(app_, n);
   // The Pattern Edit window shows the new record of its pattern; another
   // pattern (a receive run's, one sent from the panel) leaves it as it is.
   if (n == shown_) ShowPattern(UserPattern(n), n);

@@ -45,8 +45,8 @@ int DefaultBulkInterval(int functionByte) {
 }
 
 BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
-                                 InstrumentWaits& waits)
-    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits) {
+                                 InstrumentWaits& waits, StoreWrites& store)
+    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits), writes_(store) {
   timer_->OnTick = [this] { SendNextBulkElement(); };
   // A transmission steps on (or collects) the instrument's ACKs while it runs.
   ackAct_ = waits_.Talk().AddAckAct([this] { return running_ ? std::string("the transmission") : std::string(); });
@@ -87,7 +87,10 @@ Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
   sender_.BulkMessage.clear();
   sender_.BulkRefusal.clear();
   sender_.BulkQueueMode = true;
-  build();
+  {
+    const StoreWrites::Gathered gathered(writes_, &store_);
+    build();
+  }
   sender_.BulkQueueMode = was;
   Bytes m = std::move(sender_.BulkMessage);
   sender_.BulkMessage.clear();
@@ -355,7 +358,12 @@ void BulkTransmitter::ContinueAllDataTransmit() {
     SendNextBulkElement();
   else
     timer_->Start(IntervalFor(partFunction_));
+  // The part's kits or patterns are kept in the store once its first
+  // element has gone (or its pace has started): one write, not one per kit.
+  WriteStore();
 }
+
+void BulkTransmitter::WriteStore() { writes_.WriteOwed(store_); }
 
 void BulkTransmitter::SendNextBulkElement() {
   if (!running_) return;
@@ -620,6 +628,9 @@ void BulkTransmitter::WaitForAck(const Element& e) {
 }
 
 void BulkTransmitter::Halt() {
+  // What was built before a stop or a refusal is kept in the store as the
+  // single sends keep it.
+  WriteStore();
   waits_.Drop(WaitFor::BulkSend);
   // What the paced elements are still owed is no longer waited for.
   // Nothing of it still held goes out, and what the paced elements are

@@ -23,6 +23,7 @@
 #include "app/app_state.h"
 #include "app/instrument_waits.h"
 #include "app/prompts.h"
+#include "app/store_writes.h"
 #include "app/timer.h"
 #include "midi/midi_sender.h"
 
@@ -62,8 +63,9 @@ class BulkTransmitter : public Asker {
     int Number = -1;
   };
 
+  // `store`: where the kit and pattern writes of the dumps built are gathered.
   BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
-                  InstrumentWaits& waits);
+                  InstrumentWaits& waits, StoreWrites& store);
   ~BulkTransmitter() override;
   BulkTransmitter(const BulkTransmitter&) = delete;
   BulkTransmitter& operator=(const BulkTransmitter&) = delete;
@@ -147,7 +149,7 @@ class BulkTransmitter : public Asker {
   std::string CombiBankLabel(int bank) const;
   // Runs one slot builder with BulkQueueMode set and takes what it kept; a
   // record the sender's check refused keeps nothing and its message goes to
-  // refusal_.
+  // refusal_. The store write of a kit or pattern built is gathered (store_).
   Bytes Keep(const std::function<void()>& build);
   // The first record of `count` (by number) that the check refuses, as its message.
   std::string FirstRefusal(SendPlace place, int bank, int count, const std::function<const Bytes&(int)>& record) const;
@@ -169,6 +171,7 @@ class BulkTransmitter : public Asker {
   std::unique_ptr<Timer> timer_;
   Prompts& prompts_;
   InstrumentWaits& waits_;
+  StoreWrites& writes_;
   std::vector<Part> parts_;
   std::size_t nextPart_ = 0;
   int partFunction_ = 0;
@@ -219,6 +222,11 @@ class BulkTransmitter : public Asker {
   // counting what the instrument answered before and naming what was not
   // sent.
   void EndedByPorts(const std::string& why);
+  // The kits and patterns whose dumps were built: a kit or pattern sent is
+  // kept in the store, and the store file is written once per part, as soon
+  // as the part's sending has begun (WriteStore), never once per element.
+  StoreOwed store_;
+  void WriteStore();
 };
 
 }  // namespace pel

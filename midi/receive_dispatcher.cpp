@@ -1,6 +1,7 @@
 #include "midi/receive_dispatcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/list_routines.h"
+#include "app/store_writes.h"
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
@@ -186,6 +188,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // A current item an act asked for that the editor cannot take is said in
   // that act's words.
   std::string unfit;
+  // The kits and patterns stored from an act's own answer are written to the
+  // store by that act when it gathers them (a receive run: once per part).
+  std::optional<StoreWrites::Gathered> gathered;
+  if (StoreWrites* store = parts_.Services().StoreGathering(); taken.By && store)
+    gathered.emplace(*store, store->OwedBy(taken.By));
 
   switch (function) {
     case kIdentity:
@@ -287,6 +294,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   ShowSysExOnStatusLine(s.Status, message);
   // The act whose own request this answers goes on from it, once it is
   // stored as every dump is (or refused): nothing else steps an act.
+  gathered.reset();
   if (!taken.By) return;
   reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
   reply.Why = unfit;

@@ -80,6 +80,8 @@ class ReceiveWindows {
 
 // What the receive side and the acts it hands answers to reach elsewhere.
 // (An answer reaches its act through the conversation's Asker only.)
+struct StoreWrites;
+
 class ReceiveServices {
  public:
   virtual ~ReceiveServices() = default;
@@ -96,6 +98,10 @@ class ReceiveServices {
   virtual std::string AddToMossLibrary(const Bytes& program) { return {}; }
   virtual std::string PutIntoMossCopyBuffer(const Bytes& program) { return {}; }
   virtual void SaveGlobalToStore() {}
+  // Where the kit and pattern store writes of an act's own answer are
+  // gathered (the transfers' acts gather theirs, app/store_writes.h); null:
+  // nowhere, they are written at once.
+  virtual StoreWrites* StoreGathering() { return nullptr; }
 };
 
 // The four parts; a null pointer stands for the do-nothing part.

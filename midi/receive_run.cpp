@@ -17,6 +17,9 @@ constexpr int kLastSlot = 127;
 }  // namespace
 
 ReceiveRun::~ReceiveRun() {
+  // (A run still going at the program's end leaves its records to the exit
+  // write, which keeps what the editor holds.)
+  writes_.Leave(this);
   if (conversation_) conversation_->Forget(*this);
 }
 
@@ -127,6 +130,8 @@ void ReceiveRun::Start_Receive(int kind) {
 
 void ReceiveRun::StartPart(Part part, int bank) {
   const ModelProfile& p = state_.Profile;
+  // The part before is over: what it received is kept in the store, once.
+  writes_.WriteOwed(store_);
   part_ = part;
   bank_ = bank;
   item_ = 0;
@@ -388,6 +393,7 @@ void ReceiveRun::Complete() {
 }
 
 void ReceiveRun::Reset() {
+  writes_.WriteOwed(store_);
   ticket_ = 0;
   part_ = Part::None;
   everything_ = allBanks_ = false;

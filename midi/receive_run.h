@@ -15,7 +15,8 @@
 // by a mode change ends aloud, once; its request's answer, when it comes, is
 // dropped as late and changes nothing. A run stopped by a refusal (an ERR to
 // its request, or a dump the editor did not take) says which parts were not
-// received.
+// received. The kits and patterns it received one at a time are written to
+// the store once, when their part ends, however it ends.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "app/app_state.h"
 #include "app/conversation.h"
 #include "app/prompts.h"
+#include "app/store_writes.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -42,7 +44,10 @@ inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requeste
 
 class ReceiveRun : public Asker {
  public:
-  ReceiveRun(AppState& state, MidiSender& sender) : state_(state), sender_(sender) {}
+  // `store`: where the run's kit and pattern writes are gathered.
+  ReceiveRun(AppState& state, MidiSender& sender, StoreWrites& store) : state_(state), sender_(sender), writes_(store) {
+    writes_.Join(this, &store_);
+  }
   ReceiveRun(const ReceiveRun&) = delete;
   ReceiveRun& operator=(const ReceiveRun&) = delete;
   ~ReceiveRun() override;
@@ -127,6 +132,7 @@ class ReceiveRun : public Asker {
 
   AppState& state_;
   MidiSender& sender_;
+  StoreWrites& writes_;
   Prompts* prompts_ = nullptr;
   Conversation* conversation_ = nullptr;
 
@@ -143,6 +149,10 @@ class ReceiveRun : public Asker {
   bool everything_ = false;
   bool allBanks_ = false;
   std::uint64_t ticket_ = 0;  // the entry of the request awaited (0: none)
+  // The kits and patterns the run's own answers stored: their store file is
+  // written once, when the run's part ends (its last item, or the run
+  // ended), not once per item.
+  StoreOwed store_;
 };
 
 }  // namespace pel

@@ -58,11 +58,12 @@ void TransferWindowLinks::SetMidiSetupCaption(const std::string& text) { t_.Midi
 void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup().SetGlobalChannelLabel(channelFrom1); }
 void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
 void TransferServices::FinishPendingWrite() { t_.Write().FinishPendingWrite(); }
+StoreWrites* TransferServices::StoreGathering() { return &t_.Store(); }
 
 Transfers::Transfers(Application& app)
     : app_(app),
-      receive_(app.State(), app.Midi()),
-      transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui(), app.Waits()),
+      receive_(app.State(), app.Midi(), store_),
+      transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui(), app.Waits(), store_),
       setup_(app),
       pending_(app),
       combiSend_(app),

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/store_writes.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/combi_send.h"
 #include "midi/midi_setup.h"
@@ -141,6 +142,7 @@ class TransferServices : public ReceiveServices {
     return Next ? Next->PutIntoMossCopyBuffer(program) : std::string();
   }
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
+  StoreWrites* StoreGathering() override;
 
  private:
   Transfers& t_;
@@ -163,6 +165,9 @@ class Transfers {
   PendingAct& Pending() { return pending_; }
   // The combination-with-programs send.
   CombiSend& CombiWithPrograms() { return combiSend_; }
+  // The kit and pattern store writes the transfers' acts gather, to write
+  // each store file once per act (app/store_writes.h).
+  StoreWrites& Store() { return store_; }
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
@@ -177,6 +182,7 @@ class Transfers {
 
  private:
   Application& app_;
+  StoreWrites store_;
   ReceiveRun receive_;
   BulkTransmitter transmit_;
   MidiSetupController setup_;

@@ -119,8 +119,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   ports_->ReceiveSysEx = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
   // A kit or pattern sent without its loop-back is written to the store here
   // (with the loop-back, the receive side writes it).
-  midi_->Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
-  midi_->Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
+  // (A Transmit gathers them to write the file once.)
+  midi_->Hooks.SaveDrumKitToStore = [this](int kit) {
+    if (!transfers_->Store().TakeDrumKit(kit)) SaveDrumKitToStore(*this, kit);
+  };
+  midi_->Hooks.SavePatternToStore = [this](int pattern) {
+    if (!transfers_->Store().TakePattern(pattern)) SavePatternToStore(*this, pattern);
+  };
   // A record the editor would not hold is not sent: the message window says why.
   midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };
@@ -141,6 +146,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   waits_ = std::make_unique<InstrumentWaits>(*conversation_, *prompts_);
   sends_ = std::make_unique<SentActs>(*conversation_, *prompts_);
   transfers_ = std::make_unique<Transfers>(*this);
+  // An act that gathered its kit and pattern writes writes each file once.
+  transfers_->Store().Write = [this](const StoreOwed& owed) { WriteOwedStore(*this, owed); };
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_->SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);

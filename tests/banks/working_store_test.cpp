@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
+#include "app/file_write_counts.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
@@ -18,7 +19,9 @@
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"
 #include "midi/dump_receivers.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
 #include "support/bank_file_fixtures.h"
 #include "support/fifo_reader.h"
 #include "support/model_profiles.h"
@@ -265,6 +268,44 @@ TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
   EXPECT_EQ(rec::Mid(text, 1 + 8 * 320, 320), MakeInitialPattern());
 }
 
+// Several kits or patterns at once: one write of the file, each of their
+// records replaced by the image's, the others as the file holds them; none
+// writes nothing, and a number past the user kits or patterns writes nothing.
+TEST(WorkingStore, SeveralKitsOrPatternsAreWrittenInOneWriteOfTheirFile) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTriton);
+  Loaded l(p);
+  LoadAll(dir.path(), p, l);
+  ASSERT_TRUE(SaveAllDrumKitsToStore(dir.path(), p, l.image));
+  ASSERT_TRUE(SaveAllPatternsToStore(dir.path(), p, l.image));
+  for (int k : {0, 5, 63}) ASSERT_EQ(l.image.PutDrumKit(k, FormedDrumKit(k)), "");
+  ASSERT_EQ(l.image.PutDrumKit(6, FormedDrumKit(6)), "");  // changed, not owed: the file keeps its own
+  for (int n : {1, 2, 9}) ASSERT_EQ(l.image.PutPattern(p.FirstUserPattern + n, FormedPattern(n)), "");
+
+  FileWriteCounts before = FileWritesSoFar();
+  ASSERT_TRUE(SaveDrumKitsToStore(dir.path(), p, l.image, {0, 5, 63}));
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  EXPECT_EQ(FileWritesSoFar().Bytes - before.Bytes, text.size());
+  for (int k : {0, 5, 63}) EXPECT_EQ(rec::Mid(text, 1 + k * 4112, 4112), FormedDrumKit(k)) << k;
+  EXPECT_EQ(rec::Mid(text, 1 + 6 * 4112, 4112), MakeEmptyDrumKitData());
+
+  before = FileWritesSoFar();
+  ASSERT_TRUE(SavePatternsToStore(dir.path(), p, l.image, {1, 2}));
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+  ASSERT_TRUE(ReadWholeFile(PatternStorePath(dir.path(), p), text));
+  EXPECT_EQ(rec::Mid(text, 1 + 1 * 320, 320), FormedPattern(1));
+  EXPECT_EQ(rec::Mid(text, 1 + 2 * 320, 320), FormedPattern(2));
+  EXPECT_EQ(rec::Mid(text, 1 + 9 * 320, 320), MakeInitialPattern());
+
+  before = FileWritesSoFar();
+  EXPECT_TRUE(SaveDrumKitsToStore(dir.path(), p, l.image, {}));
+  EXPECT_FALSE(SaveDrumKitsToStore(dir.path(), p, l.image, {3, p.UserDrumKitCount()}));
+  EXPECT_FALSE(SavePatternsToStore(dir.path(), p, l.image, {-1}));
+  EXPECT_EQ(FileWritesSoFar().Files, before.Files);
+}
+
 // A start from an older 64-kit file takes its kits and starts the rest
 // empty, as a start without the file does; the exit writes no bank the
 // image holds nothing of.
@@ -331,6 +372,75 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", after));
   EXPECT_EQ(after, before);
+}
+
+// While an act gathers its store writes, a kit or pattern sent (the
+// sender's store hook) only adds to what the act owes; the act then writes
+// each file once, whole, with those records (a number past the user kits
+// left out); a folder it cannot write is said in one message naming both
+// files, the old files left as they were. Outside the act a single kit
+// sent goes to the store at once, as always.
+TEST(WorkingStore, AnActsGatheredWritesMakeEachFileOnceAndSayAFailureOnce) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingStore(app);
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  prompts.Messages.clear();
+  const ModelProfile& p = app.Profile();
+  StoreWrites& writes = app.Transfer().Store();
+  MidiSenderHooks& hooks = app.Midi().Hooks;
+  StoreOwed owed;
+  FileWriteCounts before = FileWritesSoFar();
+  {
+    const StoreWrites::Gathered gathered(writes, &owed);
+    for (int k = 0; k < 10; ++k) {
+      ASSERT_EQ(app.Image().PutDrumKit(k, FormedDrumKit(k)), "");
+      hooks.SaveDrumKitToStore(k);
+    }
+    hooks.SaveDrumKitToStore(p.UserDrumKitCount());  // no user kit
+    for (int n = 0; n < 20; ++n) {
+      ASSERT_EQ(app.Image().PutPattern(p.FirstUserPattern + n, FormedPattern(n)), "");
+      hooks.SavePatternToStore(n);
+    }
+  }
+  EXPECT_EQ(FileWritesSoFar().Files, before.Files);
+  EXPECT_EQ(owed.DrumKits.size(), 11u);
+  EXPECT_EQ(owed.Patterns.size(), 20u);
+  writes.WriteOwed(owed);
+  EXPECT_TRUE(owed.Empty());
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 2u);
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  EXPECT_EQ(rec::Mid(text, 1 + 9 * 4112, 4112), FormedDrumKit(9));
+  ASSERT_TRUE(ReadWholeFile(PatternStorePath(dir.path(), p), text));
+  EXPECT_EQ(rec::Mid(text, 1 + 19 * 320, 320), FormedPattern(19));
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // Outside the act: at once.
+  before = FileWritesSoFar();
+  ASSERT_EQ(app.Image().PutDrumKit(11, FormedDrumKit(11)), "");
+  hooks.SaveDrumKitToStore(11);
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  EXPECT_EQ(rec::Mid(text, 1 + 11 * 4112, 4112), FormedDrumKit(11));
+
+  // A folder that cannot be written.
+  Bytes kitsBefore;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), kitsBefore));
+  ASSERT_EQ(app.Image().PutDrumKit(12, FormedDrumKit(12)), "");
+  owed.DrumKits = {12};
+  owed.Patterns = {3};
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
+    const bool ok = WriteOwedStore(app, owed);
+    return !ok && prompts.Messages.size() == 1 &&
+           prompts.Messages[0].find("tkbdrk.dat: Permission denied") != std::string::npos &&
+           prompts.Messages[0].find("tkbarp.dat: Permission denied") != std::string::npos;
+  }));
+  Bytes kitsAfter;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), kitsAfter));
+  EXPECT_EQ(kitsAfter, kitsBefore);
 }
 
 TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {

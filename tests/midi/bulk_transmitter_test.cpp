@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/file_io.h"
+#include "app/file_write_counts.h"
+#include "app/record_forms.h"
+#include "banks/working_store.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
@@ -320,6 +324,89 @@ TEST_F(BulkTransmitTest, OffLineNothingStartsAndTheStatusSaysSo) {
   EXPECT_FALSE(timer().IsActive());
   EXPECT_EQ(tx().Status, "OFF-LINE: nothing sent");
   EXPECT_EQ(finished, 0);
+}
+
+// A Transmit of the kits or of the patterns keeps what it sends in the
+// store with one write of the file, never one per element: paced, the write
+// is made as the pace starts (the first element goes at the first tick);
+// synchronised, once the first element has gone. Stopped, it has been
+// written already; the ACKs write nothing more. A Transmit of all data
+// writes the kit file and the pattern file once each.
+TEST_F(BulkTransmitTest, AKitOrPatternTransmitWritesItsStoreFileOnce) {
+  const ModelProfile& p = s.app.Profile();
+  for (int k = 0; k <= p.LastUserDrumKit; ++k)
+    ASSERT_EQ(s.app.Image().PutDrumKit(k, InstrumentStandIn::NamedRecord("MY KIT", 4112, k)), "");
+  for (int n = 0; n <= p.LastUserPattern; ++n)
+    ASSERT_EQ(s.app.Image().PutPattern(p.FirstUserPattern + n, InstrumentStandIn::NamedRecord("MY PAT", 320, n)), "");
+  const struct {
+    const char* name;
+    int kind;
+    bool sync;
+    bool stop;
+  } cases[] = {
+      {"kits, paced", kTransmitDrumKits, false, false},  {"kits, synchronised", kTransmitDrumKits, true, false},
+      {"patterns, paced", kTransmitPatterns, false, false}, {"patterns, synchronised", kTransmitPatterns, true, false},
+      {"kits, stopped", kTransmitDrumKits, false, true},   {"patterns, stopped", kTransmitPatterns, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool kits = c.kind == kTransmitDrumKits;
+    const std::filesystem::path store =
+        kits ? DrumKitStorePath(s.app.WorkingFolder(), p) : PatternStorePath(s.app.WorkingFolder(), p);
+    std::filesystem::remove(store);
+    // What had been written when the first element reached the instrument.
+    std::uint64_t atFirst = ~0ull;
+    const FileWriteCounts before = FileWritesSoFar();
+    const auto receive = s.link.Receive;
+    s.link.Receive = [&](const Bytes& reply) {
+      if (atFirst == ~0ull) atFirst = FileWritesSoFar().Files - before.Files;
+      receive(reply);
+    };
+    Start(c.kind, 0, c.sync);
+    if (c.sync) {
+      EXPECT_EQ(atFirst, 0u) << "the first element goes before the store is written";
+      s.DeliverOne();  // one ACK: the next element
+    } else {
+      timer().Tick();
+      timer().Tick();
+      EXPECT_EQ(atFirst, 1u);
+    }
+    EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    if (c.stop) {
+      tx().Stop();
+    } else if (c.sync) {
+      s.Pump();
+    } else {
+      while (tx().Running() && timer().IsActive()) {
+        timer().Tick();
+        s.Pump();
+      }
+      s.Pump();
+    }
+    EXPECT_FALSE(tx().Running());
+    EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    s.link.Receive = receive;
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(store, text));
+    const int size = kits ? form::kDrumKit : form::kPattern;
+    const int last = kits ? p.LastUserDrumKit : p.LastUserPattern;
+    for (int n = 0; n <= last; ++n)
+      ASSERT_EQ(rec::Mid(text, 1 + n * size, size),
+                kits ? s.app.Image().DrumKit(n) : s.app.Image().Pattern(p.FirstUserPattern + n))
+          << n;
+    s.replies.clear();
+    test::PastDeadlinesAndLate(s.app);
+  }
+
+  // All data: the kit file and the pattern file once each (the banks wait
+  // for the exit write).
+  const FileWriteCounts before = FileWritesSoFar();
+  const int ended = finished;
+  tx().AllDataConfirmed = true;
+  Start(kTransmitAllData, 0, true);
+  s.Pump();
+  EXPECT_EQ(finished, ended + 1);
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 2u);
 }
 
 class RackBulkTransmitTest : public BulkTransmitTest {

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/codec.h"
+#include "app/file_io.h"
+#include "app/file_write_counts.h"
+#include "app/record_forms.h"
+#include "banks/working_store.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/conversation_clock.h"
@@ -395,6 +399,87 @@ TEST(ReceiveRunStop, StopEndsTheRun) {
   EXPECT_TRUE(s.link.Sent.empty());
   EXPECT_EQ(s.app.Image().Program(0, 0), held);
   EXPECT_TRUE(s.prompts.Messages.empty());
+}
+
+// A run one item at a time writes each store file once, never once per
+// item: the kit file when the kits are in, the pattern file when the
+// patterns are in, the global data once (the program banks wait for the
+// exit write, as always), and the store then holds what the instrument
+// sent.
+TEST(ReceiveRunStore, ARunOneItemAtATimeWritesEachStoreFileOnce) {
+  RunSession f(kModelTritonLE);
+  const ModelProfile& p = f.s.app.Profile();
+  f.run().SmallDumps = true;
+  f.run().Choose(kReceiveEverything);
+  const FileWriteCounts before = FileWritesSoFar();
+  f.run().StartButton();
+  f.s.Pump();
+  ASSERT_EQ(f.closed, 1);
+  EXPECT_TRUE(f.Said().empty()) << f.Said().front();
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 3u);
+  Bytes kits, patterns;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(f.s.app.WorkingFolder(), p), kits));
+  ASSERT_TRUE(ReadWholeFile(PatternStorePath(f.s.app.WorkingFolder(), p), patterns));
+  for (int k = 0; k <= p.LastUserDrumKit; ++k)
+    EXPECT_EQ(rec::Mid(kits, 1 + k * form::kDrumKit, form::kDrumKit), f.s.standIn.Image.DrumKit(k)) << k;
+  for (int n = 0; n <= p.LastUserPattern; ++n)
+    EXPECT_EQ(rec::Mid(patterns, 1 + n * form::kPattern, form::kPattern),
+              f.s.standIn.Image.Pattern(p.FirstUserPattern + n))
+        << n;
+}
+
+// However a run ends among its kits or patterns (Stop, the window closed,
+// a step unanswered, a refusal), the items it received are kept in the
+// store, in one write of their file; its late answer writes nothing.
+TEST(ReceiveRunStore, ARunEndedAmongItsItemsKeepsWhatItReceivedInOneWrite) {
+  const struct {
+    const char* name;
+    int kind;
+    int ending;  // 0 Stop, 1 the window closed, 2 unanswered, 3 refused
+  } cases[] = {
+      {"kits, Stop", kReceiveDrumKits, 0},
+      {"patterns, Stop", kReceivePatterns, 0},
+      {"kits, window closed", kReceiveDrumKits, 1},
+      {"patterns, unanswered", kReceivePatterns, 2},
+      {"kits, refused", kReceiveDrumKits, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunSession f;
+    const ModelProfile& p = f.s.app.Profile();
+    const bool kits = c.kind == kReceiveDrumKits;
+    f.run().SmallDumps = true;
+    f.run().Choose(c.kind);
+    const FileWriteCounts before = FileWritesSoFar();
+    f.run().StartButton();
+    for (int i = 0; i < 5; ++i) f.s.DeliverOne();
+    EXPECT_EQ(FileWritesSoFar().Files, before.Files) << "nothing written while the run goes on";
+    switch (c.ending) {
+      case 0: f.run().StopButton(); break;
+      case 1: f.run().Closed(); break;
+      case 2:
+        f.s.HoldAnswers();
+        test::PastDeadlines(f.s.app);
+        break;
+      default:
+        f.s.HoldAnswers();
+        f.s.app.Receive().ReceiveSysEx(f.s.standIn.Header() + rec::Of({0x24, 0xF7}));
+        break;
+    }
+    ASSERT_FALSE(f.run().Running());
+    EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    f.s.Pump();  // a late answer
+    EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(kits ? DrumKitStorePath(f.s.app.WorkingFolder(), p)
+                                    : PatternStorePath(f.s.app.WorkingFolder(), p),
+                              text));
+    const int size = kits ? form::kDrumKit : form::kPattern;
+    for (int n = 0; n < 5; ++n)
+      EXPECT_EQ(rec::Mid(text, 1 + n * size, size),
+                kits ? f.s.standIn.Image.DrumKit(n) : f.s.standIn.Image.Pattern(p.FirstUserPattern + n))
+          << n;
+  }
 }
 
 // Off-line nothing is requested: the window and a message say so.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -18,8 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/file_io.h"
+#include "app/file_write_counts.h"
 #include "app/main_services.h"
 #include "app/settings.h"
+#include "banks/working_store.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
@@ -220,6 +224,70 @@ TEST_F(TransferWindowsTest, TransmitStatusNamesAKitNeverNamedByItsNumber) {
   timer.Tick();
   EXPECT_EQ(trn->Status->text(), "Sending Drum Kit 001 Kick");
   QTest::mouseClick(trn->StopButton, Qt::LeftButton);
+}
+
+// A Transmit of every user kit through its window: Start sends the first
+// kit at once (synchronised) without waiting for any store write, the
+// window never blocked by the store; paced, Start returns as promptly and
+// the first kit goes at the first tick. After the act the store holds the
+// kits sent, written once.
+TEST_F(TransferWindowsTest, AKitTransmitSendsItsFirstKitPromptlyAndTheStoreHoldsTheKitsAfter) {
+  const ModelProfile& p = s.app.Profile();
+  for (int k = 0; k <= p.LastUserDrumKit; ++k)
+    ASSERT_EQ(s.app.Image().PutDrumKit(k, InstrumentStandIn::NamedRecord("KIT", 4112, k)), "");
+  for (const bool sync : {true, false}) {
+    SCOPED_TRACE(sync ? "synchronised" : "paced");
+    ShowTransmitWindow(s.app, kTransmitDrumKits, 0);
+    auto* trn = Window<M_TRN>(WindowId::M_TRN);
+    ASSERT_TRUE(trn && trn->isVisible());
+    trn->SyncBox->setChecked(sync);
+    s.link.Sent.clear();
+    std::filesystem::remove(DrumKitStorePath(s.app.WorkingFolder(), p));
+    const FileWriteCounts before = FileWritesSoFar();
+    long long firstKitMs = -1;
+    std::uint64_t writtenAtFirst = 0;
+    QElapsedTimer clock;
+    const auto receive = s.link.Receive;
+    s.link.Receive = [&](const Bytes& reply) {
+      if (firstKitMs < 0) {
+        firstKitMs = clock.elapsed();
+        writtenAtFirst = FileWritesSoFar().Files - before.Files;
+      }
+      receive(reply);
+    };
+    // (The old road rewrote the kit file once per kit first: 1.3-1.8 s. The
+    // bounds leave room for the sanitized test build on a busy machine,
+    // where the 64 kits' dumps take up to some 65 ms to build.)
+    clock.start();
+    QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+    const long long startMs = clock.elapsed();
+    EXPECT_LT(startMs, 500);
+    if (sync) {
+      ASSERT_EQ(s.SentWith(0x52).size(), 1u);
+      EXPECT_LT(firstKitMs, 250);
+      EXPECT_EQ(writtenAtFirst, 0u) << "the first kit goes before the store is written";
+      s.Pump();
+    } else {
+      EXPECT_TRUE(s.SentWith(0x52).empty());
+      auto& timer = Timer(s.app.Transfer().Transmit().SendTimer());
+      EXPECT_EQ(timer.Interval(), 1500);
+      while (timer.IsActive()) {
+        timer.Tick();
+        s.Pump();
+      }
+    }
+    s.link.Receive = receive;
+    EXPECT_FALSE(s.app.Transfer().Transmit().Running());
+    EXPECT_FALSE(trn->isVisible());
+    EXPECT_EQ(s.SentWith(0x52).size(), static_cast<std::size_t>(p.LastUserDrumKit + 1));
+    EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(s.app.WorkingFolder(), p), text));
+    for (int k = 0; k <= p.LastUserDrumKit; ++k)
+      ASSERT_EQ(rec::Mid(text, 1 + k * 4112, 4112), s.app.Image().DrumKit(k)) << k;
+    EXPECT_EQ(s.standIn.Image.DrumKit(p.LastUserDrumKit), s.app.Image().DrumKit(p.LastUserDrumKit));
+    EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+  }
 }
 
 TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
