@@ -511,6 +511,13 @@ void OnSend(Session& s, const Bytes& message) {
 
 bool InRecord(const Session& s, std::uint64_t ticket) { return EntryOf(s, ticket) != nullptr; }
 
+// The entry a wait waits on (0: none).
+std::uint64_t WaitTicket(Application& app, WaitFor wait) {
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (e.By == &app.Waits() && app.Waits().Of(e.Ticket) == wait) return e.Ticket;
+  return 0;
+}
+
 std::set<std::uint64_t> Tickets(const Session& s) {
   std::set<std::uint64_t> out;
   for (const Conversation::Entry& e : s.app->Talk().Entries()) out.insert(e.Ticket);
@@ -595,13 +602,13 @@ std::vector<std::pair<std::string, const Asker*>> Running(Session& s) {
   for (int w = 0; w < kWaitKinds; ++w)
     if (app.Waits().Waiting(static_cast<WaitFor>(w)))
       out.emplace_back("the wait " + std::to_string(w) + " for #" +
-                           std::to_string(app.Waits().TicketOf(static_cast<WaitFor>(w))),
+                           std::to_string(WaitTicket(app, static_cast<WaitFor>(w))),
                        &app.Waits());
   if (app.Transfer().Receive().Running()) out.emplace_back("the receive run", &app.Transfer().Receive());
   // (A synchronised Transmit waits on each element as a wait.)
   if (app.Transfer().Transmit().Running()) {
     if (app.Waits().Waiting(WaitFor::BulkSend))
-      out.emplace_back("the Transmit waiting on #" + std::to_string(app.Waits().TicketOf(WaitFor::BulkSend)),
+      out.emplace_back("the Transmit waiting on #" + std::to_string(WaitTicket(app, WaitFor::BulkSend)),
                        &app.Waits());
     else
       out.emplace_back("the Transmit", &app.Transfer().Transmit());
@@ -744,7 +751,7 @@ void Select(Session& s, bool programs, int n) {
   s.selecting = std::tuple{programs, bank, number};
   BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(bank, number);
   s.selecting.reset();
-  const std::uint64_t ticket = programs ? app.State().Edit.ProgramSelectionAsked : app.State().Edit.CombiSelectionAsked;
+  const std::uint64_t ticket = app.Midi().Selections().Mark(programs);
   s.latest[programs ? 0 : 1] = {true, bank, number, ticket};
   if (ticket != 0) s.selections[ticket] = {programs, bank, number};
 }
@@ -840,21 +847,21 @@ void AskAgain(Session& s, int n) {
   switch (n % 4) {
     case 0:
       if (app.Waits().Waiting(WaitFor::Sequence)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Sequence));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::Sequence));
         app.Waits().End(WaitFor::Sequence, "Esc was pressed");
       }
       again([&] { RequestSequenceData(app); });
       break;
     case 1:
       if (app.Waits().Waiting(WaitFor::Global)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Global));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::Global));
         app.Waits().End(WaitFor::Global, "Esc was pressed");
       }
       again([&] { RequestGlobalData(app); });
       break;
     case 2:
       if (app.Waits().Waiting(WaitFor::DrumKit)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::DrumKit));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::DrumKit));
         app.Waits().End(WaitFor::DrumKit, "Esc was pressed");
       }
       again([&] { t.DrumKitWindow().SendDatas("RDRM", 0); });
@@ -893,7 +900,7 @@ void ListSend(Session& s, int n) {
   if (n % 8 == 7) {
     if (app.Lists().Running()) {
       // Synchronised, the row waiting for its ACK; not, every row still held.
-      if (const std::uint64_t ticket = app.Waits().TicketOf(WaitFor::ListSend); ticket != 0)
+      if (const std::uint64_t ticket = WaitTicket(app, WaitFor::ListSend); ticket != 0)
         Stopping(s, nullptr, ticket);
       for (const Conversation::Entry& e : app.Talk().Entries())
         if (e.Held && s.listRows.count(e.Ticket)) s.stopped.insert(e.Ticket);
@@ -1056,7 +1063,7 @@ void Step(Session& s, int what, int n) {
       // The user ends a wait (Esc on its window).
       for (int w = 0; w < kWaitKinds; ++w)
         if (app.Waits().Waiting(static_cast<WaitFor>(w)) && n % kWaitKinds == w) {
-          Stopping(s, nullptr, app.Waits().TicketOf(static_cast<WaitFor>(w)));
+          Stopping(s, nullptr, WaitTicket(app, static_cast<WaitFor>(w)));
           app.Waits().End(static_cast<WaitFor>(w), "the window was closed");
         }
       break;

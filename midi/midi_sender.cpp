@@ -78,19 +78,16 @@ void MidiSender::PortsChanged(const std::string& cause) {
   if (conversation_) conversation_->Reset(cause);
 }
 
-std::string MidiSender::SelectionFault(bool programs) const {
-  const EditState& e = state_.Edit;
-  const std::uint64_t ticket = programs ? e.ProgramSelectionAsked : e.CombiSelectionAsked;
-  if (ticket == 0) return {};
-  const std::string item = programs ? "program" : "combination";
-  const std::string slot = item + " " +
-                           ImageSlotName(state_.Profile, programs, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
-                                         programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
-  const std::string model = "the " + state_.Profile.ModelName;
-  if (conversation_ && conversation_->Waiting(ticket))
-    return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
-           " it had before";
-  return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+bool MidiSender::PutCurrentProgram(const Bytes& program, const std::string& cause) {
+  if (!SendCurrentProgramDump(program, cause)) return false;
+  selections_.UserPut(true);
+  return true;
+}
+
+bool MidiSender::PutCurrentCombi(const Bytes& combi, const std::string& cause) {
+  if (!SendCurrentCombiDump(combi, cause)) return false;
+  selections_.UserPut(false);
+  return true;
 }
 
 std::uint64_t MidiSender::SendSysEx(const Bytes& message, const std::string& what) {
@@ -258,6 +255,7 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
 
 void MidiSender::SetConversation(Conversation* conversation) {
   conversation_ = conversation;
+  selections_.SetConversation(conversation);
   if (conversation_) conversation_->Namer = [this](std::string_view m) { return ChangeName(m); };
 }
 

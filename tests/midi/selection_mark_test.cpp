@@ -34,7 +34,7 @@ struct Marked {
     s.standIn.CurrentProgram = s.app.Image().Program(0, number);
     BankWindowModel(s.app, BankKind::Programs).SendSelection(0, number);
   }
-  std::uint64_t Mark() const { return s.app.State().Edit.ProgramSelectionAsked; }
+  std::uint64_t Mark() const { return s.app.Midi().Selections().Mark(true); }
   test::StandInSession s;
 };
 

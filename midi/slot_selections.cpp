@@ -1,0 +1,82 @@
+#include "midi/slot_selections.h"
+
+#include "app/app_state.h"
+#include "app/triton_image.h"
+
+namespace pel {
+
+std::string SlotSelections::Slot(bool programs) const {
+  const EditState& e = state_.Edit;
+  return std::string(programs ? "program " : "combination ") +
+         ImageSlotName(state_.Profile, programs, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
+                       programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
+}
+
+void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m.ticket = ticket;
+  m.mayBe = false;
+}
+
+void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
+  Marked& m = marks_[programs ? 0 : 1];
+  // An answer of no request (the instrument sent it of itself, or its entry
+  // had left the record) tells nothing of the slot.
+  if (m.ticket == 0 || !taken.Matched) return;
+  // Tickets count up in the order the requests went out: a request sent
+  // with or after the selection's was answered by an instrument that had
+  // changed to the slot.
+  if (taken.Ticket >= m.ticket) {
+    m = Marked{0, false, m.putAfter};
+    return;
+  }
+  if (m.mayBe) return;
+  m.mayBe = true;
+  // Said where the selection's own missing answer would be said.
+  if (conversation_) {
+    std::string word = Slot(programs);
+    word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    conversation_->SayUnanswered(m.ticket, " " + word + ": whether the editor holds it cannot be told");
+  }
+}
+
+bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  return taken.Matched && taken.Of == nullptr && taken.Ticket <= m.putAfter;
+}
+
+void SlotSelections::UserPut(bool programs) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m.ticket = 0;
+  m.mayBe = false;
+  if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
+}
+
+void SlotSelections::SlotLoaded(bool programs) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m.ticket = 0;
+  m.mayBe = false;
+}
+
+std::string SlotSelections::Fault(bool programs) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  if (m.ticket == 0) return {};
+  const std::string item = programs ? "program" : "combination";
+  const std::string slot = Slot(programs);
+  const std::string model = "the " + state_.Profile.ModelName;
+  const bool waiting = conversation_ && conversation_->Waiting(m.ticket);
+  if (m.mayBe) {
+    const std::string taken = "the " + item + " the editor holds came in answer to a request made before " + slot +
+                              " was selected, whose own answer may have been lost";
+    if (waiting)
+      return model + " has not yet sent " + slot + ", selected in the bank window, and " + taken +
+             ": whether it is " + slot + "'s cannot be told";
+    return "whether the " + item + " the editor holds is " + slot + "'s cannot be told: " + taken;
+  }
+  if (waiting)
+    return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
+           " it had before";
+  return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+}
+
+}  // namespace pel
