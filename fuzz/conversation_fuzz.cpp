@@ -663,6 +663,12 @@ void Deliver(Session& s, bool lose) {
     const Conversation::Entry* e = find(t);
     return e && e->By != nullptr && (e->Abandoned || e->Expired);
   };
+  // An ended entry the same request was asked again beside gives that
+  // request the first answer it takes: the two are one request's.
+  const auto askedAgainBy = [&find](std::uint64_t t) {
+    const Conversation::Entry* e = find(t);
+    return e ? e->AskedAgainBy : 0;
+  };
   const Conversation::Entry* own = find(r.ticket);
   const bool owed = own && !own->Abandoned && !own->Expired;
   // The answer's own entry took it, and no other entry that was there left;
@@ -671,7 +677,7 @@ void Deliver(Session& s, bool lose) {
   const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
   for (std::uint64_t t : before) {
     // (A held entry takes no answer: it leaves when its act ends unsent.)
-    if (after.count(t) || t == r.ticket || (find(t) && find(t)->Held)) continue;
+    if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held)) continue;
     PROPERTY(s, refusedRequest ? kWords : kAnswers, !live(t) && !live(r.ticket),
              refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was taken by the entry of " + s.names[t] +
                                   ", an act waiting on one of them"
@@ -691,6 +697,7 @@ void Deliver(Session& s, bool lose) {
       if (const Conversation::Entry* e = find(t)) {
         if (e->By != &s.app->Waits()) takers.insert(e->By);
         taken.insert("#" + std::to_string(t));
+        if (e->AskedAgainBy) taken.insert("#" + std::to_string(e->AskedAgainBy));
       }
   const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
   for (const auto& act : running) {
@@ -703,7 +710,10 @@ void Deliver(Session& s, bool lose) {
     PROPERTY(s, kActs, !ended || itsOwn,
              "the answer to " + s.names[r.ticket] + " ended " + name + ", whose entry did not take it");
   }
-  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket),
+  const bool besides = std::any_of(before.begin(), before.end(), [&](std::uint64_t t) {
+    return !after.count(t) && askedAgainBy(t) == r.ticket;
+  });
+  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket) || besides,
            refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was not taken by its act's entry"
                           : std::string("an answer was not taken by its own act's entry"));
   if (err && live(r.ticket) && !after.count(r.ticket))
