@@ -14,8 +14,17 @@ std::string SlotSelections::Slot(bool programs) const {
 
 void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m.ticket = ticket;
-  m.mayBe = false;
+  m = Marked{ticket, false, false, 0, m.putAfter};
+}
+
+void SlotSelections::ProgramChanged() {
+  const std::uint64_t newest =
+      conversation_ && !conversation_->Entries().empty() ? conversation_->Entries().back().Ticket : 0;
+  for (Marked& m : marks_)
+    if (m.ticket != 0 && !m.changed) {
+      m.changed = true;
+      m.changedAfter = newest;
+    }
 }
 
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
@@ -27,7 +36,8 @@ void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& take
   // with or after the selection's was answered by an instrument that had
   // changed to the slot.
   if (taken.Ticket >= m.ticket) {
-    m = Marked{0, false, m.putAfter};
+    // (Asked for after another program change: another program's.)
+    if (!m.changed || taken.Ticket <= m.changedAfter) m = Marked{0, false, false, 0, m.putAfter};
     return;
   }
   if (m.mayBe) return;
@@ -47,15 +57,13 @@ bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken)
 
 void SlotSelections::UserPut(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m.ticket = 0;
-  m.mayBe = false;
+  m = Marked{0, false, false, 0, m.putAfter};
   if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
 }
 
 void SlotSelections::SlotLoaded(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m.ticket = 0;
-  m.mayBe = false;
+  m = Marked{0, false, false, 0, m.putAfter};
 }
 
 std::string SlotSelections::Fault(bool programs) const {

@@ -5,8 +5,9 @@
 // act's (answers of its kind may go to another such request), so what the
 // editor holds afterwards is told by which request's entry took the answer
 // loaded:
-// - the selection's own entry, or one of a request sent after it (the
-//   instrument had changed to the slot before it answered): the slot's own;
+// - the selection's own entry, or one of a request sent after it and before
+//   any other program change (the instrument had changed to the slot before
+//   it answered): the slot's own;
 // - an entry of a request sent before it (an earlier click, the edit pages'
 //   request) whose own answer may have been lost: it may be the slot's, or
 //   the earlier request's; which cannot be told;
@@ -44,6 +45,9 @@ class SlotSelections {
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
   // The user put a whole item of their own into the editor.
   void UserPut(bool programs);
+  // A program change went out (the external keyboard's, another road's):
+  // the instrument's current item may no longer be the slot selected.
+  void ProgramChanged();
   // The editor holds the selected slot's own record, loaded from the
   // editor's image (off line).
   void SlotLoaded(bool programs);
@@ -62,6 +66,11 @@ class SlotSelections {
     // An answer to a request sent before the selection's was loaded: it may
     // be the slot's item or that request's.
     bool mayBe = false;
+    // A program change went out after the selection's request: only an
+    // answer to a request sent before it (up to `changedAfter`, the newest
+    // entry then) can be the slot's.
+    bool changed = false;
+    std::uint64_t changedAfter = 0;
     // The newest entry of the conversation when the user last put an item
     // of their own into the editor.
     std::uint64_t putAfter = 0;

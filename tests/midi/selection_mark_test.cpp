@@ -80,6 +80,15 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
          m.s.Pump();
        },
        true},
+      {"the answer to a request sent after another program change (the external keyboard's)",
+       [](Marked& m) {
+         (void)m.s.HoldAnswers();
+         test::PastDeadlinesAndLate(m.s.app);
+         m.s.app.Midi().SendThrough(rec::Of({0xC0, 0x09}));
+         m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
+         m.s.Pump();
+       },
+       false},
       {"the instrument's program of the same content, after the entry left",
        [](Marked& m) {
          (void)m.s.HoldAnswers();
