@@ -189,7 +189,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       if (Superseded(true, taken)) break;
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
       // What the editor holds now, as the selection's mark tells it.
-      if (unfit.empty() && s.Edit.CurrentProgram == program) app_.Midi().Selections().AnswerLoaded(true, taken);
+      if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
+        app_.Midi().Selections().AnswerLoaded(true, taken);
       break;
     }
     case kParameterChange:
@@ -209,7 +210,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       const Bytes combi = DecodeItemData(message);
       if (Superseded(false, taken)) break;
       unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
-      if (unfit.empty() && s.Edit.CurrentCombi == combi) app_.Midi().Selections().AnswerLoaded(false, taken);
+      if (fromInstrument && unfit.empty() && s.Edit.CurrentCombi == combi)
+        app_.Midi().Selections().AnswerLoaded(false, taken);
       break;
     }
     case kProgramBank:

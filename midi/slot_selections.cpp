@@ -14,7 +14,7 @@ std::string SlotSelections::Slot(bool programs) const {
 
 void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{ticket, false, false, 0, m.putAfter};
+  m = Marked{ticket, false, false, false, 0, m.putAfter};
 }
 
 void SlotSelections::ProgramChanged() {
@@ -29,19 +29,19 @@ void SlotSelections::ProgramChanged() {
 
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
   Marked& m = marks_[programs ? 0 : 1];
-  // An answer of no request (the instrument sent it of itself, or its entry
-  // had left the record) tells nothing of the slot.
-  if (m.ticket == 0 || !taken.Matched) return;
+  if (m.ticket == 0) return;
   // Tickets count up in the order the requests went out: a request sent
   // with or after the selection's was answered by an instrument that had
-  // changed to the slot.
-  if (taken.Ticket >= m.ticket) {
-    // (Asked for after another program change: another program's.)
-    if (!m.changed || taken.Ticket <= m.changedAfter) m = Marked{0, false, false, 0, m.putAfter};
+  // changed to the slot (unless another program change went out since).
+  if (taken.Matched && taken.Ticket >= m.ticket && (!m.changed || taken.Ticket <= m.changedAfter)) {
+    m = Marked{0, false, false, false, 0, m.putAfter};
     return;
   }
-  if (m.mayBe) return;
-  m.mayBe = true;
+  // An answer of no request (the instrument sent it of itself, or its entry
+  // had left the record), or asked for after another program change.
+  const bool earlier = taken.Matched && taken.Ticket < m.ticket;
+  if (m.mayBe || m.other) return;
+  (earlier ? m.mayBe : m.other) = true;
   // Said where the selection's own missing answer would be said.
   if (conversation_) {
     std::string word = Slot(programs);
@@ -57,13 +57,13 @@ bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken)
 
 void SlotSelections::UserPut(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, 0, m.putAfter};
+  m = Marked{0, false, false, false, 0, m.putAfter};
   if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
 }
 
 void SlotSelections::SlotLoaded(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, 0, m.putAfter};
+  m = Marked{0, false, false, false, 0, m.putAfter};
 }
 
 std::string SlotSelections::Fault(bool programs) const {
@@ -73,9 +73,11 @@ std::string SlotSelections::Fault(bool programs) const {
   const std::string slot = Slot(programs);
   const std::string model = "the " + state_.Profile.ModelName;
   const bool waiting = conversation_ && conversation_->Waiting(m.ticket);
-  if (m.mayBe) {
-    const std::string taken = "the " + item + " the editor holds came in answer to a request made before " + slot +
-                              " was selected, whose own answer may have been lost";
+  if (m.mayBe || m.other) {
+    const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
+                                            slot + " was selected, whose own answer may have been lost"
+                                      : model + " sent the " + item + " the editor holds after " + slot +
+                                            " was selected, but not in answer to its request";
     if (waiting)
       return model + " has not yet sent " + slot + ", selected in the bank window, and " + taken +
              ": whether it is " + slot + "'s cannot be told";

@@ -11,6 +11,8 @@
 // - an entry of a request sent before it (an earlier click, the edit pages'
 //   request) whose own answer may have been lost: it may be the slot's, or
 //   the earlier request's; which cannot be told;
+// - no request's (the instrument sent it of itself), or one sent after
+//   another program change: whether it is the slot's cannot be told either;
 // - none yet: the editor holds the item it had before.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
@@ -37,8 +39,8 @@ class SlotSelections {
   // request of `ticket` (0: none is owed, its answer came while it went out,
   // or nothing reaches the instrument).
   void Asked(bool programs, std::uint64_t ticket);
-  // The editor loaded the instrument's answer the conversation gave as
-  // `taken` (a current program or combination dump).
+  // The editor loaded a current program or combination dump from the
+  // instrument, taken by the conversation as `taken`.
   void AnswerLoaded(bool programs, const Conversation::Taken& taken);
   // Whether an answer taken as `taken` asked for the current item before the
   // user put one of their own into the editor: it is not loaded over it.
@@ -66,6 +68,9 @@ class SlotSelections {
     // An answer to a request sent before the selection's was loaded: it may
     // be the slot's item or that request's.
     bool mayBe = false;
+    // One that answered no request, or asked for after another program
+    // change, was loaded.
+    bool other = false;
     // A program change went out after the selection's request: only an
     // answer to a request sent before it (up to `changedAfter`, the newest
     // entry then) can be the slot's.
