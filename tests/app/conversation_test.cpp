@@ -364,18 +364,20 @@ TEST_F(ConversationTest, OneLostAnswerShiftsNothing) {
   const std::uint64_t lost = talk.Ask(selection, [&] { talk.Send(CurrentProgramRequest()); });
   const std::uint64_t own = talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });
   EXPECT_FALSE(talk.Sent(own));
-  // The first request's answer never comes: it ends at its deadline; the
-  // second goes out once the first has left the record.
+  // The first request's answer never comes: it ends at its deadline, and the
+  // second, the same request, goes out then, beside it (not after the first
+  // one's late time): the first answer that comes is the second's,
+  // whichever of the two it answers.
   Elapse(talk.DeadlineMs(lost));
   ASSERT_EQ(selection.expired.size(), 1u);
-  EXPECT_FALSE(talk.Sent(own));
-  Elapse(talk.DeadlineMs(lost));
   EXPECT_TRUE(talk.Sent(own));
   const Conversation::Taken taken = talk.Take(CurrentProgram(6));
   EXPECT_EQ(taken.Ticket, own);
   EXPECT_EQ(taken.By, &copy);
   EXPECT_FALSE(taken.Late);
   EXPECT_TRUE(copy.expired.empty());
+  // The other answer, should it still come, changes nothing.
+  EXPECT_TRUE(talk.Take(CurrentProgram(6)).Late);
   EXPECT_TRUE(talk.Entries().empty());
 }
 
