@@ -109,7 +109,7 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
                         if (toSlot)
                           app.Midi().SendCombiBankSlot(data, combiBank, combiNumber, true);
                         else
-                          app.Midi().PutCurrentCombi(data, "a combination was sent with its programs");
+                          app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
                       },
                       -1});
   // The program slots each element writes, by element (the combination: none).

@@ -75,6 +75,7 @@ Bytes ShortMessageBytes(int status, int data1, int data2) {
 bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && output_->IsOpen(); }
 
 void MidiSender::PortsChanged(const std::string& cause) {
+  selections_.ProgramChanged();
   if (conversation_) conversation_->Reset(cause);
 }
 
@@ -256,6 +257,7 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
 void MidiSender::SetConversation(Conversation* conversation) {
   conversation_ = conversation;
   selections_.SetConversation(conversation);
+  selections_.Status = [this](const std::string& text) { state_.Status.StatC = text; };
   if (conversation_) conversation_->Namer = [this](std::string_view m) { return ChangeName(m); };
 }
 

@@ -30,24 +30,24 @@ void SlotSelections::ProgramChanged() {
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
   Marked& m = marks_[programs ? 0 : 1];
   if (m.ticket == 0) return;
-  // Tickets count up in the order the requests went out: a request sent
-  // with or after the selection's was answered by an instrument that had
-  // changed to the slot (unless another program change went out since).
-  if (taken.Matched && taken.Ticket >= m.ticket && (!m.changed || taken.Ticket <= m.changedAfter)) {
+  // Only the answer the selection's own entry took is known to be the
+  // slot's. One taken by an earlier request's entry may be the slot's or
+  // that request's; one taken by a later request's, or by none (the
+  // instrument sent it of itself), may be the slot's or one the instrument
+  // sent of itself: which cannot be told.
+  if (taken.Matched && taken.Ticket == m.ticket) {
     m = Marked{0, false, false, false, 0, m.putAfter};
     return;
   }
-  // An answer of no request (the instrument sent it of itself, or its entry
-  // had left the record), or asked for after another program change.
   const bool earlier = taken.Matched && taken.Ticket < m.ticket;
-  if (m.mayBe || m.other) return;
-  (earlier ? m.mayBe : m.other) = true;
-  // Said where the selection's own missing answer would be said.
-  if (conversation_) {
-    std::string word = Slot(programs);
-    word[0] = static_cast<char>(word[0] - 'a' + 'A');
-    conversation_->SayUnanswered(m.ticket, " " + word + ": whether the editor holds it cannot be told");
-  }
+  if (!m.mayBe && !m.other) (earlier ? m.mayBe : m.other) = true;
+  // Said where the selection's own missing answer would be said: at its
+  // deadline, or now.
+  std::string word = Slot(programs);
+  word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  word = " " + word + ": whether the editor holds it cannot be told";
+  if (conversation_) conversation_->SayUnanswered(m.ticket, word);
+  if (Status && !(conversation_ && conversation_->Waiting(m.ticket))) Status(word);
 }
 
 bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken) const {
@@ -77,7 +77,8 @@ std::string SlotSelections::Fault(bool programs) const {
     const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
                                             slot + " was selected, whose own answer may have been lost"
                                       : model + " sent the " + item + " the editor holds after " + slot +
-                                            " was selected, but not in answer to its request";
+                                            " was selected, but not in answer to its request (it may have " +
+                                            "sent it of itself)";
     if (waiting)
       return model + " has not yet sent " + slot + ", selected in the bank window, and " + taken +
              ": whether it is " + slot + "'s cannot be told";

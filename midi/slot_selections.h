@@ -5,14 +5,13 @@
 // act's (answers of its kind may go to another such request), so what the
 // editor holds afterwards is told by which request's entry took the answer
 // loaded:
-// - the selection's own entry, or one of a request sent after it and before
-//   any other program change (the instrument had changed to the slot before
-//   it answered): the slot's own;
+// - the selection's own entry: the slot's own;
 // - an entry of a request sent before it (an earlier click, the edit pages'
 //   request) whose own answer may have been lost: it may be the slot's, or
 //   the earlier request's; which cannot be told;
-// - no request's (the instrument sent it of itself), or one sent after
-//   another program change: whether it is the slot's cannot be told either;
+// - no request's, or a later request's (the program edit pages', a GET's):
+//   it may be the slot's, or what the instrument sent of itself (its panel)
+//   or after another program change; which cannot be told either;
 // - none yet: the editor holds the item it had before.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
@@ -22,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/conversation.h"
@@ -34,6 +34,8 @@ class SlotSelections {
  public:
   explicit SlotSelections(const AppState& state) : state_(state) {}
   void SetConversation(Conversation* conversation) { conversation_ = conversation; }
+  // The status line.
+  std::function<void(const std::string& text)> Status;
 
   // A bank window selected the current slot and asked for its item with the
   // request of `ticket` (0: none is owed, its answer came while it went out,
@@ -47,8 +49,10 @@ class SlotSelections {
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
   // The user put a whole item of their own into the editor.
   void UserPut(bool programs);
-  // A program change went out (the external keyboard's, another road's):
-  // the instrument's current item may no longer be the slot selected.
+  // A program change went out (the external keyboard's, another road's), or
+  // the ports changed (what was held, the selection's own request perhaps,
+  // was not sent): the instrument's current item may no longer be, or may
+  // never have become, the slot selected.
   void ProgramChanged();
   // The editor holds the selected slot's own record, loaded from the
   // editor's image (off line).

@@ -72,14 +72,14 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
          m.s.app.Midi().PutCurrentProgram(m.s.app.Image().Program(0, 9), "the program \"X\" was auditioned");
        },
        true},
-      {"the answer to a request sent after it, its own lost (the edit pages opened)",
+      {"the answer to a request sent after it, its own lost (the edit pages opened): it cannot be told",
        [](Marked& m) {
          (void)m.s.HoldAnswers();
          test::PastDeadlinesAndLate(m.s.app);
          m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
          m.s.Pump();
        },
-       true},
+       false},
       {"the answer to a request sent after another program change (the external keyboard's)",
        [](Marked& m) {
          (void)m.s.HoldAnswers();
@@ -112,7 +112,8 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
 // A005's entry and loaded. Whether it is A005's late answer or A006's cannot
 // be told: the refusals and the status word say so, never "the program it
 // had before". The edit pages' request, sent after A006 was selected, loads
-// A006's own: the mark and the status word go together.
+// what may be A006's or what the instrument sent of itself: the mark, the
+// status word and Copy still agree.
 TEST(SelectionMark, AnAnswerAnEarlierRequestTookCannotBeTold) {
   Marked m;
   m.Select(5);
@@ -138,9 +139,14 @@ TEST(SelectionMark, AnAnswerAnEarlierRequestTookCannotBeTold) {
   test::PastLate(m.s.app);
   m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
   m.s.Pump();
+  EXPECT_NE(m.Mark(), 0u);
+  EXPECT_NE(m.s.app.Midi().SelectionFault(true).find("cannot be told"), std::string::npos);
+  EXPECT_EQ(m.s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  // Selected again and answered: its own.
+  m.Select(6);
+  m.s.Pump();
   EXPECT_EQ(m.Mark(), 0u);
   EXPECT_EQ(m.s.app.Midi().SelectionFault(true), "");
-  EXPECT_EQ(m.s.app.State().Status.StatC.find("cannot be told"), std::string::npos) << m.s.app.State().Status.StatC;
 }
 
 // A006 clicked, then a program file loaded before A006's answer came: the

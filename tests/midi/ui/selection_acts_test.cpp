@@ -324,8 +324,9 @@ TEST_F(SelectionActsTest, AProgramTheUserPutsIntoTheEditorIsTheirs) {
 // A005 clicked and its answer lost, A006 clicked: A006's answer, taken by
 // A005's entry, is loaded. The status word and Copy say alike that whether
 // the editor holds A006's program cannot be told; the program edit pages
-// opened ask again, and their answer, sent after A006 was selected, is
-// A006's own: the status word goes and Copy takes it.
+// opened ask again, and their answer (which may be one the instrument sent
+// of itself) leaves them agreeing still. A006 selected again and answered,
+// Copy takes it.
 TEST_F(SelectionActsTest, AnAnswerThatMayBeTheSlotsOwnCannotBeTold) {
   Qmain main(s.app, commands);
   s.app.Modes().SetMode(s.app.Profile().Modes.Program);
@@ -353,7 +354,15 @@ TEST_F(SelectionActsTest, AnAnswerThatMayBeTheSlotsOwnCannotBeTold) {
   QTest::mouseClick(w->SEdit(), Qt::LeftButton);
   s.Pump();
   EXPECT_EQ(Edited(true), a006);
-  EXPECT_EQ(s.app.State().Status.StatC.find("cannot be told"), std::string::npos) << s.app.State().Status.StatC;
+  EXPECT_EQ(s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  copy->trigger();
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_NE(Said()[0].find("cannot be told"), std::string::npos) << Said()[0];
+  s.prompts.Messages.clear();
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
+  Select(w, true, 8);
+  Select(w, true, 6);
+  s.Pump();
   copy->trigger();
   EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), a006);
   EXPECT_TRUE(Said().empty()) << Said().front();
