@@ -52,14 +52,6 @@ struct EditState {
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
-  // The conversation's ticket of the request for the current program
-  // (combination) the latest bank window selection sent, until the answer
-  // that request's own entry takes is loaded into the editor (a program of
-  // the same content, a loop-back or another entry's answer clears nothing):
-  // while set, the editor does not hold the selected slot's (0: it does, or
-  // the selection sent no request).
-  std::uint64_t ProgramSelectionAsked = 0;
-  std::uint64_t CombiSelectionAsked = 0;
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).

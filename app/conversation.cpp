@@ -293,12 +293,37 @@ bool Conversation::OthersOwed(const Entry& e) const {
   return it != index.ByNumber.end() && check(it->second);
 }
 
+bool Conversation::AskedAgain(const Entry& before, const Entry& e) const {
+  if (e.Expects.Kind == Answer::Ack || e.Expects.Kind == Answer::None || !e.By || e.Abandoned || e.By->InOrder())
+    return false;
+  return before.By && before.Expired && !before.Held && !before.KeptOpen && !before.PortsChanged &&
+         before.Expects.Kind == e.Expects.Kind && before.Expects.Number == e.Expects.Number &&
+         before.ChangesBefore == changes_;
+}
+
+bool Conversation::OwedBefore(const Entry& e) const {
+  const KindIndex& index = sent_[static_cast<std::size_t>(e.Expects.Kind)];
+  const std::set<std::uint64_t>* tickets = &index.All;
+  if (e.Expects.Number >= 0) {
+    const auto it = index.ByNumber.find(e.Expects.Number);
+    if (it == index.ByNumber.end()) return false;
+    tickets = &it->second;
+  }
+  // (An ACK is never asked again aside: the first entry answers.)
+  for (const std::uint64_t t : *tickets) {
+    const Entry* before = Find(t);
+    if (!before || !AskedAgain(*before, e)) return true;
+  }
+  return false;
+}
+
 bool Conversation::MustWait(const Entry& e) const {
   // Answers no act waits on may go to each other (a selection's program is
   // loaded whichever selection's request takes it); an act's never goes to
   // another request, nor another's to it, and an entry whose act has ended
-  // takes no answer owed to a later request.
-  if (e.By && !e.Abandoned) return e.By->InOrder() ? OthersOwed(e) : OldestIn(sent_, e.Expects) != 0;
+  // takes no answer owed to a later request (but the same request asked
+  // again past its deadline is sent beside it, and takes its answer).
+  if (e.By && !e.Abandoned) return e.By->InOrder() ? OthersOwed(e) : OwedBefore(e);
   return OldestIn(acted_, e.Expects) != 0 || OldestIn(ended_, e.Expects) != 0;
 }
 
@@ -447,6 +472,15 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
       }
     }
     e.ArrivesBy = after + WireMs(e.Expects.Bytes);
+    // The same request ended past its deadline, asked again: the first of
+    // the two answers is this one's.
+    if (e.Expects.Kind != Answer::Ack && e.Expects.Kind != Answer::None) {
+      const KindIndex& index = sent_[static_cast<std::size_t>(e.Expects.Kind)];
+      const auto numbered = e.Expects.Number >= 0 ? index.ByNumber.find(e.Expects.Number) : index.ByNumber.end();
+      if (e.Expects.Number < 0 || numbered != index.ByNumber.end())
+        for (const std::uint64_t t : numbered != index.ByNumber.end() ? numbered->second : index.All)
+          if (Entry* before = Find(t); before && AskedAgain(*before, e)) before->AskedAgainBy = e.Ticket;
+    }
     e.Held = false;
     e.SentAt = now;
     e.Deadline = e.ArrivesBy + kAckTimeoutMs;
@@ -493,7 +527,18 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     oldest = it != entries_.end() && !it->Held ? it->Ticket : 0;
   }
   if (const std::uint64_t ticket = oldest; ticket != 0) {
-    const auto it = Locate(ticket);
+    auto it = Locate(ticket);
+    // Asked again beside this ended entry: the answer, the same for both,
+    // is the later request's, whose act waits; the earlier leaves, and the
+    // later stays, ended, for the other answer should it still come.
+    bool besides = false;
+    if (it->AskedAgainBy != 0 && Ended(*it))
+      if (const auto again = Locate(it->AskedAgainBy); again != entries_.end() && Live(*again)) {
+        const std::uint64_t later = again->Ticket;
+        Erase(it);
+        it = Locate(later);
+        besides = true;
+      }
     taken.Matched = true;
     taken.Refused = refusal;
     taken.Ticket = it->Ticket;
@@ -516,7 +561,10 @@ Conversation::Taken Conversation::Take(std::string_view message) {
       if (StatusGone) StatusGone(answerWord_);
       answerWord_.clear();
     }
-    Erase(it);
+    if (besides)
+      EndEntry(*it);
+    else
+      Erase(it);
   }
   ReleaseHeld();
   Reschedule();
@@ -741,7 +789,15 @@ void Conversation::ReleaseHeld() {
   if (released) HeldChanged();
 }
 
+void Conversation::SayUnanswered(std::uint64_t ticket, const std::string& word) {
+  Entry* e = Find(ticket);
+  if (!e || e->By) return;
+  e->UnansweredWord = word;
+  if (e->Expired && !e->Abandoned) SayAnswerWord(word);
+}
+
 std::string Conversation::Unanswered(const Entry& e) const {
+  if (!e.UnansweredWord.empty()) return e.UnansweredWord;
   // The status field is narrow: what is missing comes first, so that the
   // slot shows even where the rest is cut.
   const std::string name = " " + Capitalised(Named(e));

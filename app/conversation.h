@@ -42,8 +42,11 @@
 // one still owed whose act has ended (the same kind of answer and number, and
 // nothing sent since that could change what the instrument answers) is not
 // sent again nor held behind it: it joins that entry, whose answer, when it
-// comes, is the new request's (its deadline the old one's; one past it is
-// not joined, and is asked anew after its late time). An act that sends several requests whose answers
+// comes, is the new request's (its deadline the old one's). One past its
+// deadline is not joined: the request is sent anew at once, beside it (the
+// ended entry holds it for none of its late time), and whichever of the two
+// answers comes first, the same for both, is the new request's; the other,
+// should it still come, is taken as late. An act that sends several requests whose answers
 // come in the order sent and are each its own (a paced Transmit: Asker::
 // InOrder) does not wait for its own earlier entries, only for others'.
 // An act the user stops (Stop, Cancel, Esc, its window closed) takes what
@@ -279,6 +282,11 @@ class Conversation {
   // same (a poll taken over by the next): its entry goes, and the first
   // answer that comes is the new request's.
   void Withdraw(std::uint64_t ticket);
+  // What the status line says of a request no act waits on when its
+  // deadline passes unanswered (" Program A006: whether the editor holds it
+  // cannot be told"), in place of the conversation's own word; said at once
+  // when that deadline has passed already.
+  void SayUnanswered(std::uint64_t ticket, const std::string& word);
   // Whether the entry is still waiting for its answer (not answered, not
   // past its deadline, its act not ended).
   bool Waiting(std::uint64_t ticket) const;
@@ -336,6 +344,13 @@ class Conversation {
     // deadline, and when it leaves the record unanswered.
     // The message of a parameter change sent unnamed (named when needed).
     Bytes Unnamed;
+    // The status line's word when it goes unanswered (SayUnanswered; empty:
+    // the conversation's own).
+    std::string UnansweredWord;
+    // The same request asked again by an act once this one's deadline had
+    // passed, sent beside it (0: none): the first answer this entry takes is
+    // that one's.
+    std::uint64_t AskedAgainBy = 0;
     std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;
   };
   // What the entry is, as its refusal or a status word names it.
@@ -393,6 +408,14 @@ class Conversation {
   bool OthersOwed(const Entry& e) const;
   // The held word cleared or said again after held messages went or left.
   void HeldChanged();
+  // Whether `before`, sent earlier, is the request `e` asks again once its
+  // deadline has passed: an act's, ended past its deadline, of the same kind
+  // and number, through these ports, nothing sent since that could change
+  // its answer. `e` does not wait for it.
+  bool AskedAgain(const Entry& before, const Entry& e) const;
+  // Whether an earlier sent entry that could take `e`'s answer is owed one
+  // (one `e` asks again aside).
+  bool OwedBefore(const Entry& e) const;
   // Whether the entry's message must wait: an act's request for an earlier
   // entry still in the record that could take its answer; a request no act
   // waits on for an earlier one an act waits on, or one past its deadline.

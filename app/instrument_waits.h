@@ -98,9 +98,8 @@ class InstrumentWaits : public Asker {
   bool Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send);
   bool Waiting(WaitFor wait) const;
   // The wait an entry of the conversation belongs to (kCount: none waiting
-  // on it any more), and the entry a wait waits on (0: none).
+  // on it any more).
   WaitFor Of(std::uint64_t ticket) const;
-  std::uint64_t TicketOf(WaitFor wait) const { return Waiting(wait) ? slots_[Index(wait)].ticket : 0; }
   // Ends the wait now, said with `why` ("the Transmitting window was closed
   // before the Triton answered").
   void End(WaitFor wait, const std::string& why);

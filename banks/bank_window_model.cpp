@@ -195,33 +195,35 @@ void BankWindowModel::SendSelection(int bank, int number) {
                           s.Edit.CurrentGmVariation);
     s.Edit.CurrentProgramBank = bank;
     s.Edit.CurrentProgramNumber = number;
-    s.Edit.ProgramSelectionAsked =
-        UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                           ImageSlotName(Profile(), true, bank, number) + " was selected"));
+    app_.Midi().Selections().Asked(
+        true, UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                                                 ImageSlotName(Profile(), true, bank, number) +
+                                                                     " was selected")));
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
-    s.Edit.CombiSelectionAsked =
-        UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
-                                           "combination " + ImageSlotName(Profile(), false, bank, number) +
-                                               " was selected"));
+    app_.Midi().Selections().Asked(
+        false, UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                                                  "combination " +
+                                                                      ImageSlotName(Profile(), false, bank, number) +
+                                                                      " was selected")));
   }
 }
 
 void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
   if (!app_.State().Run.OfflineMode || !ValidSlot(bank, number)) return;
   const Bytes record = Record(bank, number);
-  EditState& e = app_.State().Edit;
+  const EditState& e = app_.State().Edit;
   if (Programs()) {
     app_.Receive().Receivers().ReceiveCurrentProgram(record);
     // The editor holds the slot's own program now.
     if (e.CurrentProgram == record && bank == e.CurrentProgramBank && number == e.CurrentProgramNumber)
-      e.ProgramSelectionAsked = 0;
+      app_.Midi().Selections().SlotLoaded(true);
   } else {
     app_.Receive().Receivers().ReceiveCurrentCombi(record);
     if (e.CurrentCombi == record && bank == e.CurrentCombiBank && number == e.CurrentCombiNumber)
-      e.CombiSelectionAsked = 0;
+      app_.Midi().Selections().SlotLoaded(false);
   }
 }
 

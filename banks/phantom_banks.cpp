@@ -112,7 +112,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
     return false;
   }
   s.Edit.CurrentCombi = bare;
-  app.Midi().SendCurrentCombiDump(bare, "the combination \"" + Trimmed(bare.substr(0, 16)) + "\" was auditioned");
+  app.Midi().PutCurrentCombi(bare, "the combination \"" + Trimmed(bare.substr(0, 16)) + "\" was auditioned");
   return true;
 }
 

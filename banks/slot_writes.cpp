@@ -68,14 +68,14 @@ void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number) 
     if (!TritonImage::ValidProgramCell(bank, number)) return;
     const Bytes record = app.Image().Program(bank, number);
     if (receivers.IsCurrentProgramLength(record.size()))
-      app.Midi().SendCurrentProgramDump(record, ImageSlotName(app.Profile(), true, bank, number) + " was replaced");
+      app.Midi().PutCurrentProgram(record, ImageSlotName(app.Profile(), true, bank, number) + " was replaced");
   } else {
     if (bank != e.CurrentCombiBank || number != e.CurrentCombiNumber) return;
     if (!TritonImage::ValidCombiCell(bank, number)) return;
     const Bytes record = app.Image().Combi(bank, number);
     if (receivers.IsCurrentCombiLength(record.size()))
-      app.Midi().SendCurrentCombiDump(record,
-                                      "combination " + ImageSlotName(app.Profile(), false, bank, number) + " was replaced");
+      app.Midi().PutCurrentCombi(record,
+                                 "combination " + ImageSlotName(app.Profile(), false, bank, number) + " was replaced");
   }
 }
 
@@ -176,7 +176,7 @@ bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSl
       return false;
     }
     s.Edit.CurrentProgram = program;
-    app.Midi().SendCurrentProgramDump(program, "the program \"" + Trimmed(program.substr(0, 16)) + "\" was auditioned");
+    app.Midi().PutCurrentProgram(program, "the program \"" + Trimmed(program.substr(0, 16)) + "\" was auditioned");
   }
   return true;
 }

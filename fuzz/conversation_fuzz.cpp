@@ -546,6 +546,13 @@ void OnSend(Session& s, const Bytes& message) {
 
 bool InRecord(const Session& s, std::uint64_t ticket) { return EntryOf(s, ticket) != nullptr; }
 
+// The entry a wait waits on (0: none).
+std::uint64_t WaitTicket(Application& app, WaitFor wait) {
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (e.By == &app.Waits() && app.Waits().Of(e.Ticket) == wait) return e.Ticket;
+  return 0;
+}
+
 std::set<std::uint64_t> Tickets(const Session& s) {
   std::set<std::uint64_t> out;
   for (const Conversation::Entry& e : s.app->Talk().Entries()) out.insert(e.Ticket);
@@ -643,13 +650,13 @@ std::vector<std::pair<std::string, const Asker*>> Running(Session& s) {
   for (int w = 0; w < kWaitKinds; ++w)
     if (app.Waits().Waiting(static_cast<WaitFor>(w)))
       out.emplace_back("the wait " + std::to_string(w) + " for #" +
-                           std::to_string(app.Waits().TicketOf(static_cast<WaitFor>(w))),
+                           std::to_string(WaitTicket(app, static_cast<WaitFor>(w))),
                        &app.Waits());
   if (app.Transfer().Receive().Running()) out.emplace_back("the receive run", &app.Transfer().Receive());
   // (A synchronised Transmit waits on each element as a wait.)
   if (app.Transfer().Transmit().Running()) {
     if (app.Waits().Waiting(WaitFor::BulkSend))
-      out.emplace_back("the Transmit waiting on #" + std::to_string(app.Waits().TicketOf(WaitFor::BulkSend)),
+      out.emplace_back("the Transmit waiting on #" + std::to_string(WaitTicket(app, WaitFor::BulkSend)),
                        &app.Waits());
     else
       out.emplace_back("the Transmit", &app.Transfer().Transmit());
@@ -704,6 +711,12 @@ void Deliver(Session& s, bool lose) {
     const Conversation::Entry* e = find(t);
     return e && e->By != nullptr && (e->Abandoned || e->Expired);
   };
+  // An ended entry the same request was asked again beside gives that
+  // request the first answer it takes: the two are one request's.
+  const auto askedAgainBy = [&find](std::uint64_t t) {
+    const Conversation::Entry* e = find(t);
+    return e ? e->AskedAgainBy : 0;
+  };
   const Conversation::Entry* own = find(r.ticket);
   const bool owed = own && !own->Abandoned && !own->Expired;
   // The answer's own entry took it, and no other entry that was there left;
@@ -712,7 +725,7 @@ void Deliver(Session& s, bool lose) {
   const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
   for (std::uint64_t t : before) {
     // (A held entry takes no answer: it leaves when its act ends unsent.)
-    if (after.count(t) || t == r.ticket || (find(t) && find(t)->Held)) continue;
+    if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held)) continue;
     PROPERTY(s, refusedRequest ? kWords : kAnswers, !live(t) && !live(r.ticket),
              refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was taken by the entry of " + s.names[t] +
                                   ", an act waiting on one of them"
@@ -732,6 +745,7 @@ void Deliver(Session& s, bool lose) {
       if (const Conversation::Entry* e = find(t)) {
         if (e->By != &s.app->Waits()) takers.insert(e->By);
         taken.insert("#" + std::to_string(t));
+        if (e->AskedAgainBy) taken.insert("#" + std::to_string(e->AskedAgainBy));
       }
   const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
   for (const auto& act : running) {
@@ -744,7 +758,10 @@ void Deliver(Session& s, bool lose) {
     PROPERTY(s, kActs, !ended || itsOwn,
              "the answer to " + s.names[r.ticket] + " ended " + name + ", whose entry did not take it");
   }
-  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket),
+  const bool besides = std::any_of(before.begin(), before.end(), [&](std::uint64_t t) {
+    return !after.count(t) && askedAgainBy(t) == r.ticket;
+  });
+  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket) || besides,
            refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was not taken by its act's entry"
                           : std::string("an answer was not taken by its own act's entry"));
   if (err && live(r.ticket) && !after.count(r.ticket))
@@ -792,7 +809,7 @@ void Select(Session& s, bool programs, int n) {
   s.selecting = std::tuple{programs, bank, number};
   BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(bank, number);
   s.selecting.reset();
-  const std::uint64_t ticket = programs ? app.State().Edit.ProgramSelectionAsked : app.State().Edit.CombiSelectionAsked;
+  const std::uint64_t ticket = app.Midi().Selections().Mark(programs);
   s.latest[programs ? 0 : 1] = {true, bank, number, ticket};
   if (ticket != 0) s.selections[ticket] = {programs, bank, number};
 }
@@ -888,21 +905,21 @@ void AskAgain(Session& s, int n) {
   switch (n % 4) {
     case 0:
       if (app.Waits().Waiting(WaitFor::Sequence)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Sequence));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::Sequence));
         app.Waits().End(WaitFor::Sequence, "Esc was pressed");
       }
       again([&] { RequestSequenceData(app); });
       break;
     case 1:
       if (app.Waits().Waiting(WaitFor::Global)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::Global));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::Global));
         app.Waits().End(WaitFor::Global, "Esc was pressed");
       }
       again([&] { RequestGlobalData(app); });
       break;
     case 2:
       if (app.Waits().Waiting(WaitFor::DrumKit)) {
-        Stopping(s, nullptr, app.Waits().TicketOf(WaitFor::DrumKit));
+        Stopping(s, nullptr, WaitTicket(app, WaitFor::DrumKit));
         app.Waits().End(WaitFor::DrumKit, "Esc was pressed");
       }
       again([&] { t.DrumKitWindow().SendDatas("RDRM", 0); });
@@ -941,7 +958,7 @@ void ListSend(Session& s, int n) {
   if (n % 8 == 7) {
     if (app.Lists().Running()) {
       // Synchronised, the row waiting for its ACK; not, every row still held.
-      if (const std::uint64_t ticket = app.Waits().TicketOf(WaitFor::ListSend); ticket != 0)
+      if (const std::uint64_t ticket = WaitTicket(app, WaitFor::ListSend); ticket != 0)
         Stopping(s, nullptr, ticket);
       for (const Conversation::Entry& e : app.Talk().Entries())
         if (e.Held && s.listRows.count(e.Ticket)) s.stopped.insert(e.Ticket);
@@ -1216,7 +1233,7 @@ void Step(Session& s, int what, int n) {
       // The user ends a wait (Esc on its window).
       for (int w = 0; w < kWaitKinds; ++w)
         if (app.Waits().Waiting(static_cast<WaitFor>(w)) && n % kWaitKinds == w) {
-          Stopping(s, nullptr, app.Waits().TicketOf(static_cast<WaitFor>(w)));
+          Stopping(s, nullptr, WaitTicket(app, static_cast<WaitFor>(w)));
           app.Waits().End(static_cast<WaitFor>(w), "the window was closed");
         }
       break;

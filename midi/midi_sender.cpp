@@ -77,23 +77,21 @@ bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && 
 void MidiSender::PortsChanged(const std::string& cause) {
   ++portChanges_;
   portCause_ = cause;
+  selections_.ProgramChanged();
   if (Hooks.PortsChanging) Hooks.PortsChanging(cause);
   if (conversation_) conversation_->Reset(cause);
 }
 
-std::string MidiSender::SelectionFault(bool programs) const {
-  const EditState& e = state_.Edit;
-  const std::uint64_t ticket = programs ? e.ProgramSelectionAsked : e.CombiSelectionAsked;
-  if (ticket == 0) return {};
-  const std::string item = programs ? "program" : "combination";
-  const std::string slot = item + " " +
-                           ImageSlotName(state_.Profile, programs, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
-                                         programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
-  const std::string model = "the " + state_.Profile.ModelName;
-  if (conversation_ && conversation_->Waiting(ticket))
-    return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
-           " it had before";
-  return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+bool MidiSender::PutCurrentProgram(const Bytes& program, const std::string& cause) {
+  if (!SendCurrentProgramDump(program, cause)) return false;
+  selections_.UserPut(true);
+  return true;
+}
+
+bool MidiSender::PutCurrentCombi(const Bytes& combi, const std::string& cause) {
+  if (!SendCurrentCombiDump(combi, cause)) return false;
+  selections_.UserPut(false);
+  return true;
 }
 
 std::uint64_t MidiSender::SendSysEx(const Bytes& message, const std::string& what) {
@@ -261,6 +259,8 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
 
 void MidiSender::SetConversation(Conversation* conversation) {
   conversation_ = conversation;
+  selections_.SetConversation(conversation);
+  selections_.Status = [this](const std::string& text) { state_.Status.StatC = text; };
   if (conversation_) conversation_->Namer = [this](std::string_view m) { return ChangeName(m); };
 }
 
@@ -366,12 +366,14 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
   if (data1 < 0 || !Reaches()) return;
+  if ((status & 0xF0) == 0xC0) selections_.ProgramChanged();
   if (conversation_) conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
   else output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 bool MidiSender::SendThrough(const Bytes& message) {
   if (!conversation_ || message.empty() || !Reaches()) return false;
+  if ((static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0) selections_.ProgramChanged();
   conversation_->SendChannel(message);
   return true;
 }

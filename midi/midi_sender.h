@@ -17,6 +17,7 @@
 #include "app/bytes.h"
 #include "app/conversation.h"
 #include "files/exb_banks.h"
+#include "midi/slot_selections.h"
 
 namespace pel {
 
@@ -93,7 +94,7 @@ struct ChangeSource {
 
 class MidiSender : public ShortMessageSender {
  public:
-  explicit MidiSender(AppState& state) : state_(state) {}
+  explicit MidiSender(AppState& state) : state_(state), selections_(state) {}
 
   // While it lives, the parameter changes sent are the control's
   // (MidiSender::From): a refusal of one says "the change of TRANSPOSE
@@ -147,12 +148,17 @@ class MidiSender : public ShortMessageSender {
   int PortChanges() const { return portChanges_; }
   const std::string& PortCause() const { return portCause_; }
 
-  // Why the editor's current program (combination) is not the slot last
-  // selected in a bank window, "" when it is: the selection's request is
-  // unanswered ("the Triton KBD did not send program A010 when it was
-  // selected; the editor holds the program it had before"). The acts that
-  // take the editor's item as the selected slot's (Copy, Write) say it.
-  std::string SelectionFault(bool programs) const;
+  // The slots selected in the bank windows, and whether the editor holds
+  // their items (or the user's own).
+  SlotSelections& Selections() { return selections_; }
+  const SlotSelections& Selections() const { return selections_; }
+  // Why the editor's current program (combination) is not to be taken as the
+  // slot last selected in a bank window, "" when it may be: the selection's
+  // request is unanswered ("the Triton KBD did not send program A010 when it
+  // was selected; the editor holds the program it had before"), or what the
+  // editor loaded may be another request's answer. The acts that take the
+  // editor's item as the selected slot's (Copy, Write, SEND) say it.
+  std::string SelectionFault(bool programs) const { return selections_.Fault(programs); }
 
   // Hands a whole SysEx message to the output through the conversation;
   // nothing while off-line or with no output open. `what` names it where the instrument may refuse
@@ -171,6 +177,12 @@ class MidiSender : public ShortMessageSender {
   // auditioned" (CurrentItemMoved); the loop-back answers no act.
   bool SendCurrentProgramDump(const Bytes& program, const std::string& cause);
   bool SendCurrentCombiDump(const Bytes& combi, const std::string& cause);
+  // A whole item the user chose put into the editor (a file, an audition, a
+  // snapshot, the current slot replaced): sent and looped back as above, and
+  // it is the user's own, which may be written, sent or copied into the
+  // selected slot (SlotSelections::UserPut).
+  bool PutCurrentProgram(const Bytes& program, const std::string& cause);
+  bool PutCurrentCombi(const Bytes& combi, const std::string& cause);
   // The global dump: sent (or kept in BulkMessage), then looped back when
   // asked (the loop-back stores the data in the editor's image and writes
   // the store file).
@@ -273,6 +285,7 @@ class MidiSender : public ShortMessageSender {
   void RememberSource(const Bytes& message);
 
   AppState& state_;
+  SlotSelections selections_;
   ChangeSource source_;
   // The control last named for each change address (the message's function
   // byte and address, without its value).

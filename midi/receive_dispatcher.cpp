@@ -12,6 +12,7 @@
 #include "app/store_writes.h"
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -68,14 +69,6 @@ Layout LayoutOf(int function) {
 // The data of a current-item or global dump: from byte 7 up to the closing F7.
 Bytes DecodeItemData(const Bytes& message) {
   return DecodeSysexData(std::string_view(message).substr(6, message.size() - 7));
-}
-
-// The editor holds the selected slot's item only when the answer loaded is
-// the one the latest selection's own entry took: not a program of the same
-// content, the program's own loop-back, nor the answer another entry took
-// (which may be another selection's).
-bool SelectionAnswered(const Conversation::Taken& taken, std::uint64_t asked) {
-  return asked != 0 && taken.Matched && taken.Ticket == asked;
 }
 
 // The newest entry whose request had gone out when a message came (0:
@@ -200,9 +193,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       break;
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
+      if (Superseded(true, taken)) break;
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
-      if (SelectionAnswered(taken, s.Edit.ProgramSelectionAsked) && s.Edit.CurrentProgram == program)
-        s.Edit.ProgramSelectionAsked = 0;
+      // What the editor holds now, as the selection's mark tells it.
+      if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
+        app_.Midi().Selections().AnswerLoaded(true, taken);
       break;
     }
     case kParameterChange:
@@ -214,16 +209,16 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       break;
     case kSequenceData:
       // The answer to Receive Sequence Data, or data the instrument sent
-      // of itself: kept, and the song chooser shows them.
+      // of itself: kept for the song chooser (the wait that asked for them
+      // shows it).
       s.Transfers.LastSequencerDump = message;
-      parts_.Windows().CloseReceivingWindow();
-      parts_.Windows().ShowSongChooser();
       break;
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
+      if (Superseded(false, taken)) break;
       unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
-      if (SelectionAnswered(taken, s.Edit.CombiSelectionAsked) && s.Edit.CurrentCombi == combi)
-        s.Edit.CombiSelectionAsked = 0;
+      if (fromInstrument && unfit.empty() && s.Edit.CurrentCombi == combi)
+        app_.Midi().Selections().AnswerLoaded(false, taken);
       break;
     }
     case kProgramBank:
@@ -299,6 +294,16 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
   reply.Why = unfit;
   taken.By->Answered(taken.Ticket, reply);
+}
+
+bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& taken) {
+  if (!app_.Midi().Selections().Superseded(programs, taken)) return false;
+  // Asked for before the user put an item of their own into the editor (and
+  // so into the instrument's edit buffer, after the request): the user's
+  // item stays.
+  app_.State().Status.StatC = " Answer to " + taken.What + " not loaded: the editor holds the " +
+                              (programs ? "program" : "combination") + " put into it since";
+  return true;
 }
 
 void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {

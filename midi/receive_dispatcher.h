@@ -65,6 +65,9 @@ class ReceiveDispatcher {
   // came (what was sent after it cannot be what it refused).
   void Refused(const Conversation::Taken& taken, std::uint64_t sentBefore);
   void ReceiveGlobalData(const Bytes& message);
+  // A current item's answer to a request sent before the user put an item of
+  // their own into the editor: not loaded, said on the status line.
+  bool Superseded(bool programs, const Conversation::Taken& taken);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
 

@@ -70,8 +70,7 @@ class ReceiveWindows {
   virtual void DisplayGlobals(const Bytes& global) {}  // the Global Settings window, when open
   // "Transmitting..." of a slot exchange: progress to 100, then closed.
   virtual void FinishTransmittingWindow() {}
-  // "Receiving..." of the sequence data, and the song chooser.
-  virtual void CloseReceivingWindow() {}
+  // The song chooser, once the sequence data asked for came.
   virtual void ShowSongChooser() {}
   // MIDI set-up window: caption and global channel label (1-16).
   virtual void SetMidiSetupCaption(const std::string& text) {}

@@ -4,6 +4,7 @@
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -101,6 +102,11 @@ bool RequestSequenceData(Application& app, const std::function<void()>& send) {
   WaitEnding ending;
   ending.Window = WindowId::REC_SM;
   ending.Close = [&app] { app.Windows().Hide(WindowId::REC_SM); };
+  // The data came and were kept: the song chooser shows them.
+  ending.Answered = [&app](const Reply&) {
+    app.Windows().Hide(WindowId::REC_SM);
+    app.Receive().Parts().Windows().ShowSongChooser();
+  };
   ending.Words = [](const std::string& why) {
     return "The sequencer data were not received: " + why + ".\nThe song data the editor holds are as they were.";
   };

@@ -51,9 +51,6 @@ ReceiveWindowLink::~ReceiveWindowLink() {
 void TransferWindowLinks::FinishTransmittingWindow() {
   if (t_.FinishTransmittingWindow) t_.FinishTransmittingWindow();
 }
-void TransferWindowLinks::CloseReceivingWindow() {
-  if (t_.CloseReceivingWindow) t_.CloseReceivingWindow();
-}
 void TransferWindowLinks::SetMidiSetupCaption(const std::string& text) { t_.MidiSetup().SetCaption(text); }
 void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup().SetGlobalChannelLabel(channelFrom1); }
 void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
@@ -88,13 +85,16 @@ Transfers::Transfers(Application& app)
   };
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // A mode change ends the act waiting for the instrument, a receive run
-  // and the parameter-list transmission (of the mode left), said; any
-  // current program or combination sent to the instrument or asked of it
-  // ends the act waiting too.
-  app.Modes().ModeChanged = [this] {
+  // and the parameter-list transmission (of the mode left), said, and
+  // leaving Sequencer mode the wait for its sequence data; any current
+  // program or combination sent to the instrument or asked of it ends the
+  // act waiting too.
+  app.Modes().ModeChanged = [this, &app] {
     pending_.ModeChanged();
     receive_.ModeChanged();
     list_.ModeChanged();
+    if (app.State().Edit.CurrentMode == app.Profile().Modes.Sequencer)
+      app.Waits().End(WaitFor::Sequence, "Sequencer mode was left before " + app.Waits().Instrument() + " sent them");
   };
   app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
 

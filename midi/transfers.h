@@ -54,7 +54,6 @@ class TransferWindowLinks : public ReceiveWindows {
   void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
 
   void FinishTransmittingWindow() override;
-  void CloseReceivingWindow() override;
   void SetMidiSetupCaption(const std::string& text) override;
   void SetGlobalChannelLabel(int channelFrom1) override;
 
@@ -116,7 +115,6 @@ class ReceiveWindowLink : public ReceiveWindows {
   void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
   void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
   void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
-  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
   void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
   void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
 
@@ -170,7 +168,6 @@ class Transfers {
   StoreWrites& Store() { return store_; }
 
   // Windows that show or close on the receive side's word.
-  std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
   std::function<void()> FinishTransmittingWindow;   // "Transmitting..." (TRM_Z)
   // The same window as the progress of a stepwise send: shown modeless at
   // value of maximum, and closed again.

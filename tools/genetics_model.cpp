@@ -76,7 +76,7 @@ bool GeneticsModel::PickParent(int side, int row) {
   if (!IsWhole(program)) return false;
   parents_[c] = program;
   app_.State().Edit.CurrentProgram = program;
-  app_.Midi().SendCurrentProgramDump(program, "a parent program was auditioned");
+  app_.Midi().PutCurrentProgram(program, "a parent program was auditioned");
   app_.Keyboard().Keyboard().SendAllNotesOff();
   return true;
 }

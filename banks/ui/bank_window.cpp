@@ -1220,9 +1220,9 @@ void BankWindow::LoadSingle() {
   Bytes record;
   if (model_.Programs()) {
     if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
-      app_.Midi().SendCurrentProgramDump(record, "a program file was loaded");
+      app_.Midi().PutCurrentProgram(record, "a program file was loaded");
   } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record)) {
-    app_.Midi().SendCurrentCombiDump(record, "a combination file was loaded");
+    app_.Midi().PutCurrentCombi(record, "a combination file was loaded");
   }
 }
 

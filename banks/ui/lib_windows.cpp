@@ -708,13 +708,13 @@ void CategoryLibraryWindow::BankGridClicked(int row, int column) {
     if (static_cast<int>(record.size()) >= app_.Profile().CombiRecordLength()) FillPreview(record);
     if (column == 5 && !record.empty()) {
       app_.State().Edit.CurrentCombi = record;
-      app_.Midi().SendCurrentCombiDump(record, "the combination \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
+      app_.Midi().PutCurrentCombi(record, "the combination \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
     }
   } else if (column == 5) {
     const Bytes& record = app_.Image().Program(bank, number);
     if (!record.empty()) {
       app_.State().Edit.CurrentProgram = record;
-      app_.Midi().SendCurrentProgramDump(record, "the program \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
+      app_.Midi().PutCurrentProgram(record, "the program \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
     }
   }
 }

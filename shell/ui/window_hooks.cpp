@@ -24,9 +24,6 @@ namespace pel {
 void HookTransferWindows(Application& app, WindowRegistry& w) {
   // The engines reach their windows through the registry (built on first use).
   Transfers& t = app.Transfer();
-  t.CloseReceivingWindow = [&w] {
-    if (ManagedWindow* rec = w.Loaded(WindowId::REC_SM)) rec->HideWindow();
-  };
   app.Waits().WindowText = [&w](WindowId id, const std::string& text) {
     if (id != WindowId::REC_SM) return;
     if (auto* rec = dynamic_cast<REC_SM*>(w.Loaded(WindowId::REC_SM))) rec->Label->setText(QString::fromStdString(text));

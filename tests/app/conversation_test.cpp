@@ -364,18 +364,20 @@ TEST_F(ConversationTest, OneLostAnswerShiftsNothing) {
   const std::uint64_t lost = talk.Ask(selection, [&] { talk.Send(CurrentProgramRequest()); });
   const std::uint64_t own = talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });
   EXPECT_FALSE(talk.Sent(own));
-  // The first request's answer never comes: it ends at its deadline; the
-  // second goes out once the first has left the record.
+  // The first request's answer never comes: it ends at its deadline, and the
+  // second, the same request, goes out then, beside it (not after the first
+  // one's late time): the first answer that comes is the second's,
+  // whichever of the two it answers.
   Elapse(talk.DeadlineMs(lost));
   ASSERT_EQ(selection.expired.size(), 1u);
-  EXPECT_FALSE(talk.Sent(own));
-  Elapse(talk.DeadlineMs(lost));
   EXPECT_TRUE(talk.Sent(own));
   const Conversation::Taken taken = talk.Take(CurrentProgram(6));
   EXPECT_EQ(taken.Ticket, own);
   EXPECT_EQ(taken.By, &copy);
   EXPECT_FALSE(taken.Late);
   EXPECT_TRUE(copy.expired.empty());
+  // The other answer, should it still come, changes nothing.
+  EXPECT_TRUE(talk.Take(CurrentProgram(6)).Late);
   EXPECT_TRUE(talk.Entries().empty());
 }
 
@@ -661,28 +663,34 @@ TEST_F(ConversationTest, AStoppedActTakesItsHeldMessagesWithIt) {
 
 // The same request asked again after its act ended (GET, Esc, GET) joins
 // the entry still owed: nothing is sent again, nothing waits behind it, and
-// its answer is the new act's. Not joined: a request after anything that
-// may change the answer, or one past its deadline (asked anew once its late
-// time is over).
+// its answer is the new act's. Past that entry's deadline it is sent anew at
+// once, beside it: the first answer that comes, whichever of the two it
+// answers, is the new act's, and a second is late. A request after anything
+// that may change the answer waits for the ended entry.
 TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
   const Bytes sequence = sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0);
   const Bytes sequenceData = p.SysExHeader + rec::Of({0x48, 0x00, 0x00, 0x00, 0xF7});
+  enum Outcome { kJoins, kBeside, kWaits };
   const struct {
     const char* name;
     Bytes request, between, second, answer;
     std::int64_t after;  // ms between the first ask and the second
-    bool joins;
+    Outcome outcome;
   } cases[] = {
-      {"the sequence data after 1 s", sequence, {}, sequence, sequenceData, 1000, true},
-      {"kit 4 again", KitRequest(4), {}, KitRequest(4), Kit(4), 500, true},
+      {"the sequence data after 1 s", sequence, {}, sequence, sequenceData, 1000, kJoins},
+      {"kit 4 again", KitRequest(4), {}, KitRequest(4), Kit(4), 500, kJoins},
       {"the current program again", CurrentProgramRequest(), {}, CurrentProgramRequest(), CurrentProgram(3), 300,
-       true},
+       kJoins},
       {"the current program again past its deadline", CurrentProgramRequest(), {}, CurrentProgramRequest(),
-       CurrentProgram(3), 3000, false},
+       CurrentProgram(3), 3000, kBeside},
+      {"kit 4 again past its deadline", KitRequest(4), {}, KitRequest(4), Kit(4), 5000, kBeside},
+      {"the sequence data past their deadline", sequence, {}, sequence, sequenceData, 45000, kBeside},
       {"the current program after a program change", CurrentProgramRequest(), rec::Of({0xC0, 0x05}),
-       CurrentProgramRequest(), CurrentProgram(3), 300, false},
+       CurrentProgramRequest(), CurrentProgram(3), 300, kWaits},
       {"the current program after a parameter change", CurrentProgramRequest(), Change(), CurrentProgramRequest(),
-       CurrentProgram(3), 300, false},
+       CurrentProgram(3), 300, kWaits},
+      {"the current program past its deadline after a program change", CurrentProgramRequest(),
+       rec::Of({0xC0, 0x05}), CurrentProgramRequest(), CurrentProgram(3), 3000, kWaits},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -702,7 +710,7 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
     const std::size_t before = out.size();
     const std::uint64_t again = t.Ask(second, [&] { t.Send(c.second); });
     t.Send(sysex::ModeChange(p, 2));
-    if (c.joins) {
+    if (c.outcome == kJoins) {
       EXPECT_EQ(again, old);
       EXPECT_EQ(second.entered, (std::vector<std::uint64_t>{old}));
       EXPECT_TRUE(t.Waiting(again));
@@ -712,6 +720,24 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
       const Conversation::Taken taken = t.Take(c.answer);
       EXPECT_EQ(taken.By, &second);
       EXPECT_FALSE(taken.Late);
+    } else if (c.outcome == kBeside) {
+      // Sent at once, and the mode change after it.
+      EXPECT_NE(again, old);
+      EXPECT_TRUE(t.Sent(again));
+      EXPECT_EQ(out.size(), before + 2);
+      EXPECT_EQ(out[before], c.second);
+      EXPECT_EQ(t.DeadlineMs(again), t.DeadlineMs(old));
+      const Conversation::Taken taken = t.Take(c.answer);
+      EXPECT_EQ(taken.By, &second);
+      EXPECT_EQ(taken.Ticket, again);
+      EXPECT_FALSE(taken.Late);
+      EXPECT_FALSE(t.Waiting(again));
+      // The other answer, should it come, changes nothing.
+      const Conversation::Taken other = t.Take(c.answer);
+      EXPECT_EQ(other.Ticket, again);
+      EXPECT_TRUE(other.Late);
+      EXPECT_EQ(other.By, nullptr);
+      EXPECT_TRUE(t.Entries().empty());
     } else {
       EXPECT_NE(again, old);
       EXPECT_FALSE(t.Sent(again));

@@ -183,18 +183,27 @@ TEST_F(MidiSetupTest, TheTestTakesOnlyItsOwnAnswer) {
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_NE(s.prompts.Messages[0].find("Exclusive Filter"), std::string::npos);
   s.prompts.Messages.clear();
-  setup().TestClicked();  // waits behind the late answer
-  EXPECT_TRUE(s.replies.empty());
-  // The first one's answer comes late: taken by its own request, as late;
-  // the second's request then goes out, and its answer is lost.
+  // Asked again past the first one's deadline: the same request goes out at
+  // once, beside it (not after its late time).
+  setup().TestClicked();
+  std::deque<Bytes> own;
+  own.swap(s.replies);
+  EXPECT_FALSE(own.empty());
+  // The first one's answer comes late: the same answer, it is the second
+  // TEST's, which it completes; the second's own, come after, changes
+  // nothing.
   ASSERT_FALSE(late.empty());
   for (const Bytes& m : late) s.app.Receive().ReceiveSysEx(m);
-  EXPECT_FALSE(s.replies.empty());
+  EXPECT_EQ(setup().TestTag, "OK");
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"});
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
+  for (const Bytes& m : own) s.app.Receive().ReceiveSysEx(m);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  // Its own answer lost: a TEST ends at its own deadline, said once.
+  test::PastDeadlinesAndLate(s.app);
+  s.prompts.Messages.clear();
+  setup().TestClicked();
   s.replies.clear();
-  EXPECT_EQ(setup().TestTag, "EF");
-  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages[0];
-  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::MidiTest));
-  // Its own answer lost: it ends at its own deadline, said once.
   test::PastDeadlines(s.app);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0].rfind("The MIDI TEST had no answer: ", 0), 0u);

@@ -34,7 +34,7 @@ struct Marked {
     s.standIn.CurrentProgram = s.app.Image().Program(0, number);
     BankWindowModel(s.app, BankKind::Programs).SendSelection(0, number);
   }
-  std::uint64_t Mark() const { return s.app.State().Edit.ProgramSelectionAsked; }
+  std::uint64_t Mark() { return s.app.Midi().Selections().Mark(true); }
   test::StandInSession s;
 };
 
@@ -66,6 +66,29 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
          m.s.Give(answer);  // A006's program, taken by A006's entry: A007's mark stays
        },
        false},
+      {"a program the user put into the editor (an audition)",
+       [](Marked& m) {
+         (void)m.s.HoldAnswers();
+         m.s.app.Midi().PutCurrentProgram(m.s.app.Image().Program(0, 9), "the program \"X\" was auditioned");
+       },
+       true},
+      {"the answer to a request sent after it, its own lost (the edit pages opened): it cannot be told",
+       [](Marked& m) {
+         (void)m.s.HoldAnswers();
+         test::PastDeadlinesAndLate(m.s.app);
+         m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
+         m.s.Pump();
+       },
+       false},
+      {"the answer to a request sent after another program change (the external keyboard's)",
+       [](Marked& m) {
+         (void)m.s.HoldAnswers();
+         test::PastDeadlinesAndLate(m.s.app);
+         m.s.app.Midi().SendThrough(rec::Of({0xC0, 0x09}));
+         m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
+         m.s.Pump();
+       },
+       false},
       {"the instrument's program of the same content, after the entry left",
        [](Marked& m) {
          (void)m.s.HoldAnswers();
@@ -83,6 +106,66 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
     EXPECT_EQ(m.Mark() == 0, c.cleared);
     EXPECT_EQ(m.s.app.Midi().SelectionFault(true).empty(), c.cleared) << m.s.app.Midi().SelectionFault(true);
   }
+}
+
+// A005 clicked and its answer lost, A006 clicked: A006's answer is taken by
+// A005's entry and loaded. Whether it is A005's late answer or A006's cannot
+// be told: the refusals and the status word say so, never "the program it
+// had before". The edit pages' request, sent after A006 was selected, loads
+// what may be A006's or what the instrument sent of itself: the mark, the
+// status word and Copy still agree.
+TEST(SelectionMark, AnAnswerAnEarlierRequestTookCannotBeTold) {
+  Marked m;
+  m.Select(5);
+  (void)m.s.HoldAnswers();  // A005's answer lost
+  m.Select(6);
+  m.s.Pump();  // A006's answer, taken by A005's entry
+  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), m.s.app.Image().Program(0, 6));
+  EXPECT_NE(m.Mark(), 0u);
+  std::string fault = m.s.app.Midi().SelectionFault(true);
+  EXPECT_NE(fault.find("cannot be told"), std::string::npos) << fault;
+  EXPECT_EQ(fault.find("it had before"), std::string::npos) << fault;
+  test::PastDeadlines(m.s.app);
+  fault = m.s.app.Midi().SelectionFault(true);
+  EXPECT_EQ(fault,
+            "whether the program the editor holds is program A006's cannot be told: the program the editor holds came "
+            "in answer to a request made before program A006 was selected, whose own answer may have been lost");
+  EXPECT_EQ(m.s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  // Copy refuses in the same words.
+  m.s.prompts.Messages.clear();
+  m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+  ASSERT_EQ(m.s.prompts.Messages.size(), 1u);
+  EXPECT_NE(m.s.prompts.Messages[0].find(fault), std::string::npos) << m.s.prompts.Messages[0];
+  test::PastLate(m.s.app);
+  m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
+  m.s.Pump();
+  EXPECT_NE(m.Mark(), 0u);
+  EXPECT_NE(m.s.app.Midi().SelectionFault(true).find("cannot be told"), std::string::npos);
+  EXPECT_EQ(m.s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  // Selected again and answered: its own.
+  m.Select(6);
+  m.s.Pump();
+  EXPECT_EQ(m.Mark(), 0u);
+  EXPECT_EQ(m.s.app.Midi().SelectionFault(true), "");
+}
+
+// A006 clicked, then a program file loaded before A006's answer came: the
+// file's program is the user's own (the mark goes), and A006's answer, asked
+// for before it, does not replace it (the instrument holds the file's
+// program too: its dump went after the request).
+TEST(SelectionMark, AnAnswerAskedForBeforeTheUsersOwnProgramDoesNotReplaceIt) {
+  Marked m;
+  m.s.Pump();
+  m.Select(6);
+  const auto answer = m.s.HoldAnswers();
+  const Bytes file = m.s.app.Image().Program(0, 12);
+  ASSERT_TRUE(m.s.app.Midi().PutCurrentProgram(file, "a program file was loaded"));
+  EXPECT_EQ(m.Mark(), 0u);
+  m.s.Give(answer);
+  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), file);
+  EXPECT_EQ(m.Mark(), 0u);
+  EXPECT_EQ(m.s.app.State().Status.StatC,
+            " Answer to program A006 not loaded: the editor holds the program put into it since");
 }
 
 // A006 clicked and the MIDI ports changed before its answer came: the answer

@@ -121,7 +121,6 @@ void RecordingWindows::RefreshProgramProperty() { log_.Add("RefreshProgramProper
 void RecordingWindows::RefreshCombiProperty() { log_.Add("RefreshCombiProperty"); }
 void RecordingWindows::DisplayGlobals(const Bytes& global) { log_.Add("DisplayGlobals " + std::to_string(global.size())); }
 void RecordingWindows::FinishTransmittingWindow() { log_.Add("FinishTransmittingWindow"); }
-void RecordingWindows::CloseReceivingWindow() { log_.Add("CloseReceivingWindow"); }
 void RecordingWindows::ShowSongChooser() { log_.Add("ShowSongChooser"); }
 void RecordingWindows::SetMidiSetupCaption(const std::string& text) {
   MidiSetupCaption = text;

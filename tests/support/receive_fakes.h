@@ -78,7 +78,6 @@ class RecordingWindows : public ReceiveWindows {
   void RefreshCombiProperty() override;
   void DisplayGlobals(const Bytes& global) override;
   void FinishTransmittingWindow() override;
-  void CloseReceivingWindow() override;
   void ShowSongChooser() override;
   void SetMidiSetupCaption(const std::string& text) override;
   void SetGlobalChannelLabel(int channelFrom1) override;

@@ -138,7 +138,7 @@ void SNAP::SnapshotAdded(bool droppedOldest) {
 void SNAP::Audition(int row) {
   const SnapshotList& list = app_.State().Snapshots;
   if (row < 0 || row >= static_cast<int>(list.Snapshots.size()) || !AutoAudition->isChecked()) return;
-  app_.Midi().SendCurrentProgramDump(list.Snapshots[static_cast<std::size_t>(row)], "a snapshot was auditioned");
+  app_.Midi().PutCurrentProgram(list.Snapshots[static_cast<std::size_t>(row)], "a snapshot was auditioned");
 }
 
 void SNAP::Copy() {

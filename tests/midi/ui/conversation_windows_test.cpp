@@ -60,6 +60,7 @@
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/x_progedit.h"
 #include "shell/main_commands.h"
+#include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
@@ -984,6 +985,83 @@ TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
   EXPECT_TRUE(s.app.State().Transfers.LastSequencerDump.empty());
   auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
   EXPECT_TRUE(chooser == nullptr || !chooser->isVisible());
+}
+
+// Sequencer mode, the tool bar's GET: Esc, GET again (it joins the request
+// sent, nothing is resent), its deadline passes ("Nothing has come yet"),
+// Esc, GET a third time: the request goes out at once, held behind nothing,
+// and the data the instrument answers it with within its own deadline are
+// its: the window closes, the song chooser shows them, nothing is said.
+TEST_F(ConversationWindowsTest, GetAskedAgainPastItsDeadlineGoesOutAtOnce) {
+  Qmain main(s.app, commands);
+  main.ToolbarButton("SEQmode")->trigger();
+  auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+  ASSERT_TRUE(seq && seq->isVisible());
+  s.Pump();
+  s.prompts.Messages.clear();
+  s.standIn.SequenceData = Bytes(3000, 'S');
+  QAction* get = main.ToolbarButton("GETdump");
+  ASSERT_NE(get, nullptr);
+  get->trigger();
+  auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_TRUE(receiving && receiving->isVisible());
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost
+  test::Elapse(s.app, 1000);
+  QTest::keyClick(receiving, Qt::Key_Escape);
+  const std::size_t requests = s.SentWith(0x18).size();  // the sequence data requests (18h)
+  get->trigger();
+  EXPECT_EQ(s.SentWith(0x18).size(), requests);
+  test::PastDeadlines(s.app);
+  ASSERT_TRUE(receiving->isVisible());
+  EXPECT_EQ(receiving->Label->text().toStdString().rfind("Nothing has come yet", 0), 0u)
+      << receiving->Label->text().toStdString();
+  QTest::keyClick(receiving, Qt::Key_Escape);
+  EXPECT_FALSE(receiving->isVisible());
+  s.prompts.Messages.clear();
+  get->trigger();
+  EXPECT_EQ(s.SentWith(0x18).size(), requests + 1);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  const std::vector<Bytes> data = s.HoldAnswers();
+  ASSERT_EQ(data.size(), 1u);
+  test::Elapse(s.app, 3000);
+  s.Give(data);
+  EXPECT_FALSE(receiving->isVisible());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
+  auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+  EXPECT_TRUE(chooser && chooser->isVisible());
+  EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
+// Sequencer mode, Receive Sequence Data unanswered, then PROGRAM chosen from
+// the main window: the wait ends, said once, its window closes, and the data
+// that still come are dropped (no song chooser).
+TEST_F(ConversationWindowsTest, LeavingSequencerModeEndsTheSequenceDataWaitAloud) {
+  Qmain main(s.app, commands);
+  main.ToolbarButton("SEQmode")->trigger();
+  auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+  ASSERT_TRUE(seq && seq->isVisible());
+  s.Pump();
+  s.prompts.Messages.clear();
+  main.ToolbarButton("GETdump")->trigger();
+  auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_TRUE(receiving && receiving->isVisible());
+  const std::vector<Bytes> late = s.HoldAnswers();
+  ASSERT_EQ(late.size(), 1u);
+  main.ToolbarButton("PRGmode")->trigger();
+  EXPECT_EQ(Said(), Words{"The sequencer data were not received: Sequencer mode was left before the Triton KBD sent "
+                          "them.\nThe song data the editor holds are as they were."});
+  EXPECT_FALSE(receiving->isVisible());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  s.Give(late);
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_TRUE(s.app.State().Transfers.LastSequencerDump.empty());
+  auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+  EXPECT_TRUE(chooser == nullptr || !chooser->isVisible());
+  // Other mode changes leave no word of it.
+  main.ToolbarButton("CMBmode")->trigger();
+  EXPECT_EQ(Said().size(), 1u);
 }
 
 // ---- 7. a synchronised send of slow kits ----

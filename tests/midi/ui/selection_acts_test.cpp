@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_io.h"
 #include "app/record_forms.h"
 #include "app/sent_acts.h"
 #include "app/triton_image.h"
@@ -45,9 +46,13 @@
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "tools/ui/snapshots_window.h"
+#include "tools/ui/tool_windows.h"
 
 namespace pel {
 namespace {
@@ -156,8 +161,11 @@ TEST_F(SelectionActsTest, AnotherSelectionsAnswerIsNeverTakenAsTheSelectedSlots)
     BankWindow* w = SecondAnswerLost(programs, 5, 6);
     ASSERT_NE(w, nullptr);
     const std::string item = programs ? "program" : "combination";
-    const std::string why = "the Triton KBD did not send " + item + " A006 when it was selected; the editor holds the " +
-                            item + " it had before";
+    // A005's answer came once A006 had been asked for: it may be A006's.
+    const std::string why = "whether the " + item + " the editor holds is " + item +
+                            " A006's cannot be told: the " + item +
+                            " the editor holds came in answer to a request made before " + item +
+                            " A006 was selected, whose own answer may have been lost";
     const Bytes a006 = Slot(programs, 6), a007 = Slot(programs, 7);
     const Bytes copied = programs ? s.app.State().Copies.Programs().Slot(0) : s.app.State().Copies.Combis().Slot(0);
     QAction* copy = MenuItem(w->mnuEdit, "&Copy");
@@ -202,8 +210,8 @@ TEST_F(SelectionActsTest, AnotherSelectionsAnswerIsNeverTakenAsTheSelectedSlots)
 
 // A009 loaded, A010 clicked and its answer lost: SEND refuses naming A010 and
 // stores nothing; a current program of the same content coming back from the
-// program's own send (an audition's loop-back) or taken by another entry
-// leaves the mark, so Copy still refuses.
+// program's own send of the program being edited leaves the mark, so Copy
+// still refuses, saying the editor holds the program it had before.
 TEST_F(SelectionActsTest, ProgramsOfTheSameContentDoNotClearTheMark) {
   Qmain main(s.app, commands);
   s.app.Modes().SetMode(s.app.Profile().Modes.Program);
@@ -226,13 +234,138 @@ TEST_F(SelectionActsTest, ProgramsOfTheSameContentDoNotClearTheMark) {
       << Said()[0];
   EXPECT_EQ(Slot(true, 10), a010);
   // The program's own send of the program being edited, looped back.
-  s.app.Midi().SendCurrentProgramDump(a009, "the program \"A009\" was auditioned");
+  s.app.Midi().SendCurrentProgramDump(a009, "the program being edited was sent");
   s.Pump();
   test::PastDeadlinesAndLate(s.app);
   s.prompts.Messages.clear();
   MenuItem(w->mnuEdit, "&Copy")->trigger();
   EXPECT_EQ(Said(), Words{"This program was not copied: the Triton KBD did not send program A010 when it was "
                           "selected; the editor holds the program it had before."});
+}
+
+// A009 answered, A010 clicked and its answer lost, then a whole program the
+// user chooses put into the editor (File > Load Single Program, a snapshot
+// auditioned): it is the user's own. The status word goes, A010's answer
+// coming late does not replace it, and Write, Copy and SEND take it into
+// A010 without a word.
+TEST_F(SelectionActsTest, AProgramTheUserPutsIntoTheEditorIsTheirs) {
+  Qmain main(s.app, commands);
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  InstallToolWindows(s.app, nullptr);
+  HookToolWindows(s.app);
+  s.app.Modes().SetMode(s.app.Profile().Modes.Program);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  const Bytes stabber = test::WithName(Slot(true, 12), "Noisy Stabber");
+  const std::filesystem::path file = s.dir.path() / "stabber.t_p";
+  ASSERT_TRUE(WriteWholeFile(file, stabber));
+  const Bytes snapped = test::WithName(Slot(true, 13), "Snapped");
+  const struct {
+    const char* road;
+    Bytes put;
+    std::function<void()> take;
+  } roads[] = {
+      {"File > Load Single Program", stabber,
+       [&] {
+         QAction* load = nullptr;
+         for (QAction* a : w->mnuFile->actions())
+           if (a->text().startsWith("Load Single")) load = a;
+         ASSERT_NE(load, nullptr);
+         chooser.Answers = {file.string(), std::nullopt};
+         load->trigger();
+         chooser.Answers.clear();
+       }},
+      {"a snapshot auditioned", snapped,
+       [&] {
+         s.app.Keyboard().BuildCurrentProgram = [&snapped] { return snapped; };
+         s.app.Keyboard().AddSnapshot();
+         s.app.Windows().Show(WindowId::SNAP);
+         auto* snap = dynamic_cast<SNAP*>(s.app.Windows().Loaded(WindowId::SNAP));
+         ASSERT_NE(snap, nullptr);
+         ASSERT_TRUE(QTest::qWaitForWindowActive(snap));
+         snap->Refill();
+         QTest::mouseClick(snap->SnGrid->viewport(), Qt::LeftButton, {},
+                           snap->SnGrid->visualRect(snap->SnGrid->model()->index(0, 1)).center());
+         snap->hide();
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    w->activateWindow();
+    s.Pump();
+    Select(w, true, 9);
+    s.Pump();
+    Select(w, true, 10);
+    const std::vector<Bytes> late = s.HoldAnswers();
+    ASSERT_EQ(late.size(), 1u);
+    test::PastDeadlines(s.app);
+    EXPECT_NE(s.app.State().Status.StatC.find("A010"), std::string::npos) << s.app.State().Status.StatC;
+    s.prompts.Messages.clear();
+    road.take();
+    s.Pump();
+    EXPECT_EQ(Edited(true), road.put);
+    EXPECT_EQ(s.app.Midi().SelectionFault(true), "");
+    s.Give(late);
+    EXPECT_EQ(Edited(true), road.put);
+    Write(10, false);
+    s.Pump();
+    EXPECT_EQ(Slot(true, 10), road.put);
+    EXPECT_EQ(s.standIn.Image.Program(0, 10), road.put);
+    MenuItem(w->mnuEdit, "&Copy")->trigger();
+    EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), road.put);
+    main.ToolbarButton("SENDdump")->trigger();
+    s.Pump();
+    EXPECT_EQ(s.standIn.CurrentProgram, road.put);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+  }
+}
+
+// A005 clicked and its answer lost, A006 clicked: A006's answer, taken by
+// A005's entry, is loaded. The status word and Copy say alike that whether
+// the editor holds A006's program cannot be told; the program edit pages
+// opened ask again, and their answer (which may be one the instrument sent
+// of itself) leaves them agreeing still. A006 selected again and answered,
+// Copy takes it.
+TEST_F(SelectionActsTest, AnAnswerThatMayBeTheSlotsOwnCannotBeTold) {
+  Qmain main(s.app, commands);
+  s.app.Modes().SetMode(s.app.Profile().Modes.Program);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  Select(w, true, 5);
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);  // lost
+  test::Elapse(s.app, 60);
+  Select(w, true, 6);
+  s.Pump();
+  const Bytes a006 = Slot(true, 6);
+  EXPECT_EQ(Edited(true), a006);
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  s.prompts.Messages.clear();
+  QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  EXPECT_EQ(Said(), Words{"This program was not copied: whether the program the editor holds is program A006's cannot "
+                          "be told: the program the editor holds came in answer to a request made before program A006 "
+                          "was selected, whose own answer may have been lost."});
+  test::PastLate(s.app);
+  s.prompts.Messages.clear();
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  s.Pump();
+  EXPECT_EQ(Edited(true), a006);
+  EXPECT_EQ(s.app.State().Status.StatC, " Program A006: whether the editor holds it cannot be told");
+  copy->trigger();
+  ASSERT_EQ(Said().size(), 1u);
+  EXPECT_NE(Said()[0].find("cannot be told"), std::string::npos) << Said()[0];
+  s.prompts.Messages.clear();
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
+  Select(w, true, 8);
+  Select(w, true, 6);
+  s.Pump();
+  copy->trigger();
+  EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), a006);
+  EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 // A slider change (its ACK lost), then WRITE without the WRITE command, which

@@ -1,0 +1,93 @@
+#include "midi/slot_selections.h"
+
+#include "app/app_state.h"
+#include "app/triton_image.h"
+
+namespace pel {
+
+std::string SlotSelections::Slot(bool programs) const {
+  const EditState& e = state_.Edit;
+  return std::string(programs ? "program " : "combination ") +
+         ImageSlotName(state_.Profile, programs, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
+                       programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
+}
+
+void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m = Marked{ticket, false, false, false, 0, m.putAfter};
+}
+
+void SlotSelections::ProgramChanged() {
+  const std::uint64_t newest =
+      conversation_ && !conversation_->Entries().empty() ? conversation_->Entries().back().Ticket : 0;
+  for (Marked& m : marks_)
+    if (m.ticket != 0 && !m.changed) {
+      m.changed = true;
+      m.changedAfter = newest;
+    }
+}
+
+void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
+  Marked& m = marks_[programs ? 0 : 1];
+  if (m.ticket == 0) return;
+  // Only the answer the selection's own entry took is known to be the
+  // slot's. One taken by an earlier request's entry may be the slot's or
+  // that request's; one taken by a later request's, or by none (the
+  // instrument sent it of itself), may be the slot's or one the instrument
+  // sent of itself: which cannot be told.
+  if (taken.Matched && taken.Ticket == m.ticket) {
+    m = Marked{0, false, false, false, 0, m.putAfter};
+    return;
+  }
+  const bool earlier = taken.Matched && taken.Ticket < m.ticket;
+  if (!m.mayBe && !m.other) (earlier ? m.mayBe : m.other) = true;
+  // Said where the selection's own missing answer would be said: at its
+  // deadline, or now.
+  std::string word = Slot(programs);
+  word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  word = " " + word + ": whether the editor holds it cannot be told";
+  if (conversation_) conversation_->SayUnanswered(m.ticket, word);
+  if (Status && !(conversation_ && conversation_->Waiting(m.ticket))) Status(word);
+}
+
+bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  return taken.Matched && taken.Of == nullptr && taken.Ticket <= m.putAfter;
+}
+
+void SlotSelections::UserPut(bool programs) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m = Marked{0, false, false, false, 0, m.putAfter};
+  if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
+}
+
+void SlotSelections::SlotLoaded(bool programs) {
+  Marked& m = marks_[programs ? 0 : 1];
+  m = Marked{0, false, false, false, 0, m.putAfter};
+}
+
+std::string SlotSelections::Fault(bool programs) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  if (m.ticket == 0) return {};
+  const std::string item = programs ? "program" : "combination";
+  const std::string slot = Slot(programs);
+  const std::string model = "the " + state_.Profile.ModelName;
+  const bool waiting = conversation_ && conversation_->Waiting(m.ticket);
+  if (m.mayBe || m.other) {
+    const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
+                                            slot + " was selected, whose own answer may have been lost"
+                                      : model + " sent the " + item + " the editor holds after " + slot +
+                                            " was selected, but not in answer to its request (it may have " +
+                                            "sent it of itself)";
+    if (waiting)
+      return model + " has not yet sent " + slot + ", selected in the bank window, and " + taken +
+             ": whether it is " + slot + "'s cannot be told";
+    return "whether the " + item + " the editor holds is " + slot + "'s cannot be told: " + taken;
+  }
+  if (waiting)
+    return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
+           " it had before";
+  return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+}
+
+}  // namespace pel

@@ -1,0 +1,94 @@
+// The slot selected in a bank window for the current program (combination),
+// and whether the item the editor holds may be taken as that slot's: the
+// selection's own state, kept here alone. A click sends a bank select, a
+// program change and a request for the current item; the request is no
+// act's (answers of its kind may go to another such request), so what the
+// editor holds afterwards is told by which request's entry took the answer
+// loaded:
+// - the selection's own entry: the slot's own;
+// - an entry of a request sent before it (an earlier click, the edit pages'
+//   request) whose own answer may have been lost: it may be the slot's, or
+//   the earlier request's; which cannot be told;
+// - no request's, or a later request's (the program edit pages', a GET's):
+//   it may be the slot's, or what the instrument sent of itself (its panel)
+//   or after another program change; which cannot be told either;
+// - none yet: the editor holds the item it had before.
+// A whole item the user puts into the editor (a single-item file, an
+// audition, a snapshot, a genetics program, the slot itself replaced) is the
+// user's own: it may be written, sent or copied into the selected slot, and
+// an answer to a request sent before it no longer replaces it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/conversation.h"
+
+namespace pel {
+
+struct AppState;
+
+class SlotSelections {
+ public:
+  explicit SlotSelections(const AppState& state) : state_(state) {}
+  void SetConversation(Conversation* conversation) { conversation_ = conversation; }
+  // The status line.
+  std::function<void(const std::string& text)> Status;
+
+  // A bank window selected the current slot and asked for its item with the
+  // request of `ticket` (0: none is owed, its answer came while it went out,
+  // or nothing reaches the instrument).
+  void Asked(bool programs, std::uint64_t ticket);
+  // The editor loaded a current program or combination dump from the
+  // instrument, taken by the conversation as `taken`.
+  void AnswerLoaded(bool programs, const Conversation::Taken& taken);
+  // Whether an answer taken as `taken` asked for the current item before the
+  // user put one of their own into the editor: it is not loaded over it.
+  bool Superseded(bool programs, const Conversation::Taken& taken) const;
+  // The user put a whole item of their own into the editor.
+  void UserPut(bool programs);
+  // A program change went out (the external keyboard's, another road's), or
+  // the ports changed (what was held, the selection's own request perhaps,
+  // was not sent): the instrument's current item may no longer be, or may
+  // never have become, the slot selected.
+  void ProgramChanged();
+  // The editor holds the selected slot's own record, loaded from the
+  // editor's image (off line).
+  void SlotLoaded(bool programs);
+
+  // The request the selection waits on while the editor does not hold the
+  // slot's own item (0: it does, or holds the user's own).
+  std::uint64_t Mark(bool programs) const { return marks_[programs ? 0 : 1].ticket; }
+  // Why the item being edited is not to be taken as the selected slot's,
+  // "" when it may be: "the Triton KBD did not send program A010 when it was
+  // selected; the editor holds the program it had before".
+  std::string Fault(bool programs) const;
+
+ private:
+  struct Marked {
+    std::uint64_t ticket = 0;
+    // An answer to a request sent before the selection's was loaded: it may
+    // be the slot's item or that request's.
+    bool mayBe = false;
+    // One that answered no request, or asked for after another program
+    // change, was loaded.
+    bool other = false;
+    // A program change went out after the selection's request: only an
+    // answer to a request sent before it (up to `changedAfter`, the newest
+    // entry then) can be the slot's.
+    bool changed = false;
+    std::uint64_t changedAfter = 0;
+    // The newest entry of the conversation when the user last put an item
+    // of their own into the editor.
+    std::uint64_t putAfter = 0;
+  };
+  std::string Slot(bool programs) const;
+
+  const AppState& state_;
+  Conversation* conversation_ = nullptr;
+  std::array<Marked, 2> marks_;
+};
+
+}  // namespace pel
