@@ -506,7 +506,7 @@ TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
   delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
 }
 
-// Sequence data requested from the instrument open the song chooser, which
+// Sequence data asked for from the instrument open the song chooser, which
 // finds a song set-up in them by its name and makes it the current one.
 TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
   app.Modes().SelectMode(2);
@@ -530,7 +530,7 @@ TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
     found = chooser->Label2->text().toStdString();
     QTest::mouseClick(chooser->Command2, Qt::LeftButton);
   });
-  app.Midi().RequestDump(0x18, 0, 0);
+  ASSERT_TRUE(RequestSequenceData(app, nullptr));  // Sequencer mode's GET
   EXPECT_TRUE(shown);
   EXPECT_EQ(rec::Get(app.State().Transfers.LastSequencerDump, 5), 0x48);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"OLD SONG not found!"});

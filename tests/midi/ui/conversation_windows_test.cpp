@@ -8,6 +8,8 @@
 // refused; an act that steps on ACKs waits for no other; every wait ends at
 // a deadline that counts the wire, said once, and what comes after it
 // changes nothing.
+#include <QDialog>
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1024,12 +1026,18 @@ TEST_F(ConversationWindowsTest, GetAskedAgainPastItsDeadlineGoesOutAtOnce) {
   const std::vector<Bytes> data = s.HoldAnswers();
   ASSERT_EQ(data.size(), 1u);
   test::Elapse(s.app, 3000);
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    // The song chooser is modal: seen, then closed as the user would.
+    auto* chooser = dynamic_cast<QDialog*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+    chosen = chooser && chooser->isVisible();
+    if (chooser) chooser->reject();
+  });
   s.Give(data);
   EXPECT_FALSE(receiving->isVisible());
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
   EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
-  auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
-  EXPECT_TRUE(chooser && chooser->isVisible());
+  EXPECT_TRUE(chosen);
   EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
@@ -1101,7 +1109,8 @@ TEST_F(ConversationWindowsTest, ASynchronisedKitSendWaitsForEachKitsTimeOnTheWir
 // request waits until F005's and F006's have left the record (either could
 // take its answer); F006's program is loaded though F005's entry took it.
 // The copy then takes its own answer: the copy buffer holds F006, nothing is
-// said in a window, and the status line says a selection went unanswered.
+// said in a window, and the status line says that whether the editor holds
+// F006's program cannot be told.
 TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   BankWindow* w = test::ShownBankWindow(s.app, false);
   ASSERT_NE(w, nullptr);
@@ -1125,7 +1134,8 @@ TEST_F(ConversationWindowsTest, OneLostSelectionAnswerShiftsNoLaterAnswer) {
   EXPECT_EQ(Pending().Waiting(), kPendingMossCopy);
   EXPECT_EQ(s.app.Talk().HeldCount(), 1u);
   test::PastDeadlines(s.app);
-  EXPECT_EQ(s.app.State().Status.StatC, " Program F006 not received when selected");
+  // F005's entry took the answer loaded: it may be F006's or F005's own.
+  EXPECT_EQ(s.app.State().Status.StatC, " Program F006: whether the editor holds it cannot be told");
   EXPECT_TRUE(s.replies.empty());
   test::PastLate(s.app);
   s.Pump();

@@ -451,18 +451,19 @@ TEST_F(ReceiveRunWindowsTest, ARunsStepIsTimedFromItsOwnRequest) {
     EXPECT_FALSE(ReceiveWindowShown());
 
     StartReceive(c.show, c.small);
-    EXPECT_TRUE(s.replies.empty()) << "the run's request waits behind the late one";
-    test::Elapse(s.app, 3000);
+    // The first request's deadline has passed: the run's own goes out at
+    // once, beside it, and is not held for the first one's late time.
+    ASSERT_EQ(s.replies.size(), 1u) << "the run's request went out at once";
     EXPECT_EQ(Said().size(), 1u) << Said().back();
     EXPECT_TRUE(Run().Running());
-    s.Give(late);  // the first request's answer: dropped as late
-    ASSERT_EQ(s.replies.size(), 1u) << "the run's request went out";
     const std::vector<Bytes> own = s.HoldAnswers();
     const int deadline = s.app.Talk().DeadlineMs(s.app.Talk().Entries().back().Ticket);
     test::Elapse(s.app, deadline - 10);
     EXPECT_EQ(Said().size(), 1u) << Said().back();
+    // The same data asked twice: whichever answer comes first is the run's,
+    // the other is taken as late.
+    s.Give(late);
     s.Give(own);
-    EXPECT_TRUE(Run().Running());
     // The rest of the run, answered at once, goes to its end.
     s.Pump();
     EXPECT_FALSE(Run().Running());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QTimer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -33,6 +35,7 @@
 #include "support/standin_midi_system.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
+#include "midi/small_transfers.h"
 
 namespace pel {
 namespace {
@@ -322,7 +325,11 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
 
   // "Receiving..." closes when the sequence data arrive.
   s.app.Windows().Show(WindowId::REC_SM);
-  s.app.Midi().RequestDump(0x18, 0, 0);
+  QTimer::singleShot(0, [this] {
+    // The song chooser that the data open is modal: closed as the user would.
+    if (auto* chooser = dynamic_cast<QDialog*>(s.app.Windows().Loaded(WindowId::Song_Sel))) chooser->reject();
+  });
+  ASSERT_TRUE(RequestSequenceData(s.app, nullptr));
   s.Pump();
   EXPECT_FALSE(Window<REC_SM>(WindowId::REC_SM)->isVisible());
 
