@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
@@ -253,19 +254,6 @@ void ReceiveRun::Answered(std::uint64_t ticket, const Reply& reply) {
   Next();
 }
 
-namespace {
-
-// "A, B and C"
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
-    text += items[k];
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string ReceiveRun::NotReceived(bool fromStep) const {
   const ModelProfile& p = state_.Profile;
@@ -283,7 +271,7 @@ std::string ReceiveRun::NotReceived(bool fromStep) const {
     }
     if (letters.empty()) return;
     const std::string kind = programs ? "program bank" : "combination bank";
-    parts.push_back(kind + (letters.size() > 1 ? "s " : " ") + Joined(letters));
+    parts.push_back(kind + (letters.size() > 1 ? "s " : " ") + JoinedNames(letters));
   };
   const bool small = small_;
   const auto itemsLeft = [&](int last) { return small && item_ < last; };
@@ -328,7 +316,7 @@ std::string ReceiveRun::NotReceived(bool fromStep) const {
     case Part::None:
       break;
   }
-  return Joined(parts);
+  return JoinedNames(parts);
 }
 
 void ReceiveRun::Next() {
