@@ -273,7 +273,7 @@ void Conversation::Unindex(const Entry& e) {
 }
 
 void Conversation::NoLongerLive(Entry& e) {
-  if (!e.Held) Remove(acted_, e);
+  if (!e.Held()) Remove(acted_, e);
 }
 
 bool Conversation::OthersOwed(const Entry& e) const {
@@ -294,9 +294,9 @@ bool Conversation::OthersOwed(const Entry& e) const {
 }
 
 bool Conversation::AskedAgain(const Entry& before, const Entry& e) const {
-  if (e.Expects.Kind == Answer::Ack || e.Expects.Kind == Answer::None || !e.By || e.Abandoned || e.By->InOrder())
+  if (e.Expects.Kind == Answer::Ack || e.Expects.Kind == Answer::None || !e.By || e.ActEnded() || e.By->InOrder())
     return false;
-  return before.By && before.Expired && !before.Held && !before.KeptOpen && !before.PortsChanged &&
+  return before.By && before.Overdue() && !before.Held() && !before.KeptOpen() && !before.PortsChanged() &&
          before.Expects.Kind == e.Expects.Kind && before.Expects.Number == e.Expects.Number &&
          before.ChangesBefore == changes_;
 }
@@ -323,18 +323,18 @@ bool Conversation::MustWait(const Entry& e) const {
   // another request, nor another's to it, and an entry whose act has ended
   // takes no answer owed to a later request (but the same request asked
   // again past its deadline is sent beside it, and takes its answer).
-  if (e.By && !e.Abandoned) return e.By->InOrder() ? OthersOwed(e) : OwedBefore(e);
+  if (e.By && !e.ActEnded()) return e.By->InOrder() ? OthersOwed(e) : OwedBefore(e);
   return OldestIn(acted_, e.Expects) != 0 || OldestIn(ended_, e.Expects) != 0;
 }
 
 void Conversation::Erase(std::deque<Entry>::iterator it) {
-  if (it->Held) {
+  if (it->Held()) {
     const std::uint64_t ticket = it->Ticket;
     const auto h = std::find_if(held_.begin(), held_.end(), [ticket](const Held& m) { return m.Ticket == ticket; });
     if (h != held_.end()) held_.erase(h);
   } else {
     Unindex(*it);
-    const std::pair<std::int64_t, std::uint64_t> due{it->Expired ? it->DropAt : it->Deadline, it->Ticket};
+    const std::pair<std::int64_t, std::uint64_t> due{it->Overdue() ? it->DropAt : it->Deadline, it->Ticket};
     if (!due_.empty() && *due_.begin() == due) due_.erase(due_.begin());
     else due_.erase(due);
   }
@@ -357,7 +357,7 @@ std::uint64_t Conversation::Joinable(const Owed& owed) const {
   // have changed the answer it will bring.
   // Past its deadline it is not joined: the instrument stayed silent, and
   // a request asked again then is sent anew once its late time is over.
-  if (!e || !e->By || !e->Abandoned || e->Expired || e->KeptOpen || e->PortsChanged ||
+  if (!e || !e->By || !e->ActEnded() || e->Overdue() || e->KeptOpen() || e->PortsChanged() ||
       e->ChangesBefore != changes_ || e->Expects.Number != owed.Number)
     return 0;
   return e->Ticket;
@@ -367,13 +367,13 @@ void Conversation::Join(std::uint64_t ticket, const std::string& what) {
   Entry& e = *Locate(ticket);
   // Before its deadline: the new act waits until then.
   Remove(ended_, e);
-  e.Abandoned = false;
+  e.Over = Entry::Ended::No;
   e.By = asking_;
+  e.Tag = askTag_;
   if (!what.empty()) e.What = what;
   e.AskId = askId_;
   askedTicket_ = ticket;
   Add(acted_, e);
-  e.By->Entered(ticket);
   Reschedule();
 }
 
@@ -402,11 +402,11 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
     e.AskId = askId_;
     if (asking_ && askedTicket_ == 0) {
       e.By = asking_;
+      e.Tag = askTag_;
       askedTicket_ = ticket;
     }
     entries_.push_back(std::move(e));
     if (entries_.size() > kMaxEntries) MakeRoom();
-    if (asking_ && askedTicket_ == ticket) asking_->Entered(ticket);
   }
   // What an earlier request still in the record could take the answer of
   // waits for it; and whatever is sent after a held message waits with it.
@@ -437,8 +437,8 @@ void Conversation::MakeRoom() {
   // The oldest entry no act waits on (never the newest, being entered).
   const auto last = std::prev(entries_.end());
   for (auto it = entries_.begin(); it != last; ++it) {
-    if (it->By && !it->Abandoned) continue;
-    const bool held = it->Held;
+    if (it->By && !it->ActEnded()) continue;
+    const bool held = it->Held();
     Erase(it);
     // A held message dropped is counted in the held messages' word.
     if (held) ++notSent_;
@@ -466,7 +466,7 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
     std::int64_t after = outputFree_;
     for (auto b = it; b != entries_.begin();) {
       --b;
-      if (!b->Held && !b->Expired && !b->PortsChanged) {
+      if (!b->Held() && !b->Overdue() && !b->PortsChanged()) {
         after = std::max(after, b->ArrivesBy);
         break;
       }
@@ -481,7 +481,7 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
         for (const std::uint64_t t : numbered != index.ByNumber.end() ? numbered->second : index.All)
           if (Entry* before = Find(t); before && AskedAgain(*before, e)) before->AskedAgainBy = e.Ticket;
     }
-    e.Held = false;
+    e.At = Entry::Stage::Owed;
     e.SentAt = now;
     e.Deadline = e.ArrivesBy + kAckTimeoutMs;
     e.DropAt = e.Deadline + (e.Deadline - now);
@@ -494,19 +494,43 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
   if (Output) Output(message);
 }
 
-std::uint64_t Conversation::Ask(Asker& asker, const std::function<void()>& send) {
+std::uint64_t Conversation::Ask(Asker& asker, const std::function<void()>& send, std::uint64_t tag) {
   Asker* const before = asking_;
-  const std::uint64_t beforeTicket = askedTicket_;
-  const std::uint64_t beforeAsk = askId_;
+  const std::uint64_t beforeTicket = askedTicket_, beforeTag = askTag_, beforeAsk = askId_;
   asking_ = &asker;
   askedTicket_ = 0;
+  askTag_ = tag;
   askId_ = nextAskId_++;
   if (send) send();
   const std::uint64_t ticket = askedTicket_;
   asking_ = before;
   askedTicket_ = beforeTicket;
+  askTag_ = beforeTag;
   askId_ = beforeAsk;
   return ticket;
+}
+
+void Conversation::End(const Asker& asker, std::uint64_t tag) {
+  // Entries past their deadline that the act still counted (an element a
+  // send went past) end too: their answers are late from now on.
+  std::vector<std::uint64_t> tickets;
+  for (const Entry& e : entries_)
+    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
+  for (const std::uint64_t t : tickets) Abandon(t);
+}
+
+void Conversation::Stop(const Asker& asker, std::uint64_t tag) {
+  std::vector<std::uint64_t> tickets;
+  for (const Entry& e : entries_)
+    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
+  for (const std::uint64_t t : tickets) Cancel(t);
+}
+
+std::vector<Conversation::Owing> Conversation::OwedTo(const Asker& asker, std::uint64_t tag) const {
+  std::vector<Owing> owing;
+  for (const Entry& e : entries_)
+    if (e.By == &asker && Live(e) && (tag == kEveryTag || e.Tag == tag)) owing.push_back({e.Ticket, e.Tag, !e.Held()});
+  return owing;
 }
 
 Conversation::Taken Conversation::Take(std::string_view message) {
@@ -523,8 +547,8 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     // (a universal identity request is never refused by one). Sent entries
     // come before held ones.
     const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                 [](const Entry& e) { return e.Held || e.Expects.Kind != Answer::Identity; });
-    oldest = it != entries_.end() && !it->Held ? it->Ticket : 0;
+                                 [](const Entry& e) { return e.Held() || e.Expects.Kind != Answer::Identity; });
+    oldest = it != entries_.end() && !it->Held() ? it->Ticket : 0;
   }
   if (const std::uint64_t ticket = oldest; ticket != 0) {
     auto it = Locate(ticket);
@@ -542,15 +566,16 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Matched = true;
     taken.Refused = refusal;
     taken.Ticket = it->Ticket;
+    taken.Tag = it->Tag;
     // Named only where a word may need it: a refusal, a late answer.
-    taken.What = refusal || it->Expired || it->Abandoned ? Named(*it) : it->What;
+    taken.What = refusal || it->Overdue() || it->ActEnded() ? Named(*it) : it->What;
     taken.Function = it->Function;
-    taken.Late = it->Expired || it->Abandoned;
+    taken.Late = it->Overdue() || it->ActEnded();
     taken.By = taken.Late ? nullptr : it->By;
     // A request for data that went out through ports since changed is as
     // an ended act's: its answer, come through the reopened ports, changes
     // nothing (a selection's program is not loaded nor its mark cleared).
-    taken.Owned = it->By != nullptr || (it->PortsChanged && it->Expects.Kind != Answer::Ack);
+    taken.Owned = it->By != nullptr || (it->PortsChanged() && it->Expects.Kind != Answer::Ack);
     taken.Of = it->By;
     if (taken.Late) {
       ++late_;
@@ -574,12 +599,11 @@ Conversation::Taken Conversation::Take(std::string_view message) {
 void Conversation::EndEntry(Entry& e) {
   NoLongerLive(e);
   const bool was = Ended(e);
-  e.Abandoned = true;
-  if (e.Held) return;
-  if (e.KeptOpen) {
+  if (e.Over == Entry::Ended::No) e.Over = Entry::Ended::ByAct;
+  if (e.Held()) return;
+  if (e.KeptOpen()) {
     // Its deadline is long past: it lingers from now as a late entry does.
-    e.KeptOpen = false;
-    e.Expired = true;
+    e.At = Entry::Stage::Overdue;
     e.DropAt = clock_.NowMs() + std::max<std::int64_t>(0, e.Deadline - e.SentAt);
     due_.insert({e.DropAt, e.Ticket});
   }
@@ -589,7 +613,7 @@ void Conversation::EndEntry(Entry& e) {
 void Conversation::Abandon(std::uint64_t ticket) {
   const auto it = Locate(ticket);
   if (it == entries_.end()) return;
-  const bool keptOpen = it->KeptOpen;
+  const bool keptOpen = it->KeptOpen();
   EndEntry(*it);
   if (keptOpen) {
     Reschedule();
@@ -597,7 +621,7 @@ void Conversation::Abandon(std::uint64_t ticket) {
   }
   // A request still held asks for what no act waits for any more: it is
   // not sent.
-  if (it->Held && it->Expects.Kind != Answer::Ack) {
+  if (it->Held() && it->Expects.Kind != Answer::Ack) {
     Erase(it);
     if (!running_) {
       ReleaseHeld();
@@ -641,15 +665,13 @@ void Conversation::HeldChanged() {
 
 bool Conversation::KeepOpen(std::uint64_t ticket) {
   const auto it = Locate(ticket);
-  if (it == entries_.end() || it->Held || it->Abandoned) return false;
-  if (it->KeptOpen) return true;
-  it->KeptOpen = true;
+  if (it == entries_.end() || it->Held() || it->ActEnded()) return false;
+  if (it->KeptOpen()) return true;
+  const bool overdue = it->Overdue();
+  it->At = Entry::Stage::KeptOpen;
   due_.erase({it->Deadline, ticket});
   due_.erase({it->DropAt, ticket});
-  if (it->Expired) {
-    it->Expired = false;
-    if (!it->Abandoned) Remove(ended_, *it);
-  }
+  if (overdue && !it->ActEnded()) Remove(ended_, *it);
   if (Live(*it)) Add(acted_, *it);
   if (!running_) {
     ReleaseHeld();
@@ -666,18 +688,18 @@ void Conversation::Withdraw(std::uint64_t ticket) {
 
 void Conversation::Reset(const std::string& cause) {
   const std::string why = cause + " before " + Instrument() + " answered";
-  std::vector<std::pair<Asker*, std::uint64_t>> told;
+  std::vector<std::pair<Asker*, Lapse>> told;
   for (const Entry& e : entries_)
-    if (Live(e)) told.emplace_back(e.By, e.Ticket);
+    if (Live(e)) told.emplace_back(e.By, Lapse{e.Ticket, e.Tag, why, !e.Held(), true, DeadlineMs(e.Ticket)});
   const std::size_t held = held_.size();
   // What was held never went out: it leaves. What went out through the old
   // ports stays, ended, for its late time: an answer to it that still comes
   // is taken by it as late.
   held_.clear();
-  std::erase_if(entries_, [](const Entry& e) { return e.Held; });
+  std::erase_if(entries_, [](const Entry& e) { return e.Held(); });
   for (Entry& e : entries_) {
     EndEntry(e);
-    e.PortsChanged = true;
+    e.Over = Entry::Ended::ByPorts;
   }
   outputFree_ = clock_.NowMs();
   if (!running_) Reschedule();
@@ -689,50 +711,45 @@ void Conversation::Reset(const std::string& cause) {
   if (held > 0 && Status)
     Status(" " + std::to_string(held) + (held == 1 ? " message" : " messages") + " to " + Instrument() +
            " not sent: " + cause);
-  for (const auto& [by, ticket] : told) by->Expired(ticket, why);
+  for (const auto& [by, lapse] : told) by->Expired(lapse);
 }
 
 bool Conversation::Waiting(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
-  return e && !e->Expired && !e->Abandoned;
+  return e && !e->Overdue() && !e->ActEnded();
 }
 
 bool Conversation::Sent(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
-  return e && !e->Held;
+  return e && !e->Held();
 }
 
-bool Conversation::EndedByPorts(std::uint64_t ticket) const {
-  const Entry* e = Find(ticket);
-  return !e || e->PortsChanged;
+bool Conversation::Sent(const Asker& asker, std::uint64_t tag) const {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if (it->By == &asker && it->Tag == tag) return !it->Held();
+  return false;
 }
 
 int Conversation::DeadlineMs(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
   if (!e) return 0;
-  if (e->Held) return WireMs(e->Expects.Bytes) + kAckTimeoutMs;
+  if (e->Held()) return WireMs(e->Expects.Bytes) + kAckTimeoutMs;
   return static_cast<int>(e->Deadline - e->SentAt);
 }
 
-int Conversation::AddAckAct(std::function<std::string()> running) {
-  ackActs_.emplace_back(nextAckAct_, std::move(running));
-  return nextAckAct_++;
+void Conversation::Enrol(Asker& asker) {
+  if (std::find(acts_.begin(), acts_.end(), &asker) == acts_.end()) acts_.push_back(&asker);
 }
 
-void Conversation::RemoveAckAct(int id) {
-  ackActs_.erase(std::remove_if(ackActs_.begin(), ackActs_.end(), [id](const auto& a) { return a.first == id; }),
-                 ackActs_.end());
-}
-
-std::string Conversation::AckActRunning(int except) const {
-  for (const auto& [id, running] : ackActs_) {
-    if (id == except || !running) continue;
-    if (std::string name = running(); !name.empty()) return name;
+std::string Conversation::AckActRunning(const Asker* except) const {
+  for (const Asker* act : acts_) {
+    if (act == except) continue;
+    if (std::string name = act->AckActName(); !name.empty()) return name;
   }
   return {};
 }
 
-std::string Conversation::BusyWith(int except) const {
+std::string Conversation::BusyWith(const Asker* except) const {
   const std::string act = AckActRunning(except);
   return act.empty() ? std::string() : Instrument() + " has not yet answered " + act;
 }
@@ -744,6 +761,7 @@ void Conversation::Forget(Asker& asker) {
       e.By = nullptr;
     }
   if (asking_ == &asker) asking_ = nullptr;
+  std::erase(acts_, &asker);
 }
 
 void Conversation::SayHeld() {
@@ -751,7 +769,7 @@ void Conversation::SayHeld() {
   // What the first message held waits for.
   std::string word = " Waiting for " + Instrument() + "'s answer";
   if (const Entry* e = held_.front().Ticket ? Find(held_.front().Ticket) : nullptr) {
-    const bool own = e->By && !e->Abandoned;
+    const bool own = e->By && !e->ActEnded();
     std::uint64_t blocker = own ? OldestIn(sent_, e->Expects) : OldestIn(acted_, e->Expects);
     if (!own) {
       const std::uint64_t late = OldestIn(ended_, e->Expects);
@@ -793,7 +811,7 @@ void Conversation::SayUnanswered(std::uint64_t ticket, const std::string& word) 
   Entry* e = Find(ticket);
   if (!e || e->By) return;
   e->UnansweredWord = word;
-  if (e->Expired && !e->Abandoned) SayAnswerWord(word);
+  if (e->Overdue() && !e->ActEnded()) SayAnswerWord(word);
 }
 
 std::string Conversation::Unanswered(const Entry& e) const {
@@ -822,26 +840,25 @@ void Conversation::RunDue() {
   running_ = true;
   const std::int64_t now = clock_.NowMs();
   // Deadlines first (oldest first), then the late entries whose time is up.
-  std::vector<std::pair<Asker*, std::uint64_t>> told;
-  // Their words, while their entries are there to count their deadlines
-  // (a clock moved past their late time too drops them in this pass).
-  std::vector<std::string> whys;
+  // Told with what they are, while their entries are there to tell it (a
+  // clock moved past their late time too drops them in this pass).
+  std::vector<std::pair<Asker*, Lapse>> told;
   std::string unanswered;
   while (!due_.empty() && due_.begin()->first <= now) {
     const std::uint64_t ticket = due_.begin()->second;
     due_.erase(due_.begin());
     const auto it = Locate(ticket);
     if (it == entries_.end()) continue;
-    if (!it->Expired) {
+    if (!it->Overdue()) {
       NoLongerLive(*it);
       if (!Ended(*it)) Add(ended_, *it);
-      it->Expired = true;
+      it->At = Entry::Stage::Overdue;
       ++expired_;
       due_.insert({it->DropAt, ticket});
-      if (it->By && !it->Abandoned) {
-        told.emplace_back(it->By, ticket);
-        whys.push_back(NoAnswer(ticket));
-      } else if (!it->By && !it->Abandoned) {
+      if (it->By && !it->ActEnded()) {
+        const int ms = DeadlineMs(ticket);
+        told.emplace_back(it->By, Lapse{ticket, it->Tag, NoAnswerWithin(ms), true, false, ms});
+      } else if (!it->By && !it->ActEnded()) {
         unanswered = Unanswered(*it);
       }
       continue;
@@ -862,7 +879,7 @@ void Conversation::RunDue() {
   // A request no act waits on (a selection's) is said where the user looks
   // for what the instrument did.
   if (!unanswered.empty()) SayAnswerWord(unanswered);
-  for (std::size_t i = 0; i < told.size(); ++i) told[i].first->Expired(told[i].second, whys[i]);
+  for (const auto& [by, lapse] : told) by->Expired(lapse);
 }
 
 void Conversation::SayAnswerWord(const std::string& word) {

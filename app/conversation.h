@@ -1,71 +1,47 @@
-// The one conversation with the instrument. SysEx answers carry no request
-// id: the instrument answers what it was asked, in the order asked. So every
-// message the program sends that the instrument answers (a dump or request,
-// a parameter change, a write request, an identity request) is entered here
-// as it goes out, in one ordered record of what is owed: the kind of answer
-// (an ACK or ERR; a dump of a kind and, where the dump carries one, its
-// number; an identity reply), its deadline and the act it belongs to (none
-// for a selection's request or a slot paste). Each answer from the
-// instrument goes to the oldest entry that expects it, and so to the act of
-// that entry only: an answer owed to an earlier request is taken by that
-// request and never completes, advances or ends a later act.
+// The one conversation with the instrument: the one book of what it owes.
 //
-// Answers of one kind cannot be told apart (two current programs, two ACKs;
-// a kit's or a slot's number tells those apart). So an act's request whose
-// answer an earlier entry still in the record could take waits (is held),
-// and every message sent after it with it, in order, until that entry is
-// answered or has left the record; and a request no act waits on (a
-// selection's, a slider's parameter change) waits for an earlier one an act
-// waits on, or one whose act has ended or whose deadline has passed. So one request an act waits on is in
-// flight at a time among those its answer could be told from, and an answer
-// the instrument never gave shifts no later answer onto an act's request or
-// away from it (answers no act waits on may go to each other: a selection's
-// program is loaded whichever selection's entry takes it). Bank selects and
-// program changes wait with the held messages too, so that nothing reaches
-// the instrument before a message the user made earlier; notes and other
-// controllers go at once.
+// SysEx answers carry no request id; the instrument answers what it was
+// asked, in the order asked. Every message the program sends that the
+// instrument answers (a dump or a request, a parameter change, the write
+// request, the identity request) is entered here as it goes out: the answer
+// it is owed (an ACK or ERR; a dump of a kind and, where it carries one, its
+// number; an identity reply), its deadline, and its act (an Asker, with the
+// act's own mark for it; none for a selection's request or a slider's
+// change). Acts keep no tickets: the conversation tells each of its entries
+// (Asker::Expired, Asker::Answered, OwedTo) and ends them in one call (End,
+// Stop).
 //
-// The deadline of an entry counts the wire: from the moment the request's
-// last byte has left (after whatever the output still had to send) and the
-// answers owed before it have arrived, plus the answer's own transfer time
-// at MIDI speed, plus the one ACK time-out. At its deadline the act that
-// waits is told (it ends, said in its own words); a request no act waits on
-// (a selection's) is said on the status line. The entry then keeps its
-// place for one more deadline at most: an answer that comes in that time is
-// taken by it, as late (its act changes nothing), so that an instrument that
-// was slow does not shift every later answer by one, and one that was off
-// does not hold the conversation for ever.
-//
-// An entry whose act has ended (its deadline passed, or the act ended
-// before it) takes no answer another request is owed: a request no act
-// waits on waits behind it as an act's does. An act's request the same as
-// one still owed whose act has ended (the same kind of answer and number, and
-// nothing sent since that could change what the instrument answers) is not
-// sent again nor held behind it: it joins that entry, whose answer, when it
-// comes, is the new request's (its deadline the old one's). One past its
-// deadline is not joined: the request is sent anew at once, beside it (the
-// ended entry holds it for none of its late time), and whichever of the two
-// answers comes first, the same for both, is the new request's; the other,
-// should it still come, is taken as late. An act that sends several requests whose answers
-// come in the order sent and are each its own (a paced Transmit: Asker::
-// InOrder) does not wait for its own earlier entries, only for others'.
-// An act the user stops (Stop, Cancel, Esc, its window closed) takes what
-// it still had held with it (Cancel): nothing of it goes out after.
-//
-// A change of the MIDI ports (or going off line) ends the conversation held
-// through the old ones: every act still owed an answer is told, in words
-// that say why, and the messages held are not sent. The requests that went
-// out through the old ports stay in the record as ended for their late
-// time, as if their acts had ended then: an answer to one of them that
-// still comes through the reopened ports (the same instrument, answering
-// what it was asked before) is taken by it as late and changes nothing,
-// never stored as an answer nobody asked for, nor given to a new request.
-// So a new request whose answer one of them could take waits behind it as
-// behind any ended entry, for no longer than its late time, counted from
-// when it was sent (not from the change); requests of other kinds and
-// numbers go at once, and none joins them (its answer may never come
-// through the new ports). The output's time is counted afresh from the
-// change.
+// The rules, each in one place below:
+// 1. Record. An answer goes to the oldest entry that expects it (an ERR: to
+//    the oldest sent), and so to that entry's act only: an answer owed to an
+//    earlier request never completes, steps or ends a later act.
+// 2. Hold. Answers of a kind cannot be told apart, so an act's request waits
+//    while an earlier entry could take its answer (an InOrder act, a paced
+//    Transmit, not for its own); a request no act waits on waits only for
+//    acts' entries and ended ones. Whatever is sent after a held message
+//    waits with it, in order: bank selects and program changes too; notes
+//    and other controllers go at once.
+// 3. Deadline. It counts the wire: from when the request's last byte has
+//    left and the answers owed before it have come, plus its answer's time
+//    at MIDI speed, plus the ACK time-out (2 s). At it the act is told (it
+//    ends in its own words); a request no act waits on is said on the status
+//    line.
+// 4. Linger. An entry past its deadline, or whose act ended, keeps its place
+//    for one more deadline: an answer in that time is taken by it as late
+//    and changes nothing, so a slow instrument shifts no later answer, and
+//    one that was off holds nothing for ever. So an answer more than twice
+//    its deadline late may still be taken by the next request of its kind.
+// 5. Join. An act's request the same as one owed whose act has ended
+//    (nothing sent since that could change the answer) joins that entry
+//    before its deadline; past it, it is sent again at once, beside it, and
+//    the first of the two answers is the new request's.
+// 6. Cancel. An act the user stops (Stop, Cancel, Esc, its window closed)
+//    takes what it still had held with it: nothing of it goes out after.
+// 7. Ports. A change of the MIDI ports (or going off line) tells every act
+//    still owed an answer, drops the held messages unsent, and keeps the
+//    entries sent as ended for their late time: an answer to one of them
+//    that still comes is taken as late, never stored nor given to a new
+//    request.
 #pragma once
 
 #include <chrono>
@@ -173,27 +149,44 @@ struct Reply {
   std::string Why;
   // The entry's name, as a refusal names it ("program A006").
   std::string What;
+  // The entry, and the mark its act gave it when it asked (Conversation::
+  // Ask): which of the act's items it is.
+  std::uint64_t Ticket = 0, Tag = 0;
 };
 
-// An act that waits in the conversation: it is told the ticket of each entry
-// it asks for as the entry is made (before its bytes go out), when an
-// entry's deadline passes with no answer, and each answer one of its
-// entries takes (the one road from an answer to its act).
+// An entry of an act that ended with no answer, as its act is told it.
+struct Lapse {
+  std::uint64_t Ticket = 0, Tag = 0;
+  // "the Triton KBD did not answer within 4 s"; "the MIDI ports changed
+  // before the Triton KBD answered".
+  std::string Why;
+  // Its message went out (false: it waited behind an earlier answer when
+  // the ports changed, and was never sent).
+  bool Sent = true;
+  // The ports changed (or the program went off line) before its answer.
+  bool ByPorts = false;
+  // Its deadline, in ms after its message was handed on.
+  int DeadlineMs = 0;
+};
+
+// An act that waits in the conversation. The conversation keeps the act's
+// entries and tells it of each: its deadline passed, or the ports changed,
+// with no answer (Expired), or its answer came (Answered, the one road from
+// an answer to its act, late ones too). The act keeps no tickets: each entry
+// carries the act's own mark for it (the Tag it asked with).
 class Asker {
  public:
   virtual ~Asker() = default;
-  virtual void Entered(std::uint64_t ticket) {}
-  // `why`: "the Triton KBD did not answer within 4 s"; "the MIDI ports
-  // changed before the Triton KBD answered" when the record was cleared
-  // (Reset).
-  virtual void Expired(std::uint64_t ticket, const std::string& why) = 0;
-  // The instrument's answer to the entry of `ticket` (a dump once the
-  // receive side has stored or refused it, an ACK, an ERR), late ones too.
-  virtual void Answered(std::uint64_t ticket, const Reply& reply) {}
+  virtual void Expired(const Lapse& lapse) = 0;
+  virtual void Answered(const Reply& reply) {}
   // True for an act whose requests of a kind are each its own and answered
   // in the order sent (a paced Transmit): its requests do not wait for its
   // own earlier entries (answered or ended), only for other requests'.
   virtual bool InOrder() const { return false; }
+  // An act that steps on ACKs names itself while it runs ("the Write into
+  // A006"; "" while it does not run): such acts run one at a time, an ACK
+  // naming no request (Conversation::BusyWith).
+  virtual std::string AckActName() const { return {}; }
 };
 
 class Conversation {
@@ -240,9 +233,21 @@ class Conversation {
   void Reset(const std::string& cause);
 
   // `asker` asks: the first message `send` sends that is owed an answer is
-  // its entry (Asker::Entered tells it the ticket before the bytes go out).
-  // Returns that ticket, 0 when `send` sent nothing owed an answer.
-  std::uint64_t Ask(Asker& asker, const std::function<void()>& send);
+  // its entry, marked `tag` (which of the act's items it is). Returns its
+  // ticket, 0 when `send` sent nothing owed an answer.
+  std::uint64_t Ask(Asker& asker, const std::function<void()>& send, std::uint64_t tag = 0);
+
+  // The act's entries (those of `tag`, or all): End as Abandon, Stop as
+  // Cancel, each of them; one call ends an act however many entries it has.
+  static constexpr std::uint64_t kEveryTag = ~std::uint64_t{0};
+  void End(const Asker& asker, std::uint64_t tag = kEveryTag);
+  void Stop(const Asker& asker, std::uint64_t tag = kEveryTag);
+  // The entries the act still waits on, oldest first.
+  struct Owing {
+    std::uint64_t Ticket = 0, Tag = 0;
+    bool Sent = false;  // false: held behind an earlier answer
+  };
+  std::vector<Owing> OwedTo(const Asker& asker, std::uint64_t tag = kEveryTag) const;
 
   // An answer from the instrument: the oldest entry that expects it takes
   // it; an ERR no entry owed an ACK takes is the refusal of the oldest
@@ -255,7 +260,7 @@ class Conversation {
     Asker* By = nullptr;  // null: the entry belongs to no act (or its act ended)
     bool Owned = false;   // an act's (ended or not), or a data request sent before the ports changed
     Asker* Of = nullptr;  // the act the entry was made for, ended or not (null: none, or forgotten)
-    std::uint64_t Ticket = 0;
+    std::uint64_t Ticket = 0, Tag = 0;
     std::string What;  // the entry's name
     int Function = 0;  // the function byte of the message the entry was made for
   };
@@ -291,11 +296,10 @@ class Conversation {
   // past its deadline, its act not ended).
   bool Waiting(std::uint64_t ticket) const;
   // Whether the entry's message went out (false while it waits behind a
-  // late answer).
+  // late answer, or once it has left the record); of an act's, the newest
+  // entry it marked `tag`.
   bool Sent(std::uint64_t ticket) const;
-  // Whether the entry was ended by a change of the ports (Reset), or has
-  // left the record: an act told Expired then ends, said with the cause.
-  bool EndedByPorts(std::uint64_t ticket) const;
+  bool Sent(const Asker& asker, std::uint64_t tag) const;
   // The entry's deadline, in ms after its message was handed on (0 for no
   // such entry), and the words of an act that ends at it: "the Triton KBD
   // did not answer within 4 s".
@@ -308,18 +312,17 @@ class Conversation {
   // "drum kit 002", "program bank B", "program A006".
   std::string NameOf(std::string_view message) const;
 
-  // The acts that step on ACKs run one at a time: an ACK names no request,
-  // and each such act steps on its own (a Write needs the instrument's edit
-  // buffer to itself, too). Each act registers what it is while it runs
-  // ("the Write into A006", "" while it does not run); a second one asked
-  // while another runs is refused aloud, naming it (AckActRunning).
-  int AddAckAct(std::function<std::string()> running);
-  void RemoveAckAct(int id);
-  // The act that runs, by its name; "" for none. `except`: the asking act.
-  std::string AckActRunning(int except = 0) const;
+  // The acts the conversation knows (each from its start to Forget). Those
+  // that step on ACKs run one at a time: an ACK names no request, and each
+  // such act steps on its own (a Write needs the instrument's edit buffer to
+  // itself, too); a second one asked while another runs is refused aloud,
+  // naming it. The act that runs (Asker::Running), "" for none; `except`:
+  // the asking act.
+  void Enrol(Asker& asker);
+  std::string AckActRunning(const Asker* except = nullptr) const;
   // The words of that refusal: "the Triton KBD has not yet answered the
   // Write into A006"; "" when none runs.
-  std::string BusyWith(int except = 0) const;
+  std::string BusyWith(const Asker* except = nullptr) const;
 
   // An asker that goes away takes its entries with it (they stay, as
   // belonging to no act).
@@ -332,11 +335,21 @@ class Conversation {
     std::string What;
     int Function = 0;  // of the message it was made for (41h a parameter change)
     Asker* By = nullptr;
-    bool Held = true;       // not sent yet: waits behind a late entry
-    bool Abandoned = false;  // its act ended
-    bool Expired = false;   // its deadline passed
-    bool KeptOpen = false;  // waited for past its deadline (KeepOpen)
-    bool PortsChanged = false;  // sent through ports since changed (Reset)
+    std::uint64_t Tag = 0;  // its act's mark
+    // Where it stands in time: held (not sent yet, behind an earlier
+    // answer), owed its answer, waited for past its deadline (KeepOpen), or
+    // past its deadline and lingering as late until DropAt.
+    enum class Stage : std::uint8_t { Held, Owed, KeptOpen, Overdue };
+    Stage At = Stage::Held;
+    // Whether its act has ended: by the act (Abandon, Cancel), or because
+    // the ports it went through changed (Reset).
+    enum class Ended : std::uint8_t { No, ByAct, ByPorts };
+    Ended Over = Ended::No;
+    bool Held() const { return At == Stage::Held; }
+    bool Overdue() const { return At == Stage::Overdue; }
+    bool KeptOpen() const { return At == Stage::KeptOpen; }
+    bool ActEnded() const { return Over != Ended::No; }
+    bool PortsChanged() const { return Over == Ended::ByPorts; }
     // The Ask it was sent in (0: none), and how many messages that could
     // change what the instrument answers had gone out before it.
     std::uint64_t AskId = 0, ChangesBefore = 0;
@@ -392,9 +405,9 @@ class Conversation {
   static void Add(Indexes& indexes, const Entry& e);
   static void Remove(Indexes& indexes, const Entry& e);
   // An act still waits on the entry.
-  static bool Live(const Entry& e) { return e.By && !e.Abandoned && !e.Expired; }
+  static bool Live(const Entry& e) { return e.By && !e.ActEnded() && !e.Overdue(); }
   // The entry's act has ended, or its deadline has passed.
-  static bool Ended(const Entry& e) { return e.Abandoned || e.Expired; }
+  static bool Ended(const Entry& e) { return e.ActEnded() || e.Overdue(); }
   // Marks a sent entry abandoned (its act ended): out of the acts' index,
   // into the ended ones'; one kept open lingers from now.
   void EndEntry(Entry& e);
@@ -466,11 +479,10 @@ class Conversation {
   std::string heldWord_;
   // The word of a late or missing answer last said.
   std::string answerWord_;
-  std::vector<std::pair<int, std::function<std::string()>>> ackActs_;
-  int nextAckAct_ = 1;
+  std::vector<Asker*> acts_;
   std::uint64_t nextTicket_ = 1;
   Asker* asking_ = nullptr;
-  std::uint64_t askedTicket_ = 0;
+  std::uint64_t askedTicket_ = 0, askTag_ = 0;
   // The Ask running (0: none), and the next one's number.
   std::uint64_t askId_ = 0, nextAskId_ = 1;
   // Messages sent so far that could change what the instrument answers.

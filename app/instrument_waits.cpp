@@ -6,18 +6,17 @@ namespace pel {
 
 InstrumentWaits::InstrumentWaits(Conversation& conversation, Prompts& prompts)
     : conversation_(conversation), prompts_(prompts) {
-  // The waits that step on ACKs, by the names a refused act gives them.
-  ackAct_ = conversation_.AddAckAct([this]() -> std::string {
-    if (Waiting(WaitFor::Exchange)) return "the exchange";
-    if (Waiting(WaitFor::BulkSend)) return "the transmission";
-    if (Waiting(WaitFor::ListSend)) return "the parameter list transmission";
-    return {};
-  });
+  conversation_.Enrol(*this);
 }
 
-InstrumentWaits::~InstrumentWaits() {
-  conversation_.RemoveAckAct(ackAct_);
-  conversation_.Forget(*this);
+InstrumentWaits::~InstrumentWaits() { conversation_.Forget(*this); }
+
+std::string InstrumentWaits::AckActName() const {
+  // The waits that step on ACKs, by the names a refused act gives them.
+  if (Waiting(WaitFor::Exchange)) return "the exchange";
+  if (Waiting(WaitFor::BulkSend)) return "the transmission";
+  if (Waiting(WaitFor::ListSend)) return "the parameter list transmission";
+  return {};
 }
 
 std::string InstrumentWaits::Instrument() const { return conversation_.Instrument(); }
@@ -27,7 +26,9 @@ std::string InstrumentWaits::NoAnswer(WaitFor wait) const {
 }
 
 int InstrumentWaits::DeadlineMs(WaitFor wait) const {
-  return Waiting(wait) ? conversation_.DeadlineMs(slots_[Index(wait)].ticket) : 0;
+  if (!Waiting(wait)) return 0;
+  const auto owing = conversation_.OwedTo(*this, Index(wait));
+  return owing.empty() ? 0 : conversation_.DeadlineMs(owing.front().Ticket);
 }
 
 bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send) {
@@ -37,13 +38,10 @@ bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, const std::function
   Slot& slot = slots_[Index(wait)];
   slot.ending = std::move(ending);
   slot.waiting = true;
-  slot.ticket = 0;
-  const WaitFor before = std::exchange(asking_, wait);
-  const std::uint64_t ticket = conversation_.Ask(*this, send);
-  asking_ = before;
+  const std::uint64_t ticket = conversation_.Ask(*this, send, Index(wait));
   if (ticket == 0) {
     // Nothing owed an answer went out: nothing waits.
-    if (slot.waiting && slot.ticket == 0) {
+    if (slot.waiting && conversation_.OwedTo(*this, Index(wait)).empty()) {
       slot.waiting = false;
       slot.ending = {};
     }
@@ -53,39 +51,30 @@ bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, const std::function
   return true;
 }
 
-void InstrumentWaits::Entered(std::uint64_t ticket) {
-  if (asking_ == WaitFor::kCount) return;
-  slots_[Index(asking_)].ticket = ticket;
-}
-
 bool InstrumentWaits::Waiting(WaitFor wait) const {
   return wait != WaitFor::kCount && slots_[Index(wait)].waiting;
 }
 
-WaitFor InstrumentWaits::Of(std::uint64_t ticket) const {
-  if (ticket == 0) return WaitFor::kCount;
-  for (int i = 0; i < kWaitKinds; ++i)
-    if (slots_[static_cast<std::size_t>(i)].waiting && slots_[static_cast<std::size_t>(i)].ticket == ticket)
-      return static_cast<WaitFor>(i);
-  return WaitFor::kCount;
+WaitFor InstrumentWaits::Of(std::uint64_t tag) const {
+  return tag < static_cast<std::uint64_t>(kWaitKinds) && slots_[tag].waiting ? static_cast<WaitFor>(tag)
+                                                                                : WaitFor::kCount;
 }
 
 WaitEnding InstrumentWaits::Clear(WaitFor wait) {
   Slot& slot = slots_[Index(wait)];
   // Ended before its answer (said, dropped, its window closed): nothing of
   // it still held goes out after.
-  if (slot.ticket) conversation_.Cancel(slot.ticket);
+  conversation_.Stop(*this, Index(wait));
   slot.waiting = false;
-  slot.ticket = 0;
   WaitEnding ending = std::move(slot.ending);
   slot.ending = {};
   return ending;
 }
 
-void InstrumentWaits::Answered(std::uint64_t ticket, const Reply& reply) {
-  const WaitFor wait = Of(ticket);
+void InstrumentWaits::Answered(const Reply& reply) {
+  // A late answer belongs to a wait that has ended.
+  const WaitFor wait = reply.Late ? WaitFor::kCount : Of(reply.Tag);
   if (wait == WaitFor::kCount) return;
-  slots_[Index(wait)].ticket = 0;  // answered: nothing of it is owed any more
   const WaitEnding ending = Clear(wait);
   if (reply.Refused) {
     Say(ending, Instrument() + " refused " + reply.What, true);
@@ -117,16 +106,16 @@ void InstrumentWaits::End(WaitFor wait, const std::string& why) {
   Say(ending, why, false);
 }
 
-void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
-  const WaitFor wait = Of(ticket);
+void InstrumentWaits::Expired(const Lapse& lapse) {
+  const WaitFor wait = Of(lapse.Tag);
   if (wait == WaitFor::kCount) return;
   // A wait that goes on past its deadline does so only while its request
   // keeps its place (not when the ports changed and the record was cleared).
-  if (const auto overdue = slots_[Index(wait)].ending.Overdue; overdue && conversation_.KeepOpen(ticket)) {
-    if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(why));
+  if (const auto overdue = slots_[Index(wait)].ending.Overdue; overdue && conversation_.KeepOpen(lapse.Ticket)) {
+    if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(lapse.Why));
     return;
   }
-  End(wait, why);
+  End(wait, lapse.Why);
 }
 
 void InstrumentWaits::Drop(WaitFor wait) {
@@ -137,9 +126,9 @@ void InstrumentWaits::Drop(WaitFor wait) {
 
 void InstrumentWaits::TakeOver(WaitFor wait) {
   if (!Waiting(wait)) return;
-  const std::uint64_t ticket = slots_[Index(wait)].ticket;
+  const auto owing = conversation_.OwedTo(*this, Index(wait));
   Drop(wait);
-  if (ticket) conversation_.Withdraw(ticket);
+  for (const Conversation::Owing& o : owing) conversation_.Withdraw(o.Ticket);
 }
 
 void InstrumentWaits::WindowClosed(WindowId window) {

@@ -97,9 +97,6 @@ class InstrumentWaits : public Asker {
   // why), nothing waits: false.
   bool Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send);
   bool Waiting(WaitFor wait) const;
-  // The wait an entry of the conversation belongs to (kCount: none waiting
-  // on it any more).
-  WaitFor Of(std::uint64_t ticket) const;
   // Ends the wait now, said with `why` ("the Transmitting window was closed
   // before the Triton answered").
   void End(WaitFor wait, const std::string& why);
@@ -129,10 +126,13 @@ class InstrumentWaits : public Asker {
   // The conversation's deadlines end the waits; the answer to a wait's own
   // request ends it and goes on with its act (WaitEnding::Answered), an ERR
   // ends it, said once with "the Triton KBD refused what". A late or
-  // another's answer changes nothing.
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  // another's answer changes nothing. Each wait's entry is marked with its
+  // kind.
+  void Expired(const Lapse& lapse) override;
+  void Answered(const Reply& reply) override;
+  // "the exchange", "the transmission", "the parameter list transmission"
+  // while such a wait runs.
+  std::string AckActName() const override;
 
   // What became of the waits started so far: answered, ended with their
   // words said, or dropped. Every wait started is one of these or waiting.
@@ -144,10 +144,11 @@ class InstrumentWaits : public Asker {
  private:
   struct Slot {
     WaitEnding ending;
-    std::uint64_t ticket = 0;
     bool waiting = false;
   };
   static std::size_t Index(WaitFor wait) { return static_cast<std::size_t>(wait); }
+  // The wait an entry's mark names, while it waits (kCount: none).
+  WaitFor Of(std::uint64_t tag) const;
   // Empties the slot and returns its ending; the request's entry stays, its
   // answer to come taken as late.
   WaitEnding Clear(WaitFor wait);
@@ -156,8 +157,6 @@ class InstrumentWaits : public Asker {
   Conversation& conversation_;
   Prompts& prompts_;
   std::array<Slot, kWaitKinds> slots_;
-  WaitFor asking_ = WaitFor::kCount;
-  int ackAct_ = 0;
   int started_ = 0, answered_ = 0, said_ = 0, dropped_ = 0;
 };
 

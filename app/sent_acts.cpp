@@ -36,8 +36,12 @@ struct SentActs::Running {
   std::size_t Owed = 0;
   // Until every item was asked, the act does not end.
   bool Sending = true;
-  bool Counted = false;
 };
+
+namespace {
+constexpr std::uint64_t TagOf(std::uint64_t act, std::size_t item) { return act << 32 | item; }
+constexpr std::size_t ItemOf(std::uint64_t tag) { return static_cast<std::size_t>(tag & 0xFFFFFFFFu); }
+}  // namespace
 
 std::string JoinedNames(const std::vector<std::string>& names) {
   std::string text;
@@ -106,17 +110,27 @@ std::string SentActs::NotWritten(const Ending& ending, const std::string& lead) 
   return text;
 }
 
+std::size_t SentActs::WaitingCount() const {
+  std::size_t n = 0;
+  for (const auto& [number, run] : acts_) n += run->Owed > 0 ? 1 : 0;
+  return n;
+}
+
+std::shared_ptr<SentActs::Running> SentActs::ActOf(std::uint64_t tag) const {
+  const auto it = acts_.find(tag >> 32);
+  return it != acts_.end() && ItemOf(tag) < it->second->List.size() ? it->second : nullptr;
+}
+
 std::size_t SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
+  const std::uint64_t number = nextAct_++;
+  acts_.emplace(number, run);
   std::size_t waits = 0;
   for (std::size_t i = 0; i < run->List.size(); ++i) {
-    Owed item{run, i};
-    Owed* const before = std::exchange(asking_, &item);
     bool sent = false;
-    const std::uint64_t ticket = conversation_.Ask(*this, [&] { sent = run->List[i].Send(); });
-    const bool entered = asking_ == nullptr;
-    asking_ = before;
-    if (entered && ticket != 0) {
+    const std::uint64_t ticket = conversation_.Ask(*this, [&] { sent = run->List[i].Send(); }, TagOf(number, i));
+    if (ticket != 0) {
       ++waits;
+      ++run->Owed;
     } else if (sent && takeAtOnce) {
       // Nothing owed an answer went out: nothing will answer it.
       run->Done.Acknowledged.push_back(run->List[i].Name);
@@ -124,11 +138,7 @@ std::size_t SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
     }
   }
   run->Sending = false;
-  if (run->Owed > 0 && !run->Counted) {
-    run->Counted = true;
-    ++running_;
-  }
-  if (run->Owed == 0) ItemEnded(run);
+  ItemEnded(number, run);
   return waits;
 }
 
@@ -164,58 +174,40 @@ std::size_t SentActs::SendEach(Items act) {
   return Start(std::move(run), true);
 }
 
-void SentActs::Entered(std::uint64_t ticket) {
-  if (!asking_ || ticket == 0) return;
-  ++asking_->first->Owed;
-  owed_[ticket] = std::move(*asking_);
-  asking_ = nullptr;
-}
-
-void SentActs::Expired(std::uint64_t ticket, const std::string& why) {
-  const auto it = owed_.find(ticket);
-  if (it == owed_.end()) return;
-  const Owed item = std::move(it->second);
-  owed_.erase(it);
-  Running& run = *item.first;
+void SentActs::Expired(const Lapse& lapse) {
+  const std::shared_ptr<Running> run = ActOf(lapse.Tag);
+  if (!run) return;
   // At its deadline it had gone out; when the ports changed, what was held
   // behind an earlier answer left the record unsent, and what went out
   // stays in it, ended.
-  const bool deadline = why.rfind(conversation_.Instrument() + " did not answer within ", 0) == 0;
-  const bool sent = deadline || conversation_.Sent(ticket);
-  const std::string& name = run.List[item.second].Name;
-  (sent ? run.Done.Unanswered : run.Done.NotSent).emplace_back(name, why);
+  const std::string& name = run->List[ItemOf(lapse.Tag)].Name;
+  (lapse.Sent ? run->Done.Unanswered : run->Done.NotSent).emplace_back(name, lapse.Why);
   // Ended: its answer, should it still come, is taken by its entry as late.
-  conversation_.Abandon(ticket);
-  --run.Owed;
-  ItemEnded(item.first);
+  conversation_.Abandon(lapse.Ticket);
+  --run->Owed;
+  ItemEnded(lapse.Tag >> 32, run);
 }
 
-void SentActs::Answered(std::uint64_t ticket, const Reply& reply) {
+void SentActs::Answered(const Reply& reply) {
   if (reply.Late) return;
-  const auto it = owed_.find(ticket);
-  if (it == owed_.end()) return;
-  const Owed item = std::move(it->second);
-  owed_.erase(it);
-  Running& run = *item.first;
-  const Item& sent = run.List[item.second];
+  const std::shared_ptr<Running> run = ActOf(reply.Tag);
+  if (!run) return;
+  const Item& sent = run->List[ItemOf(reply.Tag)];
   if (reply.Refused) {
-    run.Done.Refused.push_back(sent.Name.empty() ? reply.What : sent.Name);
+    run->Done.Refused.push_back(sent.Name.empty() ? reply.What : sent.Name);
   } else {
-    run.Done.Acknowledged.push_back(sent.Name);
+    run->Done.Acknowledged.push_back(sent.Name);
     if (sent.Acknowledged) sent.Acknowledged();
   }
-  --run.Owed;
-  ItemEnded(item.first);
+  --run->Owed;
+  ItemEnded(reply.Tag >> 32, run);
 }
 
-void SentActs::ItemEnded(const std::shared_ptr<Running>& run) {
+void SentActs::ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run) {
   if (run->Sending || run->Owed > 0) return;
   // Once: an act that ended leaves no item owed.
   run->Sending = true;
-  if (run->Counted) {
-    run->Counted = false;
-    --running_;
-  }
+  acts_.erase(act);
   const Ending done = run->Done;
   if (run->Said && !done.AllTaken())
     if (const std::string text = run->Said(done); !text.empty()) prompts_.ShowMessage(text);

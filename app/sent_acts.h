@@ -109,28 +109,28 @@ class SentActs : public Asker {
   std::string NotWritten(const Ending& ending, const std::string& lead) const;
 
   // How many acts wait for their answers.
-  std::size_t WaitingCount() const { return running_; }
+  std::size_t WaitingCount() const;
 
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
+  // Each item's entry is marked with its act and place in the act (the
+  // act's number above, the item's below).
+  void Expired(const Lapse& lapse) override;
   // Its own ACK runs what waited for it; its ERR is gathered into the act's
   // words. A late answer (the item ended at its deadline) does nothing.
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  void Answered(const Reply& reply) override;
 
  private:
   struct Running;
-  using Owed = std::pair<std::shared_ptr<Running>, std::size_t>;
+  // The act an entry's mark names (null: ended), and the item.
+  std::shared_ptr<Running> ActOf(std::uint64_t tag) const;
   // An item's entry ended one way or another; the act ends with its last.
-  void ItemEnded(const std::shared_ptr<Running>& run);
+  void ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run);
   std::size_t Start(std::shared_ptr<Running> run, bool takeAtOnce);
 
   Conversation& conversation_;
   Prompts& prompts_;
-  // Each entry owed, to its act and item.
-  std::map<std::uint64_t, Owed> owed_;
-  std::size_t running_ = 0;
-  // The item being sent, until its entry is made.
-  Owed* asking_ = nullptr;
+  // The acts not yet ended, by number.
+  std::map<std::uint64_t, std::shared_ptr<Running>> acts_;
+  std::uint64_t nextAct_ = 1;
 };
 
 // "A010", "A010 and A011", "A010, A011 and A012".

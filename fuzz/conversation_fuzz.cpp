@@ -127,11 +127,12 @@ enum Group : int {
   kCombiSend,
   kActs,
   kWritten,
+  kBook,
   kGroups
 };
 constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store", "ended",
                                               "stops",   "pace",  "again",   "words", "lists",     "combi_send",
-                                              "acts", "written"};
+                                              "acts", "written", "book"};
 
 struct Checking {
   bool On[kGroups];
@@ -477,7 +478,7 @@ const Conversation::Entry* EntryOf(const Session& s, std::uint64_t ticket) {
 std::uint64_t NewlyEmitted(Session& s) {
   std::uint64_t ticket = 0;
   for (const Conversation::Entry& e : s.app->Talk().Entries())
-    if (!e.Held && !s.emitted.count(e.Ticket)) ticket = std::max(ticket, e.Ticket);
+    if (!e.Held() && !s.emitted.count(e.Ticket)) ticket = std::max(ticket, e.Ticket);
   return ticket;
 }
 
@@ -548,9 +549,9 @@ bool InRecord(const Session& s, std::uint64_t ticket) { return EntryOf(s, ticket
 
 // The entry a wait waits on (0: none).
 std::uint64_t WaitTicket(Application& app, WaitFor wait) {
-  for (const Conversation::Entry& e : app.Talk().Entries())
-    if (e.By == &app.Waits() && app.Waits().Of(e.Ticket) == wait) return e.Ticket;
-  return 0;
+  if (!app.Waits().Waiting(wait)) return 0;
+  const auto owing = app.Talk().OwedTo(app.Waits(), static_cast<std::uint64_t>(wait));
+  return owing.empty() ? 0 : owing.front().Ticket;
 }
 
 std::set<std::uint64_t> Tickets(const Session& s) {
@@ -597,7 +598,7 @@ void CheckPace(Session& s) {
     return;
   }
   for (const Conversation::Entry& e : s.app->Talk().Entries())
-    if (e.By != &tx && !e.Held) s.paceOthers = std::max(s.paceOthers, e.ArrivesBy - e.SentAt);
+    if (e.By != &tx && !e.Held()) s.paceOthers = std::max(s.paceOthers, e.ArrivesBy - e.SentAt);
   if (s.paceWire == 0) return;  // nothing on the wire yet
   const std::int64_t bound = static_cast<std::int64_t>(s.paceElements) * (s.paceInterval + s.paceWire) +
                              s.paceOthers + 4 * kAckTimeoutMs + 4000;
@@ -621,10 +622,29 @@ void CheckWritten(Session& s) {
   }
 }
 
+// The conversation is the one book of what is owed: an act that has ended
+// (or never started) has no entry still waiting on it there.
+void CheckBook(Session& s) {
+  Application& app = *s.app;
+  const Conversation& talk = app.Talk();
+  const auto none = [&](const Asker& act, const std::string& name, std::uint64_t tag = Conversation::kEveryTag) {
+    PROPERTY(s, kBook, talk.OwedTo(act, tag).empty(), name + " ended with an entry still waiting on it");
+  };
+  if (app.Transfer().Pending().Waiting() == kPendingNothing) none(app.Transfer().Pending(), "the act on the current item");
+  for (int w = 0; w < kWaitKinds; ++w)
+    if (!app.Waits().Waiting(static_cast<WaitFor>(w)))
+      none(app.Waits(), "the wait " + std::to_string(w), static_cast<std::uint64_t>(w));
+  if (!app.Transfer().Receive().Running()) none(app.Transfer().Receive(), "the receive run");
+  if (!app.Transfer().Transmit().Running()) none(app.Transfer().Transmit(), "the Transmit");
+  if (!app.Transfer().CombiWithPrograms().Running()) none(app.Transfer().CombiWithPrograms(), "the combination send");
+  if (app.Sends().WaitingCount() == 0) none(app.Sends(), "every send into the memory");
+}
+
 void Observe(Session& s) {
   Application& app = *s.app;
   CheckPace(s);
   CheckWritten(s);
+  CheckBook(s);
   // A stopped Transmit makes nothing more until it is started again.
   BulkTransmitter& tx = app.Transfer().Transmit();
   if (s.transmitStopped && !tx.Running())
@@ -704,12 +724,12 @@ void Deliver(Session& s, bool lose) {
   // An act waits on the entry.
   const auto live = [&find](std::uint64_t t) {
     const Conversation::Entry* e = find(t);
-    return e && e->By != nullptr && !e->Abandoned && !e->Expired;
+    return e && e->By != nullptr && !e->ActEnded() && !e->Overdue();
   };
   // Its act has ended.
   const auto ended = [&find](std::uint64_t t) {
     const Conversation::Entry* e = find(t);
-    return e && e->By != nullptr && (e->Abandoned || e->Expired);
+    return e && e->By != nullptr && (e->ActEnded() || e->Overdue());
   };
   // An ended entry the same request was asked again beside gives that
   // request the first answer it takes: the two are one request's.
@@ -718,14 +738,14 @@ void Deliver(Session& s, bool lose) {
     return e ? e->AskedAgainBy : 0;
   };
   const Conversation::Entry* own = find(r.ticket);
-  const bool owed = own && !own->Abandoned && !own->Expired;
+  const bool owed = own && !own->ActEnded() && !own->Overdue();
   // The answer's own entry took it, and no other entry that was there left;
   // but answers no act waits on (a selection's, a slider's, one whose act
   // has ended) may go to each other: nothing reacts to them.
   const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
   for (std::uint64_t t : before) {
     // (A held entry takes no answer: it leaves when its act ends unsent.)
-    if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held)) continue;
+    if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held())) continue;
     PROPERTY(s, refusedRequest ? kWords : kAnswers, !live(t) && !live(r.ticket),
              refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was taken by the entry of " + s.names[t] +
                                   ", an act waiting on one of them"
@@ -799,7 +819,7 @@ void PanelDump(Session& s, int which) {
 // `ticket`): none of them may go out after it.
 void Stopping(Session& s, const Asker* by, std::uint64_t ticket = 0) {
   for (const Conversation::Entry& e : s.app->Talk().Entries())
-    if (e.Held && (ticket ? e.Ticket == ticket : e.By == by)) s.stopped.insert(e.Ticket);
+    if (e.Held() && (ticket ? e.Ticket == ticket : e.By == by)) s.stopped.insert(e.Ticket);
 }
 
 // A click on a slot of the program or combination bank window.
@@ -887,7 +907,7 @@ void AskAgain(Session& s, int n) {
     const std::uint64_t newest = Newest(s);
     ask();
     for (const Conversation::Entry& e : app.Talk().Entries()) {
-      if (e.Ticket <= newest || !e.Held) continue;
+      if (e.Ticket <= newest || !e.Held()) continue;
       // What it waits behind: an earlier entry its answer could be taken by
       // that is not only an ended act's (one sent through ports since
       // changed is waited for: its answer may still come through the new
@@ -895,8 +915,8 @@ void AskAgain(Session& s, int n) {
       bool behindOther = false;
       for (const Conversation::Entry& f : app.Talk().Entries())
         if (f.Ticket < e.Ticket && ((f.Expects.Kind == e.Expects.Kind &&
-                                     (f.PortsChanged || !(f.By && (f.Abandoned || f.Expired)))) ||
-                                    (f.Held && f.Ticket <= newest)))
+                                     (f.PortsChanged() || !(f.By && (f.ActEnded() || f.Overdue())))) ||
+                                    (f.Held() && f.Ticket <= newest)))
           behindOther = true;
       PROPERTY(s, kAgain, behindOther,
                app.Talk().Named(e) + ", asked again after Esc, waits behind the request the Esc abandoned");
@@ -961,7 +981,7 @@ void ListSend(Session& s, int n) {
       if (const std::uint64_t ticket = WaitTicket(app, WaitFor::ListSend); ticket != 0)
         Stopping(s, nullptr, ticket);
       for (const Conversation::Entry& e : app.Talk().Entries())
-        if (e.Held && s.listRows.count(e.Ticket)) s.stopped.insert(e.Ticket);
+        if (e.Held() && s.listRows.count(e.Ticket)) s.stopped.insert(e.Ticket);
     }
     w.CancelClicked();
     return;
@@ -1206,13 +1226,13 @@ void Step(Session& s, int what, int n) {
         s.pacing = true;
         s.paceStart = s.park.clock->NowMs();
         for (const Conversation::Entry& e : app.Talk().Entries())
-          if (e.By != &tx && !e.Held) s.paceStart = std::max(s.paceStart, e.ArrivesBy);
+          if (e.By != &tx && !e.Held()) s.paceStart = std::max(s.paceStart, e.ArrivesBy);
         s.paceElements = std::max(1, tx.ProgressMax);
         s.paceInterval = tx.IntervalFor(n % 2 ? 0x4C : 0x52);
         s.paceWire = 0;
         s.paceOthers = 0;
         for (const Conversation::Entry& e : app.Talk().Entries())
-          if (e.By == &tx && !e.Held) s.paceWire = std::max(s.paceWire, WireMs(e.Expects.Bytes));
+          if (e.By == &tx && !e.Held()) s.paceWire = std::max(s.paceWire, WireMs(e.Expects.Bytes));
       }
       break;
     }
@@ -1298,7 +1318,7 @@ void Settle(Session& s) {
   for (int round = 0; round < 64; ++round) {
     while (!s.replies.empty()) Deliver(s, false);
     std::int64_t latest = s.park.clock->NowMs();
-    for (const Conversation::Entry& e : s.app->Talk().Entries()) latest = std::max(latest, e.Held ? latest : e.DropAt);
+    for (const Conversation::Entry& e : s.app->Talk().Entries()) latest = std::max(latest, e.Held() ? latest : e.DropAt);
     AdvanceTo(s.park, latest + 30000);
     // The sequencer data's wait goes on past its deadline (their length is
     // not known before they come) until the user's Esc.

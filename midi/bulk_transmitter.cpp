@@ -48,13 +48,18 @@ BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::uniqu
                                  InstrumentWaits& waits, StoreWrites& store)
     : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits), writes_(store) {
   timer_->OnTick = [this] { SendNextBulkElement(); };
-  // A transmission steps on (or collects) the instrument's ACKs while it runs.
-  ackAct_ = waits_.Talk().AddAckAct([this] { return running_ ? std::string("the transmission") : std::string(); });
+  waits_.Talk().Enrol(*this);
 }
 
-BulkTransmitter::~BulkTransmitter() {
-  waits_.Talk().RemoveAckAct(ackAct_);
-  waits_.Talk().Forget(*this);
+BulkTransmitter::~BulkTransmitter() { waits_.Talk().Forget(*this); }
+
+// A transmission steps on (or collects) the instrument's ACKs while it runs.
+std::string BulkTransmitter::AckActName() const { return running_ ? std::string("the transmission") : std::string(); }
+
+bool BulkTransmitter::LastHeld() const {
+  if (results_.empty()) return false;
+  const auto owing = waits_.Talk().OwedTo(*this, TagOf(results_.size() - 1));
+  return !owing.empty() && !owing.front().Sent;
 }
 
 int BulkTransmitter::IntervalFor(int functionByte) const {
@@ -270,7 +275,7 @@ void BulkTransmitter::Start(bool syncToTriton) {
     return;
   }
   if (running_) return;
-  if (const std::string busy = waits_.Talk().BusyWith(ackAct_); !busy.empty()) {
+  if (const std::string busy = waits_.Talk().BusyWith(this); !busy.empty()) {
     AllDataConfirmed = false;
     Status = "Nothing sent";
     Notify();
@@ -302,9 +307,8 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   lastSent_.clear();
   previousSent_.clear();
   refusal_.clear();
-  owed_.clear();
   results_.clear();
-  lastTicket_ = 0;
+  ++run_;
   sent_ = 0;
   awaiting_ = false;
   if (parts_.empty()) {
@@ -370,8 +374,7 @@ void BulkTransmitter::SendNextBulkElement() {
   Conversation& talk = waits_.Talk();
   // Paced, an element held behind another act's answer goes out before the
   // next is sent: the window names the element that goes.
-  if (!state_.Transfers.SyncToTriton && lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_))
-    return;
+  if (!state_.Transfers.SyncToTriton && LastHeld()) return;
   // The ports changed since it started: nothing more goes through the new
   // ones, and its end says why.
   if (sender_.PortChanges() != ports_) {
@@ -394,50 +397,45 @@ void BulkTransmitter::SendNextBulkElement() {
     return;
   }
   results_.push_back({Named{e.Name, e.Kind, e.Bank, e.Number}, Outcome::Owed});
-  lastTicket_ = talk.Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); });
-  if (lastTicket_ == 0) {
+  const std::uint64_t ticket =
+      talk.Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); }, TagOf(results_.size() - 1));
+  if (ticket == 0) {
     results_.pop_back();  // it reached nothing that could answer
     return;
   }
-  if (!talk.Sent(lastTicket_)) {
+  if (!talk.Sent(ticket)) {
     Status = "Waiting to send " + e.Name;
     Notify();
   }
 }
 
-void BulkTransmitter::Entered(std::uint64_t ticket) {
-  if (!results_.empty()) owed_.emplace_back(ticket, results_.size() - 1);
+void BulkTransmitter::Settled(std::uint64_t tag, Outcome outcome) {
+  const std::size_t place = static_cast<std::size_t>(tag & 0xFFFFFFFFu);
+  if (tag >> 32 != run_ || place >= results_.size() || results_[place].Is != Outcome::Owed) return;
+  results_[place].Is = outcome;
+  if (awaiting_ && AllSettled()) Conclude();
 }
 
-bool BulkTransmitter::Settled(std::uint64_t ticket, Outcome outcome) {
-  for (auto it = owed_.begin(); it != owed_.end(); ++it) {
-    if (it->first != ticket) continue;
-    results_[it->second].Is = outcome;
-    owed_.erase(it);
-    if (awaiting_ && owed_.empty()) Conclude();
-    return true;
-  }
-  return false;
+bool BulkTransmitter::AllSettled() const {
+  return std::none_of(results_.begin(), results_.end(), [](const Result& r) { return r.Is == Outcome::Owed; });
 }
 
-void BulkTransmitter::Answered(std::uint64_t ticket, const Reply& reply) {
+void BulkTransmitter::Answered(const Reply& reply) {
   // A late answer belongs to an element already counted as not answered.
-  if (reply.Late) return;
+  if (reply.Late || reply.Tag >> 32 != run_) return;
   // The newest element sent when it came: the answer is of none after it.
-  const Conversation& talk = waits_.Talk();
-  const bool lastHeld = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
-  const int newest = static_cast<int>(results_.size()) - (lastHeld ? 2 : 1);
-  for (const auto& [owedTicket, place] : owed_)
-    if (owedTicket == ticket) results_[place].NewestSent = newest;
-  Settled(ticket, reply.Refused ? Outcome::Refused : Outcome::Acknowledged);
+  const int newest = static_cast<int>(results_.size()) - (LastHeld() ? 2 : 1);
+  if (const std::size_t place = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu); place < results_.size())
+    results_[place].NewestSent = newest;
+  Settled(reply.Tag, reply.Refused ? Outcome::Refused : Outcome::Acknowledged);
 }
 
-void BulkTransmitter::Expired(std::uint64_t ticket, const std::string& why) {
+void BulkTransmitter::Expired(const Lapse& lapse) {
   if (running_ && sender_.PortChanges() != ports_) {
-    EndedByPorts(why);
+    EndedByPorts(lapse.Why);
     return;
   }
-  Settled(ticket, Outcome::Unanswered);
+  Settled(lapse.Tag, Outcome::Unanswered);
 }
 
 void BulkTransmitter::EndedByPorts(const std::string& why) {
@@ -447,8 +445,8 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
   std::string last = lastSent_;
   int left = ProgressMax - Progress;
   std::string next = queue_.empty() ? std::string() : queue_.front().Name;
-  if (!results_.empty() && results_.back().Is == Outcome::Owed && lastTicket_ != 0 &&
-      !waits_.Talk().Sent(lastTicket_)) {
+  if (!results_.empty() && results_.back().Is == Outcome::Owed &&
+      !waits_.Talk().Sent(*this, TagOf(results_.size() - 1))) {
     results_.pop_back();
     next = last;
     last = previousSent_;
@@ -635,9 +633,7 @@ void BulkTransmitter::Halt() {
   // What the paced elements are still owed is no longer waited for.
   // Nothing of it still held goes out, and what the paced elements are
   // still owed is no longer waited for.
-  for (const auto& [ticket, place] : owed_) waits_.Talk().Cancel(ticket);
-  owed_.clear();
-  lastTicket_ = 0;
+  waits_.Talk().Stop(*this);
   awaiting_ = false;
   timer_->Stop();
   queue_.clear();
@@ -679,7 +675,7 @@ void BulkTransmitter::Finish() {
   Progress = ProgressMax;
   // A paced run ends when the last element is answered (or past its
   // deadline): what the instrument refused is said then.
-  if (!owed_.empty()) {
+  if (!AllSettled()) {
     awaiting_ = true;
     Status = "Waiting for the " + state_.Profile.ModelName + "'s answers";
     Notify();
@@ -691,8 +687,7 @@ void BulkTransmitter::Finish() {
 void BulkTransmitter::Stop() {
   const bool was = running_;
   // The element still held behind another's answer is not sent at all.
-  Conversation& talk = waits_.Talk();
-  const bool held = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
+  const bool held = LastHeld();
   Close();
   if (!was) return;
   Status = StoppedStatus(held);

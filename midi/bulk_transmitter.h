@@ -104,11 +104,14 @@ class BulkTransmitter : public Asker {
   // every element is answered or past its deadline, "Done" only when the
   // instrument took them all, else naming how many and which it refused
   // (and which it did not answer), once.
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  // Each element's entry is marked with its transmission and its place in
+  // what was sent.
+  void Expired(const Lapse& lapse) override;
+  void Answered(const Reply& reply) override;
   // The paced elements' answers come in the order they were sent.
   bool InOrder() const override { return true; }
+  // "the transmission" while it runs.
+  std::string AckActName() const override;
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
   // The stop button: the same, and the window says so.
@@ -184,9 +187,11 @@ class BulkTransmitter : public Asker {
   std::string StoppedStatus(bool lastHeld) const;
   std::string refusal_;
   bool running_ = false;
-  int ackAct_ = 0;
-  // The paced elements' entries still owed an answer, by ticket, with their
-  // names; what was refused and what had no answer.
+  // Which transmission this is, as its elements' marks say.
+  std::uint64_t run_ = 0;
+  std::uint64_t TagOf(std::size_t place) const { return run_ << 32 | place; }
+  // The names of the paced elements sent; what was refused and what had no
+  // answer.
   struct Named {
     std::string Name, Kind, Bank;
     int Number = -1;
@@ -203,15 +208,16 @@ class BulkTransmitter : public Asker {
     int NewestSent = -1;
   };
   std::vector<Result> results_;
-  // Takes `ticket` out of what the paced elements are owed, as `outcome`;
-  // false when it is none of theirs. Concludes the transmission when the
-  // last is in.
-  bool Settled(std::uint64_t ticket, Outcome outcome);
-  // The paced elements' entries still owed an answer: ticket, place in results_.
-  std::vector<std::pair<std::uint64_t, std::size_t>> owed_;
-  // The entry of the last paced element sent (held while it waits behind
-  // another act's answer: the next one waits for it).
-  std::uint64_t lastTicket_ = 0;
+  // The element of the entry marked `tag` ended as `outcome`; concludes the
+  // transmission when the last is in.
+  void Settled(std::uint64_t tag, Outcome outcome);
+  // Every paced element sent has its answer, or has ended without one (the
+  // conversation tells each in turn, so this is counted here, not asked of
+  // it).
+  bool AllSettled() const;
+  // Whether the last paced element sent is still held behind another act's
+  // answer (the next one waits for it).
+  bool LastHeld() const;
   // "programs", "drum kits", "elements": what the elements sent are.
   std::string Things() const;
   int sent_ = 0;

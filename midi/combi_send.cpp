@@ -8,16 +8,23 @@
 
 namespace pel {
 
-CombiSend::CombiSend(Application& app) : app_(app) {
-  ackAct_ = app_.Talk().AddAckAct([this] { return ActName(); });
-}
+namespace {
+// An element's entry is marked with its send (above) and its place (below).
+constexpr std::uint64_t TagOf(std::uint64_t send, std::size_t k) { return send << 32 | k; }
+}  // namespace
 
-CombiSend::~CombiSend() {
-  app_.Talk().RemoveAckAct(ackAct_);
-  app_.Talk().Forget(*this);
-}
+CombiSend::CombiSend(Application& app) : app_(app) { app_.Talk().Enrol(*this); }
 
-std::string CombiSend::ActName() const { return Waiting() ? "the combination send" : std::string(); }
+CombiSend::~CombiSend() { app_.Talk().Forget(*this); }
+
+std::string CombiSend::AckActName() const { return Waiting() ? "the combination send" : std::string(); }
+
+bool CombiSend::Waiting() const { return running_ && !app_.Talk().OwedTo(*this).empty(); }
+
+std::uint64_t CombiSend::Owed() const {
+  const auto owing = app_.Talk().OwedTo(*this);
+  return owing.empty() ? 0 : owing.front().Ticket;
+}
 
 void CombiSend::Progress(int value) {
   if (ShowProgress) ShowProgress(8, value);
@@ -32,8 +39,7 @@ void CombiSend::Start(std::vector<CombiSendElement> elements,
   elements_ = std::move(elements);
   over_ = std::move(over);
   written_.assign(elements_.size(), false);
-  wentPast_.clear();
-  current_ = 0;
+  ++send_;
   running_ = true;
   if (app_.RunFlags().OfflineMode) {
     // Nothing answers off line: each element is stored at once by loop-back.
@@ -53,16 +59,16 @@ void CombiSend::SendAt(std::size_t k) {
     return;
   }
   at_ = k;
-  current_ = 0;
   const CombiSendElement& e = elements_[k];
   Progress(e.Progress >= 0 ? e.Progress : 0);
-  entering_ = true;
-  app_.Talk().Ask(*this, [&e] {
-    if (e.Send) e.Send();
-  });
-  entering_ = false;
+  const std::uint64_t ticket = app_.Talk().Ask(
+      *this,
+      [&e] {
+        if (e.Send) e.Send();
+      },
+      TagOf(send_, k));
   if (e.Progress < 0) CloseTheProgress();
-  if (current_ != 0) return;
+  if (ticket != 0) return;
   // Nothing went out that the instrument would answer.
   if (!app_.Midi().Reaches()) {
     EndAt(k, "The combination and its programs were not all sent: " + app_.Talk().Instrument() +
@@ -73,14 +79,10 @@ void CombiSend::SendAt(std::size_t k) {
   Over();
 }
 
-void CombiSend::Entered(std::uint64_t ticket) {
-  if (entering_) current_ = ticket;
-}
-
-void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
-  if (!running_ || ticket == 0) return;
-  if (ticket == current_) {
-    current_ = 0;
+void CombiSend::Answered(const Reply& reply) {
+  if (!running_ || reply.Tag >> 32 != send_) return;
+  const std::size_t k = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu);
+  if (!reply.Late && k == at_) {
     if (reply.Refused) {
       EndAt(at_, "The combination and its programs were not all written: " + app_.Talk().Instrument() + " refused " +
                      reply.What);
@@ -90,21 +92,18 @@ void CombiSend::Answered(std::uint64_t ticket, const Reply& reply) {
     SendAt(at_ + 1);
     return;
   }
-  // The late answer of an element gone past: its ACK counts it as written,
-  // its ERR (said as a late refusal) leaves it uncounted.
-  const auto it =
-      std::find_if(wentPast_.begin(), wentPast_.end(), [ticket](const auto& p) { return p.first == ticket; });
-  if (it == wentPast_.end()) return;
-  if (!reply.Refused) written_[it->second] = true;
-  wentPast_.erase(it);
+  // The late answer of an element gone past (the send went on without it,
+  // its entry lingering as late): its ACK counts it as written, its ERR
+  // (said as a late refusal) leaves it uncounted.
+  if (reply.Late && k < at_ && !reply.Refused) written_[k] = true;
 }
 
-void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
-  if (!running_ || ticket == 0 || ticket != current_) return;
-  current_ = 0;
+void CombiSend::Expired(const Lapse& lapse) {
+  if (!running_ || lapse.Tag != TagOf(send_, at_)) return;
+  const std::string& why = lapse.Why;
   // The ports changed: nothing of it will answer. The last element was
   // sent all the same: only its ACK did not come.
-  if (app_.Talk().EndedByPorts(ticket)) {
+  if (lapse.ByPorts) {
     EndAt(at_, "The combination send was ended: " + why, ", sent and not acknowledged");
     return;
   }
@@ -124,7 +123,6 @@ void CombiSend::Expired(std::uint64_t ticket, const std::string& why) {
   // The element gone past keeps its entry as a late one: its answer, when
   // it comes in that time, is taken by it, and the next element waits for
   // that answer or for the entry to leave, so that it never takes it.
-  wentPast_.emplace_back(ticket, at_);
   SendAt(next);
 }
 
@@ -138,11 +136,9 @@ void CombiSend::EndAt(std::size_t k, const std::string& how, const std::string& 
 void CombiSend::Over() {
   if (!running_) return;
   running_ = false;
-  if (current_ != 0) app_.Talk().Abandon(current_);
-  current_ = 0;
-  // The elements gone past leave the record as late entries do.
-  for (const auto& [ticket, k] : wentPast_) app_.Talk().Abandon(ticket);
-  wentPast_.clear();
+  // The element waited for, and those gone past, leave the record as late
+  // entries do.
+  app_.Talk().End(*this);
   CloseTheProgress();
   const std::vector<bool> written = written_;
   const auto over = std::move(over_);

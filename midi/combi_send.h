@@ -55,22 +55,22 @@ class CombiSend : public Asker {
   void Start(std::vector<CombiSendElement> elements, std::function<void(const std::vector<bool>& written)> over);
   bool Running() const { return running_; }
   // An element's ACK is awaited.
-  bool Waiting() const { return running_ && current_ != 0; }
+  bool Waiting() const;
   // The element sent last, the entry whose ACK it waits for (0: none) and
   // which elements count as written so far (the fuzz targets read them).
   std::size_t Sending() const { return at_; }
-  std::uint64_t Owed() const { return current_; }
+  std::uint64_t Owed() const;
   const std::vector<bool>& Written() const { return written_; }
   // "the combination send" while it runs, for the acts refused meanwhile.
-  std::string ActName() const;
+  std::string AckActName() const override;
 
   // The "Transmitting..." window: shown at value of maximum, and closed.
   std::function<void(int maximum, int value)> ShowProgress;
   std::function<void()> CloseProgress;
 
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  // Each element's entry is marked with its send and place.
+  void Expired(const Lapse& lapse) override;
+  void Answered(const Reply& reply) override;
 
  private:
   void SendAt(std::size_t k);
@@ -83,15 +83,11 @@ class CombiSend : public Asker {
   void CloseTheProgress();
 
   Application& app_;
-  int ackAct_ = 0;
   std::vector<CombiSendElement> elements_;
   std::function<void(const std::vector<bool>&)> over_;
   std::vector<bool> written_;
-  std::size_t at_ = 0;           // the element sent last
-  std::uint64_t current_ = 0;    // its entry, while its ACK is owed
-  bool entering_ = false;
-  // The entries of the elements gone past without their ACK, by element.
-  std::vector<std::pair<std::uint64_t, std::size_t>> wentPast_;
+  std::size_t at_ = 0;  // the element sent last
+  std::uint64_t send_ = 0;  // which send this is, as its entries' marks say
   bool running_ = false;
 };
 

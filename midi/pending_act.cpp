@@ -10,14 +10,9 @@
 
 namespace pel {
 
-PendingAct::PendingAct(Application& app) : app_(app) {
-  ackAct_ = app_.Talk().AddAckAct([this] { return AckActName(); });
-}
+PendingAct::PendingAct(Application& app) : app_(app) { app_.Talk().Enrol(*this); }
 
-PendingAct::~PendingAct() {
-  app_.Talk().RemoveAckAct(ackAct_);
-  app_.Talk().Forget(*this);
-}
+PendingAct::~PendingAct() { app_.Talk().Forget(*this); }
 
 std::string PendingAct::Instrument() const { return "the " + app_.Profile().ModelName; }
 
@@ -86,17 +81,16 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
   if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
-  ticket_ = 0;
   ++armed_;
   bool sent = false;
   const bool asking = std::exchange(asking_, true);
-  app_.Talk().Ask(*this, [&] { sent = send(); });
+  const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
   asking_ = asking;
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();
     ++said_;
-  } else if (act_ == act && ticket_ == 0) {
+  } else if (act_ == act && ticket == 0) {
     // Sent, but nothing reached an instrument that could answer it.
     End(Instrument() + " was not reached: no MIDI output is open");
   }
@@ -125,12 +119,9 @@ void PendingAct::CurrentItemMoved(const std::string& cause) {
   End(cause + " before " + Instrument() + " answered");
 }
 
-void PendingAct::Entered(std::uint64_t ticket) {
-  if (act_ != kPendingNothing) ticket_ = ticket;
-}
-
-void PendingAct::Expired(std::uint64_t ticket, const std::string& why) {
-  if (act_ != kPendingNothing && ticket != 0 && ticket == ticket_) End(why);
+void PendingAct::Expired(const Lapse& lapse) {
+  // Only the act waiting has an entry its act has not ended.
+  if (act_ != kPendingNothing) End(lapse.Why);
 }
 
 std::string PendingAct::AckActName() const {
@@ -141,14 +132,12 @@ void PendingAct::Clear() {
   if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot = {};
   act_ = kPendingNothing;
   // Ended before its answer: nothing of it still held goes out after.
-  if (ticket_ != 0) app_.Talk().Cancel(ticket_);
-  ticket_ = 0;
+  app_.Talk().Stop(*this);
 }
 
-void PendingAct::Answered(std::uint64_t ticket, const Reply& reply) {
-  if (act_ == kPendingNothing || ticket == 0 || ticket != ticket_ || reply.Late) return;
-  // Answered: nothing of the request is owed any more.
-  ticket_ = 0;
+void PendingAct::Answered(const Reply& reply) {
+  // A late answer is one its act no longer waits for.
+  if (act_ == kPendingNothing || reply.Late) return;
   const PendingReceive act = act_;
   if (reply.Refused) {
     std::string what = reply.What;
@@ -202,16 +191,14 @@ void PendingAct::WriteAcknowledged() {
     // The instrument's edit buffer holds the item: the write request goes
     // out, and its own ACK is waited for.
     target.RequestSent = true;
-    ticket_ = 0;
     const bool asking = std::exchange(asking_, true);
-    app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); });
+    const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); });
     asking_ = asking;
-    if (act_ == kPendingWrite && ticket_ == 0) End(Instrument() + " was not reached: no MIDI output is open");
+    if (act_ == kPendingWrite && ticket == 0) End(Instrument() + " was not reached: no MIDI output is open");
     return;
   }
   // The write finishes from the target it keeps (FinishPendingWrite frees it).
   act_ = kPendingNothing;
-  ticket_ = 0;
   services.FinishPendingWrite();
   app_.State().Transfers.PendingWriteSlot = {};
   ++completed_;

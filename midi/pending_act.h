@@ -84,12 +84,11 @@ class PendingAct : public Asker {
   // is in the instrument's edit buffer: the write request goes out) or
   // completes it (the slot of the image takes the item); an ERR ends the
   // act, said as its refusal. Any other answer changes nothing.
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  void Expired(const Lapse& lapse) override;
+  void Answered(const Reply& reply) override;
   // What the act waiting is, as a refusal of another act names it ("the
   // Write into A006"); "" when none waits for an ACK.
-  std::string AckActName() const;
+  std::string AckActName() const override;
 
   // The words. Title: "Write", "Add Current Program", "Copy Program".
   static std::string Title(PendingReceive act);
@@ -122,8 +121,6 @@ class PendingAct : public Asker {
 
   Application& app_;
   PendingReceive act_ = kPendingNothing;
-  std::uint64_t ticket_ = 0;
-  int ackAct_ = 0;
   // While an act sends its own request, the sends it makes end nothing.
   bool asking_ = false;
   int armed_ = 0, completed_ = 0, said_ = 0;

@@ -77,7 +77,7 @@ Bytes DecodeItemData(const Bytes& message) {
 std::uint64_t NewestSent(const Conversation& talk) {
   const auto& entries = talk.Entries();
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (!it->Held) return it->Ticket;
+    if (!it->Held()) return it->Ticket;
   return 0;
 }
 
@@ -93,7 +93,7 @@ std::vector<std::string> MayHaveRefused(const Conversation& talk, const std::str
   std::vector<std::string> names{taken};
   more = false;
   for (const Conversation::Entry& e : talk.Entries()) {
-    if (e.Held || e.Ticket > sentBefore) break;
+    if (e.Held() || e.Ticket > sentBefore) break;
     // (A universal identity request is never refused.)
     if (e.Expects.Kind == Answer::Identity) continue;
     std::string name = talk.Named(e);
@@ -150,6 +150,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   reply.Refused = taken.Refused;
   reply.Late = taken.Late;
   reply.What = taken.What;
+  reply.Ticket = taken.Ticket;
+  reply.Tag = taken.Tag;
   // A late answer to an act that has ended changes nothing its ending said
   // was kept: dropped (the conversation said so on the status line); a late
   // refusal is still said, once. Its act is told (an element it went past
@@ -162,7 +164,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
                             (refused == taken.What ? " after the wait for it had ended."
                                                    : " (the wait for " + taken.What + " had ended)."));
     }
-    if (taken.Of) taken.Of->Answered(taken.Ticket, reply);
+    if (taken.Of) taken.Of->Answered(reply);
     return;
   }
   const int function = IsIdentityReply(message) ? kIdentity : rec::Get(message, 5);
@@ -171,7 +173,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     s.Run.ApplyingReceivedData = false;
     s.Status.StatC = function == kAck ? " ACK" : " ERR";
     if (taken.By)
-      taken.By->Answered(taken.Ticket, reply);
+      taken.By->Answered(reply);
     else if (function == kErr)
       Refused(taken, sentBefore);
     return;
@@ -293,7 +295,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   if (!taken.By) return;
   reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
   reply.Why = unfit;
-  taken.By->Answered(taken.Ticket, reply);
+  taken.By->Answered(reply);
 }
 
 bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& taken) {
@@ -363,7 +365,7 @@ std::string Counted(const std::string& what, int count) {
 // come.
 bool ChangeOwed(const Conversation& talk) {
   for (const Conversation::Entry& e : talk.Entries())
-    if (!e.Expired && !e.Abandoned &&
+    if (!e.Overdue() && !e.ActEnded() &&
         (e.Function == sysex::kParameterChange || e.Function == sysex::kDrumParameterChange ||
          e.Function == sysex::kPatternParameterChange))
       return true;

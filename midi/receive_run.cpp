@@ -200,14 +200,15 @@ void ReceiveRun::Request() {
         break;
     }
   };
-  ticket_ = 0;
+  awaiting_ = false;
   if (!conversation_) {
     send();
     return;
   }
-  // The entry is the run's from the moment it is made (Entered), before
-  // its bytes go out.
-  if (conversation_->Ask(*this, send) != 0 || ticket_ != 0) {
+  // The entry is the run's from the moment it is made, before its bytes go
+  // out.
+  awaiting_ = true;
+  if (conversation_->Ask(*this, send) != 0) {
     Notify();  // the window shows the run going
     return;
   }
@@ -223,11 +224,10 @@ void ReceiveRun::Request() {
 
 // ---- the run's answers ----
 
-void ReceiveRun::Entered(std::uint64_t ticket) { ticket_ = ticket; }
-
-void ReceiveRun::Answered(std::uint64_t ticket, const Reply& reply) {
-  if (ticket_ == 0 || ticket != ticket_ || reply.Late) return;
-  ticket_ = 0;
+void ReceiveRun::Answered(const Reply& reply) {
+  // One request of the run is owed at a time: any answer not late is its.
+  if (!awaiting_ || reply.Late) return;
+  awaiting_ = false;
   if (reply.Refused || !reply.Stored) {
     // What follows would be asked of data the instrument or the editor
     // refused: the run stops there, saying what it did not receive.
@@ -382,18 +382,19 @@ void ReceiveRun::Complete() {
 
 void ReceiveRun::Reset() {
   writes_.WriteOwed(store_);
-  ticket_ = 0;
+  awaiting_ = false;
   part_ = Part::None;
   everything_ = allBanks_ = false;
 }
 
 // ---- endings ----
 
-void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
-  if (ticket == 0 || ticket != ticket_) return;
+void ReceiveRun::Expired(const Lapse& lapse) {
+  if (!awaiting_) return;
   const ModelProfile& p = state_.Profile;
-  const int ms = conversation_ ? conversation_->DeadlineMs(ticket) : 0;
-  const bool ports = !conversation_ || conversation_->EndedByPorts(ticket);
+  const std::string& why = lapse.Why;
+  const int ms = lapse.DeadlineMs;
+  const bool ports = lapse.ByPorts;
   const std::string step = Status;
   Reset();
   if (ports) {
@@ -418,8 +419,8 @@ void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
 }
 
 void ReceiveRun::End(const std::string& cause) {
-  if (ticket_ == 0) return;
-  if (conversation_) conversation_->Cancel(ticket_);
+  if (!awaiting_) return;
+  if (conversation_) conversation_->Stop(*this);
   const std::string step = Status;
   Reset();
   Status = "Stopped";

@@ -77,7 +77,7 @@ class ReceiveRun : public Asker {
   // window stays.
   void StopButton();
   // A request of the run is out and its answer awaited.
-  bool Running() const { return ticket_ != 0; }
+  bool Running() const { return awaiting_; }
 
   // The mode changed: a run waiting for its answer ends, said.
   void ModeChanged();
@@ -85,14 +85,13 @@ class ReceiveRun : public Asker {
   // answer ends, said.
   void Closed();
 
-  // The conversation's calls: the entry of the run's request; its deadline
-  // passed with no answer (the run ends, said); its answer, once the receive
-  // side has stored it: the run goes on with its next step, or completes
-  // (the window closes); refused, by the instrument or by the editor, the run
-  // ends, said naming what was not received.
-  void Entered(std::uint64_t ticket) override;
-  void Expired(std::uint64_t ticket, const std::string& why) override;
-  void Answered(std::uint64_t ticket, const Reply& reply) override;
+  // The conversation's calls: the deadline of the run's request passed with
+  // no answer (the run ends, said); its answer, once the receive side has
+  // stored it: the run goes on with its next step, or completes (the window
+  // closes); refused, by the instrument or by the editor, the run ends, said
+  // naming what was not received.
+  void Expired(const Lapse& lapse) override;
+  void Answered(const Reply& reply) override;
 
   std::string Status;
   int ProgressMax = 128;
@@ -148,7 +147,7 @@ class ReceiveRun : public Asker {
   bool small_ = false;
   bool everything_ = false;
   bool allBanks_ = false;
-  std::uint64_t ticket_ = 0;  // the entry of the request awaited (0: none)
+  bool awaiting_ = false;  // a request of the run is owed its answer
   // The kits and patterns the run's own answers stored: their store file is
   // written once, when the run's part ends (its last item, or the run
   // ended), not once per item.

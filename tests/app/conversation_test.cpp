@@ -19,11 +19,16 @@ using Words = std::vector<std::string>;
 
 class Recorder : public Asker {
  public:
-  void Entered(std::uint64_t ticket) override { entered.push_back(ticket); }
-  void Expired(std::uint64_t ticket, const std::string& why) override { expired.emplace_back(ticket, why); }
-  std::vector<std::uint64_t> entered;
+  void Expired(const Lapse& lapse) override { expired.emplace_back(lapse.Ticket, lapse.Why); }
   std::vector<std::pair<std::uint64_t, std::string>> expired;
 };
+
+// The tickets of the entries the conversation keeps for `act`.
+std::vector<std::uint64_t> TicketsOf(const Conversation& talk, const Asker& act) {
+  std::vector<std::uint64_t> tickets;
+  for (const Conversation::Owing& o : talk.OwedTo(act)) tickets.push_back(o.Ticket);
+  return tickets;
+}
 
 class ConversationTest : public ::testing::Test {
  protected:
@@ -99,7 +104,7 @@ TEST_F(ConversationTest, AnAnswerGoesToTheOldestRequestThatExpectsIt) {
   const std::uint64_t second = talk.Send(CurrentProgramRequest());
   const std::uint64_t own = talk.Ask(copy, [&] { talk.Send(CurrentProgramRequest()); });
   ASSERT_NE(own, 0u);
-  EXPECT_EQ(copy.entered, (std::vector<std::uint64_t>{own}));
+  EXPECT_EQ(TicketsOf(talk, copy), (std::vector<std::uint64_t>{own}));
   // An ACK owed to a parameter change sent meanwhile is no program.
   talk.Send(Change());
   EXPECT_FALSE(talk.Take(CurrentProgram(1)).By);
@@ -425,7 +430,7 @@ TEST_F(ConversationTest, APortChangeEndsWhatWasOwedAndClearsTheRecord) {
   ASSERT_EQ(write.expired.size(), 1u);
   EXPECT_EQ(kit.expired[0].second, "the MIDI ports changed before the Triton KBD answered");
   EXPECT_EQ(talk.Entries().size(), 2u);  // the kit request and the change, ended
-  for (const Conversation::Entry& e : talk.Entries()) EXPECT_TRUE(e.Abandoned && e.PortsChanged && !e.Held);
+  for (const Conversation::Entry& e : talk.Entries()) EXPECT_TRUE(e.ActEnded() && e.PortsChanged() && !e.Held());
   EXPECT_EQ(talk.HeldCount(), 0u);
   EXPECT_TRUE(sent.empty());
   ASSERT_FALSE(status.empty());
@@ -583,15 +588,18 @@ TEST_F(ConversationTest, TheRecordStaysAtItsCap) {
 
 // The acts that step on ACKs run one at a time: the one running is named.
 TEST_F(ConversationTest, OneActThatStepsOnAcksAtATime) {
-  bool writing = false;
-  const int write = talk.AddAckAct([&] { return writing ? std::string("the Write into A006") : std::string(); });
-  const int other = talk.AddAckAct([] { return std::string(); });
+  struct Act : Recorder {
+    bool writing = false;
+    std::string AckActName() const override { return writing ? "the Write into A006" : std::string(); }
+  } write, other;
+  talk.Enrol(write);
+  talk.Enrol(other);
   EXPECT_EQ(talk.BusyWith(), "");
-  writing = true;
+  write.writing = true;
   EXPECT_EQ(talk.BusyWith(), "the Triton KBD has not yet answered the Write into A006");
-  EXPECT_EQ(talk.BusyWith(write), "");
-  EXPECT_EQ(talk.BusyWith(other), "the Triton KBD has not yet answered the Write into A006");
-  talk.RemoveAckAct(write);
+  EXPECT_EQ(talk.BusyWith(&write), "");
+  EXPECT_EQ(talk.BusyWith(&other), "the Triton KBD has not yet answered the Write into A006");
+  talk.Forget(write);
   EXPECT_EQ(talk.BusyWith(), "");
 }
 
@@ -712,7 +720,7 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
     t.Send(sysex::ModeChange(p, 2));
     if (c.outcome == kJoins) {
       EXPECT_EQ(again, old);
-      EXPECT_EQ(second.entered, (std::vector<std::uint64_t>{old}));
+      EXPECT_EQ(TicketsOf(t, second), (std::vector<std::uint64_t>{old}));
       EXPECT_TRUE(t.Waiting(again));
       // Nothing sent again; the mode change after it goes at once.
       EXPECT_EQ(out.size(), before + 1);

@@ -41,7 +41,9 @@ struct Rig {
     reply.Message = m;
     reply.Refused = taken.Refused;
     reply.What = taken.What;
-    taken.By->Answered(taken.Ticket, reply);
+    reply.Ticket = taken.Ticket;
+    reply.Tag = taken.Tag;
+    taken.By->Answered(reply);
   }
   void Elapse(std::int64_t ms) {
     clock.Advance(ms);

@@ -200,7 +200,7 @@ TEST_F(PortsTest, ExternalKeyboardPassThrough) {
 // made them); its notes go at once.
 TEST_F(PortsTest, TheKeyboardsProgramChangesWaitBehindHeldMessages) {
   struct Act : Asker {
-    void Expired(std::uint64_t, const std::string&) override {}
+    void Expired(const Lapse&) override {}
   } act;
   ASSERT_TRUE(ports().OpenMidiPorts());
   standIn.AnswerWith = test::InstrumentStandIn::Answer::Silent;

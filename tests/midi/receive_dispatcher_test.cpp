@@ -56,9 +56,9 @@ struct RecordingAct : Asker {
   std::uint64_t Ask(const Bytes& message, const std::string& what = {}) {
     return app.Talk().Ask(*this, [&] { app.Talk().Send(message, what); });
   }
-  void Expired(std::uint64_t ticket, const std::string& why) override { expired.push_back(ticket); }
-  void Answered(std::uint64_t ticket, const Reply& reply) override {
-    std::string note = std::to_string(ticket) + (reply.Refused ? " ERR " + reply.What : " answer") +
+  void Expired(const Lapse& lapse) override { expired.push_back(lapse.Ticket); }
+  void Answered(const Reply& reply) override {
+    std::string note = std::to_string(reply.Ticket) + (reply.Refused ? " ERR " + reply.What : " answer") +
                        (reply.Late ? " late" : "") + (reply.Stored ? "" : " not stored: " + reply.Why);
     notes.push_back(note);
     editorHeld.push_back(app.State().Edit.CurrentProgram);

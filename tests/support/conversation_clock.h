@@ -21,7 +21,7 @@ inline void Elapse(Application& app, std::int64_t ms) {
 inline void PastDeadlines(Application& app) {
   std::int64_t latest = 0;
   for (const Conversation::Entry& e : app.Talk().Entries())
-    if (!e.Held && !e.Expired && e.Deadline > latest) latest = e.Deadline;
+    if (!e.Held() && !e.Overdue() && e.Deadline > latest) latest = e.Deadline;
   const std::int64_t now = app.Time().NowMs();
   Elapse(app, latest > now ? latest - now : 0);
 }
@@ -32,7 +32,7 @@ inline void PastDeadlines(Application& app) {
 inline void PastLate(Application& app) {
   std::int64_t latest = 0;
   for (const Conversation::Entry& e : app.Talk().Entries())
-    if (!e.Held && e.Expired && e.DropAt > latest) latest = e.DropAt;
+    if (!e.Held() && e.Overdue() && e.DropAt > latest) latest = e.DropAt;
   const std::int64_t now = app.Time().NowMs();
   Elapse(app, latest > now ? latest - now : 0);
 }

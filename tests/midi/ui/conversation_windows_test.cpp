@@ -1364,7 +1364,7 @@ TEST_F(ConversationWindowsTest, APortChangeEndsWhatWasOwedThroughTheOldPorts) {
                           "The editor's drum kit 002 is as it was."});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
   ASSERT_EQ(s.app.Talk().Entries().size(), 1u);
-  EXPECT_TRUE(s.app.Talk().Entries().front().Abandoned);
+  EXPECT_TRUE(s.app.Talk().Entries().front().ActEnded());
   KitTransfer(w, "&Receive Current Drum Kit");
   test::PastDeadlinesAndLate(s.app);
   s.Pump();
