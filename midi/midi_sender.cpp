@@ -77,7 +77,6 @@ bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && 
 void MidiSender::PortsChanged(const std::string& cause) {
   ++portChanges_;
   portCause_ = cause;
-  selections_.ProgramChanged();
   if (Hooks.PortsChanging) Hooks.PortsChanging(cause);
   if (conversation_) conversation_->Reset(cause);
 }
@@ -366,14 +365,12 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
   if (data1 < 0 || !Reaches()) return;
-  if ((status & 0xF0) == 0xC0) selections_.ProgramChanged();
   if (conversation_) conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
   else output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 bool MidiSender::SendThrough(const Bytes& message) {
   if (!conversation_ || message.empty() || !Reaches()) return false;
-  if ((static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0) selections_.ProgramChanged();
   conversation_->SendChannel(message);
   return true;
 }

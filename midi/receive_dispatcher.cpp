@@ -1,6 +1,7 @@
 #include "midi/receive_dispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -303,7 +304,10 @@ bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& tak
   // Asked for before the user put an item of their own into the editor (and
   // so into the instrument's edit buffer, after the request): the user's
   // item stays.
-  app_.State().Status.StatC = " Answer to " + taken.What + " not loaded: the editor holds the " +
+  // What it answered comes first, as in the other words of answers.
+  std::string what = taken.What;
+  if (!what.empty()) what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+  app_.State().Status.StatC = " " + what + ": answer not loaded, the editor holds the " +
                               (programs ? "program" : "combination") + " put into it since";
   return true;
 }

@@ -10,6 +10,8 @@
 
 namespace pel {
 
+struct StoreWrites;
+
 // The sending side: requests and the dumps that the receive side triggers.
 class ReceiveSender {
  public:
@@ -79,8 +81,6 @@ class ReceiveWindows {
 
 // What the receive side and the acts it hands answers to reach elsewhere.
 // (An answer reaches its act through the conversation's Asker only.)
-struct StoreWrites;
-
 class ReceiveServices {
  public:
   virtual ~ReceiveServices() = default;

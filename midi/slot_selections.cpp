@@ -14,17 +14,7 @@ std::string SlotSelections::Slot(bool programs) const {
 
 void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{ticket, false, false, false, 0, m.putAfter};
-}
-
-void SlotSelections::ProgramChanged() {
-  const std::uint64_t newest =
-      conversation_ && !conversation_->Entries().empty() ? conversation_->Entries().back().Ticket : 0;
-  for (Marked& m : marks_)
-    if (m.ticket != 0 && !m.changed) {
-      m.changed = true;
-      m.changedAfter = newest;
-    }
+  m = Marked{ticket, false, false, m.putAfter};
 }
 
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
@@ -36,7 +26,7 @@ void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& take
   // instrument sent it of itself), may be the slot's or one the instrument
   // sent of itself: which cannot be told.
   if (taken.Matched && taken.Ticket == m.ticket) {
-    m = Marked{0, false, false, false, 0, m.putAfter};
+    m = Marked{0, false, false, m.putAfter};
     return;
   }
   const bool earlier = taken.Matched && taken.Ticket < m.ticket;
@@ -57,13 +47,13 @@ bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken)
 
 void SlotSelections::UserPut(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, false, 0, m.putAfter};
+  m = Marked{0, false, false, m.putAfter};
   if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
 }
 
 void SlotSelections::SlotLoaded(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, false, 0, m.putAfter};
+  m = Marked{0, false, false, m.putAfter};
 }
 
 std::string SlotSelections::Fault(bool programs) const {

@@ -49,11 +49,6 @@ class SlotSelections {
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
   // The user put a whole item of their own into the editor.
   void UserPut(bool programs);
-  // A program change went out (the external keyboard's, another road's), or
-  // the ports changed (what was held, the selection's own request perhaps,
-  // was not sent): the instrument's current item may no longer be, or may
-  // never have become, the slot selected.
-  void ProgramChanged();
   // The editor holds the selected slot's own record, loaded from the
   // editor's image (off line).
   void SlotLoaded(bool programs);
@@ -72,14 +67,9 @@ class SlotSelections {
     // An answer to a request sent before the selection's was loaded: it may
     // be the slot's item or that request's.
     bool mayBe = false;
-    // One that answered no request, or asked for after another program
-    // change, was loaded.
+    // One that answered no request, or a request sent after the
+    // selection's, was loaded.
     bool other = false;
-    // A program change went out after the selection's request: only an
-    // answer to a request sent before it (up to `changedAfter`, the newest
-    // entry then) can be the slot's.
-    bool changed = false;
-    std::uint64_t changedAfter = 0;
     // The newest entry of the conversation when the user last put an item
     // of their own into the editor.
     std::uint64_t putAfter = 0;

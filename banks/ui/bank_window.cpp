@@ -823,7 +823,9 @@ void BankWindow::SEditClicked() {
   PlaceBanks(editMode_);
   if (model_.Programs()) {
     ChangeBank(CurrentBank());
-    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
+    // The current program is the slot selected: the request is named by it.
+    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, CurrentBank(), CurrentNumber(),
+                            "the edit pages were opened");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
+#include "combi/combi_editor.h"
 #include "effects/effect_system.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
@@ -152,20 +153,32 @@ TEST(SelectionMark, AnAnswerAnEarlierRequestTookCannotBeTold) {
 // A006 clicked, then a program file loaded before A006's answer came: the
 // file's program is the user's own (the mark goes), and A006's answer, asked
 // for before it, does not replace it (the instrument holds the file's
-// program too: its dump went after the request).
-TEST(SelectionMark, AnAnswerAskedForBeforeTheUsersOwnProgramDoesNotReplaceIt) {
-  Marked m;
-  m.s.Pump();
-  m.Select(6);
-  const auto answer = m.s.HoldAnswers();
-  const Bytes file = m.s.app.Image().Program(0, 12);
-  ASSERT_TRUE(m.s.app.Midi().PutCurrentProgram(file, "a program file was loaded"));
-  EXPECT_EQ(m.Mark(), 0u);
-  m.s.Give(answer);
-  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), file);
-  EXPECT_EQ(m.Mark(), 0u);
-  EXPECT_EQ(m.s.app.State().Status.StatC,
-            " Answer to program A006 not loaded: the editor holds the program put into it since");
+// program too: its dump went after the request). Combinations alike.
+TEST(SelectionMark, AnAnswerAskedForBeforeTheUsersOwnItemDoesNotReplaceIt) {
+  for (const bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    Marked m;
+    m.s.Pump();
+    TritonImage& image = m.s.app.Image();
+    if (programs) {
+      m.Select(6);
+    } else {
+      m.s.standIn.CurrentCombi = image.Combi(0, 6);
+      BankWindowModel(m.s.app, BankKind::Combis).SendSelection(0, 6);
+    }
+    const auto answer = m.s.HoldAnswers();
+    const Bytes file = programs ? image.Program(0, 12) : image.Combi(0, 12);
+    ASSERT_NE(file, programs ? image.Program(0, 6) : image.Combi(0, 6));
+    ASSERT_TRUE(programs ? m.s.app.Midi().PutCurrentProgram(file, "a program file was loaded")
+                         : m.s.app.Midi().PutCurrentCombi(file, "a combination file was loaded"));
+    EXPECT_EQ(m.s.app.Midi().Selections().Mark(programs), 0u);
+    m.s.Give(answer);
+    EXPECT_EQ(programs ? m.s.app.Program().BuildCurrentProgram() : m.s.app.Combi().BuildCurrentCombi(), file);
+    EXPECT_EQ(m.s.app.Midi().Selections().Mark(programs), 0u);
+    EXPECT_EQ(m.s.app.State().Status.StatC,
+              programs ? " Program A006: answer not loaded, the editor holds the program put into it since"
+                       : " Combination A006: answer not loaded, the editor holds the combination put into it since");
+  }
 }
 
 // A006 clicked and the MIDI ports changed before its answer came: the answer

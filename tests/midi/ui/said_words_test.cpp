@@ -472,5 +472,45 @@ TEST_F(SaidWordsTest, StatusWordsNameTheSlotFirstAndGoAtTheNextAnswerOnTime) {
   EXPECT_EQ(status.find("not received"), std::string::npos) << status;
 }
 
+// A request for the current item, made from a bank window, is named by the
+// slot selected: the status word of its missing answer, and of its late
+// one, name that slot, whether the slot was clicked or the program edit
+// pages were opened over it.
+TEST_F(SaidWordsTest, ABankWindowsRequestIsNamedByTheSlotSelected) {
+  const struct {
+    const char* name;
+    bool combi;
+    bool editPages;
+    const char* missing;
+    const char* late;
+  } cases[] = {
+      {"a program slot clicked", false, false, " Program A010 not received when selected",
+       " Program A010: late answer dropped"},
+      {"the program edit pages opened", false, true, " Program A010 not received when selected",
+       " Program A010: late answer dropped"},
+      {"a combination slot clicked", true, false, " Combination A010 not received when selected",
+       " Combination A010: late answer dropped"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankWindow* w = test::ShownBankWindow(s.app, c.combi);
+    ASSERT_NE(w, nullptr);
+    s.Pump();
+    test::ClickCell(w->PrGrid(0), 10, 1);
+    if (c.editPages) {
+      s.Pump();  // A010's own answer
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+    }
+    const std::vector<Bytes> lost = s.HoldAnswers();
+    ASSERT_EQ(lost.size(), 1u);
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(s.app.State().Status.StatC, c.missing);
+    s.Give(lost);
+    EXPECT_EQ(s.app.State().Status.StatC, c.late);
+    test::PastLate(s.app);
+    if (c.editPages) QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
+  }
+}
+
 }  // namespace
 }  // namespace pel
