@@ -452,5 +452,62 @@ TEST(LoadedTransmit, AStopSaysWhereItStoppedAndOffLineNothingIsSaid) {
   }
 }
 
+// A paced send's ends: the instrument refusing some elements, and the
+// ports changed while it ran. The one message its end says holds the
+// Transmit's own words, then what the instrument lacks.
+TEST(LoadedTransmit, APacedSendsRefusalsAndAPortChangeAreSaidInTheirOwnMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&, ManualTimer&)> run;
+    std::string starts, lacks;
+  };
+  const std::vector<Case> cases = {
+      {"B002 and B005 refused",
+       [](Rig& r, ManualTimer& timer) {
+         for (int n = 0; n < 128; ++n) {
+           r.s.standIn.AnswerWith = n == 2 || n == 5 ? Answer::Err : Answer::Ack;
+           timer.Tick();
+           r.s.Pump();
+         }
+         timer.Tick();
+         r.s.Pump();
+       },
+       "The Triton KBD refused 2 of the 128 elements sent: Program B002 Sent 2, Program B005 Sent 5.",
+       "; the Triton KBD does not hold all of it: it refused Program B002 Sent 2, Program B005 Sent 5.\n"},
+      {"the ports changed",
+       [](Rig& r, ManualTimer& timer) {
+         timer.Tick();
+         timer.Tick();
+         r.s.Pump();
+         r.s.app.Midi().PortsChanged("the MIDI ports changed");
+         timer.Tick();
+       },
+       "The transmission stopped after Program B001 Sent 1: the MIDI ports changed.",
+       "; the Triton KBD may not hold all of it: the transmission stopped after Program B001 Sent 1: the MIDI ports "
+       "changed.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    const Bytes loaded = Roads()[1].open(r);
+    M_TRN* trn = r.Transmit();
+    ASSERT_TRUE(trn && trn->isVisible());
+    r.s.prompts.Messages.clear();
+    trn->SyncBox->setChecked(false);
+    QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+    c.run(r, static_cast<ManualTimer&>(r.s.app.Transfer().Transmit().SendTimer()));
+    if (trn->isVisible()) {
+      trn->activateWindow();
+      QTest::keyClick(trn, Qt::Key_Escape);
+    }
+    ASSERT_EQ(r.s.prompts.Messages.size(), 1u) << r.s.prompts.Messages.back();
+    const std::string& m = r.s.prompts.Messages[0];
+    EXPECT_EQ(m.rfind(c.starts, 0), 0u) << m;
+    EXPECT_NE(m.find("\n\nThe editor holds Program Bank A of "), std::string::npos) << m;
+    EXPECT_NE(m.find(c.lacks), std::string::npos) << m;
+    EXPECT_EQ(EditorBankB(r), loaded);
+  }
+}
+
 }  // namespace
 }  // namespace pel
