@@ -291,14 +291,15 @@ void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns
   if (ask) Transmit(app, kTransmitPatterns, 0, LoadedPatterns(source));
 }
 
-void OfferTransmitAll(Application& app) {
+void OfferTransmitAll(Application& app, const std::string& source) {
   // Off-line nothing can be sent: no question, as the transmit window sends nothing then.
   if (app.State().Run.OfflineMode) return;
   if (!AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) return;
   // The user has just said yes to replacing everything: the transmit window
   // does not ask the same again.
   app.Transfer().Transmit().AllDataConfirmed = true;
-  if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kTransmitAllData, 0);
+  Transmit(app, kTransmitAllData, 0,
+           {"the data transferred from " + source, true, "Midi > Transmit All Data in the main window"});
 }
 
 }  // namespace pel

@@ -1,6 +1,7 @@
 // A bank, the drum kits or the user patterns placed in the editor and then
 // offered to the instrument through the Transmit window: the Bank Manager's
-// and the PCG Manager's sends, and "Send Loaded bank" after the Drum Kits
+// and the PCG Manager's sends, the Bank Manager's Transfer All to Editor
+// answered "Dump all Data", and "Send Loaded bank" after the Drum Kits
 // window's "&Load Drum Kit Bank" and the Pattern Edit window's "&Load
 // Pattern Bank". The editor holds what was loaded at once; on line to the
 // instrument stand-in, a transmission the instrument acknowledged whole says
@@ -125,6 +126,16 @@ Bytes InstrumentBankB(Rig& r) {
   for (int n = 0; n < 128; ++n) all += r.s.standIn.Image.Program(1, n);
   return all;
 }
+Bytes EditorBankA(Rig& r) {
+  Bytes all;
+  for (int n = 0; n < 128; ++n) all += r.s.app.Image().Program(0, n);
+  return all;
+}
+Bytes InstrumentBankA(Rig& r) {
+  Bytes all;
+  for (int n = 0; n < 128; ++n) all += r.s.standIn.Image.Program(0, n);
+  return all;
+}
 Bytes EditorKits(Rig& r) {
   Bytes all;
   for (int k = 0; k <= r.Profile().LastUserDrumKit; ++k) all += r.s.app.Image().DrumKit(k);
@@ -191,6 +202,27 @@ std::vector<Road> Roads() {
          return sent;
        },
        EditorBankB, InstrumentBankB, "The editor holds Program Bank A of ", "it", bankCommand},
+      {"Bank Manager's Transfer All to Editor, then Dump all Data",
+       [](Rig& r) {
+         r.commands.BanksManager();
+         auto* bank = dynamic_cast<Tri_Load*>(r.s.app.Windows().Get(WindowId::Tri_Load));
+         EXPECT_NE(bank, nullptr);
+         if (!bank) return Bytes();
+         QAction* all = test::PoppedUpItem(bank->mnpFile[0], QString("Load &All User Banks Data"));
+         EXPECT_NE(all, nullptr);
+         if (all) all->trigger();
+         bank->Manager().BnComClick(0);
+         bank->Manager().CommitRename(0, 3, "Sent Rename");
+         Bytes sent;
+         for (int n = 0; n < 128; ++n) sent += bank->Manager().Image().Program(0, n);
+         QAction* transfer = test::PoppedUpItem(bank->mnpFile[0], QString("Transfer All to &Editor"));
+         EXPECT_NE(transfer, nullptr);
+         r.s.prompts.Answers = {true};
+         if (transfer) transfer->trigger();
+         return sent;
+       },
+       EditorBankA, InstrumentBankA, "The editor holds the data transferred from Bank Manager image 1", "them",
+       "Midi > Transmit All Data in the main window"},
       {"PCG Manager's Send To of a program bank",
        [](Rig& r) {
          const Bytes programs = SentPrograms();
@@ -388,7 +420,7 @@ TEST(LoadedTransmit, APlainTransmitAndASecondStartSayOnlyTheTransmitsOwnWords) {
   QTest::keyClick(trn, Qt::Key_Escape);
   EXPECT_EQ(r.s.prompts.Messages, Words{});
 
-  ASSERT_TRUE(Roads()[1].open(r).size() > 0);
+  ASSERT_TRUE(Roads()[2].open(r).size() > 0);
   trn = r.Transmit();
   ASSERT_TRUE(trn && trn->isVisible());
   r.s.prompts.Messages.clear();
@@ -415,7 +447,7 @@ TEST(LoadedTransmit, APlainTransmitAndASecondStartSayOnlyTheTransmitsOwnWords) {
 TEST(LoadedTransmit, AStopSaysWhereItStoppedAndOffLineNothingIsSaid) {
   {
     Rig r;
-    const Bytes loaded = Roads()[1].open(r);
+    const Bytes loaded = Roads()[2].open(r);
     M_TRN* trn = r.Transmit();
     ASSERT_TRUE(trn && trn->isVisible());
     r.s.prompts.Messages.clear();
@@ -441,7 +473,7 @@ TEST(LoadedTransmit, AStopSaysWhereItStoppedAndOffLineNothingIsSaid) {
   {
     Rig r;
     r.s.app.RunFlags().OfflineMode = true;
-    const Bytes loaded = Roads()[1].open(r);
+    const Bytes loaded = Roads()[2].open(r);
     M_TRN* trn = r.Transmit();
     ASSERT_TRUE(trn && trn->isVisible());
     r.s.prompts.Messages.clear();
@@ -489,7 +521,7 @@ TEST(LoadedTransmit, APacedSendsRefusalsAndAPortChangeAreSaidInTheirOwnMessage) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig r;
-    const Bytes loaded = Roads()[1].open(r);
+    const Bytes loaded = Roads()[2].open(r);
     M_TRN* trn = r.Transmit();
     ASSERT_TRUE(trn && trn->isVisible());
     r.s.prompts.Messages.clear();
