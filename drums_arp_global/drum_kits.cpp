@@ -16,6 +16,7 @@
 #include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
 #include "files/part_files.h"
+#include "midi/loaded_transmit.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
 #include "midi/transfers.h"
@@ -601,8 +602,11 @@ void DrumKits::LoadDrumKitBank() {
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();
   }
-  if (app_.Ui().ShowConfirm("Send Loaded bank to " + app_.Profile().ModelName + "?") && ShowTransmit)
-    ShowTransmit(kDrumKitTransmitKind);
+  if (!app_.Ui().ShowConfirm("Send Loaded bank to " + app_.Profile().ModelName + "?") || !ShowTransmit) return;
+  // The editor holds the kits now: a transmission that leaves the
+  // instrument without them says so.
+  TransmitLoaded(app_.Transfer().Transmit(), app_.Profile().ModelName,
+                 LoadedDrumKits("the drum kits loaded from " + title), [this] { ShowTransmit(kDrumKitTransmitKind); });
 }
 
 void DrumKits::MakeCakewalkDrumMap() { app_.Exports().ExportCakewalkDrumKit(); }

@@ -477,7 +477,8 @@ void BankManager::TransferAllToEditor() {
   transferNote_ = nullptr;
   TransferAllFlag = false;
   if (!placed.empty()) app_.Ui().ShowMessage(placed);
-  OfferTransmitAll(app_);
+  const BankManagerImageFile& file = ImageFile();
+  OfferTransmitAll(app_, file.DocumentName().empty() ? file.NameForUser() : file.DocumentName());
 }
 
 void BankManager::SendAllToTriton() {

@@ -16,6 +16,7 @@
 #include "files/part_files.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
+#include "midi/loaded_transmit.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
@@ -40,8 +41,13 @@ void Say(Application& app, std::string* note, const std::string& text) {
   else app.Ui().ShowMessage(text);
 }
 
-void Transmit(Application& app, int kind, int tag) {
-  if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kind, tag);
+// The Transmit window for what was just placed: the editor holds it now,
+// and a transmission that leaves the instrument without it says so.
+void Transmit(Application& app, int kind, int tag, LoadedData loaded) {
+  const auto& show = app.SendHooks().ShowTransmit;
+  if (!show) return;
+  TransmitLoaded(app.Transfer().Transmit(), app.Profile().ModelName, std::move(loaded),
+                 [&show, kind, tag] { show(kind, tag); });
 }
 
 // What the editor's bank `target` says of the records, "" when it takes
@@ -95,7 +101,9 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   for (const int n : held) CurrentSlotReplaced(app, kind, target, n);
   if (held.size() < static_cast<std::size_t>(TritonImage::kSlots))
     Say(app, note, ShortBankSentMessage(p, programs, target, held, source));
-  if (ask) Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target);
+  if (ask)
+    Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target,
+             LoadedBank(p, programs, target, source));
   return true;
 }
 
@@ -262,7 +270,7 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   // a failure is shown.
   SaveAllDrumKitsToStore(app);
   if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
-  if (ask) Transmit(app, kTransmitDrumKits, 0);
+  if (ask) Transmit(app, kTransmitDrumKits, 0, LoadedDrumKits(source));
 }
 
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source,
@@ -280,17 +288,18 @@ void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns
     SaveAllPatternsToStore(app);
   }
   if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
-  if (ask) Transmit(app, kTransmitPatterns, 0);
+  if (ask) Transmit(app, kTransmitPatterns, 0, LoadedPatterns(source));
 }
 
-void OfferTransmitAll(Application& app) {
+void OfferTransmitAll(Application& app, const std::string& source) {
   // Off-line nothing can be sent: no question, as the transmit window sends nothing then.
   if (app.State().Run.OfflineMode) return;
   if (!AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) return;
   // The user has just said yes to replacing everything: the transmit window
   // does not ask the same again.
   app.Transfer().Transmit().AllDataConfirmed = true;
-  Transmit(app, kTransmitAllData, 0);
+  Transmit(app, kTransmitAllData, 0,
+           {"the data transferred from " + source, true, "Midi > Transmit All Data in the main window"});
 }
 
 }  // namespace pel

@@ -105,7 +105,9 @@ struct ItemBankDump {
 ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits);
 
 // The question before a send of everything: "Dump all Data to ...?"; none
-// off-line, where nothing can be sent.
-void OfferTransmitAll(Application& app);
+// off-line, where nothing can be sent. The editor holds what was
+// transferred from `source` (an image's name) already: a transmission that
+// leaves the instrument without it says so.
+void OfferTransmitAll(Application& app, const std::string& source);
 
 }  // namespace pel

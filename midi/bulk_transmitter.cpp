@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "app/formatters.h"
@@ -279,7 +280,7 @@ void BulkTransmitter::Start(bool syncToTriton) {
     AllDataConfirmed = false;
     Status = "Nothing sent";
     Notify();
-    prompts_.ShowMessage("The transmission was not started: " + busy + ".");
+    SayEnd("The transmission was not started: " + busy + ".", Lack::Nothing, "nothing was sent");
     return;
   }
   const bool confirmed = AllDataConfirmed;
@@ -324,7 +325,7 @@ void BulkTransmitter::StartBulkTransmit(int number) {
     parts_.clear();
     Status = "Nothing sent";
     Notify();
-    prompts_.ShowMessage(refusal + "\nNothing was sent.");
+    SayEnd(refusal + "\nNothing was sent.", Lack::Nothing, "nothing was sent");
     return;
   }
   running_ = true;
@@ -480,7 +481,8 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
     else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
   }
-  prompts_.ShowMessage(text);
+  if (last.empty()) SayEnd(text, Lack::Nothing, "nothing was sent");
+  else SayEnd(text, Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
 }
 
 std::string BulkTransmitter::Things() const {
@@ -583,6 +585,8 @@ void BulkTransmitter::Conclude() {
   Progress = ProgressMax;
   const std::string tally = Tally();
   if (tally.empty()) {
+    // The instrument took everything: the editor and it hold the same.
+    Loaded = nullptr;
     Status = "Done";
     Notify();
     if (Finished) Finished();
@@ -594,33 +598,53 @@ void BulkTransmitter::Conclude() {
   };
   Status = "Finished: " + count(Outcome::Refused) + " refused, " + count(Outcome::Unanswered) + " not answered";
   Notify();
-  prompts_.ShowMessage(tally);
+  std::vector<Named> refused;
+  for (const Result& r : results_)
+    if (r.Is == Outcome::Refused) refused.push_back(r.Name);
+  const std::string unanswered = count(Outcome::Unanswered);
+  if (unanswered == "0")
+    SayEnd(tally, Lack::Some, "it refused " + Listed(refused));
+  else if (refused.empty() && count(Outcome::Acknowledged) == "0")
+    SayEnd(tally, Lack::Uncertain, "no answer came from it");
+  else
+    SayEnd(tally, Lack::Uncertain,
+           "it did not answer for " + unanswered +
+               (refused.empty() ? "" : " and refused " + std::to_string(refused.size())) + " of the " +
+               std::to_string(results_.size()) + " sent");
 }
 
 void BulkTransmitter::WaitForAck(const Element& e) {
   WaitEnding ending;
+  // The words of the loaded data, taken when the wait ends unanswered and
+  // added to its message.
+  auto loadedWords = std::make_shared<std::string>();
   // The element's own ACK sends the next; its ERR stops the transmission.
   ending.Answered = [this](const Reply&) {
     if (state_.Transfers.SyncToTriton) SendNextBulkElement();
   };
   ending.Refused = [this](const std::string&) { InstrumentRefused(); };
-  ending.Close = [this] {
+  ending.Close = [this, loadedWords] {
     const std::string element = lastSent_;
+    const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
     Halt();
+    *loadedWords = LoadedWords(Lack::Uncertain, element + " was not answered" + (rest.empty() ? "" : "; " + rest));
     Status = "Stopped: no answer after " + element;
     Notify();
     // The message says what became of the transmission: its window closes.
     if (Finished) Finished();
   };
   // What was left is counted before the ending empties the queue.
-  ending.Words = [this, left = ProgressMax - Progress,
-                  next = queue_.empty() ? std::string() : queue_.front().Name](const std::string& why) {
+  ending.Words = [this, left = ProgressMax - Progress, next = queue_.empty() ? std::string() : queue_.front().Name,
+                  loadedWords](const std::string& why) {
     std::string text = "The transmission stopped after " + lastSent_ + ": " + why + ".\n";
-    if (left <= 0) return text + "Everything else was sent; the last element is not confirmed.";
-    text += "Not sent: ";
-    if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
-    else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
-    return text;
+    if (left <= 0) {
+      text += "Everything else was sent; the last element is not confirmed.";
+    } else {
+      text += "Not sent: ";
+      if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
+      else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
+    }
+    return loadedWords->empty() ? text : text + "\n\n" + *loadedWords;
   };
   waits_.Start(WaitFor::BulkSend, std::move(ending), [&] { sender_.SendSysEx(e.Message, e.Name); });
 }
@@ -645,18 +669,25 @@ void BulkTransmitter::Halt() {
 void BulkTransmitter::InstrumentRefused() {
   if (!running_ || !state_.Transfers.SyncToTriton) return;
   const std::string element = lastSent_;
+  const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
   Halt();
   Status = "Stopped: the " + state_.Profile.ModelName + " refused " + element;
   Notify();
-  prompts_.ShowMessage("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.");
+  SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.", Lack::Some,
+         "it refused " + element + (rest.empty() ? "" : "; " + rest));
 }
 
 void BulkTransmitter::Refuse(const std::string& message) {
+  const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
   Halt();
   refusal_.clear();
   Status = StoppedStatus(false);
   Notify();
-  prompts_.ShowMessage(message + "\nTransmission stopped.");
+  if (lastSent_.empty())
+    SayEnd(message + "\nTransmission stopped.", Lack::Nothing, "nothing was sent");
+  else
+    SayEnd(message + "\nTransmission stopped.", Lack::Some,
+           "the transmission stopped after " + lastSent_ + (rest.empty() ? "" : "; " + rest));
 }
 
 std::string BulkTransmitter::StoppedStatus(bool lastHeld) const {
@@ -697,11 +728,55 @@ void BulkTransmitter::Stop() {
 void BulkTransmitter::Close() {
   const bool was = running_;
   const std::string tally = Tally();
+  // What was sent and what was not, for the words of the loaded data: the
+  // element still held behind another's answer was not sent, and one
+  // whose answer did not come may not have been taken.
+  Conversation& talk = waits_.Talk();
+  const bool held = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
+  const std::string last = held ? previousSent_ : lastSent_;
+  const std::string rest =
+      NotSentClause(ProgressMax - Progress + (held ? 1 : 0),
+                    held ? lastSent_ : queue_.empty() ? std::string() : queue_.front().Name);
+  bool unsure = waits_.Waiting(WaitFor::BulkSend) || owed_.size() > (held ? 1u : 0u);
+  for (const Result& r : results_) unsure = unsure || r.Is == Outcome::Unanswered;
   Halt();
   sender_.BulkQueueMode = false;
   // What the instrument refused before the stop is said, once.
   results_.clear();
-  if (was && !tally.empty()) prompts_.ShowMessage(tally + "\nTransmission stopped.");
+  if (was) {
+    const std::string text = tally.empty() ? std::string() : tally + "\nTransmission stopped.";
+    if (last.empty())
+      SayEnd(text, Lack::Nothing, "nothing was sent");
+    else
+      SayEnd(text, unsure ? Lack::Uncertain : Lack::Some,
+             "the transmission was stopped after " + last + (rest.empty() ? "" : "; " + rest));
+    return;
+  }
+  // Closed before anything was started: nothing of the loaded data went,
+  // which is said only where it could have.
+  if (sender_.Reaches()) SayEnd({}, Lack::Nothing, "nothing was sent");
+  Loaded = nullptr;
+}
+
+std::string BulkTransmitter::LoadedWords(Lack lack, const std::string& why) {
+  const auto loaded = std::exchange(Loaded, nullptr);
+  return loaded ? loaded(lack, why) : std::string();
+}
+
+void BulkTransmitter::SayEnd(const std::string& text, Lack lack, const std::string& why) {
+  const std::string words = LoadedWords(lack, why);
+  if (words.empty()) {
+    if (!text.empty()) prompts_.ShowMessage(text);
+    return;
+  }
+  prompts_.ShowMessage(text.empty() ? words : text + "\n\n" + words);
+}
+
+std::string BulkTransmitter::NotSentClause(int left, const std::string& next) {
+  if (left <= 0) return {};
+  if (next.empty()) return "the last " + std::to_string(left) + (left > 1 ? " elements were not sent" : " element was not sent");
+  if (left == 1) return next + " was not sent";
+  return next + " and the " + std::to_string(left - 1) + " elements after it were not sent";
 }
 
 }  // namespace pel

@@ -124,6 +124,19 @@ class BulkTransmitter : public Asker {
   const std::deque<Element>& Queue() const { return queue_; }
   Timer& SendTimer() { return *timer_; }
 
+  // Set by a command that placed the data in the editor before opening the
+  // window (a bank, the drum kits or the patterns loaded or sent to the
+  // editor): given how much of them the instrument lacks and why, the words
+  // that say what the editor holds and how to send it again. A
+  // transmission that ends without the instrument having acknowledged
+  // everything (the window closed before Start, stopped, refused, not
+  // answered, the ports changed) adds them, once, to the message its end
+  // says, or says them alone when its end says none; everything
+  // acknowledged, or with nothing that reaches an instrument, they are not
+  // said. Cleared once said, and when the window closes.
+  enum class Lack { Nothing, Some, Uncertain };
+  std::function<std::string(Lack lack, const std::string& why)> Loaded;
+
   // What the window shows.
   std::string Status;
   int ProgressMax = 0;
@@ -185,6 +198,15 @@ class BulkTransmitter : public Asker {
   // "Stopped: nothing was sent"; `lastHeld`: the last element handed on
   // was still held (not sent) when it stopped.
   std::string StoppedStatus(bool lastHeld) const;
+  // The words of Loaded for an end, "" when there are none (then cleared);
+  // and `text` said with them added as a paragraph of their own (`text`
+  // empty: they alone, when there are any).
+  std::string LoadedWords(Lack lack, const std::string& why);
+  void SayEnd(const std::string& text, Lack lack, const std::string& why);
+  // "Program A006 and the 121 elements after it were not sent", "the last 3
+  // elements were not sent": what was still to be sent (`left` elements,
+  // the first `next`), "" when nothing was.
+  static std::string NotSentClause(int left, const std::string& next);
   std::string refusal_;
   bool running_ = false;
   // Which transmission this is, as its elements' marks say.

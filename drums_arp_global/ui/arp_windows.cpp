@@ -24,9 +24,11 @@
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/part_files.h"
+#include "midi/loaded_transmit.h"
 #include "midi/midi_sender.h"
 #include "midi/small_transfers.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
@@ -435,7 +437,11 @@ void A_Cnt_Arp::LoadPatternBank() {
     app_.Patterns().ShowPattern(app_.Patterns().UserPattern(user), user);
     app_.State().Run.ApplyingReceivedData = false;
   }
-  if (app_.Ui().ShowConfirm("Send Loaded bank to " + p.ModelName + "?")) ShowTransmitWindow(app_, 105, 0);
+  // The editor holds the patterns now: a transmission that leaves the
+  // instrument without them says so.
+  if (app_.Ui().ShowConfirm("Send Loaded bank to " + p.ModelName + "?"))
+    TransmitLoaded(app_.Transfer().Transmit(), p.ModelName, LoadedPatterns("the user patterns loaded from " + title),
+                   [this] { ShowTransmitWindow(app_, 105, 0); });
 }
 
 void A_Cnt_Arp::SavePatternBank() {

@@ -379,6 +379,9 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
 M_TRN::~M_TRN() {
   // A newer window plugged in its own hooks by now: they stay.
   if (!OwnsItsHooks()) return;
+  // The words of data loaded before it opened are not said from a window
+  // being destroyed.
+  tx_.Loaded = nullptr;
   tx_.Close();
   tx_.Changed = nullptr;
   tx_.Finished = nullptr;

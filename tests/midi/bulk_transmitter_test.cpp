@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,6 +315,114 @@ TEST_F(BulkTransmitTest, StopEndsTheRunAndStartWaitsForIt) {
   EXPECT_EQ(tx().Status.rfind("Stopped", 0), 0u);
   timer().Tick();
   EXPECT_EQ(s.link.Sent.size(), sent);
+}
+
+// A transmission opened for data just placed in the editor: an end that
+// leaves the instrument without them gives the loaded data's words how much
+// it lacks and why, once, and they are added to the end's own message (or
+// said alone); a transmission acknowledged whole, or closed where nothing
+// reaches an instrument, gives none.
+TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoOnce) {
+  using Lack = BulkTransmitter::Lack;
+  struct Case {
+    const char* name;
+    std::function<void(StandInSession&, BulkTransmitter&)> run;
+    std::vector<std::string> asked;  // "<lack>: <why>"
+    std::vector<std::string> said;
+  };
+  const auto start = [](StandInSession& s, BulkTransmitter& tx, bool sync) {
+    FillProgramBank(s.app, 2, 540);
+    tx.TransmitKind = kTransmitProgramBank;
+    tx.Number = 2;
+    tx.Start(sync);
+  };
+  const std::string refusedWords = "Some: it refused Program C000 MINE 0; Program C001 MINE 1 and the 126 elements "
+                                   "after it were not sent";
+  const std::vector<Case> cases = {
+      {"acknowledged whole",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         start(s, tx, true);
+         s.Pump();
+         tx.Close();
+       },
+       {},
+       {}},
+      {"closed before Start", [](StandInSession&, BulkTransmitter& tx) { tx.Close(); }, {"Nothing: nothing was sent"},
+       {"WORDS"}},
+      {"closed before Start, off line",
+       [](StandInSession& s, BulkTransmitter& tx) {
+         s.app.RunFlags().OfflineMode = true;
+         tx.Close();
+       },
+       {},
+       {}},
+      {"closed before Start, no output",
+       [](StandInSession& s, BulkTransmitter& tx) {
+         s.app.Midi().SetOutput(nullptr);
+         tx.Close();
+       },
+       {},
+       {}},
+      {"refused, then closed",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+         start(s, tx, true);
+         s.Pump();
+         tx.Close();
+       },
+       {refusedWords},
+       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS"}},
+      {"refused, then started again and refused",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+         start(s, tx, true);
+         s.Pump();
+         tx.Start(true);
+         s.Pump();
+       },
+       {refusedWords},
+       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS",
+        "The Triton KBD refused Program C000 MINE 0.\nTransmission stopped."}},
+      {"stopped after two, then closed",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         start(s, tx, false);
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         s.Pump();
+         tx.Stop();
+         tx.Close();
+       },
+       {"Some: the transmission was stopped after Program C001 MINE 1; Program C002 MINE 2 and the 125 elements "
+        "after it were not sent"},
+       {"WORDS"}},
+      {"stopped with the second unanswered",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         start(s, tx, false);
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         s.Pump();
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         s.replies.clear();
+         tx.Stop();
+       },
+       {"Uncertain: the transmission was stopped after Program C001 MINE 1; Program C002 MINE 2 and the 125 elements "
+        "after it were not sent"},
+       {"WORDS"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInSession s;
+    BulkTransmitter& tx = s.app.Transfer().Transmit();
+    std::vector<std::string> asked;
+    tx.Loaded = [&asked](Lack lack, const std::string& why) {
+      asked.push_back(std::string(lack == Lack::Nothing ? "Nothing" : lack == Lack::Some ? "Some" : "Uncertain") +
+                      ": " + why);
+      return std::string("WORDS");
+    };
+    c.run(s, tx);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.prompts.Messages, c.said);
+    EXPECT_FALSE(tx.Loaded) << "cleared once the transmission ended";
+  }
 }
 
 TEST_F(BulkTransmitTest, OffLineNothingStartsAndTheStatusSaysSo) {
