@@ -80,6 +80,7 @@
 #include "app/conversation.h"
 #include "app/initial_records.h"
 #include "app/instrument_waits.h"
+#include "app/sent_acts.h"
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
 #include "banks/copy_buffers.h"

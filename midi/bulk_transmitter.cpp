@@ -731,13 +731,13 @@ void BulkTransmitter::Close() {
   // What was sent and what was not, for the words of the loaded data: the
   // element still held behind another's answer was not sent, and one
   // whose answer did not come may not have been taken.
-  Conversation& talk = waits_.Talk();
-  const bool held = lastTicket_ != 0 && talk.Waiting(lastTicket_) && !talk.Sent(lastTicket_);
+  const bool held = LastHeld();
   const std::string last = held ? previousSent_ : lastSent_;
   const std::string rest =
       NotSentClause(ProgressMax - Progress + (held ? 1 : 0),
                     held ? lastSent_ : queue_.empty() ? std::string() : queue_.front().Name);
-  bool unsure = waits_.Waiting(WaitFor::BulkSend) || owed_.size() > (held ? 1u : 0u);
+  const auto owed = std::count_if(results_.begin(), results_.end(), [](const Result& r) { return r.Is == Outcome::Owed; });
+  bool unsure = waits_.Waiting(WaitFor::BulkSend) || owed > (held ? 1 : 0);
   for (const Result& r : results_) unsure = unsure || r.Is == Outcome::Unanswered;
   Halt();
   sender_.BulkQueueMode = false;

@@ -325,7 +325,7 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
 
   // "Receiving..." closes when the sequence data arrive.
   s.app.Windows().Show(WindowId::REC_SM);
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, Window<REC_SM>(WindowId::REC_SM), [this] {
     // The song chooser that the data open is modal: closed as the user would.
     if (auto* chooser = dynamic_cast<QDialog*>(s.app.Windows().Loaded(WindowId::Song_Sel))) chooser->reject();
   });
