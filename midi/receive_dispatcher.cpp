@@ -382,8 +382,9 @@ void ReceiveDispatcher::SayGatheredRefusals() {
   refusalTimer_->Stop();
   if (refusedChanges_.empty() && unaskedRefusals_ == 0) return;
   // A drag's refusals are said once, when the last of its changes has been
-  // answered (or given up on), however late the instrument answers.
-  if (!refusedChanges_.empty() && ChangeOwed(app_.Talk())) {
+  // answered (or given up on), however late the instrument answers, and the
+  // control has been let go, however long it was held still.
+  if (!refusedChanges_.empty() && (ChangeOwed(app_.Talk()) || (Held && Held()))) {
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class ReceiveDispatcher {
   // refuses) and said once, kRefusalGatherMs after the last.
   static constexpr int kRefusalGatherMs = 400;
   Timer& RefusalTimer() { return *refusalTimer_; }
+  // Whether the user still holds a control down (a slider's thumb dragged
+  // and held still): a drag's refusals are said once it is let go. Empty:
+  // nothing is held.
+  std::function<bool()> Held;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }

@@ -1,5 +1,6 @@
 #include "shell/ui/window_hooks.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 
 #include "app/application.h"
@@ -14,6 +15,7 @@
 #include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/ui/prop_prg.h"
@@ -37,6 +39,8 @@ void HookTransferWindows(Application& app, WindowRegistry& w) {
   t.CloseTransmittingWindow = [&w] {
     if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
   };
+  // A drag's refusals wait until its control is let go.
+  app.Receive().Held = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
   // Their engines show them (ShowMe, SendDatas).
   t.ListTransmitWindow().ShowRequested = [&w] { w.Show(WindowId::TRN_SMALL); };
   t.DrumKitWindow().ShowRequested = [&w] {

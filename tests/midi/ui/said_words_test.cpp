@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,6 +248,63 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
     EXPECT_FALSE(Gather().IsActive());
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   }
+}
+
+// A drag whose control is held still for a second between its moves, the
+// instrument refusing every change at once: its refusals wait for the
+// control to be let go, and are one message.
+TEST_F(SaidWordsTest, ADragHeldStillIsOneMessageWhenItsControlIsLetGo) {
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->isVisible());
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+  Quiet();
+  level->SetValueQuietly(0);
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  std::int64_t quietSince = s.app.Time().NowMs();
+  // A while of 10 ms steps, the ERRs given as they come, the gathering's
+  // timer fired once no refusal came for its time.
+  const auto pass = [&](std::int64_t ms) {
+    for (std::int64_t t = 0; t < ms; t += 10) {
+      test::Elapse(s.app, 10);
+      const std::vector<Bytes> made = s.HoldAnswers();
+      if (!made.empty()) {
+        s.Give(made);
+        quietSince = s.app.Time().NowMs();
+      }
+      if (Gather().IsActive() && s.app.Time().NowMs() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
+        Gather().Tick();
+        quietSince = s.app.Time().NowMs();
+      }
+    }
+  };
+  const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+  level->Inner()->setFocus();
+  const QPoint thumb = level->Inner()->rect().center();
+  QTest::mousePress(level->Inner(), Qt::LeftButton, {}, thumb);
+  ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+  for (int k = 0; k < 5; ++k) {
+    QTest::keyClick(level->Inner(), Qt::Key_Up);
+    pass(16);
+  }
+  pass(1000);  // held still
+  EXPECT_EQ(Said(), Words{}) << "said while the control was still held";
+  for (int k = 0; k < 5; ++k) {
+    QTest::keyClick(level->Inner(), Qt::Key_Up);
+    pass(16);
+  }
+  QTest::mouseRelease(level->Inner(), Qt::LeftButton, {}, thumb);
+  pass(1000);
+  const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
+  ASSERT_GE(sent, 10u);
+  EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
+                          " changes of AMP LEVEL (oscillator 1 page)."});
+  EXPECT_FALSE(Gather().IsActive());
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
 }
 
 // The combination page's slider of a timbre, moved over values the
