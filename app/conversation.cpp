@@ -134,8 +134,6 @@ std::string Conversation::NoAnswerWithin(int ms) const {
   return Instrument() + " did not answer within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s";
 }
 
-std::string Conversation::NoAnswer(std::uint64_t ticket) const { return NoAnswerWithin(DeadlineMs(ticket)); }
-
 std::string Conversation::Named(const Entry& e) const {
   if (!e.What.empty() || e.Unnamed.empty()) return e.What;
   if (Namer)
@@ -510,20 +508,21 @@ std::uint64_t Conversation::Ask(Asker& asker, const std::function<void()>& send,
   return ticket;
 }
 
+std::vector<std::uint64_t> Conversation::NotEnded(const Asker& asker, std::uint64_t tag) const {
+  std::vector<std::uint64_t> tickets;
+  for (const Entry& e : entries_)
+    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
+  return tickets;
+}
+
 void Conversation::End(const Asker& asker, std::uint64_t tag) {
   // Entries past their deadline that the act still counted (an element a
   // send went past) end too: their answers are late from now on.
-  std::vector<std::uint64_t> tickets;
-  for (const Entry& e : entries_)
-    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
-  for (const std::uint64_t t : tickets) Abandon(t);
+  for (const std::uint64_t t : NotEnded(asker, tag)) Abandon(t);
 }
 
 void Conversation::Stop(const Asker& asker, std::uint64_t tag) {
-  std::vector<std::uint64_t> tickets;
-  for (const Entry& e : entries_)
-    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
-  for (const std::uint64_t t : tickets) Cancel(t);
+  for (const std::uint64_t t : NotEnded(asker, tag)) Cancel(t);
 }
 
 std::vector<Conversation::Owing> Conversation::OwedTo(const Asker& asker, std::uint64_t tag) const {

@@ -301,10 +301,9 @@ class Conversation {
   bool Sent(std::uint64_t ticket) const;
   bool Sent(const Asker& asker, std::uint64_t tag) const;
   // The entry's deadline, in ms after its message was handed on (0 for no
-  // such entry), and the words of an act that ends at it: "the Triton KBD
-  // did not answer within 4 s".
+  // such entry), and the words of an act that ends at a deadline of `ms`:
+  // "the Triton KBD did not answer within 4 s".
   int DeadlineMs(std::uint64_t ticket) const;
-  std::string NoAnswer(std::uint64_t ticket) const;
   std::string NoAnswerWithin(int ms) const;
   // "the Triton KBD"
   std::string Instrument() const;
@@ -408,6 +407,9 @@ class Conversation {
   static bool Live(const Entry& e) { return e.By && !e.ActEnded() && !e.Overdue(); }
   // The entry's act has ended, or its deadline has passed.
   static bool Ended(const Entry& e) { return e.ActEnded() || e.Overdue(); }
+  // The act's entries (of `tag`, or all) whose act has not ended, oldest
+  // first.
+  std::vector<std::uint64_t> NotEnded(const Asker& asker, std::uint64_t tag) const;
   // Marks a sent entry abandoned (its act ended): out of the acts' index,
   // into the ended ones'; one kept open lingers from now.
   void EndEntry(Entry& e);

@@ -41,7 +41,7 @@ bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, const std::function
   const std::uint64_t ticket = conversation_.Ask(*this, send, Index(wait));
   if (ticket == 0) {
     // Nothing owed an answer went out: nothing waits.
-    if (slot.waiting && conversation_.OwedTo(*this, Index(wait)).empty()) {
+    if (slot.waiting) {
       slot.waiting = false;
       slot.ending = {};
     }

@@ -476,11 +476,7 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
       text += "; " + std::to_string(owed) + (owed == 1 ? " was" : " were") + " not answered before the change";
     text += ".";
   }
-  if (left > 0) {
-    text += "\nNot sent: ";
-    if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
-    else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
-  }
+  if (left > 0) text += "\nNot sent: " + LeftToSend(left, next) + ".";
   if (last.empty()) SayEnd(text, Lack::Nothing, "nothing was sent");
   else SayEnd(text, Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
 }
@@ -625,7 +621,7 @@ void BulkTransmitter::WaitForAck(const Element& e) {
   ending.Refused = [this](const std::string&) { InstrumentRefused(); };
   ending.Close = [this, loadedWords] {
     const std::string element = lastSent_;
-    const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
+    const std::string rest = NotSentNow();
     Halt();
     *loadedWords = LoadedWords(Lack::Uncertain, element + " was not answered" + (rest.empty() ? "" : "; " + rest));
     Status = "Stopped: no answer after " + element;
@@ -637,13 +633,8 @@ void BulkTransmitter::WaitForAck(const Element& e) {
   ending.Words = [this, left = ProgressMax - Progress, next = queue_.empty() ? std::string() : queue_.front().Name,
                   loadedWords](const std::string& why) {
     std::string text = "The transmission stopped after " + lastSent_ + ": " + why + ".\n";
-    if (left <= 0) {
-      text += "Everything else was sent; the last element is not confirmed.";
-    } else {
-      text += "Not sent: ";
-      if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
-      else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
-    }
+    text += left <= 0 ? "Everything else was sent; the last element is not confirmed."
+                      : "Not sent: " + LeftToSend(left, next) + ".";
     return loadedWords->empty() ? text : text + "\n\n" + *loadedWords;
   };
   waits_.Start(WaitFor::BulkSend, std::move(ending), [&] { sender_.SendSysEx(e.Message, e.Name); });
@@ -669,7 +660,7 @@ void BulkTransmitter::Halt() {
 void BulkTransmitter::InstrumentRefused() {
   if (!running_ || !state_.Transfers.SyncToTriton) return;
   const std::string element = lastSent_;
-  const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
+  const std::string rest = NotSentNow();
   Halt();
   Status = "Stopped: the " + state_.Profile.ModelName + " refused " + element;
   Notify();
@@ -678,7 +669,7 @@ void BulkTransmitter::InstrumentRefused() {
 }
 
 void BulkTransmitter::Refuse(const std::string& message) {
-  const std::string rest = NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
+  const std::string rest = NotSentNow();
   Halt();
   refusal_.clear();
   Status = StoppedStatus(false);
@@ -772,11 +763,18 @@ void BulkTransmitter::SayEnd(const std::string& text, Lack lack, const std::stri
   prompts_.ShowMessage(text.empty() ? words : text + "\n\n" + words);
 }
 
+std::string BulkTransmitter::LeftToSend(int left, const std::string& next) {
+  if (next.empty()) return left > 1 ? "the last " + std::to_string(left) + " elements" : "the last element";
+  return left > 1 ? next + " and the " + std::to_string(left - 1) + " elements after it" : next;
+}
+
 std::string BulkTransmitter::NotSentClause(int left, const std::string& next) {
   if (left <= 0) return {};
-  if (next.empty()) return "the last " + std::to_string(left) + (left > 1 ? " elements were not sent" : " element was not sent");
-  if (left == 1) return next + " was not sent";
-  return next + " and the " + std::to_string(left - 1) + " elements after it were not sent";
+  return LeftToSend(left, next) + (left > 1 ? " were not sent" : " was not sent");
+}
+
+std::string BulkTransmitter::NotSentNow() const {
+  return NotSentClause(ProgressMax - Progress, queue_.empty() ? std::string() : queue_.front().Name);
 }
 
 }  // namespace pel

@@ -207,6 +207,10 @@ class BulkTransmitter : public Asker {
   // elements were not sent": what was still to be sent (`left` elements,
   // the first `next`), "" when nothing was.
   static std::string NotSentClause(int left, const std::string& next);
+  // "Program A006 and the 121 elements after it", "the last 3 elements".
+  static std::string LeftToSend(int left, const std::string& next);
+  // The clause of what is still queued now.
+  std::string NotSentNow() const;
   std::string refusal_;
   bool running_ = false;
   // Which transmission this is, as its elements' marks say.

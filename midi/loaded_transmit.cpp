@@ -29,9 +29,10 @@ std::string LoadedDataWords(const std::string& model, const LoadedData& data, Bu
 }
 
 LoadedData LoadedBank(const ModelProfile& p, bool programs, int target, const std::string& source) {
-  const std::string bank = (programs ? "Program " : "Combi ") + ImageBankName(p, programs, target);
+  const std::string name = ImageBankName(p, programs, target);
+  const std::string bank = (programs ? "Program " : "Combi ") + name;
   LoadedData data;
-  data.What = Inside(source) + " in its " + (programs ? "Program " : "Combination ") + ImageBankName(p, programs, target);
+  data.What = Inside(source) + " in its " + (programs ? "Program " : "Combination ") + name;
   data.Command = "Midi > Transmit Bank > " + bank + " in the bank window";
   return data;
 }
