@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/help_topics.h"
+#include "support/readme_steps.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -56,18 +57,6 @@ std::string WithoutCodeSpans(const std::string& line) {
     else if (!code)
       out += c;
   }
-  return out;
-}
-
-// Runs of white space made one space, and the ends trimmed.
-std::string Collapsed(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (space && (out.empty() || out.back() == ' ')) continue;
-    out += space ? ' ' : c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
@@ -227,24 +216,11 @@ TEST(Documents, EveryPictureShownExistsAsAPngOfAReadableSize) {
   EXPECT_GE(pictures, 5);
 }
 
-// The numbered steps under the README's "## First steps", and the items of
-// the help's "Getting started" list, as text.
+// The README's first steps without their bold marks, and the items of the
+// help's "Getting started" list, as text.
 std::vector<std::string> ReadmeSteps(const std::string& readme) {
-  std::vector<std::string> steps;
-  bool in = false;
-  for (const std::string& line : Lines(readme)) {
-    if (line.rfind("## ", 0) == 0) {
-      in = line == "## First steps";
-      continue;
-    }
-    if (!in) continue;
-    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && line.find(". ") != std::string::npos) {
-      steps.push_back(line.substr(line.find(". ") + 2));
-    } else if (!steps.empty() && line.rfind("   ", 0) == 0) {
-      steps.back() += " " + line.substr(3);
-    }
-  }
-  for (std::string& s : steps) s = Collapsed(Without(s, "**"));
+  std::vector<std::string> steps = test::ReadmeFirstSteps(readme);
+  for (std::string& s : steps) s = test::Collapsed(Without(s, "**"));
   return steps;
 }
 
@@ -267,7 +243,7 @@ std::vector<std::string> HelpSteps(const std::string& html) {
       else if (!tag)
         item += c;
     }
-    steps.push_back(Collapsed(item));
+    steps.push_back(test::Collapsed(item));
   }
   return steps;
 }

@@ -8,8 +8,9 @@
 //
 // Each picture is the windows it shows, grabbed as they are drawn, laid out
 // where they stand on the screen, each under a plain title bar with its
-// caption. Nothing in it depends on the time or the working folder, so a
-// second run makes the same files.
+// caption. Nothing in it depends on the time, the working folder or where
+// the checkout lies (a file a caption names is opened from a fixed folder),
+// so a second run, on any checkout, makes the same files.
 //
 // Usage: pelmoranth_pictures OUTPUT_FOLDER
 #include <QApplication>
@@ -72,6 +73,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_midi_system.h"
 #include "support/test_paths.h"
+#include "support/ui/program_windows.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
 
@@ -141,8 +143,7 @@ class PictureRun {
   test::InstrumentStandIn standIn_{kModelTriton};
   QueuedStandInSystem system_;
   std::unique_ptr<Qmain> main_;
-  std::unique_ptr<ReceiveWindows> combiLinks_;
-  std::unique_ptr<ReceiveWindows> bankLinks_;
+  test::ProgramWindowLinks links_;
   int failures_ = 0;
 };
 
@@ -195,38 +196,7 @@ void PictureRun::BuildProgram() {
   app_.Windows().Register(WindowId::Qmain, main_.get());
   auto* piano = new VPiano(app_, main_.get());
   main_->SetPianoPanel(piano, [piano] { piano->Sync(); });
-  QWidget* owner = main_.get();
-  InstallTransferWindows(app_, owner);
-  HookTransferWindows(app_, app_.Windows());
-  InstallToolWindows(app_, owner);
-  HookToolWindows(app_);
-  InstallDrumWindows(app_, owner);
-  HookDrumWindows(app_);
-  InstallProgramSectionWindows(app_, owner);
-  InstallProgramPicker(app_, owner);
-  InstallPatchView(app_, owner);
-  InstallProgramProperty(app_, owner);
-  HookProgramProperty(app_);
-  InstallArpGlobalWindows(app_, owner);
-  HookPatternWindows(app_);
-  InstallParameterListWindows(app_, owner);
-  combiLinks_ = InstallCombiWindows(app_, owner);
-  InstallCombiArranger(app_, owner);
-  InstallLibraryWindows(app_, owner);
-  HookLibraryWindows(app_);
-  InstallPhantomWindows(app_, owner);
-  bankLinks_ = InstallBankWindows(app_, owner, commands_.Links());
-  HookBankWindows(app_, commands_.Services);
-  InstallMixerWindows(app_, owner);
-  InstallGeneticsWindow(app_, owner);
-  InstallMossLibraryWindows(app_, owner);
-  InstallEffectWindows(app_, owner);
-  commands_.Services.ShowReceive = [this](int kind) { ShowReceiveWindow(app_, kind); };
-  commands_.Services.ShowTransmit = [this](int kind) { ShowTransmitWindow(app_, kind, 0); };
-  app_.SendHooks().ShowTransmit = [this](int kind, int tag) { ShowTransmitWindow(app_, kind, tag); };
-  InstallPcgManagerWindow(app_, owner);
-  InstallBankManagerWindow(app_, owner);
-  HookBankManagerWindow(app_, commands_.Services);
+  links_ = test::InstallProgramWindows(app_, commands_, main_.get());
   app_.Ports().OpenMidiPorts();
   main_->ShowWindow();
   Settle();
@@ -455,9 +425,15 @@ int PictureRun::Run() {
   for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::BANKS_Seq})
     if (QWidget* w = Window(id)) w->hide();
 
-  // File - PCG Manager, then its File - Load PCG File: the factory PCG file.
+  // File - PCG Manager, then its P C G - Load PCG File: the factory PCG
+  // file. The captions show the file's path: it is opened from a folder of
+  // the same name on every machine, not from where the checkout lies.
   std::error_code ec;
-  const fs::path factory = fs::canonical(test::InstrumentFile("Factory_Triton.PCG"), ec);
+  const fs::path shownFolder = "/tmp/pelmoranth-pictures";
+  const fs::path factory = shownFolder / "Factory_Triton.PCG";
+  fs::create_directories(shownFolder, ec);
+  if (!ec) fs::copy_file(test::InstrumentFile("Factory_Triton.PCG"), factory, fs::copy_options::overwrite_existing, ec);
+  if (ec) std::fprintf(stderr, "%s could not be made: %s\n", factory.string().c_str(), ec.message().c_str());
   commands_.PcgManager();
   auto* pcg = dynamic_cast<Cnt_PCG*>(Window(WindowId::Cnt_PCG));
   if (pcg && !ec) {
@@ -486,6 +462,7 @@ int PictureRun::Run() {
               Shot("bank-manager", {bank});
               bank->hide();
             });
+  fs::remove_all(shownFolder, ec);
 
   if (failures_ == 0) return 0;
   // What the program said on the way tells why a window was not shown.

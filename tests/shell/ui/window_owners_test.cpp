@@ -44,6 +44,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/pcg_texts.h"
 #include "support/test_paths.h"
+#include "support/ui/program_windows.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
 
@@ -85,34 +86,7 @@ class WindowOwnersTest : public ::testing::Test {
     main = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, main.get());
     QWidget* owner = main.get();
-    InstallTransferWindows(app, owner);
-    HookTransferWindows(app, app.Windows());
-    InstallToolWindows(app, owner);
-    HookToolWindows(app);
-    InstallDrumWindows(app, owner);
-    HookDrumWindows(app);
-    InstallProgramSectionWindows(app, owner);
-    InstallProgramPicker(app, owner);
-    InstallPatchView(app, owner);
-    InstallProgramProperty(app, owner);
-    HookProgramProperty(app);
-    InstallArpGlobalWindows(app, owner);
-    HookPatternWindows(app);
-    InstallParameterListWindows(app, owner);
-    combiLinks = InstallCombiWindows(app, owner);
-    InstallCombiArranger(app, owner);
-    InstallLibraryWindows(app, owner);
-    HookLibraryWindows(app);
-    InstallPhantomWindows(app, owner);
-    bankLinks = InstallBankWindows(app, owner, commands.Links());
-    HookBankWindows(app, commands.Services);
-    InstallMixerWindows(app, owner);
-    InstallGeneticsWindow(app, owner);
-    InstallMossLibraryWindows(app, owner);
-    InstallEffectWindows(app, owner);
-    InstallPcgManagerWindow(app, owner);
-    InstallBankManagerWindow(app, owner);
-    HookBankManagerWindow(app, commands.Services);
+    links = test::InstallProgramWindows(app, commands, owner);
     chooser.SetParent(owner);
     messages.SetOwner(owner);
     if (messageWindows) {
@@ -142,8 +116,7 @@ class WindowOwnersTest : public ::testing::Test {
   QtFileChooser chooser;
   KeyEventRouter keys{app.Keys()};
   std::unique_ptr<Qmain> main;
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
+  test::ProgramWindowLinks links;
 };
 
 TEST_F(WindowOwnersTest, EveryWindowIsOwnedByTheMainWindow) {
