@@ -373,13 +373,19 @@ struct Session {
   // time of everything that went out since, the deadline and late time of
   // every other request sent since, the names of its items' entries and
   // the newest ticket before it.
+  // (Entries made by steps that start other sends into the memory, whose
+  // items may name the same slots, are not its own.)
   struct ManySlots {
     bool armed = false;
     std::int64_t start = 0, wire = 0, others = 0;
     std::size_t rows = 0;
     std::set<std::string> names;
     std::uint64_t newest = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> notItsOwn;
   } many;
+  // The rows such writes wrote in this input (a few hundred at most: each
+  // waits for its answer).
+  int manyRows = 0;
 };
 
 [[maybe_unused]] void Broken(Session& s, Group g, const std::string& what, const char* file, int line) {
@@ -756,8 +762,13 @@ void CheckBook(Session& s) {
 void CheckManySlots(Session& s) {
   if (!s.many.armed) return;
   const Conversation& talk = s.app->Talk();
+  const auto itsOwn = [&s](std::uint64_t ticket) {
+    return ticket > s.many.newest && std::none_of(s.many.notItsOwn.begin(), s.many.notItsOwn.end(), [ticket](auto w) {
+             return w.first < ticket && ticket <= w.second;
+           });
+  };
   const bool running = std::any_of(talk.Entries().begin(), talk.Entries().end(), [&](const Conversation::Entry& e) {
-    return e.By == &s.app->Sends() && e.Ticket > s.many.newest && (e.Held() || !(e.ActEnded() || e.Overdue())) &&
+    return e.By == &s.app->Sends() && itsOwn(e.Ticket) && (e.Held() || !(e.ActEnded() || e.Overdue())) &&
            s.many.names.count(talk.Named(e));
   });
   if (!running) {
@@ -1383,7 +1394,9 @@ void ManySlotWrite(Session& s, int n) {
   Application& app = *s.app;
   static constexpr int kRows[] = {2, 3, 5, 8, 16, 16, 40, 118};
   const bool programs = n % 2 == 0;
-  const int rows = kRows[(n / 2) % 8], banks = Banks(s, programs);
+  const int rows = std::min(kRows[(n / 2) % 8], 240 - s.manyRows), banks = Banks(s, programs);
+  if (rows < 2) return;
+  s.manyRows += rows;
   const int bank = (n / 16) % banks, first = (n * 3) % (TritonImage::kSlots - rows + 1);
   const auto record = [&](int b, int number) {
     return programs ? app.Image().Program(b, number) : app.Image().Combi(b, number);
@@ -1427,7 +1440,13 @@ void Step(Session& s, int what, int n) {
                  what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250), n);
   // The first 24 kinds of step keep the numbers the kept inputs were made
   // with; the bytes from 240 on are the later ones.
-  switch (what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250)) {
+  const int kind = what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250);
+  // The entries of another send into the memory started while a write of
+  // many slots is judged are not that write's.
+  const bool startsSends = kind == 27 || kind == 30 || (kind >= 34 && kind != 35);
+  const bool judged = s.many.armed;
+  const std::uint64_t before = Newest(s);
+  switch (kind) {
     case 0:
     case 1:
     case 2: Deliver(s, false); break;
@@ -1586,6 +1605,7 @@ void Step(Session& s, int what, int n) {
     case 38: MemorySend(s, 3, n); break;
     case 39: ManySlotWrite(s, n); break;
   }
+  if (startsSends && judged && s.many.armed) s.many.notItsOwn.emplace_back(before, Newest(s));
   Observe(s);
   CheckSelectionMarks(s);
   CheckStore(s);
