@@ -7,14 +7,17 @@
 // changes, port changes), the user stops them or presses Esc and asks again,
 // and a stand-in instrument answers what it was asked, in the order asked,
 // after delays the input chooses, or refuses (ERR), stays silent, or loses
-// an answer; now and then it sends a dump from its own panel.
+// an answer; now and then it sends a dump from its own panel. A program
+// change it is sent moves its current program or combination, as the
+// instrument's does.
 //
 // What must hold whatever happens, by group (each group can be left out, see
 // Checks below):
 // - answers: every answer is taken by the request it answers, or by none;
 //   answers no act waits on may go to each other;
 // - order: what goes out keeps the order the program sent it in: nothing
-//   overtakes a message held before it, nor a program change;
+//   overtakes a message held before it, nor a program change (a
+//   selection's or a step's; those of one number go out in the order sent);
 // - settled: once the instrument has answered all it will and the clock is
 //   past every deadline, nothing waits: the record is empty, nothing is
 //   held, no wait, pending act, receive run or Transmit is still running,
@@ -32,8 +35,10 @@
 // - stops: nothing an act held goes out after the user stopped it, and a
 //   stopped Transmit makes no new element;
 // - pace: a paced Transmit ends within its pace (its wire time, its
-//   interval per element and a bound), not a deadline per element, whether
-//   or not the instrument answers;
+//   interval per element and a bound, and the deadline and late time of
+//   each other request owed an ACK meanwhile, which its elements wait
+//   behind), not a deadline per element, whether or not the instrument
+//   answers;
 // - again: a request asked again after Esc does not wait behind the one the
 //   Esc abandoned;
 // - words: no "cannot be told" for an ERR an act's own entry took; every
@@ -55,9 +60,9 @@
 //   the instrument sent of itself) does not replace a changed program or
 //   combination edit buffer without a question;
 // - need: a write of several slots to an instrument that does not answer
-//   ends by the wire time of what went out meanwhile plus one deadline (and
-//   the time-outs of other requests sent meanwhile), not one deadline and
-//   late time per slot.
+//   ends by the wire time of its rows and of what else went out meanwhile
+//   plus one deadline and late time (and those of other requests sent
+//   meanwhile), not one deadline and late time per slot.
 //
 // Input: the first byte chooses the model; each later byte pair is one step
 // (what happens, and a number for it): below 240 the first 24 kinds of step
@@ -370,14 +375,14 @@ struct Session {
   int nextEdit = 0;
   // A write of several slots to an instrument made silent, while it is
   // judged: when its time starts (the entries before it gone), the wire
-  // time of everything that went out since, the deadline and late time of
-  // every other request sent since, the names of its items' entries and
-  // the newest ticket before it.
-  // (Entries made by steps that start other sends into the memory, whose
-  // items may name the same slots, are not its own.)
+  // time of its rows' dumps, of everything else that went out since, the
+  // deadline and late time of every other request sent since, the names of
+  // its items' entries and the newest ticket before it. (Entries made by
+  // steps that start other sends into the memory, whose items may name the
+  // same slots, are not its own.)
   struct ManySlots {
     bool armed = false;
-    std::int64_t start = 0, wire = 0, others = 0;
+    std::int64_t start = 0, rowsWire = 0, wire = 0, others = 0;
     std::size_t rows = 0;
     std::set<std::string> names;
     std::uint64_t newest = 0;
@@ -566,6 +571,24 @@ std::uint64_t NewlyEmitted(Session& s) {
   return ticket;
 }
 
+// Whether the entry is one of the write of many slots being judged.
+bool OfManySlots(const Session& s, const Conversation::Entry& e) {
+  const std::uint64_t t = e.Ticket;
+  return e.By == &s.app->Sends() && t > s.many.newest &&
+         std::none_of(s.many.notItsOwn.begin(), s.many.notItsOwn.end(),
+                      [t](const auto& w) { return w.first < t && t <= w.second; }) &&
+         s.many.names.count(s.app->Talk().Named(e));
+}
+
+// Whether the message going out is one of its rows (the newest entry sent
+// not seen going out before).
+bool ItemOfManySlots(Session& s, const Bytes& message) {
+  if (static_cast<unsigned char>(message[0]) != 0xF0 || OwedFor(s.app->Profile(), message).Kind == Answer::None)
+    return false;
+  const Conversation::Entry* e = EntryOf(s, NewlyEmitted(s));
+  return e && OfManySlots(s, *e);
+}
+
 // A bank select or program change on the global channel, as the
 // instrument takes it: the program change moves its current program (in
 // the program modes) or combination (in the combination modes) to that
@@ -594,7 +617,7 @@ void ChannelMessage(Session& s, const Bytes& message) {
 
 void OnSend(Session& s, const Bytes& message) {
   if (message.empty()) return;
-  if (s.many.armed) s.many.wire += WireMs(message.size());
+  if (s.many.armed && !ItemOfManySlots(s, message)) s.many.wire += WireMs(message.size());
   const bool sysex = static_cast<unsigned char>(message[0]) == 0xF0;
   std::uint64_t ticket = 0;
   if (sysex && OwedFor(s.app->Profile(), message).Kind != Answer::None) {
@@ -611,9 +634,8 @@ void OnSend(Session& s, const Bytes& message) {
     // Nothing an act held goes out once the user stopped it.
     PROPERTY(s, kStops, !s.stopped.count(ticket),
              "a message held by an act the user stopped went out after the stop: " + s.app->Talk().NameOf(message));
-    if (ticket != 0 && s.many.armed)
-      if (const Conversation::Entry* e = EntryOf(s, ticket);
-          e && !(e->By == &s.app->Sends() && ticket > s.many.newest && s.many.names.count(s.app->Talk().Named(*e))))
+    if (ticket != 0 && s.many.armed && !ItemOfManySlots(s, message))
+      if (const Conversation::Entry* e = EntryOf(s, ticket))
         s.many.others += 2 * (WireMs(e->Expects.Bytes) + kAckTimeoutMs);
     if (ticket != 0) {
       s.lastEmitted = std::max(s.lastEmitted, ticket);
@@ -762,26 +784,22 @@ void CheckBook(Session& s) {
 void CheckManySlots(Session& s) {
   if (!s.many.armed) return;
   const Conversation& talk = s.app->Talk();
-  const auto itsOwn = [&s](std::uint64_t ticket) {
-    return ticket > s.many.newest && std::none_of(s.many.notItsOwn.begin(), s.many.notItsOwn.end(), [ticket](auto w) {
-             return w.first < ticket && ticket <= w.second;
-           });
-  };
   const bool running = std::any_of(talk.Entries().begin(), talk.Entries().end(), [&](const Conversation::Entry& e) {
-    return e.By == &s.app->Sends() && itsOwn(e.Ticket) && (e.Held() || !(e.ActEnded() || e.Overdue())) &&
-           s.many.names.count(talk.Named(e));
+    return (e.Held() || !(e.ActEnded() || e.Overdue())) && OfManySlots(s, e);
   });
   if (!running) {
     s.many.armed = false;
     return;
   }
-  const std::int64_t bound = s.many.wire + s.many.others + kAckTimeoutMs + 1000;
+  // Its rows on the wire, whatever else went out, and one deadline and late
+  // time: 16 programs take 3.2 s on the wire, 118 take 23.7 s.
+  const std::int64_t bound = s.many.rowsWire + s.many.wire + s.many.others + 2 * kAckTimeoutMs + 500;
   const std::int64_t ran = s.park.clock->NowMs() - s.many.start;
   PROPERTY(s, kNeed, ran <= bound,
            "a write of " + std::to_string(s.many.rows) + " slots to a silent instrument still waits " +
-               std::to_string(ran) + " ms after its start (what went out meanwhile took " +
-               std::to_string(s.many.wire) + " ms of wire; with one deadline it should have ended by " +
-               std::to_string(bound) + " ms)");
+               std::to_string(ran) + " ms after its start (its rows take " + std::to_string(s.many.rowsWire) +
+               " ms of wire, what else went out " + std::to_string(s.many.wire) +
+               " ms; with a deadline and late time it should have ended by " + std::to_string(bound) + " ms)");
   if (ran > bound) s.many.armed = false;
 }
 
@@ -1419,8 +1437,12 @@ void ManySlotWrite(Session& s, int n) {
   }
   many.rows = writes.size();
   many.newest = Newest(s);
-  for (const SlotWrite& w : writes)
+  for (const SlotWrite& w : writes) {
     many.names.insert((programs ? "program " : "combination ") + SlotName(s, programs, w.Bank, w.Number));
+    many.rowsWire += WireMs((programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
+                                      : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number))
+                                .size());
+  }
   if (many.armed) s.many = many;
   WriteSlots(app, programs ? BankKind::Programs : BankKind::Combis, writes,
              "the " + std::to_string(writes.size()) + " rows");
