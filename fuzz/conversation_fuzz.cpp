@@ -854,8 +854,10 @@ Bytes BuiltEdit(Application& app, bool programs) {
 
 // The program and combination edit buffers before a message of the
 // instrument is handed on: which hold an edit not written, and what; the
-// questions asked so far; whether a request sent and still waiting (an
-// act's or a selection's) could take the message as its answer.
+// questions asked so far; whether a request sent and still in the record
+// could take the message as its answer (a selection's, even late, loads
+// what it took: choosing another program drops the edit, as on the
+// instrument).
 struct EditsBefore {
   bool changed[2] = {false, false};
   Bytes built[2];
@@ -868,9 +870,7 @@ EditsBefore SeeEdits(Session& s, const Bytes& message) {
   if (!Checks().On[kUnasked]) return out;
   const Answer kind = AnswerIn(message).Kind;
   out.owned = std::any_of(s.app->Talk().Entries().begin(), s.app->Talk().Entries().end(),
-                          [kind](const Conversation::Entry& e) {
-                            return !e.Held() && !e.ActEnded() && !e.Overdue() && e.Expects.Kind == kind;
-                          });
+                          [kind](const Conversation::Entry& e) { return !e.Held() && e.Expects.Kind == kind; });
   for (const bool programs : {true, false}) {
     const int k = programs ? 0 : 1;
     out.changed[k] = s.app->EditBuffer(programs).IsChanged();
