@@ -7,14 +7,17 @@
 // changes, port changes), the user stops them or presses Esc and asks again,
 // and a stand-in instrument answers what it was asked, in the order asked,
 // after delays the input chooses, or refuses (ERR), stays silent, or loses
-// an answer; now and then it sends a dump from its own panel.
+// an answer; now and then it sends a dump from its own panel. A program
+// change it is sent moves its current program or combination, as the
+// instrument's does.
 //
 // What must hold whatever happens, by group (each group can be left out, see
 // Checks below):
 // - answers: every answer is taken by the request it answers, or by none;
 //   answers no act waits on may go to each other;
 // - order: what goes out keeps the order the program sent it in: nothing
-//   overtakes a message held before it, nor a program change;
+//   overtakes a message held before it, nor a program change (a
+//   selection's or a step's; those of one number go out in the order sent);
 // - settled: once the instrument has answered all it will and the clock is
 //   past every deadline, nothing waits: the record is empty, nothing is
 //   held, no wait, pending act, receive run or Transmit is still running,
@@ -32,8 +35,10 @@
 // - stops: nothing an act held goes out after the user stopped it, and a
 //   stopped Transmit makes no new element;
 // - pace: a paced Transmit ends within its pace (its wire time, its
-//   interval per element and a bound), not a deadline per element, whether
-//   or not the instrument answers;
+//   interval per element and a bound, and the deadline and late time of
+//   each other request owed an ACK meanwhile, which its elements wait
+//   behind), not a deadline per element, whether or not the instrument
+//   answers;
 // - again: a request asked again after Esc does not wait behind the one the
 //   Esc abandoned;
 // - words: no "cannot be told" for an ERR an act's own entry took; every
@@ -49,7 +54,15 @@
 //   bank rows, an audition's auto-write, the global data sent, a user
 //   pattern written or initialised) puts what it sent into the editor's
 //   slot only once the instrument held it there; a slot that did not take
-//   it is named in the words said.
+//   it is named in the words said (alone or in a range, "A010-A025");
+// - book: an act that has ended has no entry still waiting on it;
+// - unasked: a dump no request owns (an answer past its late time, or one
+//   the instrument sent of itself) does not replace a changed program or
+//   combination edit buffer without a question;
+// - need: a write of several slots to an instrument that does not answer
+//   ends by the wire time of its rows and of what else went out meanwhile
+//   plus one deadline and late time (and those of other requests sent
+//   meanwhile), not one deadline and late time per slot.
 //
 // Input: the first byte chooses the model; each later byte pair is one step
 // (what happens, and a number for it): below 240 the first 24 kinds of step
@@ -57,12 +70,16 @@
 // windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
 // exchange, the combination send, mode changes, the next question's answer;
 // from 250 on the sends into the instrument's memory: library writes,
-// auditions with auto-write, the global data, user patterns).
+// auditions with auto-write, the global data, user patterns; 251 edits the
+// program or combination being edited, or hands on the oldest answer past
+// its late time; 255 writes many slots to an instrument made silent).
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
 // prints each broken group once per input and goes on instead of stopping;
 // PEL_CONVERSATION_TRACE=1 prints the steps, the messages and the words.
+// Groups named in kOffUnlessNamed below are checked only when named in
+// PEL_CONVERSATION_WITH=group,... (or PEL_CONVERSATION_ONLY).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -129,11 +146,18 @@ enum Group : int {
   kActs,
   kWritten,
   kBook,
+  kUnasked,
+  kNeed,
   kGroups
 };
-constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store", "ended",
-                                              "stops",   "pace",  "again",   "words", "lists",     "combi_send",
-                                              "acts", "written", "book"};
+constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store",
+                                              "ended",   "stops", "pace",    "again", "words",     "lists",
+                                              "combi_send", "acts", "written", "book", "unasked", "need"};
+// The groups checked only when named (PEL_CONVERSATION_WITH or
+// PEL_CONVERSATION_ONLY): the program does not keep them yet (a late
+// answer loads over a changed edit; a write of many slots waits a deadline
+// and a late time per slot). Once it does, they leave this list.
+constexpr const char* kOffUnlessNamed = "unasked,need";
 
 struct Checking {
   bool On[kGroups];
@@ -151,8 +175,12 @@ const Checking& Checks() {
     Checking out{};
     const char* only = std::getenv("PEL_CONVERSATION_ONLY");
     const char* skip = std::getenv("PEL_CONVERSATION_SKIP");
-    for (int g = 0; g < kGroups; ++g)
-      out.On[g] = (!only || !*only || Names(only, kGroupNames[g])) && !(skip && Names(skip, kGroupNames[g]));
+    const char* with = std::getenv("PEL_CONVERSATION_WITH");
+    for (int g = 0; g < kGroups; ++g) {
+      const bool named = (only && *only && Names(only, kGroupNames[g])) || (with && Names(with, kGroupNames[g]));
+      out.On[g] = (named || ((!only || !*only) && !Names(kOffUnlessNamed, kGroupNames[g]))) &&
+                  !(skip && Names(skip, kGroupNames[g]));
+    }
     const char* report = std::getenv("PEL_CONVERSATION_REPORT");
     out.Report = report && *report && *report != '0';
     const char* trace = std::getenv("PEL_CONVERSATION_TRACE");
@@ -260,9 +288,12 @@ struct Session {
   // The newest ticket issued, as last seen, and for each program change
   // sent and not yet gone out, the newest ticket issued before it.
   std::uint64_t newestIssued = 0;
-  // (Program changes are told apart by their numbers, given in turn.)
-  std::map<int, std::uint64_t> programChanges;
+  // (By their numbers: those of one number go out in the order sent. Every
+  // program change the steps send is entered, a selection's too.)
+  std::map<int, std::deque<std::uint64_t>> programChanges;
   int nextProgramNumber = 0;
+  // Program changes seen going out.
+  int programChangesOut = 0;
   // The newest ticket issued before the last program change that went out.
   std::uint64_t programChangeFloor = 0;
   // The groups broken on this input (reported once each).
@@ -281,6 +312,8 @@ struct Session {
   // The selection whose request is being sent (it goes out before its
   // ticket is known, when nothing holds it).
   std::optional<std::tuple<bool, int, int>> selecting;
+  // The bank the instrument last had selected (bank select MSB and LSB).
+  int bankMsb = 0, bankLsb = 0;
   // Every name the stand-in's slots held, by kind, bank and number; the
   // slots not judged: those a drag exchange reached (the editor says there
   // what the instrument holds when the second slot goes unanswered), and
@@ -301,9 +334,12 @@ struct Session {
   bool pacing = false;
   std::int64_t paceStart = 0;
   int paceElements = 0, paceInterval = 0, paceWire = 0;
-  // The longest answer other requests were owed meanwhile, on the wire (the
-  // instrument sends it before the ACKs).
+  // What other requests sent meanwhile may hold it: each answer on the wire
+  // (the instrument sends it before the ACKs), and for a request owed an
+  // ACK as its elements are, its deadline and late time (its elements wait
+  // while that entry could take their ACKs). Each request counted once.
   std::int64_t paceOthers = 0;
+  std::set<std::uint64_t> paceSeen;
   // The combination-with-programs send: the entry of each element sent (0
   // the combination, i + 1 timbre i's program), those acknowledged.
   bool combiSend = false;
@@ -333,6 +369,28 @@ struct Session {
     bool said = false;
   };
   std::vector<Kept> kept;
+  // The names the user gave the program and combination being edited, each
+  // with the name it replaced: an edited item is still its slot's.
+  std::map<std::string, std::string> editedFrom;
+  int nextEdit = 0;
+  // A write of several slots to an instrument made silent, while it is
+  // judged: when its time starts (the entries before it gone), the wire
+  // time of its rows' dumps, of everything else that went out since, the
+  // deadline and late time of every other request sent since, the names of
+  // its items' entries and the newest ticket before it. (Entries made by
+  // steps that start other sends into the memory, whose items may name the
+  // same slots, are not its own.)
+  struct ManySlots {
+    bool armed = false;
+    std::int64_t start = 0, rowsWire = 0, wire = 0, others = 0;
+    std::size_t rows = 0;
+    std::set<std::string> names;
+    std::uint64_t newest = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> notItsOwn;
+  } many;
+  // The rows such writes wrote in this input (a few hundred at most: each
+  // waits for its answer).
+  int manyRows = 0;
 };
 
 [[maybe_unused]] void Broken(Session& s, Group g, const std::string& what, const char* file, int line) {
@@ -397,8 +455,9 @@ std::string NotHeld(Session& s, bool programs) {
   const std::string expected = answered != s.selectionAnswers.end()
                                    ? answered->second
                                    : NameOf(StandInRecord(s, programs, sel.Bank, sel.Number));
-  const std::string held =
-      NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
+  std::string held = NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
+  // (An edit of the slot's item is still the slot's item.)
+  for (int k = 0; k < 16 && s.editedFrom.count(held); ++k) held = s.editedFrom[held];
   // (An editor that holds no item takes none as the slot's.)
   if (held == expected || held.empty()) return {};
   if (const auto panel = s.selectionPanelDumps.find(sel.Ticket);
@@ -422,11 +481,40 @@ std::string Core(const std::string& name) {
 
 // A message said: a refusal names something the instrument refused, and
 // says it once.
+// A slot's place as a number ("A013": bank A, 13), when `text` holds a slot
+// name at `at` that is not part of a longer word; -1 when it does not.
+int SlotAt(const std::string& text, std::size_t at, char bank = 0) {
+  const auto digit = [&text](std::size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+  if (!bank) {
+    if (at >= text.size() || !std::isupper(static_cast<unsigned char>(text[at]))) return -1;
+    if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return -1;
+    bank = text[at++];
+  }
+  if (!digit(at) || !digit(at + 1) || !digit(at + 2) || digit(at + 3)) return -1;
+  return (bank - 'A') * 1000 + std::stoi(text.substr(at, 3));
+}
+
+// Whether the words name `key`: whole, or for a slot ("A013") also within a
+// range of slots ("A010-A025", "A010-025").
+bool NamesPlace(const std::string& text, const std::string& key) {
+  if (text.find(key) != std::string::npos) return true;
+  const int slot = key.size() == 4 ? SlotAt(key, 0) : -1;
+  if (slot < 0) return false;
+  for (std::size_t dash = text.find('-'); dash != std::string::npos; dash = text.find('-', dash + 1)) {
+    if (dash < 4) continue;
+    const int from = SlotAt(text, dash - 4);
+    if (from < 0) continue;
+    const int to = SlotAt(text, dash + 1) >= 0 ? SlotAt(text, dash + 1) : SlotAt(text, dash + 1, text[dash - 4]);
+    if (to >= 0 && from <= slot && slot <= to) return true;
+  }
+  return false;
+}
+
 void SaidWords(Session& s, const std::string& text) {
   for (Session::Written& w : s.written)
-    if (!w.taken && text.find(w.key) != std::string::npos) w.said = true;
+    if (!w.taken && NamesPlace(text, w.key)) w.said = true;
   for (Session::Kept& k : s.kept)
-    if (text.find(k.key) != std::string::npos) k.said = true;
+    if (NamesPlace(text, k.key)) k.said = true;
   const std::string lower = Lower(text);
   if (lower.find(" refused ") == std::string::npos) return;
   // Refusals the program makes itself (a record it would not send, a slot
@@ -483,8 +571,53 @@ std::uint64_t NewlyEmitted(Session& s) {
   return ticket;
 }
 
+// Whether the entry is one of the write of many slots being judged.
+bool OfManySlots(const Session& s, const Conversation::Entry& e) {
+  const std::uint64_t t = e.Ticket;
+  return e.By == &s.app->Sends() && t > s.many.newest &&
+         std::none_of(s.many.notItsOwn.begin(), s.many.notItsOwn.end(),
+                      [t](const auto& w) { return w.first < t && t <= w.second; }) &&
+         s.many.names.count(s.app->Talk().Named(e));
+}
+
+// Whether the message going out is one of its rows (the newest entry sent
+// not seen going out before).
+bool ItemOfManySlots(Session& s, const Bytes& message) {
+  if (static_cast<unsigned char>(message[0]) != 0xF0 || OwedFor(s.app->Profile(), message).Kind == Answer::None)
+    return false;
+  const Conversation::Entry* e = EntryOf(s, NewlyEmitted(s));
+  return e && OfManySlots(s, *e);
+}
+
+// A bank select or program change on the global channel, as the
+// instrument takes it: the program change moves its current program (in
+// the program modes) or combination (in the combination modes) to that
+// slot of the bank last selected. (The GM and EXB banks lie outside the
+// slots the steps choose; a change into them moves nothing here.)
+void ChannelMessage(Session& s, const Bytes& message) {
+  const int status = static_cast<unsigned char>(message[0]);
+  if ((status & 0x0F) != (s.app->State().Config.GlobalChannel & 0x0F) || message.size() < 2) return;
+  const int data1 = static_cast<unsigned char>(message[1]);
+  if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+    if (data1 == 0) s.bankMsb = static_cast<unsigned char>(message[2]);
+    if (data1 == 32) s.bankLsb = static_cast<unsigned char>(message[2]);
+    return;
+  }
+  if ((status & 0xF0) != 0xC0) return;
+  test::InstrumentStandIn& standIn = *s.standIn;
+  const ModelProfile& p = s.app->Profile();
+  const int mode = standIn.Mode;
+  if ((mode == p.Modes.Program || mode == p.Modes.ProgramEdit) && (s.bankMsb == 0 || s.bankMsb == 63) &&
+      s.bankLsb < p.ProgramBankCount && !standIn.Image.Program(s.bankLsb, data1).empty())
+    standIn.CurrentProgram = standIn.Image.Program(s.bankLsb, data1);
+  if ((mode == p.Modes.Combi || mode == p.Modes.CombiEdit) && s.bankLsb < p.CombiBankCount &&
+      !standIn.Image.Combi(s.bankLsb, data1).empty())
+    standIn.CurrentCombi = standIn.Image.Combi(s.bankLsb, data1);
+}
+
 void OnSend(Session& s, const Bytes& message) {
   if (message.empty()) return;
+  if (s.many.armed && !ItemOfManySlots(s, message)) s.many.wire += WireMs(message.size());
   const bool sysex = static_cast<unsigned char>(message[0]) == 0xF0;
   std::uint64_t ticket = 0;
   if (sysex && OwedFor(s.app->Profile(), message).Kind != Answer::None) {
@@ -501,6 +634,9 @@ void OnSend(Session& s, const Bytes& message) {
     // Nothing an act held goes out once the user stopped it.
     PROPERTY(s, kStops, !s.stopped.count(ticket),
              "a message held by an act the user stopped went out after the stop: " + s.app->Talk().NameOf(message));
+    if (ticket != 0 && s.many.armed && !ItemOfManySlots(s, message))
+      if (const Conversation::Entry* e = EntryOf(s, ticket))
+        s.many.others += 2 * (WireMs(e->Expects.Bytes) + kAckTimeoutMs);
     if (ticket != 0) {
       s.lastEmitted = std::max(s.lastEmitted, ticket);
       s.emitted.insert(ticket);
@@ -512,30 +648,27 @@ void OnSend(Session& s, const Bytes& message) {
       }
     }
   }
-  const auto pc = message.size() == 2 && (static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0
-                      ? s.programChanges.find(static_cast<unsigned char>(message[1]))
-                      : s.programChanges.end();
-  if (pc != s.programChanges.end()) {
-    const std::uint64_t floor = pc->second;
-    s.programChanges.erase(pc);
+  const bool programChange = message.size() == 2 && (static_cast<unsigned char>(message[0]) & 0xF0) == 0xC0;
+  if (programChange) ++s.programChangesOut;
+  const auto pc = programChange ? s.programChanges.find(static_cast<unsigned char>(message[1])) : s.programChanges.end();
+  if (pc != s.programChanges.end() && !pc->second.empty()) {
+    const std::uint64_t floor = pc->second.front();
+    pc->second.pop_front();
     // Nothing sent after the program change went out before it.
     PROPERTY(s, kOrder, s.lastEmitted <= floor, "a message overtook a program change sent before it");
     s.programChangeFloor = std::max(s.programChangeFloor, floor);
   }
+  if (!sysex) ChannelMessage(s, message);
   // A selection's request reaches an instrument that has gone to the slot
-  // selected (its bank select and program change went before it).
+  // selected (its bank select and program change went before it): it
+  // answers with what it holds as its current item now.
   const int function = sysex && message.size() > 5 ? rec::Get(message, 5) : 0;
   if (s.selecting && ticket != 0 && function == (std::get<0>(*s.selecting) ? 0x10 : 0x19)) {
     s.selections[ticket] = *s.selecting;
     s.selecting.reset();
   }
-  if (const auto sel = s.selections.find(ticket); sel != s.selections.end() && (function == 0x10 || function == 0x19)) {
-    const auto [programs, bank, number] = sel->second;
-    const Bytes& record = StandInRecord(s, programs, bank, number);
-    if (programs) s.standIn->CurrentProgram = record;
-    else s.standIn->CurrentCombi = record;
-    s.selectionAnswers[ticket] = NameOf(record);
-  }
+  if (const auto sel = s.selections.find(ticket); sel != s.selections.end() && (function == 0x10 || function == 0x19))
+    s.selectionAnswers[ticket] = NameOf(function == 0x10 ? s.standIn->CurrentProgram : s.standIn->CurrentCombi);
   if (Checks().Trace)
     std::fprintf(stderr, "%8lld   out %02X #%llu %s\n", static_cast<long long>(s.park.clock->NowMs()),
                  sysex ? static_cast<unsigned>(function) : static_cast<unsigned>(static_cast<unsigned char>(message[0])),
@@ -591,6 +724,11 @@ void CheckStore(Session& s, bool exempt = false) {
       }
 }
 
+// How long another request may hold a paced Transmit's elements.
+std::int64_t OthersHold(const Conversation::Entry& e) {
+  return e.Expects.Kind == Answer::Ack ? e.DropAt - e.SentAt : e.ArrivesBy - e.SentAt;
+}
+
 void CheckPace(Session& s) {
   BulkTransmitter& tx = s.app->Transfer().Transmit();
   if (!s.pacing) return;
@@ -599,7 +737,7 @@ void CheckPace(Session& s) {
     return;
   }
   for (const Conversation::Entry& e : s.app->Talk().Entries())
-    if (e.By != &tx && !e.Held()) s.paceOthers = std::max(s.paceOthers, e.ArrivesBy - e.SentAt);
+    if (e.By != &tx && !e.Held() && s.paceSeen.insert(e.Ticket).second) s.paceOthers += OthersHold(e);
   if (s.paceWire == 0) return;  // nothing on the wire yet
   const std::int64_t bound = static_cast<std::int64_t>(s.paceElements) * (s.paceInterval + s.paceWire) +
                              s.paceOthers + 4 * kAckTimeoutMs + 4000;
@@ -641,9 +779,34 @@ void CheckBook(Session& s) {
   if (app.Sends().WaitingCount() == 0) none(app.Sends(), "every send into the memory");
 }
 
+// A write of several slots to a silent instrument runs while one of its
+// items is held, or sent and owed its answer.
+void CheckManySlots(Session& s) {
+  if (!s.many.armed) return;
+  const Conversation& talk = s.app->Talk();
+  const bool running = std::any_of(talk.Entries().begin(), talk.Entries().end(), [&](const Conversation::Entry& e) {
+    return (e.Held() || !(e.ActEnded() || e.Overdue())) && OfManySlots(s, e);
+  });
+  if (!running) {
+    s.many.armed = false;
+    return;
+  }
+  // Its rows on the wire, whatever else went out, and one deadline and late
+  // time: 16 programs take 3.2 s on the wire, 118 take 23.7 s.
+  const std::int64_t bound = s.many.rowsWire + s.many.wire + s.many.others + 2 * kAckTimeoutMs + 500;
+  const std::int64_t ran = s.park.clock->NowMs() - s.many.start;
+  PROPERTY(s, kNeed, ran <= bound,
+           "a write of " + std::to_string(s.many.rows) + " slots to a silent instrument still waits " +
+               std::to_string(ran) + " ms after its start (its rows take " + std::to_string(s.many.rowsWire) +
+               " ms of wire, what else went out " + std::to_string(s.many.wire) +
+               " ms; with a deadline and late time it should have ended by " + std::to_string(bound) + " ms)");
+  if (ran > bound) s.many.armed = false;
+}
+
 void Observe(Session& s) {
   Application& app = *s.app;
   CheckPace(s);
+  CheckManySlots(s);
   CheckWritten(s);
   CheckBook(s);
   // A stopped Transmit makes nothing more until it is started again.
@@ -685,16 +848,67 @@ std::vector<std::pair<std::string, const Asker*>> Running(Session& s) {
   return out;
 }
 
+Bytes BuiltEdit(Application& app, bool programs) {
+  return programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi();
+}
+
+// The program and combination edit buffers before a message of the
+// instrument is handed on: which hold an edit not written, and what; the
+// questions asked so far; whether a request sent and still in the record
+// could take the message as its answer (a selection's, even late, loads
+// what it took: choosing another program drops the edit, as on the
+// instrument).
+struct EditsBefore {
+  bool changed[2] = {false, false};
+  Bytes built[2];
+  int questions = 0;
+  bool owned = true;
+};
+
+EditsBefore SeeEdits(Session& s, const Bytes& message) {
+  EditsBefore out;
+  if (!Checks().On[kUnasked]) return out;
+  const Answer kind = AnswerIn(message).Kind;
+  out.owned = std::any_of(s.app->Talk().Entries().begin(), s.app->Talk().Entries().end(),
+                          [kind](const Conversation::Entry& e) { return !e.Held() && e.Expects.Kind == kind; });
+  for (const bool programs : {true, false}) {
+    const int k = programs ? 0 : 1;
+    out.changed[k] = s.app->EditBuffer(programs).IsChanged();
+    if (out.changed[k]) out.built[k] = BuiltEdit(*s.app, programs);
+  }
+  out.questions = s.prompts.Questions;
+  return out;
+}
+
+// A dump no request owns replaced no edit not written without a question
+// (it may ask, or keep the edit and say so).
+void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
+  if (!Checks().On[kUnasked] || before.owned || s.prompts.Questions != before.questions) return;
+  for (const bool programs : {true, false}) {
+    const int k = programs ? 0 : 1;
+    if (!before.changed[k]) continue;
+    const Bytes now = BuiltEdit(*s.app, programs);
+    PROPERTY(s, kUnasked, now == before.built[k],
+             std::string("a dump no request owns (") +
+                 (r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel")) +
+                 ") replaced the " + (programs ? "program" : "combination") + " being edited, \"" +
+                 NameOf(before.built[k]) + "\" (changed), with \"" + NameOf(now) + "\", asking nothing");
+  }
+}
+
 // Hands the oldest reply to the program (lose: it never arrives). An
 // instrument answers while its request keeps its place in the record, or
-// never: one that has left was given up on.
-void Deliver(Session& s, bool lose) {
+// never: one that has left was given up on; `late`: it answers past its
+// request's late time all the same.
+void Deliver(Session& s, bool lose, bool late = false) {
   if (s.replies.empty()) return;
   const Reply r = s.replies.front();
   s.replies.pop_front();
   Conversation& talk = s.app->Talk();
   talk.RunDue();
-  if (lose || (r.ticket != 0 && !InRecord(s, r.ticket))) return;
+  if (lose || (r.ticket != 0 && !late && !InRecord(s, r.ticket))) return;
+  // (An instrument that answered is not the silent one a write is judged by.)
+  s.many.armed = false;
   const std::set<std::uint64_t> before = Tickets(s);
   const std::deque<Conversation::Entry> snapshot = s.app->Talk().Entries();
   const bool ack = r.message.size() > 5 && rec::Get(r.message, 5) == 0x23;
@@ -706,7 +920,9 @@ void Deliver(Session& s, bool lose) {
   if (Checks().Trace)
     std::fprintf(stderr, "%8lld   in  %02X for #%llu\n", static_cast<long long>(s.park.clock->NowMs()),
                  r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
+  const EditsBefore edits = SeeEdits(s, r.message);
   s.app->Ports().OnInstrumentMessage(r.message);
+  CheckEdits(s, edits, r);
   Observe(s);
   const std::set<std::uint64_t> after = Tickets(s);
   if (r.ticket == 0) {
@@ -823,12 +1039,26 @@ void Stopping(Session& s, const Asker* by, std::uint64_t ticket = 0) {
     if (e.Held() && (ticket ? e.Ticket == ticket : e.By == by)) s.stopped.insert(e.Ticket);
 }
 
+// `send` sends a program change of `number`: entered with the newest ticket
+// issued before it, unless it went nowhere (neither out nor held).
+void ProgramChange(Session& s, int number, const std::function<void()>& send) {
+  SeeIssued(s);
+  std::deque<std::uint64_t>& floors = s.programChanges[number];
+  floors.push_back(s.newestIssued);
+  const int out = s.programChangesOut;
+  const std::size_t held = s.app->Talk().HeldCount();
+  send();
+  if (s.programChangesOut == out && s.app->Talk().HeldCount() == held && !floors.empty()) floors.pop_back();
+}
+
 // A click on a slot of the program or combination bank window.
 void Select(Session& s, bool programs, int n) {
   Application& app = *s.app;
   const int bank = (n / 128) % Banks(s, programs), number = n % 128;
   s.selecting = std::tuple{programs, bank, number};
-  BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(bank, number);
+  ProgramChange(s, number, [&] {
+    BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(bank, number);
+  });
   s.selecting.reset();
   const std::uint64_t ticket = app.Midi().Selections().Mark(programs);
   s.latest[programs ? 0 : 1] = {true, bank, number, ticket};
@@ -1146,6 +1376,83 @@ void MemorySend(Session& s, int kind, int n) {
   }
 }
 
+// The oldest answer, handed on once the entry it answers has left the
+// record (past its late time) when no request sent could then take it as
+// its own: a dump no request owns. Otherwise it is lost.
+void DeliverLate(Session& s) {
+  if (s.replies.empty()) return;
+  const Reply r = s.replies.front();
+  for (int guard = 0; guard < 8; ++guard) {
+    const Conversation::Entry* e = EntryOf(s, r.ticket);
+    if (!e || e->Held() || e->KeptOpen()) break;
+    AdvanceTo(s.park, std::max(e->DropAt, s.park.clock->NowMs()) + 1);
+  }
+  const Answer kind = AnswerIn(r.message).Kind;
+  bool takable = kind == Answer::None || kind == Answer::Ack || kind == Answer::Identity || InRecord(s, r.ticket);
+  for (const Conversation::Entry& e : s.app->Talk().Entries())
+    if (!e.Held() && e.Expects.Kind == kind) takable = true;
+  Deliver(s, takable, true);
+}
+
+// The user edits the program or combination being edited (its name, so
+// that the edit is told apart from every record the instrument holds).
+void EditName(Session& s, bool programs) {
+  Application& app = *s.app;
+  Bytes name = "EDITED " + std::to_string(s.nextEdit++ % 1000);
+  name.resize(16, ' ');
+  const std::string before = NameOf(BuiltEdit(app, programs));
+  const std::string why = programs ? app.Program().PutName(name) : app.Combi().PutName(name);
+  if (why.empty() && before != NameOf(name)) s.editedFrom[NameOf(name)] = before;
+}
+
+// A library's write of many rows into a bank, the instrument made silent
+// first: judged (need) when nothing is held and nothing kept open, its time
+// counted from when the entries before it have left the record.
+void ManySlotWrite(Session& s, int n) {
+  Application& app = *s.app;
+  static constexpr int kRows[] = {2, 3, 5, 8, 16, 16, 40, 118};
+  const bool programs = n % 2 == 0;
+  const int rows = std::min(kRows[(n / 2) % 8], 240 - s.manyRows), banks = Banks(s, programs);
+  if (rows < 2) return;
+  s.manyRows += rows;
+  const int bank = (n / 16) % banks, first = (n * 3) % (TritonImage::kSlots - rows + 1);
+  const auto record = [&](int b, int number) {
+    return programs ? app.Image().Program(b, number) : app.Image().Combi(b, number);
+  };
+  std::vector<SlotWrite> writes;
+  for (int i = 0; i < rows; ++i) {
+    const Bytes entry = record((bank + 1) % banks, (n * 7 + i * 13 + (banks == 1 ? 64 : 0)) % TritonImage::kSlots);
+    if (entry.empty() || entry == record(bank, first + i)) continue;
+    writes.push_back({entry, bank, first + i});
+  }
+  if (writes.empty()) return;
+  s.standIn->AnswerWith = test::InstrumentStandIn::Answer::Silent;
+  const Conversation& talk = app.Talk();
+  Session::ManySlots many;
+  many.armed = !s.many.armed && talk.HeldCount() == 0;
+  many.start = s.park.clock->NowMs();
+  for (const Conversation::Entry& e : talk.Entries()) {
+    if (e.KeptOpen()) many.armed = false;
+    many.start = std::max(many.start, e.DropAt);
+  }
+  many.rows = writes.size();
+  many.newest = Newest(s);
+  for (const SlotWrite& w : writes) {
+    many.names.insert((programs ? "program " : "combination ") + SlotName(s, programs, w.Bank, w.Number));
+    many.rowsWire += WireMs((programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
+                                      : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number))
+                                .size());
+  }
+  if (many.armed) s.many = many;
+  WriteSlots(app, programs ? BankKind::Programs : BankKind::Combis, writes,
+             "the " + std::to_string(writes.size()) + " rows");
+  if (!DumpSince(s, many.newest)) {
+    if (many.armed) s.many.armed = false;
+    return;
+  }
+  for (const SlotWrite& w : writes) FollowSlot(s, programs, w.Bank, w.Number, w.Record);
+}
+
 void Step(Session& s, int what, int n) {
   Application& app = *s.app;
   Transfers& t = app.Transfer();
@@ -1155,7 +1462,13 @@ void Step(Session& s, int what, int n) {
                  what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250), n);
   // The first 24 kinds of step keep the numbers the kept inputs were made
   // with; the bytes from 240 on are the later ones.
-  switch (what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250)) {
+  const int kind = what < 240 ? what % 24 : what < 250 ? 24 + (what - 240) : 34 + (what - 250);
+  // The entries of another send into the memory started while a write of
+  // many slots is judged are not that write's.
+  const bool startsSends = kind == 27 || kind == 30 || (kind >= 34 && kind != 35);
+  const bool judged = s.many.armed;
+  const std::uint64_t before = Newest(s);
+  switch (kind) {
     case 0:
     case 1:
     case 2: Deliver(s, false); break;
@@ -1169,10 +1482,9 @@ void Step(Session& s, int what, int n) {
       app.State().Edit.CurrentProgramBank = bank;
       app.State().Edit.CurrentProgramNumber = number;
       s.latest[0].Made = false;
-      SeeIssued(s);
-      s.programChanges[number] = s.newestIssued;
       app.Midi().SendShortMessage(0xB0, 0, 0);
-      app.Midi().SendShortMessage(0xC0, number, 0);
+      app.Midi().SendShortMessage(0xB0, 32, bank);
+      ProgramChange(s, number, [&] { app.Midi().SendShortMessage(0xC0, number, 0); });
       app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number, "a slot was selected");
       break;
     }
@@ -1226,8 +1538,12 @@ void Step(Session& s, int what, int n) {
       if (tx.Running() && !sync) {
         s.pacing = true;
         s.paceStart = s.park.clock->NowMs();
+        s.paceSeen.clear();
         for (const Conversation::Entry& e : app.Talk().Entries())
-          if (e.By != &tx && !e.Held()) s.paceStart = std::max(s.paceStart, e.ArrivesBy);
+          if (e.By != &tx && !e.Held()) {
+            s.paceStart = std::max(s.paceStart, e.SentAt + OthersHold(e));
+            s.paceSeen.insert(e.Ticket);
+          }
         s.paceElements = std::max(1, tx.ProgressMax);
         s.paceInterval = tx.IntervalFor(n % 2 ? 0x4C : 0x52);
         s.paceWire = 0;
@@ -1300,13 +1616,18 @@ void Step(Session& s, int what, int n) {
       // time-out asks whether to go on).
       s.prompts.Answer = n % 2 == 0;
       break;
-    case 34:
-    case 35: MemorySend(s, 0, n); break;
+    case 34: MemorySend(s, 0, n); break;
+    case 35:
+      // An edit of the item being edited, or the oldest answer past its late time.
+      if (n % 2 == 0) EditName(s, n % 4 == 0);
+      else DeliverLate(s);
+      break;
     case 36: MemorySend(s, 1, n); break;
     case 37: MemorySend(s, 2, n); break;
-    case 38:
-    case 39: MemorySend(s, 3, n); break;
+    case 38: MemorySend(s, 3, n); break;
+    case 39: ManySlotWrite(s, n); break;
   }
+  if (startsSends && judged && s.many.armed) s.many.notItsOwn.emplace_back(before, Newest(s));
   Observe(s);
   CheckSelectionMarks(s);
   CheckStore(s);
