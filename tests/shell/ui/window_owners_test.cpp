@@ -261,13 +261,22 @@ QAction* MenuEntry(QWidget* w, const QString& text) {
   return nullptr;
 }
 
+// Whether anything listens to a signal of an object (QObject's own test,
+// reached through a class of its own).
+struct SignalListeners : QObject {
+  static bool Any(const QObject* o, const QMetaMethod& signal) {
+    return (o->*(&SignalListeners::isSignalConnected))(signal);
+  }
+};
+
 bool Acts(QAction* a) {
   if (a->isCheckable()) return true;  // its check mark is read where it counts
-  if (a->isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)) ||
-      a->isSignalConnected(QMetaMethod::fromSignal(&QAction::toggled)))
+  if (SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::triggered)) ||
+      SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::toggled)))
     return true;
   for (QObject* o = a->parent(); o; o = o->parent())
-    if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isSignalConnected(QMetaMethod::fromSignal(&QMenu::triggered)))
+    if (auto* menu = qobject_cast<QMenu*>(o);
+        menu && SignalListeners::Any(menu, QMetaMethod::fromSignal(&QMenu::triggered)))
       return true;
   return false;
 }
@@ -317,7 +326,7 @@ TEST_F(WindowOwnersTest, SequencerSetupEntries) {
   app.Windows().Show(WindowId::BANKS_Seq);
   auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
   ASSERT_NE(seq, nullptr);
-  QAction* copy = MenuEntry(seq, "Copy Sequence Setup\tCtrl+C");
+  QAction* copy = MenuEntry(seq, "Copy Sequence Setup");
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->isEnabled());
   for (QAction* a : {seq->MnuPasteS(), seq->MnuCopyC(), seq->MnuPasteC()}) {
