@@ -1535,19 +1535,8 @@ std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* ow
   link->CurrentName = [window](bool combi, const std::string& n) {
     if (BankWindow* w = window(combi)) w->ShowCurrentName(n);
   };
-  link->BankGrid = [&app, window](bool combi, int b) {
-    BankWindow* w = window(combi);
-    if (!w) return;
-    w->RefreshBankGrid(b);
-    // The instrument's current slot came with its bank: the panels name it
-    // and what it holds now, as a click on it would.
-    const EditState& e = app.State().Edit;
-    const int number = combi ? e.CurrentCombiNumber : e.CurrentProgramNumber;
-    if (b != (combi ? e.CurrentCombiBank : e.CurrentProgramBank) || b >= w->ColumnCount() || number < 0 ||
-        number > 127)
-      return;
-    w->ShowCurrentSlot();
-    if (QTableWidgetItem* it = w->PrGrid(b)->item(number, 1)) w->CurSndT()->setText(it->text());
+  link->BankGrid = [window](bool combi, int b) {
+    if (BankWindow* w = window(combi)) w->RefreshBankGrid(b);
   };
   link->GridRow = [window](bool combi, int b, int n) {
     if (BankWindow* w = window(combi)) w->RefreshGridRow(b, n);

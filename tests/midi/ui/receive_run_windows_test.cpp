@@ -401,23 +401,6 @@ TEST_F(ReceiveRunWindowsTest, ACombinationBankReceivedWholeClosesItsWindow) {
   EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
-// A program bank received whole with the current slot in it: the window's
-// panels name the slot and what it holds now, as a click on it would, not
-// the program the editor held before.
-TEST_F(ReceiveRunWindowsTest, AReceivedBankNamesItsCurrentSlotOnThePanel) {
-  OnBankWindow(false);
-  BankWindow* w = BankWindowShown(false);
-  ASSERT_NE(w, nullptr);
-  const int number = s.app.State().Edit.CurrentProgramNumber;
-  ASSERT_EQ(s.app.State().Edit.CurrentProgramBank, 0);
-  ASSERT_EQ(s.standIn.Image.PutProgram(0, number, InstrumentStandIn::NamedRecord("Received Piano", 540, 0)), "");
-  StartReceive(BankRun(false, 0), false);
-  s.Pump();
-  EXPECT_FALSE(Run().Running());
-  EXPECT_EQ(w->CurSndT()->text().trimmed(), "Received Piano");
-  EXPECT_EQ(w->CurSndN->text(), w->PrGrid(0)->item(number, 0)->text());
-}
-
 // A request of the instrument still lingers unanswered (its wait ended, its
 // late answer still awaited) when a run asks the same: the run's request
 // waits behind it, and its step is timed from when it goes out, not from the
