@@ -18,16 +18,27 @@ const HelpTopic& FindHelpTopic(int context) {
   return topics.front();
 }
 
-const char* const kOnLineTutorialAddress = "https://pelmoranth.github.io/tutorials/";
-
-std::string TutorialAddress(const std::string& topic) {
+std::string GuideSection(const std::string& topic) {
   std::string t = topic;
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (t == "prg_lib") return std::string(kOnLineTutorialAddress) + "program-library.html";
-  if (t == "prg_gen") return std::string(kOnLineTutorialAddress) + "genetics.html";
-  if (t == "cmb_lib") return std::string(kOnLineTutorialAddress) + "combination-library.html";
-  if (t == "cmb_arr") return std::string(kOnLineTutorialAddress) + "combination-arranger.html";
+  if (t == "prg_lib" || t == "cmb_lib") return HeadingAnchor("Libraries and phantom banks");
+  if (t == "prg_gen") return HeadingAnchor("Tools");
+  if (t == "cmb_arr") return HeadingAnchor("Combinations");
   return {};
+}
+
+std::string HeadingAnchor(std::string_view heading) {
+  std::string out;
+  for (char c : heading) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u))
+      out += static_cast<char>(std::tolower(u));
+    else if (c == ' ' || c == '-')
+      out += '-';
+    else if (c == '_')
+      out += '_';
+  }
+  return out;
 }
 
 }  // namespace pel

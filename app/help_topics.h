@@ -1,8 +1,9 @@
-// The help topics shipped with the program, by context number, and the web
-// tutorial pages.
+// The help topics shipped with the program, by context number, and the
+// sections of the guide the windows' tutorial buttons open.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pel {
@@ -17,10 +18,14 @@ struct HelpTopic {
 const HelpTopic& FindHelpTopic(int context);
 const std::vector<HelpTopic>& HelpTopics();
 
-// The web tutorial pages: the general one of "On-Line Tutorial", and the page
-// of a topic ("prg_lib", "prg_gen", "cmb_lib", "cmb_arr", in any case), or ""
-// for a topic without a page.
-extern const char* const kOnLineTutorialAddress;
-std::string TutorialAddress(const std::string& topic);
+// The guide (docs/guide.md, built into the program and shown by the help
+// window) at the section a window's tutorial button opens: the heading
+// anchor for "prg_lib", "prg_gen", "cmb_lib" and "cmb_arr" (in any case),
+// "" (the guide's top) for another topic.
+std::string GuideSection(const std::string& topic);
+// The anchor of a heading, as the documents' links name it: lower case,
+// blanks as "-", other characters than letters, digits, "-" and "_" dropped
+// ("The sequencer's song set-up" is "the-sequencers-song-set-up").
+std::string HeadingAnchor(std::string_view heading);
 
 }  // namespace pel

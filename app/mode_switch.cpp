@@ -1,5 +1,7 @@
 #include "app/mode_switch.h"
 
+#include "app/mode_buttons.h"
+
 namespace pel {
 namespace {
 
@@ -34,31 +36,34 @@ void CombiEditWindows(std::vector<ModeWindow>& out) {
 }  // namespace
 
 std::optional<ModeTools> ToolsForMode(const ModeNumbers& m, int mode) {
-  if (mode == m.Program)
+  // Open and Save load and save the whole bank file of the current bank,
+  // GET and SEND the current program or combination, in the play and the
+  // edit mode alike.
+  if (mode == m.Program || mode == m.ProgramEdit)
     return ModeTools{"PRGmode",
-                     {"Load Program Bank from Disk", "Save Program Bank to Disk", "Receive Program Bank",
-                      "Transmit Program Bank"},
+                     {"Load Program Bank from Disk", "Save Program Bank to Disk",
+                      "Receive Current Program from EDIT BUFFER", "Dump Current Program to EDIT BUFFER"},
                      0};
-  if (mode == m.ProgramEdit)
-    return ModeTools{"PRGmode",
-                     {"Load Program from Disk", "Save Program to Disk", "Receive Current Program from EDIT BUFFER",
-                      "Dump Current Program to EDIT BUFFER"},
-                     0};
-  if (mode == m.Combi)
+  if (mode == m.Combi || mode == m.CombiEdit)
     return ModeTools{"CMBmode",
-                     {"Load Combi Bank from Disk", "Save Combi Bank to Disk", "Receive Combi Bank",
-                      "Transmit Combi Bank"},
-                     1};
-  if (mode == m.CombiEdit)
-    return ModeTools{"CMBmode",
-                     {"Load Combi from Disk", "Save Combi to Disk", "Receive Current Combi from EDIT BUFFER",
+                     {"Load Combi Bank from Disk", "Save Combi Bank to Disk", "Receive Current Combi from EDIT BUFFER",
                       "Dump Current Combi to EDIT BUFFER"},
                      1};
   if (mode == m.Sequencer)
+    // Only GET acts here (ModeToolsActing), as the Sequencer Setup window's
+    // Midi - Receive Sequence Data; that window's menus load, save and
+    // transmit the song set-up.
     return ModeTools{"SEQmode",
-                     {"Load Song Setup from Disk", "Save Song Setup to Disk", "Receive Song Setup", "Dump Song Setup"},
+                     {"Not in Sequencer mode: the Sequencer Setup window's File - Load Sequence Setup",
+                      "Not in Sequencer mode: the Sequencer Setup window's File - Save Sequence Setup As",
+                      "Receive Sequence Data", "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit"},
                      2};
   return std::nullopt;
+}
+
+std::array<bool, 5> ModeToolsActing(const ModeNumbers& m, int mode) {
+  if (mode == m.Sequencer) return {false, false, true, false, false};
+  return {true, true, true, true, true};
 }
 
 std::vector<ModeWindow> WindowsOfMode(const ModeNumbers& m, int mode) {

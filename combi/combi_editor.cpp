@@ -433,7 +433,7 @@ void CombiEditor::CP_ArpPar_Par(std::string_view s) {
   auto& sw = state_.Combi.CombiArpSwitches;
   for (int k = 0; k < 3; ++k) sw[static_cast<std::size_t>(k)] = rec::GetBits(a, 2, k, 1);
   if (CombiView* page = views_.Page) {
-    page->SetText(CombiCtl::ParV, 96, Decimal(tempo) + " bmp");
+    page->SetText(CombiCtl::ParV, 96, Decimal(tempo) + " bpm");
     page->SetValue(CombiCtl::TPs, 96, tempo);
     page->SetPicture(CombiCtl::ArpS, 0, Pictures::RedLed, sw[0]);
     page->SetPicture(CombiCtl::ArpS, 1, Pictures::OnOff, sw[1]);

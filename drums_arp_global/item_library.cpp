@@ -49,7 +49,7 @@ const LibraryKind kPatternKind = {
     "Triton Pattern Library",
     " Patterns",
     " Pattern Library - ",
-    " Patern Library - ",
+    " Pattern Library - ",
     " Pattern Library",
     "Save Pattern Library?",
     "Save Pattern Library ? ",

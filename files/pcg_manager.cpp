@@ -837,7 +837,7 @@ PcgManager::Contents PcgManager::PcgContents() const {
   for (int i = 0; i < kPcgBankIndexes; ++i) {
     const auto u = static_cast<std::size_t>(i);
     if (s.Programs.Present[u]) {
-      if (i == kPcgMossBankIndex) c.Programs += "Program MOSS Bank  (" + std::to_string(s.Programs.Count[u]) + ")\n";
+      if (i == kPcgMossBankIndex) c.Programs += "Program MOSS Bank (" + std::to_string(s.Programs.Count[u]) + ")\n";
       else
         c.Programs += "Program Bank " + PcgBankLetter(PcgBankIdToIndex(s.Programs.BankIdValue[u]), x) + " (" +
                       std::to_string(s.Programs.Count[u]) + ")\n";

@@ -631,7 +631,7 @@ std::string PcgPartMissingMessage(const PcgSlot& slot, int code) {
       return "There is no Program Bank " + BankLetterOfSelected(slot) + " in current PCG!";
     case kPcgPartCombiBank:
       if (ValidIndex(i) && slot.Combis.Offset[At(i)] != 0) return {};
-      return "There is no Combination Bank " + BankLetterOfSelected(slot) + " in  current PCG!";
+      return "There is no Combination Bank " + BankLetterOfSelected(slot) + " in current PCG!";
     case kPcgPartGlobal: return slot.GlobalChunkOffset != 0 ? std::string() : kPcgNoGlobalMessage;
     // Kits and patterns are there when any of their banks is: a file may
     // hold only kits 032-047.

@@ -35,8 +35,8 @@ void MidiSetupController::Load() {
   MossBox = s.MossBoardPresent != 0;
   MossBoxOffered = !app_.Profile().IsLE();
   HintText = app_.Profile().IsLE()
-                 ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and  EXC=v"
-                 : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA";
+                 ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and EXC=v"
+                 : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA";
   GOX = 1;
   ActivateBox = s.ExtKeyboardActive();
   GOX = 0;
@@ -183,7 +183,7 @@ void MidiSetupController::TestClicked() {
              "Check: Exclusive Filter settings:\n"
              "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n"
              "Make sure Midi Filter EXCLUSIVE is checked!\n"
-             "Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"
+             "Use F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n"
              "Note: If you use PRELOAD PCG \n"
              "Filter EXCLUSIVE setting may be reset to OFF.\n";
     };
@@ -198,7 +198,7 @@ void MidiSetupController::TestClicked() {
   }
   app_.Ui().ShowMessage(
       "There is NO MIDI COMMUNICATION\n"
-      "1).Ckeck if you selected right Midi IN/OUT interface and the " + model + " is ON \n"
+      "1).Check if you selected right Midi IN/OUT interface and the " + model + " is ON \n"
       "2).Check cables.\n");
 }
 

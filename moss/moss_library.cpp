@@ -200,7 +200,7 @@ void MossLibrary::changecategory(int n) {
 bool MossLibrary::AutoWriteAllowed() const { return app_.State().Edit.CurrentProgramBank == kMossBank; }
 
 std::string MossLibrary::AutoWriteCaption() const {
-  return "Auto write to Moss Bank  Pr: " + Digits3(app_.State().Edit.CurrentProgramNumber);
+  return "Auto write to Moss Bank Pr: " + Digits3(app_.State().Edit.CurrentProgramNumber);
 }
 
 bool MossLibrary::Send(int row, bool autoWrite) {

@@ -120,12 +120,12 @@ void ParameterListFiller::FillArpSettings(std::string_view s) {
   if (s.empty()) return;
   if (kind_ == ParameterListKind::Program) {
     // Tempo in byte 3, the arpeggiator switch in bit 0 of byte 4.
-    Set(100, rec::Get(s, 3), Num(rec::Get(s, 3)) + " bmp");
+    Set(100, rec::Get(s, 3), Num(rec::Get(s, 3)) + " bpm");
     const int on = rec::GetBits(s, 4, 0, 1);
     Set(101, on, FormatOnOff(on));
     return;
   }
-  Set(100, rec::Get(s, 1), Num(rec::Get(s, 1)) + " bmp");
+  Set(100, rec::Get(s, 1), Num(rec::Get(s, 1)) + " bpm");
   for (int k = 0; k < 3; ++k) {
     const int v = rec::GetBits(s, 2, k, 1);
     Set(101 + k, v, FormatOnOff(v));

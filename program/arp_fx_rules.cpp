@@ -29,7 +29,7 @@ int StoreArpTempo(Bytes& settings, int at, int hi, int lo) {
   return tempo;
 }
 
-std::string ArpTempoText(int tempo) { return Decimal(tempo) + " bmp"; }
+std::string ArpTempoText(int tempo) { return Decimal(tempo) + " bpm"; }
 
 ArpChange StoreArpChange(Bytes& a, int p, int hi, int lo, const ProgramTexts& texts) {
   using W = ArpChange::What;

@@ -16,7 +16,7 @@ namespace pel {
 // The arpeggiator tempo, (hi * 128 + lo) & 0xFF, stored at byte `at` of the
 // arpeggiator settings. Returns the stored tempo.
 int StoreArpTempo(Bytes& settings, int at, int hi, int lo);
-// "120 bmp".
+// "120 bpm".
 std::string ArpTempoText(int tempo);
 
 // A change of an arpeggiator block (a program's arpeggiator, arpeggiator A

@@ -49,7 +49,7 @@ PianoKeys::PianoKeys(Application& app, QWidget* parent) : QWidget(parent), app_(
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setMinimumSize(sizeHint());
-  setToolTip("Virtual Mouse Piano");
+  setToolTip("Mouse Piano");
 }
 
 QSize PianoKeys::sizeHint() const { return {(WhiteIndex(127) + 1) * kWhiteWidth + 1, kWhiteHeight + 1}; }

@@ -29,6 +29,7 @@
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/main_services.h"
 #include "app/triton_image.h"
@@ -408,7 +409,7 @@ void BankWindow::BuildToolbar() {
     SSnap = button("SNAP", "SSnap", "Add Snap Shot");
     connect(SSnap, &QPushButton::clicked, this, [this] { app_.Keyboard().AddSnapshot(); });
   }
-  SSCommandmx = button("LIB", "SSCommandmx", programs ? "Program Librarian" : "Combination Librarian");
+  SSCommandmx = button("LIB", "SSCommandmx", programs ? "Program Library" : "Combination Library");
   SSCommandPh = button("PHANTOM", "SSCommandPh", programs ? "Phantom Program Banks" : "Phantom Combination Banks");
   SSHelp = button("?", "SSHelp", "Help");
   connect(SSHelp, &QPushButton::clicked, this, [this] {
@@ -502,7 +503,7 @@ void BankWindow::BuildMenus() {
   connect(mnuFile->addAction(QString("Load Single %1").arg(noun)), &QAction::triggered, this, [this] { LoadSingle(); });
   connect(mnuFile->addAction(QString("Save Single %1").arg(noun)), &QAction::triggered, this, [this] { SaveSingle(); });
   mnuFile->addSeparator();
-  mnuPrgLib = mnuFile->addAction(programs ? "Program Li&brarian" : "Combination Li&brarian");
+  mnuPrgLib = mnuFile->addAction(programs ? "Program Li&brary" : "Combination Li&brary");
   mnuPhS = mnuFile->addAction(programs ? "P&hantom Program Banks" : "P&hantom Combination Banks");
   auto library = [this, programs] {
     if (!programs) return ShowWindowOfId(WindowId::Lib_CMB);
@@ -525,12 +526,12 @@ void BankWindow::BuildMenus() {
     else
       SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
   });
-  connect(mnuFile->addAction("&Triton Banks Manager\tCtrl+B"), &QAction::triggered, this,
+  connect(mnuFile->addAction("&Triton Bank Manager\tCtrl+B"), &QAction::triggered, this,
           [this, manager] { manager(commands_.BanksManager, WindowId::Tri_Load); });
   connect(mnuFile->addAction("&PCG Manager\tCtrl+W"), &QAction::triggered, this,
           [this, manager] { manager(commands_.PcgManager, WindowId::Cnt_PCG); });
   if (programs)
-    connect(mnuFile->addAction("P&atch Viewer"), &QAction::triggered, this,
+    connect(mnuFile->addAction("P&atch View"), &QAction::triggered, this,
             [this, manager] { manager(commands_.PatchViewer, WindowId::PatchView); });
   mnuFile->addSeparator();
   // Esc does not close a bank window (its keys play the PC keyboard), so
@@ -568,7 +569,7 @@ void BankWindow::BuildMenus() {
   QMenu* receive = mnuMidi->addMenu("&Receive Bank");
   bankMenu(receive, mnuRB, [this](int b) { ReceiveBank(b); });
   receive->addSeparator();
-  mnuRSA = receive->addAction(programs ? "All Program Banks" : "All Combination  Banks");
+  mnuRSA = receive->addAction(programs ? "All Program Banks" : "All Combination Banks");
   connect(mnuRSA, &QAction::triggered, this, [this] { ReceiveBank(0, true); });
   QMenu* transmit = mnuMidi->addMenu("&Transmit Bank");
   bankMenu(transmit, mnuTr, [this](int b) { TransmitBank(b); });
@@ -633,8 +634,9 @@ void BankWindow::BuildMenus() {
   // Tools
   mnuTools = bar->addMenu("&Tools");
   connect(mnuTools->addAction("&Mouse Piano\tF6"), &QAction::triggered, this, [this] { app_.Keyboard().TogglePianoPanel(); });
-  QAction* cc = mnuTools->addAction("Triton CC\tCtrl+F6");
-  if (!programs) connect(cc, &QAction::triggered, this, [this] { app_.Windows().ShowOnTop(WindowId::CntCnt); });
+  // As Ctrl+F6.
+  connect(mnuTools->addAction("Triton CC\tCtrl+F6"), &QAction::triggered, this,
+          [this] { app_.Keys().OpenContinuousControlsKey(vk::kF6); });
   connect(mnuTools->addAction("&CC Joystick\tShift+F6"), &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::jsk); });
   QAction* separator = mnuTools->addSeparator();
   mnuValve = mnuTools->addAction("Valve Settings");

@@ -102,9 +102,9 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
 
   LibraryFrameDescription d;
   d.Panels = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit"};
-  if (combi) d.Panels.insert(d.Panels.end(), {"! Audit Combination with  Programs", "?"});
-  d.Checks = {{"Auto Sorting", combi ? "Checking this allows you to sort Combies automaticaly by category when copied from the bank"
-                                     : "Checking this allows you to sort Programs automaticaly by category when copied from the bank"},
+  if (combi) d.Panels.insert(d.Panels.end(), {"! Set Combi - Programs Default", "?"});
+  d.Checks = {{"Auto Sorting", combi ? "Checking this allows you to sort Combinations automatically by category when copied from the bank"
+                                     : "Checking this allows you to sort Programs automatically by category when copied from the bank"},
               {"Auto write", "Checking this allows you to write when you click send"}};
   d.ChecksFirst = false;
   d.GridColumns = combi ? 5 : 4;
@@ -114,7 +114,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   if (combi) {
     mnpFile_[3]->setToolTip("Send Combi and associated Programs to test locations");
-    mnpFile_[4]->setToolTip("On-line tutorial");
+    mnpFile_[4]->setToolTip("The guide: Libraries and phantom banks");
   }
   sortC_ = f.Checks[0];
   sortC_->setChecked(lib_.AutoSorting());
@@ -292,7 +292,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       if (!record) record = &lib_.Shown().front();
       if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(*record);
     });
-    connect(mnpFile_[4], &QPushButton::clicked, this, [this] { HelpOnLine("CMB_lib", app_.Ui()); });
+    connect(mnpFile_[4], &QPushButton::clicked, this, [this] { HelpOnLine("CMB_lib"); });
   }
   connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.SetAutoSorting(on); });
   connect(ssArr_, &QPushButton::clicked, this, [this] { MoveToArrow(); });

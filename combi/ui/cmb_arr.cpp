@@ -88,7 +88,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   connect(mnpFile[0], &QPushButton::clicked, this,
           [this] { mnuF->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Write(); });
-  connect(SSHelp, &QPushButton::clicked, this, [this] { HelpOnLine("cmb_arr", app_.Ui()); });
+  connect(SSHelp, &QPushButton::clicked, this, [this] { HelpOnLine("cmb_arr"); });
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(4);
@@ -142,7 +142,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
     ConArr[u]->setAutoDefault(false);
     connect(ConArr[u], &QPushButton::clicked, this, [this, i] { OpenProgramSelect(i); });
     CMBLabN[u] = Panel(this, 230, "rgb(0,255,255)");
-    CMBLabN[u]->setToolTip("DblClick to rename, click to to show where it is used. ");
+    CMBLabN[u]->setToolTip("DblClick to rename, click to show where it is used. ");
     CMBLabN[u]->SetIndex(i);
     CHProgramN[u] = Panel(this, 110, "rgb(0,255,255)");
     CHProgramN[u]->SetIndex(i);

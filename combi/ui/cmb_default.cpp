@@ -64,7 +64,7 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent)
   note->setMaximumWidth(320);
   note->setText(
       "This option sets default locations for Programs associated with the Combi for a test or audition purpose. "
-      "Select locations that you normally do not use - those Porgrams will be overwitten each time you audition "
+      "Select locations that you normally do not use - those Programs will be overwritten each time you audition "
       "Combinations using this feature. Suggested Locations are for example: D:120....D127");
   note->setCursor(Qt::PointingHandCursor);
   connect(note, &ValueLabel::Clicked, this, [this] { OpenProgramSelect(8); });

@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/text_helpers.h"
 #include "app/ui/help_window.h"
@@ -81,18 +82,17 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
   file->addSeparator();
   connect(file->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
+  // The song set-up and its channels are not copied nor pasted: the
+  // entries are there, disabled.
   auto* edit = bar->addMenu("&Edit");
-  auto* copyS = edit->addAction("&Copy Sequence Setup");
+  QAction* copyS = edit->addAction("&Copy Sequence Setup");
   copyS->setShortcut(QKeySequence("Ctrl+C"));
   mnuPasteS_ = edit->addAction("&Paste Sequence Setup");
   mnuPasteS_->setShortcut(QKeySequence("Ctrl+P"));
-  mnuPasteS_->setEnabled(false);
-  connect(copyS, &QAction::triggered, this, [this] { mnuPasteS_->setEnabled(true); });
   edit->addSeparator();
   mnuCopyC_ = edit->addAction("Copy C&hannel 1");
   mnuPasteC_ = edit->addAction("Paste to Channel 1");
-  mnuPasteC_->setEnabled(false);
-  connect(mnuCopyC_, &QAction::triggered, this, [this] { mnuPasteC_->setEnabled(true); });
+  for (QAction* a : {copyS, mnuPasteS_, mnuCopyC_, mnuPasteC_}) a->setEnabled(false);
   edit->addSeparator();
   connect(edit->addAction("Parameter List"), &QAction::triggered, this, [this] { ShowParameterListWindow(app_); });
 
@@ -131,7 +131,9 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
 
   auto* tools = bar->addMenu("&Tools");
   connect(tools->addAction("Mouse &Piano"), &QAction::triggered, this, [this] { app_.Keyboard().TogglePianoPanel(); });
-  tools->addAction("Trton CC");
+  // As Ctrl+F6.
+  connect(tools->addAction("Triton CC\tCtrl+F6"), &QAction::triggered, this,
+          [this] { app_.Keys().OpenContinuousControlsKey(vk::kF6); });
   connect(tools->addAction("CC Joystick"), &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::jsk); });
   if (app_.State().Run.ExtremeFeatures) {
     tools->addSeparator();
@@ -141,7 +143,7 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
   }
   auto* help = bar->addMenu("&Help");
   connect(help->addAction("Help - Sequencer"), &QAction::triggered, this, [] { ShowHelpTopic(37); });
-  connect(help->addAction("&Help Contents"), &QAction::triggered, this, [] { ShowHelpTopic(37); });
+  connect(help->addAction("&Help Contents"), &QAction::triggered, this, [] { ShowHelpTopic(0); });
 
   auto* central = new QWidget(this);
   auto* top = new QVBoxLayout(central);

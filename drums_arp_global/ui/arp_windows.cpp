@@ -323,7 +323,7 @@ void A_Cnt_Arp::UpdateArpPar() {
   AppState& s = app_.State();
   if (program) {
     const int tempo = rec::Get(*sec, 3);
-    ParV96->SetText(NumberText(tempo) + " bmp");
+    ParV96->SetText(NumberText(tempo) + " bpm");
     TPs96->SetValue(tempo);
     s.Program.ProgramArpOn = rec::GetBits(*sec, 4, 0, 1);
     ArpSS->SetPictures(Pics(Pictures::RedLed));
@@ -337,7 +337,7 @@ void A_Cnt_Arp::UpdateArpPar() {
     return;
   }
   const int tempo = rec::Get(*sec, 1);
-  ParV96->SetText(NumberText(tempo) + " bmp");
+  ParV96->SetText(NumberText(tempo) + " bpm");
   TPs96->SetValue(tempo);
   const int ab = s.Arp.CurrentArpeggiator == 1 ? 1 : 0;
   const int run = rec::GetBits(*sec, 2, 1 + ab, 1);

@@ -81,7 +81,7 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
   FILEM = new QMenu(this);
   FILEM->addAction("Load Global Settings", this, [this] { LoadGlobalSettings(); });
   FILEM->addAction("Save Global Settings", this, [this] { SaveGlobalSettings(); });
-  FILEM->addAction("Intialize Global Settings", this, [this] { InitializeGlobalSettings(); });
+  FILEM->addAction("Initialize Global Settings", this, [this] { InitializeGlobalSettings(); });
   MidiMenu = new QMenu(this);
   MidiMenu->addAction("RECEIVE", this, [this] { Receive(); });
   MidiMenu->addAction("SEND", this, [this] { Send(); });

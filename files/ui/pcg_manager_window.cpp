@@ -143,7 +143,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
   manager_.RefreshLists = [this] { RefreshLists(); };
   FollowDocument(manager_.File(), [this] {
     const std::string name = manager_.File().DocumentName();
-    setWindowTitle(Q(name.empty() ? std::string("PCG Manager") : "PCG Manager -" + name + manager_.File().ChangedMark()));
+    setWindowTitle(Q(name.empty() ? std::string("PCG Manager") : "PCG Manager - " + name + manager_.File().ChangedMark()));
   });
   resize(11850 / kTwipsPerPixel, 7000 / kTwipsPerPixel);
 }

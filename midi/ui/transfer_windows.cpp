@@ -101,7 +101,7 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
   cbk = new QComboBox(kbdBox);
   cbk->setToolTip("Select MIDI port from which Pelmoranth will remap keyboard data (for auditioning)");
   ChKbd = new QCheckBox("Activate", kbdBox);
-  ChKbd->setToolTip("Enable remapping of keybaord data to the Triton");
+  ChKbd->setToolTip("Enable remapping of keyboard data to the Triton");
   Check1 = new QCheckBox("Midi Channel Thru", kbdBox);
   Check2 = new QCheckBox("Status", kbdBox);
   Check2->setToolTip("Notes played will be displayed on Status Bar - Disable if you have slow interface.");

@@ -38,7 +38,7 @@ namespace {
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
-constexpr const char* kPhanMossTitle = "Program Phantom MOSS  Banks";
+constexpr const char* kPhanMossTitle = "Program Phantom MOSS Banks";
 constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag moves a slot
 
 }  // namespace

@@ -397,7 +397,7 @@ Prg_Out::Prg_Out(Application& app, QWidget* parent)
     auto* alt = MakeLabel(this, " Alternate Modulation", QRect(x0, 210, 310, 16), kGroupStyle);
     captions_[static_cast<std::size_t>(2 * o + 1)] = alt;
     mine.push_back(alt);
-    auto* srcCap = MakeLabel(this, "AM Source  PAN ", QRect(x0, 230, 110, 18), kCaptionStyle);
+    auto* srcCap = MakeLabel(this, "AM Source PAN ", QRect(x0, 230, 110, 18), kCaptionStyle);
     auto* src = MakeLabel(this, "", QRect(x0 + 112, 230, 190, 18), kValueStyle);
     labels_[{tv, 1}] = src;
     auto* intCap = MakeLabel(this, "Int", QRect(x0, 254, 50, 18), kCaptionStyle);
@@ -527,8 +527,8 @@ struct EgRow {
 const EgRow kEgRows[] = {
     {0, "SL", 1, EgRow::Level},        {1, "AT", 2, EgRow::Time},      {2, "AL", 3, EgRow::Level},
     {3, "DT", 4, EgRow::Time},         {4, "RT", 5, EgRow::Time},      {5, "RL", 6, EgRow::Level},
-    {8, "AM Source  Lv1", 7, EgRow::Source}, {9, "Intensity By AM", 8, EgRow::Intensity},
-    {10, "AM Source  Lv2", 9, EgRow::Source}, {11, "Intensity By AM", 10, EgRow::Intensity},
+    {8, "AM Source Lv1", 7, EgRow::Source}, {9, "Intensity By AM", 8, EgRow::Intensity},
+    {10, "AM Source Lv2", 9, EgRow::Source}, {11, "Intensity By AM", 10, EgRow::Intensity},
     {6, "AM Source Tm", 11, EgRow::Source},  {7, "Intensity By AM", 12, EgRow::Intensity},
 };
 
@@ -545,7 +545,7 @@ const SignRow kSignRows[] = {{14, "ST", 13, 0}, {15, "AT", 13, 2}, {16, "ST", 13
 Prg_PitchEG::Prg_PitchEG(Application& app, QWidget* parent)
     : ProgramSectionWindow(app, WindowId::Prg_PitchEG, &ProgramViews::PitchEg, parent) {
   setObjectName("Prg_PitchEG");
-  setWindowTitle("Pitch  EG");
+  setWindowTitle("Pitch EG");
   page_ = "Pitch EG window";
   // The graph, in its own units.
   envA_ = new GraphControl(this);

@@ -43,7 +43,7 @@ const char* SignCaption(int i) {
 // Group titles GrpL(0..10); a control list holds GrpL(k) as the marker -1 - k.
 const char* const kGroupTitles[11] = {" Alternate Modulation", " Amp Keyboard Track", " Alternate Modulation",
                                       "Alternate Modulation",  "Portamento",          "Pitch By Control",
-                                      "Tunning",               " Alternate Modulation", " Alternate Modulation",
+                                      "Tuning",               " Alternate Modulation", " Alternate Modulation",
                                       " Alternate Modulation", " Filter Keyboard Track"};
 constexpr int GrpL(int k) { return -1 - k; }
 

@@ -26,6 +26,7 @@
 #include "app/help_topics.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/mode_buttons.h"
 #include "app/settings.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
@@ -134,6 +135,12 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   // registering.
   auto windowThere = [this](WindowId id) { return [this, id] { return app_.Windows().Available(id); }; };
   auto service = [this](auto member) { return [this, member] { return static_cast<bool>(commands_.Services.*member); }; };
+  // A tool bar button that does nothing in the current mode is disabled there.
+  auto inMode = [this](std::size_t button, std::function<bool()> available) {
+    return [this, button, available] {
+      return ModeToolsActing(app_.Profile().Modes, app_.State().Edit.CurrentMode)[button] && available();
+    };
+  };
   availability_ = {
       {mnuLoadA, service(&MainServices::BankManagerAutoShow)},
       {mnuSaveA, service(&MainServices::SavePartToFile)},
@@ -146,12 +153,12 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
       {mnuTrnAll, [this] { return commands_.Services.ShowTransmit && app_.Windows().Available(WindowId::M_TRN); }},
       {mnutcnt, windowThere(WindowId::CntCnt)},
       {mnuJoy, windowThere(WindowId::jsk)},
-      {buttons_["Open"], service(&MainServices::LoadPartFromFile)},
-      {buttons_["Save"], service(&MainServices::SavePartToFile)},
-      {buttons_["GETdump"], service(&MainServices::RequestDump)},
+      {buttons_["Open"], inMode(0, service(&MainServices::LoadPartFromFile))},
+      {buttons_["Save"], inMode(1, service(&MainServices::SavePartToFile))},
+      {buttons_["GETdump"], inMode(2, service(&MainServices::RequestDump))},
       {buttons_["SENDdump"],
-       [this] { return commands_.Services.SendCurrentProgram || commands_.Services.SendCurrentCombi; }},
-      {buttons_["Write"], windowThere(WindowId::WRITE_Edit)},
+       inMode(3, [this] { return commands_.Services.SendCurrentProgram || commands_.Services.SendCurrentCombi; })},
+      {buttons_["Write"], inMode(4, windowThere(WindowId::WRITE_Edit))},
       {buttons_["globalPL"], windowThere(WindowId::A_Cnt_Glb)},
       {buttons_["midisetPL"], windowThere(WindowId::MIDI_IO)},
       {buttons_["joystick"], windowThere(WindowId::jsk)},
@@ -184,9 +191,9 @@ void Qmain::BuildMenus() {
   mnuFile = bar->addMenu("&File");
   mnuLoadA = AddEntry(mnuFile, "&Load All Triton Data", "Ctrl+L");
   mnuSaveA = AddEntry(mnuFile, "&Save All Triton Data", "Ctrl+S");
-  mnuTBM = AddEntry(mnuFile, "&Triton Banks Manager", "Ctrl+B");
+  mnuTBM = AddEntry(mnuFile, "&Triton Bank Manager", "Ctrl+B");
   mnuPCG = AddEntry(mnuFile, "&PCG Manager", "Ctrl+W");
-  mnuPW = AddEntry(mnuFile, "P&atch Viewer");
+  mnuPW = AddEntry(mnuFile, "P&atch View");
   mnuFile->addSeparator();
   mnuEX = AddEntry(mnuFile, "E&xit", "Ctrl+Q");
   connect(mnuLoadA, &QAction::triggered, this, [this] { commands_.LoadAllData(); });
@@ -232,7 +239,7 @@ void Qmain::BuildMenus() {
   });
 
   mnuTools = bar->addMenu("&Tools");
-  mnuPiano = AddEntry(mnuTools, "&V-Piano", "F6");
+  mnuPiano = AddEntry(mnuTools, "&Mouse Piano", "F6");
   mnutcnt = AddEntry(mnuTools, "&Triton CC", "Ctrl+F6");
   mnuJoy = AddEntry(mnuTools, "CC &Joystick", "Shift+F6");
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
@@ -261,8 +268,8 @@ void Qmain::BuildMenus() {
   mnuHelp->addSeparator();
   mnuver = AddEntry(mnuHelp, "Ver. ");
   connect(mnuHC, &QAction::triggered, this, [] { ShowHelpTopic(0); });
-  connect(mnuOT, &QAction::triggered, this,
-          [this] { OpenTutorialPage(kOnLineTutorialAddress, app_.Ui()); });
+  // The guide, built into the program, in the help window.
+  connect(mnuOT, &QAction::triggered, this, [] { ShowGuide(); });
   connect(mnuhkb, &QAction::triggered, this, [] { ShowHelpTopic(16); });
   connect(mnuFly, &QAction::toggled, this, [this](bool on) { FLY->setVisible(on); });
   connect(mnuHelp, &QMenu::aboutToShow, this,
@@ -294,8 +301,8 @@ void Qmain::BuildToolbar() {
       {nullptr, nullptr, {}, false},
       {"globalPL", "Triton Global Settings", BadgeIcon("GLB", QColor(110, 70, 150)), false},
       {"midisetPL", "Editor's Midi Setup and Test", BadgeIcon("MIDI", QColor(30, 120, 130)), false},
-      {"joystick", "Continuous Controllers  & PC Joystick", JoystickIcon(), false},
-      {"piano", "Virtual Mouse Piano", PianoIcon(), false},
+      {"joystick", "Continuous Controllers & PC Joystick", JoystickIcon(), false},
+      {"piano", "Mouse Piano", PianoIcon(), false},
   };
   for (const Button& b : buttons) {
     if (!b.key) {
@@ -379,9 +386,9 @@ void Qmain::BuildTipsPanel() {
       "<b>Tips</b><ul>"
       "<li>F3, F4, F5 switch to Program, Combination and Sequencer mode.</li>"
       "<li>The letter keys play notes; Q to O choose the octave; Space silences all notes.</li>"
-      "<li>F6 shows the virtual piano; Shift+F6 the joystick, Ctrl+F6 the Triton CC window.</li>"
+      "<li>F6 shows the mouse piano; Shift+F6 the joystick, Ctrl+F6 the Triton CC window.</li>"
       "<li>Ctrl+G opens the Global Settings from any window.</li>"
-      "<li>Drop an all-data file on this window to open it in the Banks Manager.</li>"
+      "<li>Drop an all-data file on this window to open it in the Bank Manager.</li>"
       "<li>Options - OFF-LINE Editing stops all sending.</li>"
       "<li>F1 opens the help.</li></ul>");
   FLY->setWidget(tips);
@@ -449,9 +456,10 @@ void Qmain::ChooseModel(int index) {
 
 void Qmain::SetModeTools(const ModeTools& t) {
   for (const char* k : {"PRGmode", "CMBmode", "SEQmode"}) buttons_[k]->setChecked(t.PressedButton == k);
-  const char* keys[4] = {"Open", "Save", "GETdump", "SENDdump"};
-  for (int i = 0; i < 4; ++i) buttons_[keys[i]]->setToolTip(QString::fromStdString(t.Tips[static_cast<std::size_t>(i)]));
+  for (std::size_t i = 0; i < t.Tips.size(); ++i)
+    buttons_[kModeToolKeys[i]]->setToolTip(QString::fromStdString(t.Tips[i]));
   for (int i = 0; i < 3; ++i) mnuModes[static_cast<std::size_t>(i)]->setChecked(i == t.CheckedMenuEntry);
+  UpdateAvailability();
 }
 
 void Qmain::RefreshStatusLine() {

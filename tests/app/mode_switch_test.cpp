@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "app/application.h"
+#include "app/mode_buttons.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 
@@ -41,25 +44,48 @@ class ModeSwitchTest : public ::testing::Test {
   std::vector<ModeTools> tools;
 };
 
+// Each tip names what its button does in the mode: Open and Save load and
+// save the current bank's file, GET and SEND the current program or
+// combination, in the play and the edit mode alike; in Sequencer mode only
+// GET acts, and the others are disabled, their tips naming where the
+// Sequencer Setup window does it.
 TEST_F(ModeSwitchTest, ToolbarTipsAndMenuFollowTheMode) {
-  const auto prg = ToolsForMode(m(), m().Program);
-  ASSERT_TRUE(prg);
-  EXPECT_EQ(prg->PressedButton, "PRGmode");
-  EXPECT_EQ(prg->Tips[0], "Load Program Bank from Disk");
-  EXPECT_EQ(prg->Tips[3], "Transmit Program Bank");
-  EXPECT_EQ(prg->CheckedMenuEntry, 0);
-  const auto pe = ToolsForMode(m(), m().ProgramEdit);
-  EXPECT_EQ(pe->Tips[2], "Receive Current Program from EDIT BUFFER");
-  EXPECT_EQ(pe->Tips[3], "Dump Current Program to EDIT BUFFER");
-  const auto cmb = ToolsForMode(m(), m().Combi);
-  EXPECT_EQ(cmb->PressedButton, "CMBmode");
-  EXPECT_EQ(cmb->Tips[1], "Save Combi Bank to Disk");
-  EXPECT_EQ(cmb->CheckedMenuEntry, 1);
-  EXPECT_EQ(ToolsForMode(m(), m().CombiEdit)->Tips[0], "Load Combi from Disk");
-  const auto seq = ToolsForMode(m(), m().Sequencer);
-  EXPECT_EQ(seq->PressedButton, "SEQmode");
-  EXPECT_EQ(seq->Tips[3], "Dump Song Setup");
-  EXPECT_EQ(seq->CheckedMenuEntry, 2);
+  struct Case {
+    int mode;
+    const char* pressed;
+    std::array<std::string, 4> tips;
+    int menuEntry;
+    std::array<bool, 5> acts;
+  };
+  const std::array<std::string, 4> programTips = {"Load Program Bank from Disk", "Save Program Bank to Disk",
+                                                  "Receive Current Program from EDIT BUFFER",
+                                                  "Dump Current Program to EDIT BUFFER"};
+  const std::array<std::string, 4> combiTips = {"Load Combi Bank from Disk", "Save Combi Bank to Disk",
+                                                "Receive Current Combi from EDIT BUFFER",
+                                                "Dump Current Combi to EDIT BUFFER"};
+  const std::array<bool, 5> all = {true, true, true, true, true};
+  const Case cases[] = {
+      {m().Program, "PRGmode", programTips, 0, all},
+      {m().ProgramEdit, "PRGmode", programTips, 0, all},
+      {m().Combi, "CMBmode", combiTips, 1, all},
+      {m().CombiEdit, "CMBmode", combiTips, 1, all},
+      {m().Sequencer,
+       "SEQmode",
+       {"Not in Sequencer mode: the Sequencer Setup window's File - Load Sequence Setup",
+        "Not in Sequencer mode: the Sequencer Setup window's File - Save Sequence Setup As", "Receive Sequence Data",
+        "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit"},
+       2,
+       {false, false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto tools = ToolsForMode(m(), c.mode);
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->PressedButton, c.pressed);
+    EXPECT_EQ(tools->Tips, c.tips);
+    EXPECT_EQ(tools->CheckedMenuEntry, c.menuEntry);
+    EXPECT_EQ(ModeToolsActing(m(), c.mode), c.acts);
+  }
   EXPECT_FALSE(ToolsForMode(m(), m().Global));
   EXPECT_FALSE(ToolsForMode(m(), 5));
 }

@@ -340,7 +340,7 @@ TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
   EXPECT_EQ(drums().Caption(), "Triton KBD Drum Sound Library - " + target);
   test::PutItems(patterns(), {PatternItem("P")});
   SaveAs(patterns(), "x.ptl");
-  EXPECT_EQ(patterns().Caption(), "Triton KBD Patern Library - " + patterns().FileName());
+  EXPECT_EQ(patterns().Caption(), "Triton KBD Pattern Library - " + patterns().FileName());
 }
 
 TEST_F(LibraryTest, SendingRefusesGmKitsAndPresets) {

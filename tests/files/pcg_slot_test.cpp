@@ -159,7 +159,7 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
   PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   const PcgManager::Contents c = manager.PcgContents();
-  EXPECT_NE(c.Programs.find("Program MOSS Bank  (128)\n"), std::string::npos);
+  EXPECT_NE(c.Programs.find("Program MOSS Bank (128)\n"), std::string::npos);
   for (const char* bank : {"H", "I", "J", "K", "L", "M", "N"})
     EXPECT_NE(c.Programs.find(std::string("Program Bank ") + bank + " (128)\n"), std::string::npos) << bank;
   EXPECT_EQ(manager.ListItems(2).size(), 144u);

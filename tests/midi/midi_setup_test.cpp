@@ -74,7 +74,7 @@ TEST_F(MidiSetupTest, SavedIndexesInsideTheListsAreSelectedAndOthersDefaultToThe
             (std::vector<std::string>{"MIDI IN Sysex\nMidi IN Interface not set! Default to In A",
                                       "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default output"}));
   setup().InputSelection = 1;
-  EXPECT_EQ(setup().HintText, "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
+  EXPECT_EQ(setup().HintText, "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA");
 
   // Enable takes the selections, colours its button, writes the settings and polls.
   setup().OutputSelection = 1;
@@ -156,7 +156,7 @@ TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
   EXPECT_EQ(s.prompts.Messages[0].rfind("The MIDI TEST had no answer: the Triton KBD did not answer within ", 0), 0u)
       << s.prompts.Messages[0];
   EXPECT_NE(s.prompts.Messages[0].find("Check: Exclusive Filter settings:\n"), std::string::npos);
-  EXPECT_NE(s.prompts.Messages[0].find("Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"), std::string::npos);
+  EXPECT_NE(s.prompts.Messages[0].find("Use F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n"), std::string::npos);
   EXPECT_EQ(setup().TestTag, "");
 }
 

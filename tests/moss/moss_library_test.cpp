@@ -280,7 +280,7 @@ TEST_F(MossLibraryTest, SendAuditionsOrWritesToBankF) {
   EXPECT_TRUE(s.SentWith(0x4C).empty());
   s.app.State().Edit.CurrentProgramBank = kMossBank;
   s.app.State().Edit.CurrentProgramNumber = 9;
-  EXPECT_EQ(lib.AutoWriteCaption(), "Auto write to Moss Bank  Pr: 009");
+  EXPECT_EQ(lib.AutoWriteCaption(), "Auto write to Moss Bank Pr: 009");
   s.Pump();
   EXPECT_TRUE(lib.Send(1, true));
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);

@@ -112,14 +112,14 @@ TEST(ParameterListBuilders, CombinationAndSongListsHaveBothArpeggiatorsAndTheirO
   EXPECT_EQ(c.Row(58), nullptr);
 
   // A second build changes nothing.
-  SetRowValue(s.app.State().Lists.CombiParameterList, 100, 99, "99 bmp");
+  SetRowValue(s.app.State().Lists.CombiParameterList, 100, 99, "99 bpm");
   s.app.Lists().Build(ParameterListKind::Combi);
-  EXPECT_EQ(Cells(c, 100)[6], "99 bmp");
+  EXPECT_EQ(Cells(c, 100)[6], "99 bpm");
 
   // The song list is rebuilt with each model set-up: rows go back to their
   // built state, the effect rows stay.
   ParameterList& song = s.app.State().Lists.Of(ParameterListKind::Song);
-  SetRowValue(song, 100, 120, "120 bmp");
+  SetRowValue(song, 100, 120, "120 bpm");
   song.Set(1000, EntryRow("X", 0, 1, 55, 0));
   song.Set(11, HeaderRow("INSERT FX 1", 1000, 1000));
   BuildSeqParameterList(s.app.State().Lists, s.app.Profile());

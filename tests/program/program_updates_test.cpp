@@ -407,7 +407,7 @@ TEST_F(ProgramUpdatesTest, EnvelopeGraphsAmpLevelAndPan) {
 
 TEST_F(ProgramUpdatesTest, ArpeggioChangesReachThePageAndTheArpeggiatorWindow) {
   Send(28, 0, 1, 0);
-  EXPECT_TRUE(arp.Has("ParV(96)=128 bmp"));
+  EXPECT_TRUE(arp.Has("ParV(96)=128 bpm"));
   EXPECT_TRUE(arp.Has("TPs(96):=128"));
   Send(28, 1, 0, 1);
   EXPECT_EQ(state.Program.ProgramArpOn, 1);

@@ -127,7 +127,7 @@ TEST(JoystickList, DefaultFileAndRenames) {
   EXPECT_EQ(list[100], "100: CC");
   Bytes file;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "joycnt.ini", file));
-  EXPECT_EQ(file.size(), 970u);
+  EXPECT_EQ(file.size(), 971u);
   EXPECT_EQ(file.substr(0, 15), "0:Bank Change\r\n");
 
   WriteWholeFile(dir.path() / "joycnt.ini", "12:My Ctl\r\nnot a line\r\n128:Too far\r\n120:Far\r\n7:Tail without CR");

@@ -67,7 +67,8 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
 
   // The popups of the Chn and Output cells, never in the menu bar.
   mnuOut = new QMenu("Out", this);
-  mnuOut->addAction("(Depends on Cub Midi Setup)");
+  // A heading of the ports, not a choice.
+  mnuOut->addAction("(Depends on Cub Midi Setup)")->setEnabled(false);
   for (int i = 0; i < 12; ++i)
     mnuOut->addAction("Midi Port " + QString::number(i + 1), this, [this, i] { SetOutput(i, false); });
   mnuOutAll = mnuOut->addMenu("Apply to All from ");

@@ -108,7 +108,7 @@ GENE::GENE(Application& app, QWidget* parent)
   SSPanel3 = new QPushButton("<<", this);
   SSPanel3->setToolTip("Move Selected Kid to Top Offspring");
   BankFL = new QPushButton("File", this);
-  BankFL->setToolTip("Load /Save From File");
+  BankFL->setToolTip("Save or clear the Top Offspring");
   topHead->addWidget(SSPanel3);
   topHead->addWidget(BankFL);
   topBox->addLayout(topHead);

@@ -138,7 +138,7 @@ jsk::jsk(Application& app, QWidget* owner, DeviceFactory devices)
   vsbb = Vertical(0, 127, 0, this);
   vsbb->setToolTip("Change Value of RM controller set ");
   vsaa = Vertical(0, 127, 0, this);
-  vsaa->setToolTip("Change Value of  LM controller set ");
+  vsaa->setToolTip("Change Value of LM controller set ");
   vsaf = Vertical(0, 127, 0, this);
   vsaf->setToolTip("After Touch Control");
   vsph = Vertical(0, 127, 64, this);
@@ -316,7 +316,7 @@ bool jsk::event(QEvent* e) {
 bool jsk::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == conh || watched == conv) && e->type() == QEvent::MouseButtonRelease)
     ShowController(static_cast<QLabel*>(watched));
-  if (watched == chan && e->type() == QEvent::MouseButtonPress) StatB->setText("Current Transmiting Channel Change");
+  if (watched == chan && e->type() == QEvent::MouseButtonPress) StatB->setText("Current Transmitting Channel Change");
   if ((watched == Check1 || watched == coma) && e->type() == QEvent::MouseButtonRelease) StatB->clear();
   return QWidget::eventFilter(watched, e);
 }

@@ -86,7 +86,7 @@ TEST(ValueSlider, MouseDownForEitherButtonAndTagNumbers) {
     bool differs;
   };
   for (const Case& c : {Case{"5", 5, false}, Case{" 5", 5, false}, Case{"", 0, true}, Case{"-12", -12, true},
-                        Case{"7 bmp", 7, true}, Case{"x", 0, true}}) {
+                        Case{"7 bpm", 7, true}, Case{"x", 0, true}}) {
     s.SetTag(c.tag);
     EXPECT_EQ(s.TagValue(), c.number) << c.tag;
     EXPECT_EQ(s.TagDiffers(), c.differs) << c.tag;

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -121,22 +123,19 @@ TEST_F(CmbArrTest, NamesWithControlBytesShowBlanks) {
   EXPECT_EQ(w->CMBLabN[3]->Text(), " A:013  Pro gram 3      ");
 }
 
-// The arranger's "?" opens its tutorial page; with nothing to open it the
-// message window says so, naming the page's address.
-TEST_F(CmbArrTest, ATutorialPageThatCannotBeOpenedSaysSoNamingItsAddress) {
-  std::vector<std::string> asked;
-  SetWebAddressOpener([&](const std::string& address) {
-    asked.push_back(address);
-    return false;
-  });
+// The arranger's "?" opens the guide at its section, in the help window.
+TEST_F(CmbArrTest, TheTutorialButtonOpensTheGuideAtItsSection) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w->SSHelp, Qt::LeftButton);
-  SetWebAddressOpener({});
-  const std::string address = "https://pelmoranth.github.io/tutorials/combination-arranger.html";
-  EXPECT_EQ(asked, std::vector<std::string>{address});
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The on-line tutorial could not be opened: no web browser "
-                                                       "took its address.\n" + address});
+  HelpWindow* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), HelpWindow::kGuideContext);
+  EXPECT_EQ(help->Browser()->textCursor().block().text(), "Combinations");
+  EXPECT_TRUE(prompts.Messages.empty());
+  help->close();
 }
 
 TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {

@@ -221,7 +221,7 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
     item->trigger();
   }
 
-  // Image 1 opened from `file` through "&Triton Banks Manager" and "&Load
+  // Image 1 opened from `file` through "&Triton Bank Manager" and "&Load
   // from File", unchanged.
   void OpenImage1(const fs::path& file) {
     commands.BanksManager();
@@ -916,7 +916,7 @@ TEST_F(BankManagerChangesTest, APcgFileOpensOnTheFirstBankItHolds) {
 }
 
 // The caption names the image the window comes up with, its name and its
-// mark: image 1 from "&Triton Banks Manager", image 0 from a file dropped on
+// mark: image 1 from "&Triton Bank Manager", image 0 from a file dropped on
 // the main window, and again image 0 when the same file is dropped again
 // (the image's mark and name do not change then, so it tells nothing).
 TEST_F(BankManagerChangesTest, TheCaptionNamesTheImageTheWindowComesUpWith) {

@@ -685,7 +685,7 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksANinthExpansionBankAnd
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.file.string() + "\nThis PCG File is damaged!\n" + c.place +
                                                          "\nThis file cannot be loaded."});
     EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + good.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + good.string());
   }
   pcg->hide();
 

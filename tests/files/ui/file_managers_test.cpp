@@ -140,7 +140,7 @@ class FileManagersTest : public ::testing::Test {
 };
 
 // The Bank Manager and its working images are built by the main window's
-// "&Triton Banks Manager" entry, not before.
+// "&Triton Bank Manager" entry, not before.
 TEST_F(FileManagersTest, TheBankManagerIsBuiltWhenFirstOpened) {
   EXPECT_EQ(app.Windows().Loaded(WindowId::Tri_Load), nullptr);
   EXPECT_FALSE(app.State().BankManager.IsWorkingImage(&app.Image()));
@@ -181,7 +181,7 @@ TEST_F(FileManagersTest, LoadAllTritonDataOpensModallyThenTheFileDialogAndCancel
 }
 
 TEST_F(FileManagersTest, BankFOnAStudioHidesTheCombinationGrid) {
-  commands.BanksManager();  // "&Triton Banks Manager": image 1, modeless
+  commands.BanksManager();  // "&Triton Bank Manager": image 1, modeless
   ASSERT_TRUE(Bank()->isVisible());
   EXPECT_FALSE(Bank()->isModal());
   Bank()->Manager().LoadAllUserBanks();
@@ -285,7 +285,7 @@ TEST_F(FileManagersTest, OffLineTransferAllAsksNothing) {
   window->show();
   KeyEventRouter router(app.Keys());
   qApp->installEventFilter(&router);
-  QTest::keyClick(KeyTarget(), Qt::Key_B, Qt::ControlModifier);  // "&Triton Banks Manager"
+  QTest::keyClick(KeyTarget(), Qt::Key_B, Qt::ControlModifier);  // "&Triton Bank Manager"
   qApp->removeEventFilter(&router);
   ASSERT_TRUE(Bank()->isVisible());
   ChooseFileItem("Load &All User Banks Data");
@@ -413,7 +413,7 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
   ASSERT_NE(pcg, nullptr);
   chooser.Answers = {path.string()};
   pcg->Manager().OpenPCG();
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + path.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + path.string());
   ASSERT_EQ(pcg->PCGList[0]->count(), 128);
   for (int r = 0; r <= 4; ++r) pcg->PCGList[0]->item(r)->setSelected(true);
   pcg->PCGList[0]->setCurrentRow(0, QItemSelectionModel::NoUpdate);
@@ -685,7 +685,7 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
   const AllDataFiles files = EditorAllDataFiles(app);
   const fs::path good = dir.path() / "good.tri";
   ASSERT_TRUE(WriteWholeFile(good, files.Good));
-  commands.BanksManager();  // "&Triton Banks Manager"
+  commands.BanksManager();  // "&Triton Bank Manager"
   ASSERT_TRUE(Bank()->isVisible());
   chooser.Answers = {good.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });  // the contents window shown on a load
@@ -831,7 +831,7 @@ TEST_F(FileManagersTest, ARefusedHistoryFileSaysWhyAndKeepsItsEntry) {
   const AllDataFiles files = EditorAllDataFiles(app);
   const fs::path good = dir.path() / "good.tri";
   ASSERT_TRUE(WriteWholeFile(good, files.Good));
-  commands.BanksManager();  // "&Triton Banks Manager"
+  commands.BanksManager();  // "&Triton Bank Manager"
   chooser.Answers = {good.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
@@ -1006,7 +1006,7 @@ TEST_F(FileManagersTest, APcgFileCutShortThatIsDroppedSaysWhereItEnds) {
   EXPECT_TRUE(dropped->FileTitle.empty());
   EXPECT_EQ(app.State().RecentFiles, recent);
 
-  commands.BanksManager();  // "&Triton Banks Manager"
+  commands.BanksManager();  // "&Triton Bank Manager"
   ChooseFileItem("Load &All User Banks Data");
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
@@ -1382,10 +1382,10 @@ class PcgQuitTest : public PcgPasteTest {
 TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
-  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + file.string());
   PasteRowZeroAtFive(pcg);
   // The caption shows the change, and keeps showing it while it is not saved.
-  const std::string changed = "PCG Manager -" + file.string() + " (changed)";
+  const std::string changed = "PCG Manager - " + file.string() + " (changed)";
   EXPECT_EQ(pcg->windowTitle().toStdString(), changed);
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
@@ -1403,7 +1403,7 @@ TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
 
   SaveFile(pcg, "other.pcg");
   const fs::path other = dir.path() / "other.pcg";
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + other.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + other.string());
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(other, saved));
   EXPECT_EQ(saved, app.PcgDocument().Records().FileText);
@@ -1496,7 +1496,7 @@ TEST_F(PcgQuitTest, ACancelledSaveOfAnUnchangedFileLeavesItUnchanged) {
   ASSERT_TRUE(WriteWholeFile(path, text));
   Cnt_PCG* pcg = OpenFile(path);
   ASSERT_NE(pcg, nullptr);
-  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + path.string());
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + path.string());
   KeyEventRouter router(app.Keys());
   qApp->installEventFilter(&router);
   chooser.Answers.clear();
@@ -1535,7 +1535,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
                                                          "Bank E: 43 of its 128 programs are there.\n"
                                                          "This file cannot be loaded."});
     EXPECT_EQ(app.PcgDocument().Records().FileText, text);
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
     EXPECT_EQ(pcg->Manager().File().DocumentName(), open.string());
   }
@@ -1564,7 +1564,7 @@ TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0], FileTooLargeMessage(huge, kPcgFileCap));
   EXPECT_EQ(app.PcgDocument().Records().FileText, open);
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + file.string());
   fs::remove(huge);
   pcg->hide();
   window->hide();
@@ -1584,7 +1584,7 @@ TEST_F(PcgQuitTest, AFileOfAnotherProductSaysSoOnce) {
   ASSERT_EQ(OpenFile(path), pcg);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\n" + kPcgInvalidFileMessage});
   EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + open.string());
   // So does a folder named like a PCG file.
   const fs::path folder = dir.path() / "x.PCG";
   fs::create_directory(folder);
@@ -1617,7 +1617,7 @@ TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
     Cnt_PCG* pcg = OpenFile(padded);
     ASSERT_NE(pcg, nullptr);
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + padded.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + padded.string());
     Bytes read;
     ASSERT_TRUE(ReadWholeFile(padded, read));
     EXPECT_TRUE(app.PcgDocument().Records().FileText == read);
@@ -1627,7 +1627,7 @@ TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
     EXPECT_EQ(pcg->PCGList[0]->item(0)->text().toStdString(), "000 " + e000);
     pcg->hide();
   }
-  commands.BanksManager();  // "&Triton Banks Manager"
+  commands.BanksManager();  // "&Triton Bank Manager"
   for (const fs::path& padded : files) {
     SCOPED_TRACE(padded.filename().string());
     chooser.Answers = {padded.string()};
@@ -1694,7 +1694,7 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     ASSERT_EQ(OpenFile(path), pcg);
     EXPECT_EQ(prompts.Messages, named(path, said));
     EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + open.string());
   }
   pcg->hide();
 
@@ -1756,12 +1756,12 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
 
   Cnt_PCG* pcg = OpenFile(factory);
   ASSERT_NE(pcg, nullptr);
-  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + factory.string());
   ASSERT_EQ(OpenFile(cut), pcg);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{cut.string() + "\nThis PCG File is cut short!\nThe file ends inside Combination "
                                                        "Bank M: 39 of its 128 combinations are there.\n"
                                                        "This file cannot be loaded."});
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + factory.string());
   EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");
   ASSERT_NE(insert, nullptr);
@@ -1807,7 +1807,7 @@ TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
     ASSERT_EQ(OpenFile(path), pcg);
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\n" + said});
     EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
   }
   pcg->hide();
@@ -1846,7 +1846,7 @@ TEST_F(PcgQuitTest, APartFileNotTakenSaysWhyBeforeTheChooserComesBack) {
 // says it is not supported and leaves the open Bank Manager window and its
 // image as they were; a file of another name is dropped quietly.
 TEST_F(FileManagersTest, AForeignFileDroppedOnTheMainWindowKeepsTheBankManagerOpen) {
-  commands.BanksManager();  // "&Triton Banks Manager"
+  commands.BanksManager();  // "&Triton Bank Manager"
   ChooseFileItem("Load &All User Banks Data");
   ASSERT_TRUE(Bank()->isVisible());
   const int shown = Bank()->Manager().CurrentImage;
@@ -1978,7 +1978,7 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
                                                        "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + extreme.string());
   EXPECT_EQ(pcg->PCGList[0]->count(), 128);
   pcg->hide();
 
@@ -2148,7 +2148,7 @@ TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) 
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.said});
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
     EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
-    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + factory.string());
     EXPECT_EQ(Rows(pcg->PCGList[0]), programs);
   }
   pcg->hide();
@@ -2213,7 +2213,7 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_TRUE(s.FileText == before);
   EXPECT_FALSE(app.PcgDocument().IsChanged());
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + copy.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + copy.string());
 
   prompts.Messages.clear();
   chooser.Shown.clear();
@@ -2478,7 +2478,7 @@ TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand
   EXPECT_EQ(HeldRunFromZero(PcgPatternsByNumber(app.PcgDocument().Records()), count, 320).Data, patterns);
   ASSERT_EQ(pcg->PCGList[3]->count(), count);
   EXPECT_EQ(pcg->PCGList[3]->item(count - 1)->text().toStdString(), "215 LE Pattern 315  ");
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string() + " (changed)");
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + file.string() + " (changed)");
   pcg->hide();
   window->hide();
 }

@@ -464,7 +464,7 @@ TEST_P(ModelBanksTest, TheInstrumentFilesBanksWithoutAPlaceAreNamedAlikeByBothMa
     SCOPED_TRACE(name);
     const std::vector<std::string> pcg = OpenedInPcgManager(path);
     ASSERT_NE(pcg_, nullptr);
-    EXPECT_EQ(pcg_->windowTitle().toStdString(), "PCG Manager -" + path.string());
+    EXPECT_EQ(pcg_->windowTitle().toStdString(), "PCG Manager - " + path.string());
     pcg_->hide();
     const std::vector<std::string> bank = OpenedInBankManager(path);
     Bank()->hide();

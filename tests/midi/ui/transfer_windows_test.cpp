@@ -78,7 +78,7 @@ TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) 
   EXPECT_FALSE(midi->isVisible());
   EXPECT_EQ(midi->cbi->count(), 0);
   EXPECT_EQ(midi->Label4->text(),
-            "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
+            "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA");
   // Only the input is not set: the output list always starts with the default output.
   EXPECT_TRUE(s.prompts.Messages.empty()) << "no input to fall back to, and the output is set";
   EXPECT_EQ(midi->cbo->count(), 1);

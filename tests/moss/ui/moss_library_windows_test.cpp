@@ -158,7 +158,7 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(s.app.Windows().IsOpen(WindowId::Lib_MOSS));
-  EXPECT_EQ(w->AutoWrite->text(), "Auto write to Moss Bank  Pr: 003");
+  EXPECT_EQ(w->AutoWrite->text(), "Auto write to Moss Bank Pr: 003");
   ASSERT_EQ(w->GridX->rowCount(), 2);
   EXPECT_EQ(w->GridX->item(1, 1)->text().trimmed(), "Bass");
   EXPECT_EQ(w->CatGrid->item(0, 2)->text(), "2");
@@ -261,7 +261,7 @@ TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
   // Bank 0 on show was changed: the caption and its entry say so.
-  EXPECT_EQ(w->windowTitle(), "Program Phantom MOSS  Banks - Program Bank 000 (changed)");
+  EXPECT_EQ(w->windowTitle(), "Program Phantom MOSS Banks - Program Bank 000 (changed)");
   EXPECT_EQ(w->Combo1->count(), 128);
   EXPECT_EQ(w->Combo1->item(0)->text(), "Program Bank 000 (changed)");
   EXPECT_EQ(w->LPrGrid->item(2, 1)->text().trimmed(), "Slot2");

@@ -12,12 +12,15 @@
 #include <QDockWidget>
 #include <QToolBar>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/help_topics.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "combi/ui/combi_page.h"
@@ -71,20 +74,20 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(menus, (QStringList{"&File", "&Mode", "M&idi", "&Options", "&Tools", "Synth Mo&del", "&Help"}));
   EXPECT_EQ(Captions(window->mnuFile),
             (QStringList{"&Load All Triton Data\tCtrl+L", "&Save All Triton Data\tCtrl+S",
-                         "&Triton Banks Manager\tCtrl+B", "&PCG Manager\tCtrl+W", "P&atch Viewer", "E&xit\tCtrl+Q"}));
+                         "&Triton Bank Manager\tCtrl+B", "&PCG Manager\tCtrl+W", "P&atch View", "E&xit\tCtrl+Q"}));
   EXPECT_EQ(Captions(window->mnuMode), (QStringList{"&PROGRAM\tF3", "&COMBINATION\tF4", "&SEQUENCER\tF5"}));
   EXPECT_EQ(Captions(window->mnuMidiMenu), (QStringList{"&Midi Setup\tF2", "&Global Settings\tCtrl+G",
                                                         "&Receive All Data", "&Transmit All Data"}));
   EXPECT_EQ(Captions(window->mnuTools),
-            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "Controller &Mixer"}));
+            (QStringList{"&Mouse Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "Controller &Mixer"}));
   EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
                                                          "Triton Studio", "Triton Extreme"}));
   // The running model is checked.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(window->mnuModel[static_cast<std::size_t>(i)]->isChecked(), i == 3);
   EXPECT_EQ(window->ToolbarButton("PRGmode")->toolTip(), "Change to Program Mode");
   EXPECT_EQ(window->ToolbarButton("Write")->toolTip(), "Write Sound To Triton");
-  EXPECT_EQ(window->ToolbarButton("joystick")->toolTip(), "Continuous Controllers  & PC Joystick");
-  EXPECT_EQ(window->ToolbarButton("piano")->toolTip(), "Virtual Mouse Piano");
+  EXPECT_EQ(window->ToolbarButton("joystick")->toolTip(), "Continuous Controllers & PC Joystick");
+  EXPECT_EQ(window->ToolbarButton("piano")->toolTip(), "Mouse Piano");
 
   app.State().Status.StatA = "Play Chn: 1 Key: C3 Vel: 100";
   app.State().Status.StatB = " SYSEX SIZE: 625";
@@ -107,36 +110,71 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(window->mnuver->text().toStdString(), VersionText());
 }
 
-// An opener of web addresses for the length of a test: it records each
-// address and answers `opens`; the desktop's comes back after.
-class ScriptedWebOpener {
- public:
-  explicit ScriptedWebOpener(bool opens) {
-    SetWebAddressOpener([this, opens](const std::string& address) {
-      Asked.push_back(address);
-      return opens;
-    });
-  }
-  ~ScriptedWebOpener() { SetWebAddressOpener({}); }
-  std::vector<std::string> Asked;
-};
+HelpWindow* ShownHelp() {
+  HelpWindow* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+  return help;
+}
 
-// Help > On-Line Tutorial with nothing to open its address (no web browser)
-// says so in the message window, naming the address; opened, it says nothing.
-TEST_F(QmainTest, OnLineTutorialThatCannotBeOpenedSaysSoNamingItsAddress) {
-  prompts.Messages.clear();  // what the start said
-  {
-    ScriptedWebOpener opener(false);
-    window->mnuOT->trigger();
-    EXPECT_EQ(opener.Asked, std::vector<std::string>{"https://pelmoranth.github.io/tutorials/"});
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The on-line tutorial could not be opened: no web browser "
-                                                         "took its address.\nhttps://pelmoranth.github.io/tutorials/"});
-  }
-  prompts.Messages.clear();
-  ScriptedWebOpener opener(true);
+// The heading the help window's text cursor stands in, or "".
+QString CursorHeading(HelpWindow* help) {
+  const QTextBlock b = help->Browser()->textCursor().block();
+  return b.blockFormat().headingLevel() > 0 ? b.text() : QString();
+}
+
+// Help - On-Line Tutorial shows the guide, built into the program, in the
+// help window: its pictures are there, each of its links to a heading leads
+// to that heading (a click on an entry of its contents, as the user clicks
+// it), and the help's contents lead to it.
+TEST_F(QmainTest, OnLineTutorialShowsTheGuide) {
+  window->show();
   window->mnuOT->trigger();
-  EXPECT_EQ(opener.Asked.size(), 1u);
-  EXPECT_TRUE(prompts.Messages.empty());
+  HelpWindow* help = ShownHelp();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), HelpWindow::kGuideContext);
+  QTextBrowser* browser = help->Browser();
+  QTextDocument* doc = browser->document();
+  EXPECT_EQ(doc->begin().text(), "Guide");
+
+  int pictures = 0;
+  QStringList anchors;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (f.isImageFormat()) {
+        ++pictures;
+        const QVariant picture = browser->loadResource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()));
+        EXPECT_FALSE(picture.isNull()) << f.toImageFormat().name().toStdString();
+      }
+      if (f.isAnchor() && f.anchorHref().startsWith('#') && !anchors.contains(f.anchorHref())) anchors << f.anchorHref();
+    }
+  }
+  EXPECT_GE(pictures, 10);
+  EXPECT_GE(anchors.size(), 10);
+  for (const QString& anchor : anchors) {
+    SCOPED_TRACE(anchor.toStdString());
+    emit browser->anchorClicked(QUrl(anchor));
+    EXPECT_EQ(QString::fromStdString(HeadingAnchor(CursorHeading(help).toStdString())), anchor.mid(1));
+  }
+
+  // A click on "The PCG Manager" in the guide's contents.
+  help->ShowGuide();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  const QTextCursor entry = doc->find("The PCG Manager");
+  ASSERT_FALSE(entry.isNull());
+  QTextCursor inside(doc);
+  inside.setPosition(entry.selectionStart() + 2);
+  QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, browser->cursorRect(inside).center());
+  EXPECT_EQ(CursorHeading(help), "The PCG Manager");
+
+  // From the help's contents.
+  window->mnuHC->trigger();
+  EXPECT_EQ(help->CurrentContext(), 0);
+  emit browser->anchorClicked(QUrl("guide:"));
+  EXPECT_EQ(help->CurrentContext(), HelpWindow::kGuideContext);
+  EXPECT_EQ(doc->begin().text(), "Guide");
+  help->close();
 }
 
 TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
@@ -146,7 +184,7 @@ TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
   app.Modes().SetMode(m.CombiEdit);
   EXPECT_TRUE(window->ToolbarButton("CMBmode")->isChecked());
   EXPECT_FALSE(window->ToolbarButton("PRGmode")->isChecked());
-  EXPECT_EQ(window->ToolbarButton("Open")->toolTip(), "Load Combi from Disk");
+  EXPECT_EQ(window->ToolbarButton("Open")->toolTip(), "Load Combi Bank from Disk");
   EXPECT_EQ(window->ToolbarButton("SENDdump")->toolTip(), "Dump Current Combi to EDIT BUFFER");
   EXPECT_TRUE(window->mnuModes[1]->isChecked());
   window->mnuModes[2]->trigger();  // F5's entry
@@ -154,7 +192,7 @@ TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
   EXPECT_TRUE(window->ToolbarButton("SEQmode")->isChecked());
   EXPECT_TRUE(window->mnuModes[2]->isChecked());
   EXPECT_FALSE(window->mnuModes[1]->isChecked());
-  EXPECT_EQ(window->ToolbarButton("GETdump")->toolTip(), "Receive Song Setup");
+  EXPECT_EQ(window->ToolbarButton("GETdump")->toolTip(), "Receive Sequence Data");
   window->ToolbarButton("PRGmode")->trigger();
   EXPECT_EQ(app.State().Edit.CurrentMode, m.Program);
   EXPECT_TRUE(window->ToolbarButton("PRGmode")->isChecked());

@@ -2,21 +2,26 @@
 // puts them together: the window manager keeps it above the main window
 // (a tool window, or a dialog) instead of letting a click on the main window
 // or a chooser over it cover it. A chooser or picker opens over the window
-// that asks for it.
+// that asks for it. On the windows put together so, every enabled menu entry
+// and tool bar button acts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
@@ -206,6 +211,143 @@ TEST_F(WindowOwnersTest, ChoosersOpenOverTheWindowThatAsks) {
     EXPECT_EQ(over, w);
     EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
   }
+}
+
+// ---- The menu entries and tool bar buttons: each acts, or is disabled ----
+
+// The entries of a window's menus (its menu bar's and its popup menus'),
+// each menu readied as opening it readies it.
+std::vector<QAction*> MenuEntries(QWidget* w) {
+  std::vector<QAction*> out;
+  for (QMenu* menu : w->findChildren<QMenu*>()) {
+    emit menu->aboutToShow();
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator() && !a->menu() && std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+  }
+  return out;
+}
+
+// The entry of a window's menus whose caption (without its "&") is `text`.
+QAction* MenuEntry(QWidget* w, const QString& text) {
+  for (QAction* a : MenuEntries(w))
+    if (QString(a->text()).remove('&') == text) return a;
+  return nullptr;
+}
+
+// Whether anything listens to a signal of an object (QObject's own test,
+// reached through a class of its own).
+struct SignalListeners : QObject {
+  static bool Any(const QObject* o, const QMetaMethod& signal) {
+    return (o->*(&SignalListeners::isSignalConnected))(signal);
+  }
+};
+
+bool Acts(QAction* a) {
+  if (a->isCheckable()) return true;  // its check mark is read where it counts
+  if (SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::triggered)) ||
+      SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::toggled)))
+    return true;
+  for (QObject* o = a->parent(); o; o = o->parent())
+    if (auto* menu = qobject_cast<QMenu*>(o);
+        menu && SignalListeners::Any(menu, QMetaMethod::fromSignal(&QMenu::triggered)))
+      return true;
+  return false;
+}
+
+// No enabled menu entry of any window does nothing when chosen.
+TEST_F(WindowOwnersTest, EveryEnabledMenuEntryActs) {
+  QStringList idle;
+  int entries = 0;
+  for (int i = 0; i < kWindowCount; ++i) {
+    const auto id = static_cast<WindowId>(i);
+    if (!app.Windows().Available(id)) continue;
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Get(id));
+    if (!w) continue;
+    for (QAction* a : MenuEntries(w)) {
+      if (!a->isEnabled() || !a->isVisible() || a->text().isEmpty()) continue;
+      ++entries;
+      if (!Acts(a)) idle << QString("%1: %2").arg(w->metaObject()->className(), a->text());
+    }
+  }
+  EXPECT_TRUE(idle.isEmpty()) << idle.join("\n").toStdString();
+  EXPECT_GT(entries, 300);
+}
+
+// Tools - "Triton CC" (Ctrl+F6) of the Program, Combination and Sequencer
+// Setup windows opens "Triton Continuous Controls", as Ctrl+F6 does.
+TEST_F(WindowOwnersTest, TritonCcOfTheModeWindowsOpensTheContinuousControls) {
+  for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::BANKS_Seq}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    app.Windows().Unload(WindowId::CntCnt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Get(id));
+    ASSERT_NE(w, nullptr);
+    QAction* cc = MenuEntry(w, "Triton CC\tCtrl+F6");
+    ASSERT_NE(cc, nullptr);
+    cc->trigger();
+    auto* controls = Window(WindowId::CntCnt);
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->isVisible());
+    EXPECT_EQ(controls->windowTitle(), "Triton Continuous Controls");
+  }
+}
+
+// The Sequencer Setup window: its copy and paste entries, which copy and
+// paste nothing, are disabled; Help - Help Contents opens the contents,
+// Help - Sequencer its topic.
+TEST_F(WindowOwnersTest, SequencerSetupEntries) {
+  app.Windows().Show(WindowId::BANKS_Seq);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  QAction* copy = MenuEntry(seq, "Copy Sequence Setup");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->isEnabled());
+  for (QAction* a : {seq->MnuPasteS(), seq->MnuCopyC(), seq->MnuPasteC()}) {
+    SCOPED_TRACE(a->text().toStdString());
+    EXPECT_FALSE(a->isEnabled());
+  }
+  QAction* contents = MenuEntry(seq, "Help Contents");
+  QAction* topic = MenuEntry(seq, "Help - Sequencer");
+  ASSERT_TRUE(contents && topic);
+  topic->trigger();
+  HelpWindow* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), 37);
+  contents->trigger();
+  EXPECT_EQ(help->CurrentContext(), 0);
+  help->close();
+}
+
+// The tool bar's tips name what each button does in the mode; in Sequencer
+// mode Open, Save, SEND and WRITE, which do nothing there, are disabled, and
+// they act again in the other modes.
+TEST_F(WindowOwnersTest, ToolBarButtonsOfEachMode) {
+  struct Case {
+    QAction* entry;  // the Mode menu's entry
+    const char* open;
+    const char* get;
+    bool acts;       // Open, Save, SEND and WRITE act
+  };
+  const Case cases[] = {
+      {main->mnuModes[0], "Load Program Bank from Disk", "Receive Current Program from EDIT BUFFER", true},
+      {main->mnuModes[2], "Not in Sequencer mode: the Sequencer Setup window's File - Load Sequence Setup",
+       "Receive Sequence Data", false},
+      {main->mnuModes[1], "Load Combi Bank from Disk", "Receive Current Combi from EDIT BUFFER", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    c.entry->trigger();
+    EXPECT_EQ(main->ToolbarButton("Open")->toolTip(), c.open);
+    EXPECT_EQ(main->ToolbarButton("GETdump")->toolTip(), c.get);
+    EXPECT_TRUE(main->ToolbarButton("GETdump")->isEnabled());
+    for (const char* key : {"Open", "Save", "SENDdump", "Write"}) EXPECT_EQ(main->ToolbarButton(key)->isEnabled(), c.acts) << key;
+  }
+  // The edit mode's buttons are the play mode's.
+  app.Modes().SetMode(app.Profile().Modes.CombiEdit);
+  EXPECT_EQ(main->ToolbarButton("Open")->toolTip(), "Load Combi Bank from Disk");
+  EXPECT_EQ(main->ToolbarButton("SENDdump")->toolTip(), "Dump Current Combi to EDIT BUFFER");
 }
 
 class MessageOwnersTest : public WindowOwnersTest {
