@@ -1793,14 +1793,17 @@ TEST_F(ExtremePcgTest, AFileWithADamagedInnerChunkIsRefusedAlikeByBothManagers) 
   const fs::path open = file;
   const Bytes opened = app.PcgDocument().Records().FileText;
   ASSERT_EQ(OpenFile(damaged), pcg);
-  EXPECT_EQ(prompts.Messages, said) << "chooser shown " << chooser.Shown.size() << ", title "
-                                    << pcg->windowTitle().toStdString() << ", questions " << prompts.Questions.size();
+  EXPECT_EQ(prompts.Messages, said);
   EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
   pcg->hide();
 
   commands.BanksManager();
-  ChooseFileItem("Load &All User Banks Data");
+  // The Bank Manager holding the file the PCG Manager has open.
+  chooser.Answers = {open.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  ASSERT_EQ(Bank()->Manager().Image().FileTitle, open.string().substr(0, open.string().size() - 3) + "tri");
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   prompts.Messages.clear();
@@ -1815,6 +1818,7 @@ TEST_F(ExtremePcgTest, AFileWithADamagedInnerChunkIsRefusedAlikeByBothManagers) 
   guard.start(0);
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(prompts.Messages, said);
+  EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
   Bank()->hide();
   window->hide();
