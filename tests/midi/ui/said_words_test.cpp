@@ -307,7 +307,7 @@ TEST_F(SaidWordsTest, ADragHeldStillIsOneMessageWhenItsControlIsLetGo) {
 }
 
 // AMP LEVEL on the oscillator page dragged as a hand drags it, by real mouse
-// events on its thumb: pressed, moved a step at a time (a move every 30 ms),
+// events on its thumb: pressed, moved a step at a time (a move every 150 ms),
 // held still for a second after the seventh change, moved on to fifteen
 // changes and let go, the instrument refusing every change at once, 1.5 s
 // after it left, or 3 s after (past its deadline, while its entry is still
@@ -323,7 +323,7 @@ TEST_F(SaidWordsTest, ARealDragIsOneMessageAndEachChangeGoesAsItIsMade) {
   auto* q = qobject_cast<QSlider*>(level->Inner());
   ASSERT_NE(q, nullptr);
   constexpr int kChanges = 15, kStill = 7;
-  constexpr std::int64_t kHand = 30;
+  constexpr std::int64_t kHand = 150;
   for (const std::int64_t late : {std::int64_t{1500}, std::int64_t{3000}, std::int64_t{0}}) {
     SCOPED_TRACE("each ERR " + std::to_string(late) + " ms after its change left");
     test::PastDeadlinesAndLate(s.app);
