@@ -315,6 +315,21 @@ bool Conversation::OwedBefore(const Entry& e) const {
   return false;
 }
 
+namespace {
+// A parameter change no act waits on (a slider's).
+bool SliderChange(const Conversation::Entry& e) {
+  return !e.By && (e.Function == 0x41 || e.Function == 0x53 || e.Function == 0x6D);
+}
+
+// Whether two such changes are of one parameter (a drag of one control): the
+// same message but for its value.
+bool SameParameter(const Conversation::Entry& a, const Conversation::Entry& b) {
+  const Bytes& x = a.Unnamed;
+  const Bytes& y = b.Unnamed;
+  return x.size() == y.size() && x.size() > 3 && std::equal(x.begin(), x.end() - 3, y.begin());
+}
+}  // namespace
+
 bool Conversation::MustWait(const Entry& e) const {
   // Answers no act waits on may go to each other (a selection's program is
   // loaded whichever selection's request takes it); an act's never goes to
@@ -322,8 +337,20 @@ bool Conversation::MustWait(const Entry& e) const {
   // takes no answer owed to a later request (but the same request asked
   // again past its deadline is sent beside it, and takes its answer).
   if (e.By && !e.ActEnded()) return e.By->InOrder() ? OthersOwed(e) : OwedBefore(e);
-  return OldestIn(acted_, e.Expects) != 0 || OldestIn(ended_, e.Expects) != 0;
+  if (OldestIn(acted_, e.Expects) != 0) return true;
+  if (!SliderChange(e)) return OldestIn(ended_, e.Expects) != 0;
+  // A slider's change does not wait for earlier changes of its parameter
+  // past their deadline: a drag's changes go as the hand makes them,
+  // whatever the instrument's pace. A late answer is still taken by the
+  // older entry first, and a refusal of any of them is counted with the
+  // drag's.
+  for (const std::uint64_t t : ended_[static_cast<std::size_t>(Answer::Ack)].All) {
+    const Entry* before = Find(t);
+    if (!before || !SliderChange(*before) || before->PortsChanged() || !SameParameter(*before, e)) return true;
+  }
+  return false;
 }
+
 
 void Conversation::Erase(std::deque<Entry>::iterator it) {
   if (it->Held()) {

@@ -18,7 +18,9 @@
 // 2. Hold. Answers of a kind cannot be told apart, so an act's request waits
 //    while an earlier entry could take its answer (an InOrder act, a paced
 //    Transmit, not for its own); a request no act waits on waits only for
-//    acts' entries and ended ones. Whatever is sent after a held message
+//    acts' entries and ended ones (a slider's change not for earlier
+//    changes of its parameter past their deadline: a drag goes at the
+//    hand's pace). Whatever is sent after a held message
 //    waits with it, in order: bank selects and program changes too; notes
 //    and other controllers go at once.
 // 3. Deadline. It counts the wire: from when the request's last byte has
@@ -433,7 +435,8 @@ class Conversation {
   bool OwedBefore(const Entry& e) const;
   // Whether the entry's message must wait: an act's request for an earlier
   // entry still in the record that could take its answer; a request no act
-  // waits on for an earlier one an act waits on, or one past its deadline.
+  // waits on for an earlier one an act waits on, or one past its deadline
+  // (a slider's change: not for a change of its parameter).
   bool MustWait(const Entry& e) const;
   // The entry no longer has an act waiting on it (abandoned, expired,
   // forgotten): out of the index of acts' entries.

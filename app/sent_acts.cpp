@@ -65,6 +65,10 @@ SentActs::Act SentActs::EditorKeeps(const std::string& item) const {
     return Sentence(item) + " may not have reached " + model + ": " + why + ".\nThe editor keeps " + item +
            " as it was sent.";
   };
+  act.NotSent = [item, model = conversation_.Instrument()](const std::string& why) {
+    return "Nothing was sent to " + model + ": " + why + ".\nThe editor keeps " + item + "; " + model +
+           " does not hold it.";
+  };
   return act;
 }
 
@@ -147,9 +151,10 @@ bool SentActs::Send(Act act, const std::function<void()>& send) {
   const std::string model = conversation_.Instrument();
   auto said = [act, model](const Ending& e) -> std::string {
     if (!e.Refused.empty()) return act.Refused ? act.Refused(model + " refused " + e.Refused.front()) : std::string();
-    const auto& lost = !e.Unanswered.empty() ? e.Unanswered : e.NotSent;
-    if (!lost.empty() && act.Unanswered) return act.Unanswered(lost.front().second);
-    return {};
+    if (!e.Unanswered.empty()) return act.Unanswered ? act.Unanswered(e.Unanswered.front().second) : std::string();
+    if (e.NotSent.empty()) return {};
+    const auto& words = act.NotSent ? act.NotSent : act.Unanswered;
+    return words ? words(e.NotSent.front().second) : std::string();
   };
   run->Said = std::move(said);
   Item item;

@@ -42,6 +42,9 @@ class SentActs : public Asker {
     // within 2 s" or "the MIDI ports changed before the Triton KBD
     // answered". Required.
     std::function<std::string(const std::string& why)> Unanswered;
+    // What is said when it never went out (held behind an earlier answer
+    // when the ports changed), given why; empty: as Unanswered.
+    std::function<std::string(const std::string& why)> NotSent;
     // What its own ACK does; may be empty.
     std::function<void()> Acknowledged;
   };

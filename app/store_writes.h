@@ -7,9 +7,10 @@
 // while the receive side stores its own answers, and writes each file once,
 // whole, when its part of the act ends (StoreWrites::Write, the store's
 // writer in banks/working_store.h, set by the program's shell). The roads
-// that write one kit or pattern (the sender's store hook, the kit and
-// pattern receivers) hand it to the act gathering first (TakeDrumKit,
-// TakePattern). The transfers keep the one StoreWrites of the program
+// that write one kit or pattern (the kit and pattern receivers) hand it to
+// the act gathering first (TakeDrumKit, TakePattern). A kit or pattern sent
+// is stored by the receive side only when it is looped back (at once, or
+// on the instrument's ACK for a write the editor takes then). The transfers keep the one StoreWrites of the program
 // (midi/transfers.h).
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
+#include "app/parameter_changes.h"
 #include "app/record_rules.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
@@ -408,7 +409,13 @@ void PatternModel::ResetGlb() {
   const int user = CurrentUserPattern();
   if (user < 0) return;
   app_.Midi().SendModeChange(m.Global);
-  app_.Midi().SendPatternParameter(s.Arp.CurrentArpeggiator, user, 0, 0, kPatFixedNote, steps_.FixedNoteFlag);
+  // The pattern's own Fixed Note sent again only shows the pattern on the
+  // instrument: the user changed nothing of it (nothing is applied), and its
+  // refusal names what the user did.
+  const Bytes fixedNote = sysex::PatternParameterChange(app_.Profile(), s.Arp.CurrentArpeggiator, user, 0, 0,
+                                                        kPatFixedNote, steps_.FixedNoteFlag);
+  if (PatternParameterChangeFault(app_.Image(), sysex::ChangeBody(fixedNote)).empty())
+    app_.Midi().SendSysEx(fixedNote, "the choice of user pattern " + Digits3(user));
   app_.Midi().SendModeChange(mode == m.CombiEdit ? m.CombiEdit : m.ProgramEdit);
 }
 

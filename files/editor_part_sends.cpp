@@ -182,8 +182,10 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   act.Said = [model = p.ModelName](const SentActs::Ending& ending) {
     const std::string kept = "\nThe editor keeps the global data it held.";
     if (!ending.Refused.empty()) return "The " + model + " refused the global data sent to it." + kept;
-    const auto& lost = ending.Unanswered.empty() ? ending.NotSent : ending.Unanswered;
-    return "The global data may not have reached the " + model + ": " + lost.front().second + "." + kept;
+    // Held behind an earlier answer when the ports changed, it never went.
+    if (ending.Unanswered.empty())
+      return "The global data were not sent to the " + model + ": " + ending.NotSent.front().second + "." + kept;
+    return "The global data may not have reached the " + model + ": " + ending.Unanswered.front().second + "." + kept;
   };
   app.Sends().SendEach(std::move(act));
 }

@@ -210,6 +210,32 @@ std::string NumberHeldTwice(const std::vector<PcgChunk>& chunks, const PcgChunk&
   return {};
 }
 
+// The chunk that holds `c` (null at the file's top level).
+const PcgChunk* ContainerOf(const std::vector<PcgChunk>& chunks, const PcgChunk& c) {
+  if (c.Depth == 0) return nullptr;
+  for (const PcgChunk* o = &c; o != chunks.data();) {
+    --o;
+    if (o->Depth == c.Depth - 1) return o;
+  }
+  return nullptr;
+}
+
+// Whether a chunk of id `id` belongs in the container `container`: the
+// containers of banks hold their own kind of bank chunk alone; the others
+// (the PCG data) may hold chunks this program does not read.
+bool BelongsIn(std::string_view container, std::string_view id) {
+  if (container == "PRG1") return id == "PBK1" || id == "MBK1";
+  if (container == "CMB1") return id == "CBK1";
+  if (container == "DKT1") return id == "DBK1";
+  if (container == "ARP1") return id == "ABK1";
+  return true;
+}
+
+std::string Capitalized(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 // The place PcgCutShortPlace names, and whether the file is cut there (rather
 // than damaged inside a whole chunk).
 std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
@@ -221,15 +247,17 @@ std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, st
     if (c.Truncated && c.DataStart - 1LL + c.Size > end) atEnd = &c;
   if (atEnd) return {"The file ends inside " + ChunkName(*atEnd, extreme) + ItemsThere(*atEnd) + ".", true};
   for (const PcgChunk& c : chunks) {
+    const PcgChunk* container = ContainerOf(chunks, c);
     if (c.Truncated) {
-      const auto container = std::find_if(chunks.rbegin(), chunks.rend(), [&](const PcgChunk& o) {
-        return o.Depth == c.Depth - 1 && o.Position < c.Position;
-      });
-      const std::string outer = container != chunks.rend() ? ChunkName(*container, extreme) : std::string("the file");
-      std::string name = ChunkName(c, extreme);
-      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-      return {name + " runs past the end of " + outer + ItemsThere(c) + ".", true};
+      const std::string outer = container ? ChunkName(*container, extreme) : std::string("the file");
+      return {Capitalized(ChunkName(c, extreme)) + " runs past the end of " + outer + ItemsThere(c) + ".", true};
     }
+    // A chunk of another id where a bank should be (its id damaged) holds a
+    // bank neither Manager could read: it would be lost unseen.
+    if (container && !BelongsIn(container->Id, c.Id))
+      return {Capitalized(ChunkName(*container, extreme)) + " hold " + ChunkName(c, extreme) +
+                  ", of no kind the Triton writes there.",
+              false};
     if (std::string damage = BankDamage(c, extreme); !damage.empty()) return {damage, false};
     // A bank held twice: one of them would hide the other unseen (a chunk
     // renumbered by another tool). Every MOSS bank chunk is bank F, whatever

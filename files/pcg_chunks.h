@@ -88,7 +88,10 @@ std::string PcgBankName(const PcgChunk& bank, bool extreme);
 // whose header does not agree with its size (item count x item size + 12)
 // or counts more programs or combinations than a bank's 128 slots,
 // or whose item size or bank number has no place (said as the user places
-// the bank: "an expansion bank past EXB-H"), a bank the file holds twice
+// the bank: "an expansion bank past EXB-H"), a chunk inside the program,
+// combination, drum kit or pattern banks that is none of their bank chunks
+// (its id damaged: "The program banks hold the "PB(1" chunk, of no kind the
+// Triton writes there."), a bank the file holds twice
 // (two chunks of one kind with one bank id; any two MOSS bank chunks, each
 // of them bank F), and a kit or pattern number two chunks give (kits and
 // patterns are numbered across the chunks: PcgDrumKitStart). Banks are

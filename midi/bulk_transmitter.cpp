@@ -93,10 +93,7 @@ Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
   sender_.BulkMessage.clear();
   sender_.BulkRefusal.clear();
   sender_.BulkQueueMode = true;
-  {
-    const StoreWrites::Gathered gathered(writes_, &store_);
-    build();
-  }
+  build();
   sender_.BulkQueueMode = was;
   Bytes m = std::move(sender_.BulkMessage);
   sender_.BulkMessage.clear();
@@ -165,7 +162,10 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
       const Bytes& kit = self->state_.EditorImage.DrumKit(k);
       if (kit.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
-      if (!m.empty()) out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit), "Drum Kit ", "", k});
+      if (m.empty()) continue;
+      // The store keeps what the editor sends: written once for the part.
+      self->store_.DrumKits.insert(k);
+      out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit), "Drum Kit ", "", k});
     }
     return out;
   };
@@ -192,8 +192,9 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
       const Bytes& pattern = self->state_.EditorImage.Pattern(at(n));
       if (pattern.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
-      if (!m.empty())
-        out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern), "User Pattern ", "", n});
+      if (m.empty()) continue;
+      self->store_.Patterns.insert(n);
+      out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern), "User Pattern ", "", n});
     }
     return out;
   };
@@ -710,7 +711,11 @@ void BulkTransmitter::Stop() {
   const bool was = running_;
   // The element still held behind another's answer is not sent at all.
   const bool held = LastHeld();
+  // The words of the loaded data stay for a later Start's end: the editor
+  // still holds what the instrument lacks.
+  auto loaded = Loaded;
   Close();
+  Loaded = std::move(loaded);
   if (!was) return;
   Status = StoppedStatus(held);
   Notify();
@@ -741,17 +746,18 @@ void BulkTransmitter::Close() {
     else
       SayEnd(text, unsure ? Lack::Uncertain : Lack::Some,
              "the transmission was stopped after " + last + (rest.empty() ? "" : "; " + rest));
-    return;
+  } else if (Status.empty() && sender_.Reaches()) {
+    // Closed before anything was started (nothing ended since the window
+    // opened, so nothing was said): nothing of the loaded data went, which is
+    // said only where it could have.
+    SayEnd({}, Lack::Nothing, "nothing was sent");
   }
-  // Closed before anything was started: nothing of the loaded data went,
-  // which is said only where it could have.
-  if (sender_.Reaches()) SayEnd({}, Lack::Nothing, "nothing was sent");
   Loaded = nullptr;
 }
 
 std::string BulkTransmitter::LoadedWords(Lack lack, const std::string& why) {
-  const auto loaded = std::exchange(Loaded, nullptr);
-  return loaded ? loaded(lack, why) : std::string();
+  // Kept: a later Start from the same window says them again at its end.
+  return Loaded ? Loaded(lack, why) : std::string();
 }
 
 void BulkTransmitter::SayEnd(const std::string& text, Lack lack, const std::string& why) {

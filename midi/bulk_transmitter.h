@@ -112,9 +112,11 @@ class BulkTransmitter : public Asker {
   bool InOrder() const override { return true; }
   // "the transmission" while it runs.
   std::string AckActName() const override;
-  // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
+  // Closing the window: stops everything, clears SyncToTriton and
+  // BulkQueueMode, and forgets the words of the loaded data (Loaded).
   void Close();
-  // The stop button: the same, and the window says so.
+  // The stop button: the same, and the window says so; the words of the
+  // loaded data stay for a later Start's end.
   void Stop();
 
   // The interval a data kind is sent with: the settings' value, or its default.
@@ -133,7 +135,9 @@ class BulkTransmitter : public Asker {
   // answered, the ports changed) adds them, once, to the message its end
   // says, or says them alone when its end says none; everything
   // acknowledged, or with nothing that reaches an instrument, they are not
-  // said. Cleared once said, and when the window closes.
+  // said. Each run's end says them (a Start again after a Stop or a
+  // refusal too); cleared once the instrument acknowledged everything, and
+  // when the window closes.
   enum class Lack { Nothing, Some, Uncertain };
   std::function<std::string(Lack lack, const std::string& why)> Loaded;
 
@@ -165,7 +169,8 @@ class BulkTransmitter : public Asker {
   std::string CombiBankLabel(int bank) const;
   // Runs one slot builder with BulkQueueMode set and takes what it kept; a
   // record the sender's check refused keeps nothing and its message goes to
-  // refusal_. The store write of a kit or pattern built is gathered (store_).
+  // refusal_. The parts of kits and patterns gather what they built into
+  // store_, written once as the part starts (WriteStore).
   Bytes Keep(const std::function<void()>& build);
   // The first record of `count` (by number) that the check refuses, as its message.
   std::string FirstRefusal(SendPlace place, int bank, int count, const std::function<const Bytes&(int)>& record) const;

@@ -25,7 +25,9 @@ std::string LoadedDataWords(const std::string& model, const LoadedData& data, Bu
     case BulkTransmitter::Lack::Some: text += "does not hold all of " + it; break;
     case BulkTransmitter::Lack::Uncertain: text += "may not hold all of " + it; break;
   }
-  return text + ": " + why + ".\nTo send " + it + " again, choose " + data.Command + ".";
+  // Where nothing went, nothing is sent "again".
+  const std::string again = lack == BulkTransmitter::Lack::Nothing ? "" : " again";
+  return text + ": " + why + ".\nTo send " + it + again + ", choose " + data.Command + ".";
 }
 
 LoadedData LoadedBank(const ModelProfile& p, bool programs, int target, const std::string& source) {

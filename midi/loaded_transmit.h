@@ -24,7 +24,8 @@ struct LoadedData {
 };
 
 // "The editor holds <What>; the Triton KBD does not hold all of it: it
-// refused Program B005.\nTo send it again, choose <Command>."
+// refused Program B005.\nTo send it again, choose <Command>."; where
+// nothing was sent: "To send it, choose <Command>."
 std::string LoadedDataWords(const std::string& model, const LoadedData& data, BulkTransmitter::Lack lack,
                             const std::string& why);
 

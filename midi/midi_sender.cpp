@@ -176,7 +176,6 @@ bool MidiSender::SendDrumKitSlot(const Bytes& kit, int number, bool loopback) {
   const Bytes m = sysex::DrumKitSlotDump(state_.Profile, kit, number);
   SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::DrumKit, 0, number));
   if (loopback) LoopBack(m);
-  else if (Hooks.SaveDrumKitToStore) Hooks.SaveDrumKitToStore(number);
   return true;
 }
 
@@ -186,7 +185,6 @@ bool MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback
   const Bytes m = sysex::PatternSlotDump(state_.Profile, pattern, number);
   SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::Pattern, 0, number));
   if (loopback) LoopBack(m);
-  else if (Hooks.SavePatternToStore) Hooks.SavePatternToStore(number);
   return true;
 }
 

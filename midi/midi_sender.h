@@ -67,9 +67,6 @@ struct MidiSenderHooks {
   std::function<void(const Bytes& body)> UpdateFromParameterChange;
   std::function<void(const Bytes& body)> UpdateFromDrumParameterChange;
   std::function<void(const Bytes& body)> UpdateFromPatternParameterChange;
-  // The working-image store: one drum kit or user pattern rewritten.
-  std::function<void(int kitNumber)> SaveDrumKitToStore;
-  std::function<void(int userPatternNumber)> SavePatternToStore;
   // The message window: a record not sent (NotSentMessage), said once.
   std::function<void(const std::string& text)> SayNotSent;
   // The act waiting for the instrument (midi/pending_act.h): a current
@@ -188,8 +185,11 @@ class MidiSender : public ShortMessageSender {
   // the store file).
   bool SendGlobalDump(const Bytes& global, bool loopback);
 
-  // Slot dumps: sent (or kept in BulkMessage), then looped back when asked;
-  // a kit or pattern not looped back is saved to its store file instead.
+  // Slot dumps: sent (or kept in BulkMessage), then looped back when asked
+  // (the receive side then stores it, a kit or pattern in its store file
+  // too). Not looped back, nothing is stored: the act that sent it stores
+  // what it keeps (a Transmit what the editor holds, once per file; a write
+  // what the instrument acknowledged).
   // A program slot of the GM bank or a GM variation bank, or a bank or slot
   // outside the image, is refused: nothing is built.
   bool SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback);

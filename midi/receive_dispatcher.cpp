@@ -365,13 +365,13 @@ std::string Counted(const std::string& what, int count) {
   return what + " (" + n + " times)";
 }
 
-// Whether a parameter change is still owed its answer: its refusal may yet
-// come.
+// Whether a parameter change may still be answered: held, owed, or past its
+// deadline and still in the record (its late refusal is taken by it and
+// counted with the drag's).
 bool ChangeOwed(const Conversation& talk) {
   for (const Conversation::Entry& e : talk.Entries())
-    if (!e.Overdue() && !e.ActEnded() &&
-        (e.Function == sysex::kParameterChange || e.Function == sysex::kDrumParameterChange ||
-         e.Function == sysex::kPatternParameterChange))
+    if (!e.ActEnded() && (e.Function == sysex::kParameterChange || e.Function == sysex::kDrumParameterChange ||
+                          e.Function == sysex::kPatternParameterChange))
       return true;
   return false;
 }

@@ -117,15 +117,6 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   };
   ports_->MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
   ports_->ReceiveSysEx = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
-  // A kit or pattern sent without its loop-back is written to the store here
-  // (with the loop-back, the receive side writes it).
-  // (A Transmit gathers them to write the file once.)
-  midi_->Hooks.SaveDrumKitToStore = [this](int kit) {
-    if (!transfers_->Store().TakeDrumKit(kit)) SaveDrumKitToStore(*this, kit);
-  };
-  midi_->Hooks.SavePatternToStore = [this](int pattern) {
-    if (!transfers_->Store().TakePattern(pattern)) SavePatternToStore(*this, pattern);
-  };
   // A record the editor would not hold is not sent: the message window says why.
   midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };

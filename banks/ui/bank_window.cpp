@@ -27,6 +27,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/conversation.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/key_codes.h"
@@ -825,9 +826,12 @@ void BankWindow::SEditClicked() {
   PlaceBanks(editMode_);
   if (model_.Programs()) {
     ChangeBank(CurrentBank());
-    // The current program is the slot selected: the request is named by it.
-    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, CurrentBank(), CurrentNumber(),
-                            "the edit pages were opened");
+    // The current program is the slot selected: the request is named by it,
+    // and unanswered it is said as what asked for it.
+    const std::uint64_t asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, CurrentBank(), CurrentNumber(),
+                                                        "the edit pages were opened");
+    app_.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app_.Profile(), true, CurrentBank(), CurrentNumber()) +
+                                         " not received when the edit pages were opened");
   }
 }
 

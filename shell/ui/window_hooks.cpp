@@ -1,5 +1,7 @@
 #include "shell/ui/window_hooks.h"
 
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -39,8 +41,13 @@ void HookTransferWindows(Application& app, WindowRegistry& w) {
   t.CloseTransmittingWindow = [&w] {
     if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
   };
-  // A drag's refusals wait until its control is let go.
-  app.Receive().Held = [] { return QGuiApplication::mouseButtons() != Qt::NoButton; };
+  // A drag's refusals wait until its control is let go: a mouse button held,
+  // or the slider that has the focus still held down (its own word, should
+  // the window system not tell the buttons while the hand is still).
+  app.Receive().Held = [] {
+    const auto* slider = qobject_cast<const QAbstractSlider*>(QApplication::focusWidget());
+    return QGuiApplication::mouseButtons() != Qt::NoButton || (slider && slider->isSliderDown());
+  };
   // Their engines show them (ShowMe, SendDatas).
   t.ListTransmitWindow().ShowRequested = [&w] { w.Show(WindowId::TRN_SMALL); };
   t.DrumKitWindow().ShowRequested = [&w] {

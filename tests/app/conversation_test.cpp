@@ -337,7 +337,10 @@ TEST_F(ConversationTest, ARequestAnEarlierAnswerCouldTakeWaitsForIt) {
 
 // Requests no act waits on go at once after each other (their answers may
 // go to each other: a selection's program is loaded whichever takes it), but
-// wait behind a request an act waits on, and behind one past its deadline.
+// wait behind a request an act waits on, and behind one past its deadline;
+// a slider's change does not wait behind earlier slider changes past their
+// deadline (a drag goes at the hand's pace), whose late answers are still
+// theirs.
 TEST_F(ConversationTest, ARequestNoActWaitsOnWaitsOnlyForAnActsOrALateOne) {
   talk.Send(Change());
   talk.Send(Change());
@@ -354,12 +357,25 @@ TEST_F(ConversationTest, ARequestNoActWaitsOnWaitsOnlyForAnActsOrALateOne) {
   EXPECT_FALSE(talk.Sent(change));
   EXPECT_EQ(talk.Take(Ack()).By, &write);
   EXPECT_TRUE(talk.Sent(change));
-  // Past its deadline, it holds the next change until it is gone.
+  // Past its deadline, it holds no later change: the next goes at once, and
+  // the late ACK that comes is the older change's, the next one's its own.
   Elapse(talk.DeadlineMs(change));
   const std::uint64_t next = talk.Send(Change());
-  EXPECT_FALSE(talk.Sent(next));
-  Elapse(talk.DeadlineMs(change));
   EXPECT_TRUE(talk.Sent(next));
+  const Conversation::Taken late = talk.Take(Ack());
+  EXPECT_EQ(late.Ticket, change);
+  EXPECT_TRUE(late.Late);
+  const Conversation::Taken own2 = talk.Take(Ack());
+  EXPECT_EQ(own2.Ticket, next);
+  EXPECT_FALSE(own2.Late);
+  // An act's request past its deadline holds a change until it is gone.
+  const std::uint64_t written = talk.Ask(write, [&] { talk.Send(sysex::WriteRequest(p, 0, 7)); });
+  ASSERT_TRUE(talk.Sent(written));
+  Elapse(talk.DeadlineMs(written));
+  const std::uint64_t after = talk.Send(Change());
+  EXPECT_FALSE(talk.Sent(after));
+  Elapse(talk.DeadlineMs(written));
+  EXPECT_TRUE(talk.Sent(after));
 }
 
 // One answer lost: the request asked after it waits, so that the answer to

@@ -116,6 +116,23 @@ TEST_F(SentActsTest, AnEarlierRequestsAckIsNeverTakenForTheAct) {
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
+// A send held behind an earlier request's answer when the ports change never
+// went out: it is said as not sent, never as one that may not have reached
+// the instrument; nothing of it goes out after.
+TEST_F(SentActsTest, ASendHeldWhenThePortsChangeIsSaidAsNotSent) {
+  talk.Send(Change());
+  ASSERT_TRUE(SendSlot(5));
+  ASSERT_EQ(sent.size(), 1u);  // the slot waits
+  talk.Reset("the MIDI ports changed");
+  EXPECT_EQ(prompts.Messages,
+            Words{"Nothing was sent to the Triton KBD: the MIDI ports changed before the Triton KBD answered.\nThe "
+                  "editor keeps program A005; the Triton KBD does not hold it."});
+  Elapse(20000);
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(acknowledged, 0);
+  EXPECT_EQ(acts.WaitingCount(), 0u);
+}
+
 // Nothing owed went out (nothing sent): nothing waits, nothing is said.
 TEST_F(SentActsTest, ASendThatSentNothingWaitsForNothing) {
   EXPECT_FALSE(acts.Send(acts.EditorKeeps("program A005"), [] {}));

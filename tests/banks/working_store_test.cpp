@@ -390,19 +390,26 @@ TEST(WorkingStore, AnActsGatheredWritesMakeEachFileOnceAndSayAFailureOnce) {
   prompts.Messages.clear();
   const ModelProfile& p = app.Profile();
   StoreWrites& writes = app.Transfer().Store();
-  MidiSenderHooks& hooks = app.Midi().Hooks;
+  // A single kit or pattern written as the receive side writes one: to the
+  // act gathering, else at once.
+  const auto kitWritten = [&](int k) {
+    if (!writes.TakeDrumKit(k)) SaveDrumKitToStore(app, k);
+  };
+  const auto patternWritten = [&](int n) {
+    if (!writes.TakePattern(n)) SavePatternToStore(app, n);
+  };
   StoreOwed owed;
   FileWriteCounts before = FileWritesSoFar();
   {
     const StoreWrites::Gathered gathered(writes, &owed);
     for (int k = 0; k < 10; ++k) {
       ASSERT_EQ(app.Image().PutDrumKit(k, FormedDrumKit(k)), "");
-      hooks.SaveDrumKitToStore(k);
+      kitWritten(k);
     }
-    hooks.SaveDrumKitToStore(p.UserDrumKitCount());  // no user kit
+    kitWritten(p.UserDrumKitCount());  // no user kit
     for (int n = 0; n < 20; ++n) {
       ASSERT_EQ(app.Image().PutPattern(p.FirstUserPattern + n, FormedPattern(n)), "");
-      hooks.SavePatternToStore(n);
+      patternWritten(n);
     }
   }
   EXPECT_EQ(FileWritesSoFar().Files, before.Files);
@@ -421,7 +428,7 @@ TEST(WorkingStore, AnActsGatheredWritesMakeEachFileOnceAndSayAFailureOnce) {
   // Outside the act: at once.
   before = FileWritesSoFar();
   ASSERT_EQ(app.Image().PutDrumKit(11, FormedDrumKit(11)), "");
-  hooks.SaveDrumKitToStore(11);
+  kitWritten(11);
   EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
   EXPECT_EQ(rec::Mid(text, 1 + 11 * 4112, 4112), FormedDrumKit(11));

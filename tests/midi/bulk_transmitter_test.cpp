@@ -320,8 +320,10 @@ TEST_F(BulkTransmitTest, StopEndsTheRunAndStartWaitsForIt) {
 // A transmission opened for data just placed in the editor: an end that
 // leaves the instrument without them gives the loaded data's words how much
 // it lacks and why, once, and they are added to the end's own message (or
-// said alone); a transmission acknowledged whole, or closed where nothing
-// reaches an instrument, gives none.
+// said alone); each later run's end does the same (a Start again after a
+// refusal); a transmission acknowledged whole, or closed where nothing
+// reaches an instrument, gives none, and the window closed after an end
+// says nothing more.
 TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoOnce) {
   using Lack = BulkTransmitter::Lack;
   struct Case {
@@ -380,9 +382,9 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
          tx.Start(true);
          s.Pump();
        },
-       {refusedWords},
+       {refusedWords, refusedWords},
        {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS",
-        "The Triton KBD refused Program C000 MINE 0.\nTransmission stopped."}},
+        "The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS"}},
       {"stopped after two, then closed",
        [&](StandInSession& s, BulkTransmitter& tx) {
          start(s, tx, false);
@@ -421,7 +423,11 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
     c.run(s, tx);
     EXPECT_EQ(asked, c.asked);
     EXPECT_EQ(s.prompts.Messages, c.said);
-    EXPECT_FALSE(tx.Loaded) << "cleared once the transmission ended";
+    // The window closed afterwards says nothing more, and forgets them.
+    tx.Close();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.prompts.Messages, c.said);
+    EXPECT_FALSE(tx.Loaded) << "cleared once the window closed";
   }
 }
 

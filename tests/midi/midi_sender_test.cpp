@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/codec.h"
+#include "app/file_write_counts.h"
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
@@ -32,8 +33,6 @@ class SenderTest : public ::testing::Test {
     h.UpdateFromParameterChange = [this](const Bytes& b) { applied.push_back(b); };
     h.UpdateFromDrumParameterChange = [this](const Bytes& b) { applied.push_back(b); };
     h.UpdateFromPatternParameterChange = [this](const Bytes& b) { applied.push_back(b); };
-    h.SaveDrumKitToStore = [this](int n) { stored.push_back(n); };
-    h.SavePatternToStore = [this](int n) { stored.push_back(1000 + n); };
   }
   MidiSender& midi() { return app.Midi(); }
   void SetMode(int mode) { app.State().Edit.CurrentMode = mode; }
@@ -53,7 +52,6 @@ class SenderTest : public ::testing::Test {
   InstrumentStandIn standIn;
   test::StandInOutput link;
   std::vector<Bytes> replies, loopedBack, applied;
-  std::vector<int> stored;
 };
 
 TEST_F(SenderTest, CurrentProgramRequestIsAnsweredWithTheWholeDump) {
@@ -83,15 +81,17 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
   EXPECT_EQ(standIn.Image.Combi(1, 4), Bytes(448, 'c'));
   EXPECT_EQ(loopedBack.size(), 2u);
 
-  // A kit or pattern not looped back goes to its store file instead.
+  // A kit or pattern not looped back is only sent (the act that sent it
+  // stores what it keeps): the store keeps what the editor held.
   const Bytes kit = InstrumentStandIn::NamedRecord("MY KIT", 4112, 'k');
   const Bytes pattern = InstrumentStandIn::NamedRecord("MY PATTERN", 320, 'p');
+  const FileWriteCounts writesBefore = FileWritesSoFar();
   midi().SendDrumKitSlot(kit, 140, false);
   EXPECT_EQ(standIn.Image.DrumKit(140), kit);
   midi().SendPatternSlot(pattern, 200, false);
   EXPECT_EQ(standIn.Image.Pattern(standIn.Profile.FirstUserPattern + 200), pattern);
   midi().SendDrumKitSlot(kit, 3, true);
-  EXPECT_EQ(stored, (std::vector<int>{140, 1200}));
+  EXPECT_EQ(FileWritesSoFar().Files, writesBefore.Files);
   EXPECT_EQ(loopedBack.size(), 3u);
 
   // The global dump likewise: looped back only when asked.

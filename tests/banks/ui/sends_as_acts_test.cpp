@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "app/file_io.h"
+#include "app/file_write_counts.h"
 #include "app/initial_records.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
@@ -31,11 +33,14 @@
 #include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
+#include "banks/working_store.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
 #include "files/part_files.h"
+#include "midi/midi_setup.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
@@ -266,6 +271,54 @@ TEST(SendsAsActs, EachRoadTakesOnlyWhatTheInstrumentAcknowledgedAndSaysWhatItKep
       EXPECT_EQ(r.s.app.Sends().WaitingCount(), 0u);
     }
   }
+}
+
+// A user pattern written (initialised, or sent from the pattern library)
+// is stored in its store file once, when the instrument acknowledged it, and
+// holds what was sent; refused or unanswered, the file is not written (it
+// keeps what the editor holds).
+TEST(SendsAsActs, AUserPatternWrittenIsStoredOnceOnItsAckAndNotWhenNotTaken) {
+  for (const Road& road : Roads()) {
+    if (std::string(road.name).rfind("pattern ", 0) != 0) continue;
+    for (const Answer answer : {Answer::Ack, Answer::Err, Answer::Silent}) {
+      SCOPED_TRACE(std::string(road.name) + (answer == Answer::Ack   ? ", answered"
+                                             : answer == Answer::Err ? ", refused"
+                                                                     : ", silent"));
+      Rig r;
+      r.s.standIn.AnswerWith = answer;
+      const FileWriteCounts before = FileWritesSoFar();
+      road.send(r);
+      EXPECT_EQ(FileWritesSoFar().Files, before.Files) << "nothing is stored as it is sent";
+      r.Answered(answer);
+      EXPECT_EQ(FileWritesSoFar().Files - before.Files, answer == Answer::Ack ? 1u : 0u);
+      if (answer != Answer::Ack) continue;
+      Bytes store;
+      ASSERT_TRUE(ReadWholeFile(PatternStorePath(r.s.app.WorkingFolder(), r.s.app.Profile()), store));
+      EXPECT_EQ(rec::Mid(store, 1 + 3 * 320, 320), r.s.app.Patterns().UserPattern(3));
+    }
+  }
+}
+
+// "Send Global to Triton" held behind an earlier answer when the MIDI ports
+// change is not sent at all, and is said so; the editor keeps its global
+// data.
+TEST(SendsAsActs, TheGlobalDataHeldWhenThePortsChangeAreSaidAsNotSent) {
+  Rig r;
+  const Bytes before = r.s.app.Image().GlobalData();
+  r.s.app.Midi().SendProgramParameter(r.s.app.Profile().Modes.ProgramEdit, 0, 1, 5, true);
+  ASSERT_EQ(r.s.HoldAnswers().size(), 1u);  // the change's ACK is owed
+  r.s.prompts.Messages.clear();
+  Bytes global = before;
+  global[20] = static_cast<char>(global[20] ^ 0x01);
+  SendGlobalToEditor(r.s.app, global, true, "The global data of x.pcg");
+  EXPECT_EQ(r.s.SentWith(sysex::kGlobalDump).size(), 0u) << "held behind the change's answer";
+  r.s.app.Transfer().MidiSetup().DisableClicked();
+  r.Answered(Answer::Silent);
+  EXPECT_EQ(r.s.SentWith(sysex::kGlobalDump).size(), 0u);
+  EXPECT_EQ(r.s.prompts.Messages,
+            Words{"The global data were not sent to the Triton KBD: the MIDI ports changed before the Triton KBD "
+                  "answered.\nThe editor keeps the global data it held."});
+  EXPECT_EQ(r.s.app.Image().GlobalData(), before);
 }
 
 // Three entries written into A010-A012, the instrument refusing only A011:

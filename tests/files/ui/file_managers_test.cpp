@@ -1773,6 +1773,57 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   window->hide();
 }
 
+// GUITAR.PCG damaged (bytes changed, its program bank chunk's id now "PB(1",
+// bytes appended), on the Triton Extreme: the PCG Manager (Ctrl+O) and the
+// Bank Manager ("&Load from File") give it one answer: each refuses it,
+// naming the file and the damaged chunk, and the open file and image stay.
+TEST_F(ExtremePcgTest, AFileWithADamagedInnerChunkIsRefusedAlikeByBothManagers) {
+  // Beside the instrument's files, in "damaged".
+  const fs::path instrument = test::InstrumentDataDir();
+  const fs::path damaged =
+      instrument.empty() ? fs::path() : instrument.parent_path() / "damaged" / "unknown-inner-chunk.PCG";
+  if (damaged.empty() || !fs::is_regular_file(damaged))
+    GTEST_SKIP() << "the damaged file unknown-inner-chunk.PCG is absent";
+  ASSERT_TRUE(app.Profile().IsExtreme);
+  const std::vector<std::string> said{damaged.string() +
+                                      "\nThis PCG File is damaged!\nThe program banks hold the \"PB(1\" chunk, of no "
+                                      "kind the Triton writes there.\nThis file cannot be loaded."};
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const fs::path open = file;
+  const Bytes opened = app.PcgDocument().Records().FileText;
+  ASSERT_EQ(OpenFile(damaged), pcg);
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+  pcg->hide();
+
+  commands.BanksManager();
+  // The Bank Manager holding the file the PCG Manager has open.
+  chooser.Answers = {open.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  ASSERT_EQ(Bank()->Manager().Image().FileTitle, open.string().substr(0, open.string().size() - 3) + "tri");
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {damaged.string(), std::nullopt};
+  // A file taken would show the contents window: never hang on it.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
+  });
+  guard.start(0);
+  ChooseFileItem("&Load from File\tCtrl+O");
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+  EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+  Bank()->hide();
+  window->hide();
+}
+
 // A file with no PCG data (a few bytes named .PCG, a first container whose
 // id is damaged followed by other bytes, the instrument's all-data SysEx dump
 // named .PCG) or with a bank of compact records, opened with Ctrl+O, is

@@ -378,7 +378,9 @@ TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditor
       EXPECT_NE(road.instrument(r), loaded);
       ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
       const std::string& m = said[0];
-      const std::string again = "\nTo send " + road.it + " again, choose " + road.command + ".";
+      // Where nothing went, nothing is sent "again".
+      const std::string again = "\nTo send " + road.it + (end == End::CancelledBeforeStart ? "" : " again") +
+                                ", choose " + road.command + ".";
       ASSERT_GE(m.size(), again.size());
       EXPECT_EQ(m.substr(m.size() - again.size()), again) << m;
       const std::size_t words = m.find(road.what);
@@ -408,9 +410,12 @@ TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditor
 }
 
 // A plain Transmit from a menu is unchanged: closed before Start it says
-// nothing; and after a send's words were said once, a second Start from the
-// same window that is refused says only the Transmit's own words.
-TEST(LoadedTransmit, APlainTransmitAndASecondStartSayOnlyTheTransmitsOwnWords) {
+// nothing. After a send's words were said at the end of one run, each later
+// Start from the same window that ends without the instrument holding
+// everything says them again at its own end (a run after a Stop too); one
+// that the instrument acknowledges whole says nothing, and afterwards the
+// window closed says nothing more.
+TEST(LoadedTransmit, APlainTransmitSaysNothingAndEachLaterStartSaysTheLoadedWordsAtItsEnd) {
   Rig r;
   ShowTransmitWindow(r.s.app, kTransmitProgramBank, 1);
   M_TRN* trn = r.Transmit();
@@ -423,22 +428,45 @@ TEST(LoadedTransmit, APlainTransmitAndASecondStartSayOnlyTheTransmitsOwnWords) {
   ASSERT_TRUE(Roads()[2].open(r).size() > 0);
   trn = r.Transmit();
   ASSERT_TRUE(trn && trn->isVisible());
-  r.s.prompts.Messages.clear();
+  auto& timer = static_cast<ManualTimer&>(r.s.app.Transfer().Transmit().SendTimer());
+  const auto start = [&](bool sync) {
+    r.s.prompts.Messages.clear();
+    trn->SyncBox->setChecked(sync);
+    QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+    r.s.Pump();
+  };
+  // Refused, then refused again, then stopped while paced, then stopped again.
   r.s.standIn.AnswerWith = Answer::Err;
-  trn->SyncBox->setChecked(true);
-  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
-  r.s.Pump();
-  ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
-  EXPECT_NE(r.s.prompts.Messages[0].find("\n\nThe editor holds "), std::string::npos);
-  r.s.prompts.Messages.clear();
-  trn->SyncBox->setChecked(true);
-  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
-  r.s.Pump();
-  ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(r.s.prompts.Messages[0].find("The editor holds "), std::string::npos) << r.s.prompts.Messages[0];
-  trn->activateWindow();
-  QTest::keyClick(trn, Qt::Key_Escape);
-  EXPECT_EQ(r.s.prompts.Messages.size(), 1u);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("refused run " + std::to_string(run + 1));
+    start(true);
+    ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(r.s.prompts.Messages[0].rfind("The " + r.Profile().ModelName + " refused ", 0), 0u);
+    EXPECT_NE(r.s.prompts.Messages[0].find("\n\nThe editor holds Program Bank A of "), std::string::npos)
+        << r.s.prompts.Messages[0];
+  }
+  r.s.standIn.AnswerWith = Answer::Ack;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("stopped run " + std::to_string(run + 1));
+    start(false);
+    timer.Tick();
+    timer.Tick();
+    r.s.Pump();
+    QTest::mouseClick(trn->StopButton, Qt::LeftButton);
+    ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(r.s.prompts.Messages[0].rfind("The editor holds Program Bank A of ", 0), 0u) << r.s.prompts.Messages[0];
+    EXPECT_NE(r.s.prompts.Messages[0].find("the transmission was stopped after Program B001 "), std::string::npos)
+        << r.s.prompts.Messages[0];
+  }
+  // Acknowledged whole: nothing is said, and nothing when the window closes.
+  start(true);
+  EXPECT_FALSE(r.s.app.Transfer().Transmit().Running());
+  EXPECT_EQ(r.s.prompts.Messages, Words{});
+  if (trn->isVisible()) {
+    trn->activateWindow();
+    QTest::keyClick(trn, Qt::Key_Escape);
+  }
+  EXPECT_EQ(r.s.prompts.Messages, Words{});
 }
 
 // Stopped during a paced send, the words say after which element it stopped

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_write_counts.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/record_forms.h"
@@ -1342,6 +1343,46 @@ TEST_F(ConversationWindowsTest, ChannelMessagesDoNotOvertakeAHeldModeChange) {
   EXPECT_LT(modeChange, programChange);
   EXPECT_EQ(rec::Get(s.link.Sent[static_cast<std::size_t>(programChange)], 2), 3);
   EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+}
+
+// The Drum Kits window's Transmit Current Drum Kit, and its Transmit All
+// RAM Drum Kits (synchronised, answered): each act writes the kits' store
+// file once, whatever the instrument answers.
+TEST_F(ConversationWindowsTest, AKitTransmitWritesTheKitStoreOnce) {
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, InstrumentStandIn::NamedRecord("Editor Kit", form::kDrumKit, 94)), "");
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  for (const InstrumentStandIn::Answer answer : {InstrumentStandIn::Answer::Ack, InstrumentStandIn::Answer::Err}) {
+    SCOPED_TRACE(answer == InstrumentStandIn::Answer::Ack ? "answered" : "refused");
+    s.standIn.AnswerWith = answer;
+    {
+      SCOPED_TRACE("Transmit Current Drum Kit");
+      const FileWriteCounts before = FileWritesSoFar();
+      KitTransfer(w, QString::fromStdString("&Transmit " + GetDrumKitName(s.app.Image(), s.app.Profile(), 2) +
+                                            " Drum Kit"));
+      s.Pump();
+      test::PastDeadlinesAndLate(s.app);
+      s.Pump();
+      EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    }
+    {
+      SCOPED_TRACE("Transmit All RAM Drum Kits");
+      const FileWriteCounts before = FileWritesSoFar();
+      ChoosePoppedUp(w->RecMen, "Tr&ansmit All RAM Drum Kits");
+      auto* trn = Window<M_TRN>(WindowId::M_TRN);
+      ASSERT_TRUE(trn && trn->isVisible());
+      trn->SyncBox->setChecked(true);
+      QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+      s.Pump();
+      test::PastDeadlinesAndLate(s.app);
+      s.Pump();
+      if (trn->isVisible()) trn->close();
+      EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
+    }
+    s.prompts.Messages.clear();
+  }
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
 }
 
 // ---- 9. the MIDI ports ----

@@ -40,6 +40,7 @@
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
 #include "midi/sysex_messages.h"
@@ -104,10 +105,8 @@ class SaidWordsTest : public ::testing::Test {
     s.Pump();
     return window;
   }
-  // The slider's thumb dragged by the mouse, `moves` steps of `dx` pixels.
-  static void Drag(ValueSlider* slider, int moves, int dx) {
-    auto* q = qobject_cast<QSlider*>(slider->Inner());
-    ASSERT_NE(q, nullptr);
+  // The middle of a slider's thumb, where its style draws it.
+  static QPoint Thumb(const QSlider* q) {
     QStyleOptionSlider opt;
     opt.initFrom(q);
     opt.orientation = q->orientation();
@@ -117,9 +116,15 @@ class SaidWordsTest : public ::testing::Test {
     opt.sliderValue = q->value();
     opt.singleStep = q->singleStep();
     opt.pageStep = q->pageStep();
-    opt.upsideDown = q->invertedAppearance();
+    opt.upsideDown = q->orientation() == Qt::Horizontal ? q->invertedAppearance() : !q->invertedAppearance();
     opt.subControls = QStyle::SC_All;
-    QPoint at = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
+    return q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
+  }
+  // The slider's thumb dragged by the mouse, `moves` steps of `dx` pixels.
+  static void Drag(ValueSlider* slider, int moves, int dx) {
+    auto* q = qobject_cast<QSlider*>(slider->Inner());
+    ASSERT_NE(q, nullptr);
+    QPoint at = Thumb(q);
     const auto send = [q](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
       QMouseEvent e(type, QPointF(pos), q->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
       QApplication::sendEvent(q, &e);
@@ -145,6 +150,38 @@ class SaidWordsTest : public ::testing::Test {
     EXPECT_TRUE(Said().empty()) << Said().front();
     s.Give({errs.begin() + static_cast<std::ptrdiff_t>(2 * third), errs.end()});
     Quiet();
+  }
+
+  // The instrument's refusals given as it answers: each `late` ms after its
+  // change left, the gathering's timer fired once no refusal came for its
+  // time.
+  struct Refusals {
+    std::int64_t late = 0;
+    std::deque<std::pair<std::int64_t, Bytes>> due;
+    std::int64_t quietSince = 0;
+  };
+  Refusals RefusalsAfter(std::int64_t late) { return {late, {}, s.app.Time().NowMs()}; }
+  // A while of 10 ms steps, the refusals given when they are due.
+  void Pass(Refusals& r, std::int64_t ms) {
+    constexpr std::int64_t kStep = 10;
+    for (std::int64_t t = 0; t < ms; t += kStep) {
+      test::Elapse(s.app, kStep);
+      const std::int64_t now = s.app.Time().NowMs();
+      for (Bytes& m : s.HoldAnswers()) r.due.emplace_back(now + r.late, std::move(m));
+      while (!r.due.empty() && r.due.front().first <= now) {
+        s.Give({r.due.front().second});
+        r.due.pop_front();
+        r.quietSince = now;
+      }
+      if (Gather().IsActive() && now - r.quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
+        Gather().Tick();
+        r.quietSince = now;
+      }
+    }
+  }
+  // Until every refusal came and was said.
+  void PassUntilSaid(Refusals& r) {
+    for (int t = 0; t < 1000 && (!r.due.empty() || Gather().IsActive()); ++t) Pass(r, 10);
   }
 
   test::StandInSession s;
@@ -186,7 +223,7 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
   ValueSlider* level = window->Pane()->XPE()->ParSV(131);
   ASSERT_NE(level, nullptr);
   ASSERT_TRUE(level->isVisible());
-  constexpr std::int64_t kLate = 1500, kStep = 10;
+  constexpr std::int64_t kLate = 1500;
   struct Pace {
     std::int64_t hand;  // ms between two moves of the mouse
     int moves;
@@ -208,41 +245,18 @@ TEST_F(SaidWordsTest, ADragIsOneMessageWhateverTheInstrumentsPace) {
     level->SetValueQuietly(0);
     s.prompts.Messages.clear();
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-    // The ERRs the instrument gives, by when they come.
-    std::deque<std::pair<std::int64_t, Bytes>> due;
-    std::int64_t quietSince = s.app.Time().NowMs();
-    const auto now = [&] { return s.app.Time().NowMs(); };
-    const auto give = [&] {
-      const std::vector<Bytes> made = s.HoldAnswers();
-      for (const Bytes& m : made) due.emplace_back(now() + (late ? kLate : 0), m);
-      while (!due.empty() && due.front().first <= now()) {
-        s.Give({due.front().second});
-        due.pop_front();
-        quietSince = now();
-      }
-      // The gathering's timer fires once no refusal came for its time.
-      if (Gather().IsActive() && now() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
-        Gather().Tick();
-        quietSince = now();
-      }
-    };
+    Refusals refusals = RefusalsAfter(late ? kLate : 0);
     const std::size_t before = s.SentWith(sysex::kParameterChange).size();
     // The slider moved by its keys, one step at a hand's pace (the same
     // stream of changes a drag of its thumb sends).
     level->Inner()->setFocus();
     for (int k = 0; k < moves; ++k) {
       QTest::keyClick(level->Inner(), Qt::Key_Up);
-      for (std::int64_t t = 0; t < hand; t += kStep) {
-        test::Elapse(s.app, kStep);
-        give();
-      }
+      Pass(refusals, hand);
     }
     const std::size_t sent = s.SentWith(sysex::kParameterChange).size() - before;
     ASSERT_EQ(sent, static_cast<std::size_t>(moves));
-    for (int t = 0; t < 1000 && (!due.empty() || Gather().IsActive()); ++t) {
-      test::Elapse(s.app, kStep);
-      give();
-    }
+    PassUntilSaid(refusals);
     EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(sent) +
                             " changes of AMP LEVEL (oscillator 1 page)."});
     EXPECT_FALSE(Gather().IsActive());
@@ -265,23 +279,8 @@ TEST_F(SaidWordsTest, ADragHeldStillIsOneMessageWhenItsControlIsLetGo) {
   level->SetValueQuietly(0);
   s.prompts.Messages.clear();
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-  std::int64_t quietSince = s.app.Time().NowMs();
-  // A while of 10 ms steps, the ERRs given as they come, the gathering's
-  // timer fired once no refusal came for its time.
-  const auto pass = [&](std::int64_t ms) {
-    for (std::int64_t t = 0; t < ms; t += 10) {
-      test::Elapse(s.app, 10);
-      const std::vector<Bytes> made = s.HoldAnswers();
-      if (!made.empty()) {
-        s.Give(made);
-        quietSince = s.app.Time().NowMs();
-      }
-      if (Gather().IsActive() && s.app.Time().NowMs() - quietSince >= ReceiveDispatcher::kRefusalGatherMs) {
-        Gather().Tick();
-        quietSince = s.app.Time().NowMs();
-      }
-    }
-  };
+  Refusals refusals = RefusalsAfter(0);
+  const auto pass = [&](std::int64_t ms) { Pass(refusals, ms); };
   const std::size_t before = s.SentWith(sysex::kParameterChange).size();
   level->Inner()->setFocus();
   const QPoint thumb = level->Inner()->rect().center();
@@ -305,6 +304,63 @@ TEST_F(SaidWordsTest, ADragHeldStillIsOneMessageWhenItsControlIsLetGo) {
                           " changes of AMP LEVEL (oscillator 1 page)."});
   EXPECT_FALSE(Gather().IsActive());
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+}
+
+// AMP LEVEL on the oscillator page dragged as a hand drags it, by real mouse
+// events on its thumb: pressed, moved a step at a time (a move every 150 ms),
+// held still for a second after the seventh change, moved on to fifteen
+// changes and let go, the instrument refusing every change at once, 1.5 s
+// after it left, or 3 s after (past its deadline, while its entry is still
+// in the record). Each change goes out as it is made, never held behind the
+// answers to the ones before; the refusals are one message, said once the
+// thumb is let go and the last refusal came, naming every change.
+TEST_F(SaidWordsTest, ARealDragIsOneMessageAndEachChangeGoesAsItIsMade) {
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->isVisible());
+  auto* q = qobject_cast<QSlider*>(level->Inner());
+  ASSERT_NE(q, nullptr);
+  constexpr int kChanges = 15, kStill = 7;
+  constexpr std::int64_t kHand = 150;
+  for (const std::int64_t late : {std::int64_t{1500}, std::int64_t{3000}, std::int64_t{0}}) {
+    SCOPED_TRACE("each ERR " + std::to_string(late) + " ms after its change left");
+    test::PastDeadlinesAndLate(s.app);
+    s.Pump();
+    Quiet();
+    level->SetValueQuietly(0);
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    Refusals refusals = RefusalsAfter(late);
+    QPoint at = Thumb(q);
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    QTest::mousePress(q, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(q->isSliderDown());
+    for (int k = 0; k < kChanges; ++k) {
+      const int value = level->Value();
+      const std::size_t sent = s.SentWith(sysex::kParameterChange).size();
+      // Up the vertical slider, until the value moves.
+      for (int px = 0; px < 8 && level->Value() == value; ++px) {
+        at += QPoint(0, -1);
+        QTest::mouseMove(q, at);
+      }
+      ASSERT_NE(level->Value(), value) << "move " << k + 1;
+      EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), sent + 1)
+          << "change " << k + 1 << " goes out as it is made";
+      Pass(refusals, k + 1 == kStill ? 1000 : kHand);
+      if (k + 1 == kStill) {
+        EXPECT_EQ(Said(), Words{}) << "said while the thumb was still held";
+      }
+    }
+    QTest::mouseRelease(q, Qt::LeftButton, {}, at);
+    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size() - before, static_cast<std::size_t>(kChanges));
+    PassUntilSaid(refusals);
+    EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(kChanges) +
+                            " changes of AMP LEVEL (oscillator 1 page)."});
+    EXPECT_FALSE(Gather().IsActive());
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
 }
 
 // The combination page's slider of a timbre, moved over values the
@@ -533,7 +589,8 @@ TEST_F(SaidWordsTest, StatusWordsNameTheSlotFirstAndGoAtTheNextAnswerOnTime) {
 // A request for the current item, made from a bank window, is named by the
 // slot selected: the status word of its missing answer, and of its late
 // one, name that slot, whether the slot was clicked or the program edit
-// pages were opened over it.
+// pages were opened over it; the missing answer's word says which of the
+// two asked for it (the edit pages' request is no selection).
 TEST_F(SaidWordsTest, ABankWindowsRequestIsNamedByTheSlotSelected) {
   const struct {
     const char* name;
@@ -544,7 +601,7 @@ TEST_F(SaidWordsTest, ABankWindowsRequestIsNamedByTheSlotSelected) {
   } cases[] = {
       {"a program slot clicked", false, false, " Program A010 not received when selected",
        " Program A010: late answer dropped"},
-      {"the program edit pages opened", false, true, " Program A010 not received when selected",
+      {"the program edit pages opened", false, true, " Program A010 not received when the edit pages were opened",
        " Program A010: late answer dropped"},
       {"a combination slot clicked", true, false, " Combination A010 not received when selected",
        " Combination A010: late answer dropped"},
@@ -568,6 +625,46 @@ TEST_F(SaidWordsTest, ABankWindowsRequestIsNamedByTheSlotSelected) {
     test::PastLate(s.app);
     if (c.editPages) QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
   }
+}
+
+// Choosing a user pattern in the Pattern Edit window's list (its "Select
+// Pattern" panel, then a row), the instrument refusing everything it is
+// sent: the words name what the user did, the choice of the pattern, and
+// never a change of Fixed Note that the user did not make.
+TEST_F(SaidWordsTest, ChoosingAUserPatternIsNamedAsTheChoice) {
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_NE(arp, nullptr);
+  s.app.State().Edit.CurrentPattern = 8;
+  QTest::keyClick(arp, Qt::Key_E);
+  auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  s.Pump();
+  test::PastDeadlinesAndLate(s.app);
+  Quiet();
+  s.prompts.Messages.clear();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  CommandPanel* select = nullptr;
+  for (CommandPanel* p : edit->findChildren<CommandPanel*>())
+    if (p->text() == "Select Pattern") select = p;
+  ASSERT_NE(select, nullptr);
+  QTest::mouseClick(select, Qt::LeftButton, {}, QPoint(3, 3));
+  ASSERT_TRUE(edit->PatList->isVisible());
+  QListWidgetItem* item = edit->PatList->item(11);
+  ASSERT_NE(item, nullptr);
+  edit->PatList->scrollToItem(item);
+  QTest::mouseClick(edit->PatList->viewport(), Qt::LeftButton, {}, edit->PatList->visualItemRect(item).center());
+  EXPECT_EQ(s.app.State().Edit.CurrentPattern, s.app.Profile().FirstUserPattern + 11);
+  s.Pump();
+  Quiet();
+  test::PastDeadlinesAndLate(s.app);
+  Quiet();
+  std::string all;
+  for (const std::string& m : Said()) all += m + "\n";
+  EXPECT_NE(all.find("the choice of user pattern 011"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Fixed Note"), std::string::npos) << all;
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
 }
 
 }  // namespace

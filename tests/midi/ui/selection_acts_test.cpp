@@ -458,10 +458,14 @@ TEST_F(SelectionActsTest, ARefusalThatMayBeAnothersNamesTheCandidates) {
   ASSERT_EQ(names.size(), 2u);
   ASSERT_NE(names[0], names[1]);
   s.Pump();
-  // Said once no change of the drag is owed an answer any more.
+  // Said once no change of the drag may still be answered: past its
+  // deadline, a change's late refusal may still come.
   static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()).Tick();
   EXPECT_TRUE(Said().empty());
   test::PastDeadlines(s.app);
+  static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()).Tick();
+  EXPECT_TRUE(Said().empty());
+  test::PastLate(s.app);
   static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()).Tick();
   EXPECT_EQ(Said(), Words{"The Triton KBD refused one of: " + names[0] + ", " + names[1] + "."});
 }
