@@ -420,13 +420,41 @@ std::string Core(const std::string& name) {
   return core;
 }
 
+// Whether `text` names `key` ("A011", "program a011"): itself, or within a
+// run of slots said as a range ("A010-A012", "program a010-a012").
+bool Names(const std::string& text, const std::string& key) {
+  if (text.find(key) != std::string::npos) return true;
+  std::size_t stem = key.size();
+  while (stem > 0 && std::isdigit(static_cast<unsigned char>(key[stem - 1]))) --stem;
+  const std::size_t width = key.size() - stem;
+  if (width == 0 || stem == 0) return false;
+  const std::string lead = key.substr(0, stem), number = key.substr(stem);
+  // After the dash the range's end is said from the slot on.
+  const std::string tail = lead.substr(lead.rfind(' ') == std::string::npos ? 0 : lead.rfind(' ') + 1);
+  const auto digits = [&text](std::size_t at, std::size_t n) {
+    if (at + n > text.size()) return false;
+    for (std::size_t i = at; i < at + n; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+  };
+  for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1)) {
+    const std::size_t first = at + stem, dash = first + width, last = dash + 1 + tail.size();
+    if (!digits(first, width) || dash >= text.size() || text[dash] != '-' ||
+        text.compare(dash + 1, tail.size(), tail) != 0 || !digits(last, width))
+      continue;
+    // Of one width, digits compare as numbers.
+    if (text.compare(first, width, number) <= 0 && text.compare(last, width, number) >= 0) return true;
+  }
+  return false;
+}
+
 // A message said: a refusal names something the instrument refused, and
 // says it once.
 void SaidWords(Session& s, const std::string& text) {
   for (Session::Written& w : s.written)
-    if (!w.taken && text.find(w.key) != std::string::npos) w.said = true;
+    if (!w.taken && Names(text, w.key)) w.said = true;
   for (Session::Kept& k : s.kept)
-    if (text.find(k.key) != std::string::npos) k.said = true;
+    if (Names(text, k.key)) k.said = true;
   const std::string lower = Lower(text);
   if (lower.find(" refused ") == std::string::npos) return;
   // Refusals the program makes itself (a record it would not send, a slot
@@ -441,7 +469,7 @@ void SaidWords(Session& s, const std::string& text) {
           lower.find(std::string(item) + " sent to its edit buffer") != std::string::npos)
         return true;
     while (true) {
-      if (!core.empty() && lower.find(core) != std::string::npos) return true;
+      if (!core.empty() && Names(lower, core)) return true;
       const std::size_t cut = core.rfind(' ');
       if (cut == std::string::npos || core.find(' ') == cut) return false;
       core.resize(cut);
