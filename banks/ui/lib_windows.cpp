@@ -802,9 +802,9 @@ void CategoryLibraryWindow::WriteSelection() {
   // the instrument acknowledged it (at once off line).
   const QPointer<CategoryLibraryWindow> self(this);
   const std::string kind = combi_ ? "combination" : "program";
-  const std::string first = writes.empty() ? std::string() : ImageSlotName(p, !combi_, viewBank_, writes.front().Number);
+  const std::string from = writes.empty() ? std::string() : ImageSlotName(p, !combi_, viewBank_, writes.front().Number);
   const std::string range =
-      writes.size() < 2 ? first : first + "-" + ImageSlotName(p, !combi_, viewBank_, writes.back().Number);
+      writes.size() < 2 ? from : from + "-" + ImageSlotName(p, !combi_, viewBank_, writes.back().Number);
   const std::string lead =
       writes.empty() ? std::string() : "the " + std::to_string(writes.size()) + " " + kind + "s written into " + range;
   // While it waits for the instrument the status line says so, and Esc
