@@ -37,6 +37,61 @@ bool IsUniversal(std::string_view m, int subId) {
 // its bank byte (10h + bank), a slot by its bank byte (20h + bank) and number.
 int BankAddress(int bankByte, int number) { return bankByte * 128 + (bankByte / 16 == 2 ? number : 0); }
 
+// The kinds of answer a message sent can change, one bit a kind: what a
+// request of the kind asked again after it would be answered with.
+using AnswerKinds = std::uint32_t;
+constexpr AnswerKinds KindBit(Answer kind) { return AnswerKinds{1} << static_cast<int>(kind); }
+constexpr AnswerKinds kEveryKind = (AnswerKinds{1} << kAnswerKinds) - 1;
+AnswerKinds ChangedKinds(std::string_view m) {
+  const int status = At(m, 1);
+  if (status < 0) return 0;
+  const AnswerKinds current = KindBit(Answer::CurrentProgram) | KindBit(Answer::CurrentCombi);
+  if (status < 0xF0) {
+    const int controller = At(m, 2);
+    switch (status & 0xF0) {
+      // A note played changes nothing the instrument is asked for.
+      case 0x80:
+      case 0x90: return 0;
+      // A program change or bank select chooses the current item (and, in
+      // Sequencer mode, a track's program).
+      case 0xC0: return current | KindBit(Answer::Sequence);
+      case 0xB0:
+        if (controller == 0 || controller == 32) return current | KindBit(Answer::Sequence);
+        [[fallthrough]];
+      // The other controllers, pitch bend and aftertouch may move the
+      // current item's real-time controlled values, never a slot, a kit, a
+      // pattern, the sequencer or the global data.
+      default: return current;
+    }
+  }
+  if (IsUniversal(m, 0x01)) return 0;
+  if (m.size() < 6 || status != 0xF0 || At(m, 2) != 0x42) return kEveryKind;
+  switch (At(m, 5)) {
+    case 0x10:
+    case 0x19:
+    case 0x0E:
+    case 0x12:
+    case 0x18:
+    case 0x1C:
+    case 0x1D:
+    case 0x0D:
+    case 0x34: return 0;  // requests
+    case 0x40: return KindBit(Answer::CurrentProgram);
+    case 0x49: return KindBit(Answer::CurrentCombi);
+    // A slot written may be the current one.
+    case 0x4C: return KindBit(Answer::ProgramData) | KindBit(Answer::CurrentProgram);
+    case 0x4D: return KindBit(Answer::CombiData) | KindBit(Answer::CurrentCombi);
+    case 0x51: return KindBit(Answer::Global);
+    case 0x52:
+    case 0x53: return KindBit(Answer::DrumKit) | KindBit(Answer::AllDrumKits);
+    case 0x69:
+    case 0x6D: return KindBit(Answer::Pattern) | KindBit(Answer::AllPatterns);
+    // A parameter change, the write request, a mode change, anything else:
+    // whatever it may touch.
+    default: return kEveryKind;
+  }
+}
+
 }  // namespace
 
 int WireMs(std::size_t bytes) {
@@ -294,9 +349,9 @@ bool Conversation::OthersOwed(const Entry& e) const {
 bool Conversation::AskedAgain(const Entry& before, const Entry& e) const {
   if (e.Expects.Kind == Answer::Ack || e.Expects.Kind == Answer::None || !e.By || e.ActEnded() || e.By->InOrder())
     return false;
-  return before.By && before.Overdue() && !before.Held() && !before.KeptOpen() && !before.PortsChanged() &&
-         before.Expects.Kind == e.Expects.Kind && before.Expects.Number == e.Expects.Number &&
-         before.ChangesBefore == changes_;
+  return before.By && (before.Overdue() || before.Spare) && !before.Held() && !before.KeptOpen() &&
+         !before.PortsChanged() && before.Expects.Kind == e.Expects.Kind &&
+         before.Expects.Number == e.Expects.Number && before.ChangesBefore == ChangesOf(before.Expects.Kind);
 }
 
 bool Conversation::OwedBefore(const Entry& e) const {
@@ -382,9 +437,15 @@ std::uint64_t Conversation::Joinable(const Owed& owed) const {
   // have changed the answer it will bring.
   // Past its deadline it is not joined: the instrument stayed silent, and
   // a request asked again then is sent anew once its late time is over.
-  if (!e || !e->By || !e->ActEnded() || e->Overdue() || e->KeptOpen() || e->PortsChanged() ||
-      e->ChangesBefore != changes_ || e->Expects.Number != owed.Number)
+  // One that took an answer already (sent beside another, Spare) stands
+  // only for the other's answer, which may never come: it is not joined.
+  if (!e || !e->By || !e->ActEnded() || e->Overdue() || e->KeptOpen() || e->PortsChanged() || e->Spare ||
+      e->ChangesBefore != ChangesOf(owed.Kind) || e->Expects.Number != owed.Number)
     return 0;
+  // Nor may anything the user did before it, still held, change the answer
+  // (a program written meanwhile does not change the sequencer data).
+  for (const Held& h : held_)
+    if (ChangedKinds(h.Message) & KindBit(owed.Kind)) return 0;
   return e->Ticket;
 }
 
@@ -406,11 +467,10 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
   if (message.empty()) return 0;
   const Owed owed = OwedFor(profile_, message);
   // A request the same as one still owed whose act has ended joins it.
-  if (held_.empty())
-    if (const std::uint64_t joined = Joinable(owed); joined != 0) {
-      Join(joined, what);
-      return joined;
-    }
+  if (const std::uint64_t joined = Joinable(owed); joined != 0) {
+    Join(joined, what);
+    return joined;
+  }
   std::uint64_t ticket = 0;
   if (owed.Kind != Answer::None) {
     Entry e;
@@ -475,15 +535,13 @@ void Conversation::MakeRoom() {
 void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
   const std::int64_t now = clock_.NowMs();
   outputFree_ = std::max(now, outputFree_) + WireMs(message.size());
-  // What may change what the instrument answers: anything but a request for
-  // data and a note played.
-  const int status = At(message, 1) & 0xF0;
-  const Answer kind = OwedFor(profile_, message).Kind;
-  const bool request = kind != Answer::None && kind != Answer::Ack;
-  if (!request && status != 0x80 && status != 0x90) ++changes_;
+  // What it may change of what the instrument answers, by kind.
+  if (const AnswerKinds changed = ChangedKinds(message); changed != 0)
+    for (int k = 0; k < kAnswerKinds; ++k)
+      if (changed & (AnswerKinds{1} << k)) ++changes_[static_cast<std::size_t>(k)];
   if (const auto it = ticket ? Locate(ticket) : entries_.end(); it != entries_.end()) {
     Entry& e = *it;
-    e.ChangesBefore = changes_;
+    e.ChangesBefore = ChangesOf(e.Expects.Kind);
     // The answer comes after those still owed before it (the newest request
     // still waiting is answered last of them): answers already taken, given
     // up on, or owed through ports since changed no longer count. Entries
@@ -491,7 +549,7 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
     std::int64_t after = outputFree_;
     for (auto b = it; b != entries_.begin();) {
       --b;
-      if (!b->Held() && !b->Overdue() && !b->PortsChanged()) {
+      if (!b->Held() && !b->Overdue() && !b->PortsChanged() && !b->Spare) {
         after = std::max(after, b->ArrivesBy);
         break;
       }
@@ -612,9 +670,10 @@ Conversation::Taken Conversation::Take(std::string_view message) {
       if (StatusGone) StatusGone(answerWord_);
       answerWord_.clear();
     }
-    if (besides)
+    if (besides) {
+      it->Spare = true;
       EndEntry(*it);
-    else
+    } else
       Erase(it);
   }
   ReleaseHeld();

@@ -34,9 +34,16 @@
 //    one that was off holds nothing for ever. So an answer more than twice
 //    its deadline late may still be taken by the next request of its kind.
 // 5. Join. An act's request the same as one owed whose act has ended
-//    (nothing sent since that could change the answer) joins that entry
-//    before its deadline; past it, it is sent again at once, beside it, and
-//    the first of the two answers is the new request's.
+//    (nothing sent since that could change an answer of its kind) joins that
+//    entry before its deadline; past it, it is sent again at once, beside
+//    it, and the first of the two answers is the new request's (the other
+//    stays for the second answer, which may never come: it is never joined,
+//    and the same request asked again goes beside it too). What could change
+//    an answer is counted by kind: a note changes nothing; a controller,
+//    pitch bend or aftertouch the current program or combination; a program
+//    change or bank select those and the sequencer data; a dump its own
+//    kind (a slot dump the current item too); a parameter change, the write
+//    request or a mode change everything.
 // 6. Cancel. An act the user stops (Stop, Cancel, Esc, its window closed)
 //    takes what it still had held with it: nothing of it goes out after.
 // 7. Ports. A change of the MIDI ports (or going off line) tells every act
@@ -352,8 +359,13 @@ class Conversation {
     bool ActEnded() const { return Over != Ended::No; }
     bool PortsChanged() const { return Over == Ended::ByPorts; }
     // The Ask it was sent in (0: none), and how many messages that could
-    // change what the instrument answers had gone out before it.
+    // change the answer of its kind had gone out before it.
     std::uint64_t AskId = 0, ChangesBefore = 0;
+    // Sent beside the same request asked again, it stayed for the other of
+    // the two answers once the first was taken: an answer that may never
+    // come, so no request joins it, and the same request asked again goes
+    // beside it at once while nothing could have changed the answer.
+    bool Spare = false;
     // When it was handed on, when its answer should have come whole, its
     // deadline, and when it leaves the record unanswered.
     // The message of a parameter change sent unnamed (named when needed).
@@ -417,7 +429,7 @@ class Conversation {
   void EndEntry(Entry& e);
   // The entry a request `owed` may join (0: none): the newest sent of its
   // kind and number, its act ended, nothing that could change the answer
-  // sent since.
+  // sent since or held.
   std::uint64_t Joinable(const Owed& owed) const;
   // Joins the request being sent to the entry of `ticket`.
   void Join(std::uint64_t ticket, const std::string& what);
@@ -490,8 +502,11 @@ class Conversation {
   std::uint64_t askedTicket_ = 0, askTag_ = 0;
   // The Ask running (0: none), and the next one's number.
   std::uint64_t askId_ = 0, nextAskId_ = 1;
-  // Messages sent so far that could change what the instrument answers.
-  std::uint64_t changes_ = 0;
+  // Messages sent so far that could change what the instrument answers, by
+  // the kind of answer they could change: a controller moved changes no
+  // pattern nor the sequencer data, a program dump no drum kit.
+  std::array<std::uint64_t, kAnswerKinds> changes_{};
+  std::uint64_t ChangesOf(Answer kind) const { return changes_[static_cast<std::size_t>(kind)]; }
   // The timer fired (RunDue re-arms it).
   bool fired_ = false;
   // When the output has sent everything handed to it.

@@ -1,6 +1,7 @@
 #include "app/sent_acts.h"
 
 #include <cctype>
+#include <string>
 #include <utility>
 
 namespace pel {
@@ -32,8 +33,10 @@ struct SentActs::Running {
   std::function<std::string(const Ending&)> Said;
   std::function<void(const Ending&)> Ended;
   Ending Done;
-  // Items whose entries wait for an answer.
+  // Items whose entries wait for an answer, and each item ended (answered,
+  // unanswered, not sent).
   std::size_t Owed = 0;
+  std::vector<bool> Over;
   // Until every item was asked, the act does not end.
   bool Sending = true;
 };
@@ -50,6 +53,35 @@ std::string JoinedNames(const std::vector<std::string>& names) {
     text += names[i];
   }
   return text;
+}
+
+std::string JoinedRanges(const std::vector<std::string>& names) {
+  // A name as what comes before its slot's digits and the digits.
+  const auto split = [](const std::string& name) {
+    std::size_t digits = name.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
+    return std::pair<std::string, std::string>{name.substr(0, digits), name.substr(digits)};
+  };
+  const auto follows = [&split](const std::string& before, const std::string& name) {
+    const auto [a, an] = split(before);
+    const auto [b, bn] = split(name);
+    return !an.empty() && an.size() <= 9 && a == b && an.size() == bn.size() && std::stoul(an) + 1 == std::stoul(bn);
+  };
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < names.size();) {
+    std::size_t j = i + 1;
+    while (j < names.size() && follows(names[j - 1], names[j])) ++j;
+    if (j - i >= 3) {
+      // The range's end said from the slot on: "program A010-A012".
+      const std::string& last = names[j - 1];
+      const std::size_t word = last.rfind(' ');
+      parts.push_back(names[i] + "-" + (word == std::string::npos ? last : last.substr(word + 1)));
+    } else {
+      for (std::size_t k = i; k < j; ++k) parts.push_back(names[k]);
+    }
+    i = j;
+  }
+  return JoinedNames(parts);
 }
 
 SentActs::SentActs(Conversation& conversation, Prompts& prompts) : conversation_(conversation), prompts_(prompts) {}
@@ -88,25 +120,29 @@ std::string SentActs::NotWritten(const Ending& ending, const std::string& lead) 
   std::vector<std::string> lines;
   std::vector<std::string> kept = slots(ending.Refused);
   if (!ending.Refused.empty()) {
-    const std::string names = JoinedNames(ending.Refused);
+    const std::string names = JoinedRanges(ending.Refused);
     lines.push_back(one || lead.empty()
-                        ? "Not written into " + JoinedNames(kept) + ": " + model + " refused " + names + "."
+                        ? "Not written into " + JoinedRanges(kept) + ": " + model + " refused " + names + "."
                         : "Of " + lead + ", " + model + " refused " + names + ".");
   }
   const auto lost = [&](const std::vector<std::pair<std::string, std::string>>& items, const std::string& one1,
                         const std::string& many) {
     for (const auto& [why, names] : ByWhy(items)) {
       const std::vector<std::string> shown = slots(names);
-      lines.push_back(Sentence(JoinedNames(shown)) + (shown.size() == 1 ? one1 : many) + why + ".");
+      lines.push_back(Sentence(JoinedRanges(shown)) + (shown.size() == 1 ? one1 : many) + why + ".");
       kept.insert(kept.end(), shown.begin(), shown.end());
     }
   };
   lost(ending.Unanswered, " may have been written: ", " may have been written: ");
   lost(ending.NotSent, " was not sent: ", " were not sent: ");
-  std::string last = "The editor's " + JoinedNames(kept) + (kept.size() == 1 ? " keeps what it held" : " keep what they held");
+  // Of several, the slots kept are those named above: said once.
+  std::string last = one ? "The editor's " + kept.front() + " keeps what it held"
+                     : kept.size() == 1
+                         ? std::string("The editor keeps what that slot held")
+                         : "The editor keeps what those " + std::to_string(kept.size()) + " slots held";
   if (!ending.Acknowledged.empty()) {
     const std::vector<std::string> written = slots(ending.Acknowledged);
-    last += "; " + JoinedNames(written) + (written.size() == 1 ? " was written" : " were written");
+    last += "; " + JoinedRanges(written) + (written.size() == 1 ? " was written" : " were written");
   }
   lines.push_back(last + ".");
   std::string text;
@@ -125,9 +161,10 @@ std::shared_ptr<SentActs::Running> SentActs::ActOf(std::uint64_t tag) const {
   return it != acts_.end() && ItemOf(tag) < it->second->List.size() ? it->second : nullptr;
 }
 
-std::size_t SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
+SentActs::Started SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
   const std::uint64_t number = nextAct_++;
   acts_.emplace(number, run);
+  run->Over.assign(run->List.size(), false);
   std::size_t waits = 0;
   for (std::size_t i = 0; i < run->List.size(); ++i) {
     bool sent = false;
@@ -135,15 +172,18 @@ std::size_t SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce) {
     if (ticket != 0) {
       ++waits;
       ++run->Owed;
-    } else if (sent && takeAtOnce) {
-      // Nothing owed an answer went out: nothing will answer it.
-      run->Done.Acknowledged.push_back(run->List[i].Name);
-      if (run->List[i].Acknowledged) run->List[i].Acknowledged();
+    } else {
+      run->Over[i] = true;
+      if (sent && takeAtOnce) {
+        // Nothing owed an answer went out: nothing will answer it.
+        run->Done.Acknowledged.push_back(run->List[i].Name);
+        if (run->List[i].Acknowledged) run->List[i].Acknowledged();
+      }
     }
   }
   run->Sending = false;
   ItemEnded(number, run);
-  return waits;
+  return {acts_.count(number) > 0 ? number : 0, waits};
 }
 
 bool SentActs::Send(Act act, const std::function<void()>& send) {
@@ -166,11 +206,11 @@ bool SentActs::Send(Act act, const std::function<void()>& send) {
   run->List.push_back(std::move(item));
   // What waits on its answer: the caller does what it does at once when
   // nothing does.
-  const std::size_t waits = Start(run, false);
+  const std::size_t waits = Start(run, false).Waiting;
   return waits > 0 && run->Owed > 0;
 }
 
-std::size_t SentActs::SendEach(Items act) {
+SentActs::Started SentActs::SendEach(Items act) {
   auto run = std::make_shared<Running>();
   run->List = std::move(act.List);
   for (const Item& item : run->List) run->Done.Slots[item.Name] = item.Slot;
@@ -181,7 +221,8 @@ std::size_t SentActs::SendEach(Items act) {
 
 void SentActs::Expired(const Lapse& lapse) {
   const std::shared_ptr<Running> run = ActOf(lapse.Tag);
-  if (!run) return;
+  if (!run || run->Over[ItemOf(lapse.Tag)]) return;
+  run->Over[ItemOf(lapse.Tag)] = true;
   // At its deadline it had gone out; when the ports changed, what was held
   // behind an earlier answer left the record unsent, and what went out
   // stays in it, ended.
@@ -190,13 +231,49 @@ void SentActs::Expired(const Lapse& lapse) {
   // Ended: its answer, should it still come, is taken by its entry as late.
   conversation_.Abandon(lapse.Ticket);
   --run->Owed;
+  // Past its deadline, no item after it goes: its late answer could not be
+  // told from theirs. (The ports changing tells every item itself.)
+  if (!lapse.ByPorts)
+    EndRest(lapse.Tag >> 32, run, "the write stopped before " + conversation_.Instrument() + " answered",
+            "no slot goes out after one left unanswered");
   ItemEnded(lapse.Tag >> 32, run);
 }
+
+void SentActs::EndRest(std::uint64_t act, const std::shared_ptr<Running>& run, const std::string& sentWhy,
+                       const std::string& heldWhy) {
+  std::vector<Conversation::Owing> rest;
+  for (const Conversation::Owing& o : conversation_.OwedTo(*this))
+    if (o.Tag >> 32 == act && !run->Over[ItemOf(o.Tag)]) rest.push_back(o);
+  // Counted ended first: what the cancels release may bring answers back
+  // at once.
+  for (const Conversation::Owing& o : rest) {
+    run->Over[ItemOf(o.Tag)] = true;
+    const std::string& name = run->List[ItemOf(o.Tag)].Name;
+    if (o.Sent) run->Done.Unanswered.emplace_back(name, sentWhy);
+    else run->Done.NotSent.emplace_back(name, heldWhy);
+    --run->Owed;
+  }
+  // Nothing of it still held goes out; an answer to what went is late.
+  for (const Conversation::Owing& o : rest) conversation_.Cancel(o.Ticket);
+}
+
+void SentActs::Stop(std::uint64_t act) {
+  const auto it = acts_.find(act);
+  if (it == acts_.end()) return;
+  const std::shared_ptr<Running> run = it->second;
+  if (run->Sending) return;
+  EndRest(act, run, "the write was stopped before " + conversation_.Instrument() + " answered",
+          "the write was stopped");
+  ItemEnded(act, run);
+}
+
+bool SentActs::IsRunning(std::uint64_t act) const { return acts_.count(act) > 0; }
 
 void SentActs::Answered(const Reply& reply) {
   if (reply.Late) return;
   const std::shared_ptr<Running> run = ActOf(reply.Tag);
-  if (!run) return;
+  if (!run || run->Over[ItemOf(reply.Tag)]) return;
+  run->Over[ItemOf(reply.Tag)] = true;
   const Item& sent = run->List[ItemOf(reply.Tag)];
   if (reply.Refused) {
     run->Done.Refused.push_back(sent.Name.empty() ? reply.What : sent.Name);

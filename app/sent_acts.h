@@ -16,6 +16,14 @@
 // sent); refused (ERR), unanswered by its deadline or before the ports
 // changed, or held and never sent, it is gathered into the act's one
 // message, which names each such item. Several acts may be owed at once.
+//
+// An act of several holds the user no longer than its need: once an item
+// goes unanswered past its deadline, the items after it are not sent (the
+// instrument answers in order and its answers carry no ids, so none could
+// be told from the late answer of the one before): the act ends then, the
+// item unanswered "may have been written", the rest "were not sent", and
+// what the user did meanwhile goes out. The user may stop it (Stop) alike.
+
 #pragma once
 
 #include <cstdint>
@@ -94,9 +102,20 @@ class SentActs : public Asker {
   bool Send(Act act, const std::function<void()>& send);
   // The act of several: its items are asked in order (each waits in the
   // conversation behind the one before it). An item sent with no answer owed
-  // (off line, no output) is taken at once. Returns how many items wait for
-  // their answers; with none, the act has ended (its Ended ran).
-  std::size_t SendEach(Items act);
+  // (off line, no output) is taken at once. Returns the act's number (for
+  // Stop) and how many items wait for their answers; with none, the act has
+  // ended (its Ended ran) and its number is 0.
+  struct Started {
+    std::uint64_t Act = 0;
+    std::size_t Waiting = 0;
+  };
+  Started SendEach(Items act);
+  // The user stopped the act `act`: nothing of it still held goes out (said
+  // "not sent"), the item sent and unanswered "may have been written", and
+  // the act ends now with its one message. Nothing when it has ended.
+  void Stop(std::uint64_t act);
+  // Whether the act `act` still waits for an answer.
+  bool IsRunning(std::uint64_t act) const;
   // The words of an act whose send the editor keeps whatever the
   // instrument answers (a paste, a kit, a pattern, the global data): `item`
   // names what the editor holds ("drum kit 003", "program A005").
@@ -127,7 +146,11 @@ class SentActs : public Asker {
   std::shared_ptr<Running> ActOf(std::uint64_t tag) const;
   // An item's entry ended one way or another; the act ends with its last.
   void ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run);
-  std::size_t Start(std::shared_ptr<Running> run, bool takeAtOnce);
+  // The act's items still owed end unanswered: one sent "may have been
+  // written" (`sentWhy`), one held is not sent (`heldWhy`).
+  void EndRest(std::uint64_t act, const std::shared_ptr<Running>& run, const std::string& sentWhy,
+               const std::string& heldWhy);
+  Started Start(std::shared_ptr<Running> run, bool takeAtOnce);
 
   Conversation& conversation_;
   Prompts& prompts_;
@@ -138,5 +161,9 @@ class SentActs : public Asker {
 
 // "A010", "A010 and A011", "A010, A011 and A012".
 std::string JoinedNames(const std::vector<std::string>& names);
+// As JoinedNames, three or more slots in a row said as a range: "A010-A014",
+// "A010-A014 and A020", "program A010-A012" (names that end in a slot's
+// letters and digits, counted by their digits).
+std::string JoinedRanges(const std::vector<std::string>& names);
 
 }  // namespace pel

@@ -121,8 +121,9 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int
   return true;
 }
 
-std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes, const std::string& lead,
-                       std::function<void(int bank, int number)> taken) {
+SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
+                             const std::string& lead, std::function<void(int bank, int number)> taken,
+                             std::function<void()> ended) {
   const bool programs = kind == BankKind::Programs;
   SentActs::Items act;
   auto done = std::make_shared<std::function<void(int, int)>>(std::move(taken));
@@ -149,6 +150,7 @@ std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWr
     act.List.push_back(std::move(item));
   }
   act.Said = [&app, lead](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, lead); };
+  if (ended) act.Ended = [ended = std::move(ended)](const SentActs::Ending&) { ended(); };
   return app.Sends().SendEach(std::move(act));
 }
 

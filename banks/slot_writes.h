@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sent_acts.h"
 #include "banks/bank_window_model.h"
 #include "midi/edit_buffer_documents.h"
 
@@ -93,10 +94,14 @@ struct SlotWrite {
 // off line or with no output at once. A slot the instrument refused, did
 // not answer for or was never sent keeps what it held, and the act's one
 // message says which (SentActs::NotWritten, led by `lead` where there are
-// several). A record the road would not send is said by it and left out.
-// Returns how many slots wait for their answers.
-std::size_t WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes, const std::string& lead,
-                       std::function<void(int bank, int number)> taken = {});
+// several). A slot left unanswered ends the write: the slots after it are
+// not sent. A record the road would not send is said by it and left out.
+// `ended` runs once the act has ended, however (not when nothing waits).
+// Returns the act (SentActs::Stop stops it) and how many slots wait for
+// their answers.
+SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
+                             const std::string& lead, std::function<void(int bank, int number)> taken = {},
+                             std::function<void()> ended = {});
 
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and

@@ -486,22 +486,25 @@ std::string Core(const std::string& name) {
 int SlotAt(const std::string& text, std::size_t at, char bank = 0) {
   const auto digit = [&text](std::size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
   if (!bank) {
-    if (at >= text.size() || !std::isupper(static_cast<unsigned char>(text[at]))) return -1;
+    if (at >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at]))) return -1;
     if (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1]))) return -1;
     bank = text[at++];
   }
   if (!digit(at) || !digit(at + 1) || !digit(at + 2) || digit(at + 3)) return -1;
-  return (bank - 'A') * 1000 + std::stoi(text.substr(at, 3));
+  return (std::toupper(static_cast<unsigned char>(bank)) - 'A') * 1000 + std::stoi(text.substr(at, 3));
 }
 
-// Whether the words name `key`: whole, or for a slot ("A013") also within a
-// range of slots ("A010-A025", "A010-025").
+// Whether the words name `key`: whole, or for a key ending in a slot ("A013",
+// "program a013") also within a range of slots after the same words
+// ("A010-A025", "A010-025", "program a010-a012").
 bool NamesPlace(const std::string& text, const std::string& key) {
   if (text.find(key) != std::string::npos) return true;
-  const int slot = key.size() == 4 ? SlotAt(key, 0) : -1;
+  if (key.size() < 4) return false;
+  const std::size_t lead = key.size() - 4;
+  const int slot = SlotAt(key, lead);
   if (slot < 0) return false;
   for (std::size_t dash = text.find('-'); dash != std::string::npos; dash = text.find('-', dash + 1)) {
-    if (dash < 4) continue;
+    if (dash < 4 + lead || text.compare(dash - 4 - lead, lead, key, 0, lead) != 0) continue;
     const int from = SlotAt(text, dash - 4);
     if (from < 0) continue;
     const int to = SlotAt(text, dash + 1) >= 0 ? SlotAt(text, dash + 1) : SlotAt(text, dash + 1, text[dash - 4]);
@@ -529,7 +532,7 @@ void SaidWords(Session& s, const std::string& text) {
           lower.find(std::string(item) + " sent to its edit buffer") != std::string::npos)
         return true;
     while (true) {
-      if (!core.empty() && lower.find(core) != std::string::npos) return true;
+      if (!core.empty() && NamesPlace(lower, core)) return true;
       const std::size_t cut = core.rfind(' ');
       if (cut == std::string::npos || core.find(' ') == cut) return false;
       core.resize(cut);

@@ -281,6 +281,7 @@ void FrameWindow::FollowVisibility() {
 }
 
 void FrameWindow::Escape() {
+  if (Escaping && Escaping()) return;
   switch (options_.Esc) {
     case EscAction::Close:
       window_->close();

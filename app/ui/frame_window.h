@@ -176,6 +176,9 @@ class FrameWindow : public ManagedWindow {
   // Runs when the window is asked to close, before the close policy: false
   // keeps the window as the hook left it.
   std::function<bool()> Closing;
+  // Runs on Esc before the window's Esc action: true when it took the key
+  // (the window stays as it is).
+  std::function<bool()> Escaping;
   // A key the window takes itself before the key router (true: handled);
   // only with a key router. Key code and shift state as the router has them.
   std::function<bool(int key, int shift)> OwnKey;

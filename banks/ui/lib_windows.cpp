@@ -316,6 +316,13 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   ShowCategory(lib_.ShownCategory);
   // The final unload at exit (a changed library was asked for before the
   // program decided to quit).
+  // Esc stops the write the window started while it waits for the
+  // instrument (the window stays); otherwise it hides the window.
+  Escaping = [this] {
+    if (writing_ == 0 || !app_.Sends().IsRunning(writing_)) return false;
+    app_.Sends().Stop(writing_);
+    return true;
+  };
   Unloading = [this] {
     SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines, app_.Ui());
     if (OwnsItsHooks()) lib_.Changed = nullptr;
@@ -795,14 +802,24 @@ void CategoryLibraryWindow::WriteSelection() {
   // the instrument acknowledged it (at once off line).
   const QPointer<CategoryLibraryWindow> self(this);
   const std::string kind = combi_ ? "combination" : "program";
+  const std::string from = writes.empty() ? std::string() : ImageSlotName(p, !combi_, viewBank_, writes.front().Number);
+  const std::string range =
+      writes.size() < 2 ? from : from + "-" + ImageSlotName(p, !combi_, viewBank_, writes.back().Number);
   const std::string lead =
-      writes.empty() ? std::string()
-                     : "the " + std::to_string(writes.size()) + " " + kind + "s written into " +
-                           ImageSlotName(p, !combi_, viewBank_, writes.front().Number) + "-" +
-                           ImageSlotName(p, !combi_, viewBank_, writes.back().Number);
-  WriteSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, writes, lead, [self](int bank, int number) {
+      writes.empty() ? std::string() : "the " + std::to_string(writes.size()) + " " + kind + "s written into " + range;
+  // While it waits for the instrument the status line says so, and Esc
+  // stops it.
+  const QString word = ui::TextFromBytes(" Writing into " + range + ": Esc stops the write");
+  const auto shown = [self](int bank, int number) {
     if (self) self->ShowSlotRow(bank, number);
-  });
+  };
+  const auto ended = [self, word] {
+    if (!self) return;
+    self->writing_ = 0;
+    if (self->stat_->text() == word) self->stat_->clear();
+  };
+  writing_ = WriteSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, writes, lead, shown, ended).Act;
+  if (writing_ != 0) stat_->setText(word);
   if (skipped > 0)
     stat_->setText(QString(" %1 record(s) do not fit this bank: not written").arg(skipped));
 }

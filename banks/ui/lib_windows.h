@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,9 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   std::vector<int> listTargets_;
   int viewBank_ = 0;  // the bank shown in the bank view; -1 for a category list
   int dragFrom_ = -1;
+  // The write into the bank's slots the window started (Write), while it
+  // waits for the instrument (SentActs; 0: none).
+  std::uint64_t writing_ = 0;
 };
 
 class Lib_PRG : public CategoryLibraryWindow {

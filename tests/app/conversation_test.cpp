@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "midi/sysex_messages.h"
 #include "support/model_profiles.h"
 
@@ -45,9 +46,25 @@ class ConversationTest : public ::testing::Test {
   Bytes KitRequest(int kit) const { return sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, kit); }
   Bytes Kit(int kit) const { return sysex::DrumKitSlotDump(p, Bytes(4112, '\0'), kit); }
   Bytes Change() const { return sysex::ParameterChange(p, 2, 0, 1, 0, 5); }
+  Bytes PatternRequest(int n) const { return sysex::DumpRequest(p, sysex::kRequestPattern, n / 128, n % 128); }
+  Bytes Pattern(int n) const {
+    return sysex::PatternSlotDump(p, Bytes(static_cast<std::size_t>(form::kPattern), '\0'), n);
+  }
   void Elapse(std::int64_t ms) {
     clock.Advance(ms);
     talk.RunDue();
+  }
+  // A message sent between two requests (none when empty): a channel
+  // message, or a SysEx message whose ACK comes at once (only what it may
+  // have changed counts).
+  void SendBetween(Conversation& t, const Bytes& m) const {
+    if (m.empty()) return;
+    if (static_cast<unsigned char>(m[0]) < 0xF0) {
+      t.SendChannel(m);
+      return;
+    }
+    t.Send(m);
+    if (OwedFor(p, m).Kind == Answer::Ack) t.Take(Ack());
   }
 
   ModelProfile p;
@@ -715,6 +732,27 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
        CurrentProgram(3), 300, kWaits},
       {"the current program past its deadline after a program change", CurrentProgramRequest(),
        rec::Of({0xC0, 0x05}), CurrentProgramRequest(), CurrentProgram(3), 3000, kWaits},
+      // Only what could change an answer of its kind holds it.
+      {"the current program past its deadline after the modulation wheel", CurrentProgramRequest(),
+       rec::Of({0xB0, 0x01, 0x40}), CurrentProgramRequest(), CurrentProgram(3), 3000, kWaits},
+      {"the sequence data past their deadline after a program change", sequence, rec::Of({0xC0, 0x05}), sequence,
+       sequenceData, 45000, kWaits},
+      {"the sequence data past their deadline after the modulation wheel", sequence, rec::Of({0xB0, 0x01, 0x40}),
+       sequence, sequenceData, 45000, kBeside},
+      {"the sequence data past their deadline after pitch bend", sequence, rec::Of({0xE0, 0x00, 0x50}), sequence,
+       sequenceData, 45000, kBeside},
+      {"the sequence data past their deadline after aftertouch", sequence, rec::Of({0xD0, 0x30}), sequence,
+       sequenceData, 45000, kBeside},
+      {"the sequence data after a program written", sequence, sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6),
+       sequence, sequenceData, 1000, kJoins},
+      {"the sequence data past their deadline after a program written", sequence,
+       sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6), sequence, sequenceData, 45000, kBeside},
+      {"user pattern 3 past its deadline after the damper pedal", PatternRequest(3), rec::Of({0xB0, 0x40, 0x7F}),
+       PatternRequest(3), Pattern(3), 3000, kBeside},
+      {"user pattern 3 past its deadline after a pattern's parameter change", PatternRequest(3),
+       sysex::PatternParameterChange(p, 0, 3, 0, 0, 0, 5), PatternRequest(3), Pattern(3), 3000, kWaits},
+      {"kit 4 past its deadline after a program's parameter change", KitRequest(4), Change(), KitRequest(4), Kit(4),
+       5000, kWaits},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -727,10 +765,7 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
     clock2.Advance(c.after);
     t.RunDue();
     t.Abandon(old);  // Esc
-    if (!c.between.empty()) {
-      if ((static_cast<unsigned char>(c.between[0]) & 0xF0) == 0xC0) t.SendChannel(c.between);
-      else t.Send(c.between);
-    }
+    SendBetween(t, c.between);
     const std::size_t before = out.size();
     const std::uint64_t again = t.Ask(second, [&] { t.Send(c.second); });
     t.Send(sysex::ModeChange(p, 2));
@@ -750,7 +785,9 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
       EXPECT_TRUE(t.Sent(again));
       EXPECT_EQ(out.size(), before + 2);
       EXPECT_EQ(out[before], c.second);
-      EXPECT_EQ(t.DeadlineMs(again), t.DeadlineMs(old));
+      // Its own deadline (and the wire time of what went between).
+      EXPECT_GE(t.DeadlineMs(again), t.DeadlineMs(old));
+      EXPECT_LE(t.DeadlineMs(again), t.DeadlineMs(old) + WireMs(c.between.size()));
       const Conversation::Taken taken = t.Take(c.answer);
       EXPECT_EQ(taken.By, &second);
       EXPECT_EQ(taken.Ticket, again);
@@ -768,6 +805,70 @@ TEST_F(ConversationTest, ARequestAskedAgainJoinsTheOneStillOwed) {
       EXPECT_EQ(t.Take(c.answer).Ticket, old);
       EXPECT_TRUE(t.Sent(again));
     }
+  }
+}
+
+// The sequence data asked, Esc, asked again past the deadline (sent beside
+// the first) and answered: the entry left for the other answer, which may
+// never come, is joined by no request. Asked once more, the request goes out
+// at once, beside it, with its own deadline, and takes the first answer;
+// a program written meanwhile changes nothing of that, a program change
+// (a track's program) holds it until the entry left has gone.
+TEST_F(ConversationTest, ARequestAskedAfterAnAnswerTakenBesideGoesOutAtOnce) {
+  const Bytes sequence = sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0);
+  const Bytes data = p.SysExHeader + rec::Of({0x48, 0x00, 0x00, 0x00, 0xF7});
+  const struct {
+    const char* name;
+    Bytes between;
+    bool atOnce;
+  } cases[] = {
+      {"nothing between", {}, true},
+      {"a program written between", sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 0, 6), true},
+      {"a modulation wheel between", rec::Of({0xB0, 0x01, 0x10}), true},
+      {"a program change between", rec::Of({0xC0, 0x05}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock2;
+    Conversation t(p, clock2, std::make_unique<ManualTimer>());
+    std::vector<Bytes> out;
+    t.Output = [&](const Bytes& m) { out.push_back(m); };
+    Recorder first, second, third;
+    const std::uint64_t lost = t.Ask(first, [&] { t.Send(sequence); });
+    const int deadline = t.DeadlineMs(lost);
+    t.Abandon(lost);  // Esc
+    clock2.Advance(deadline + 1);
+    t.RunDue();
+    const std::uint64_t beside = t.Ask(second, [&] { t.Send(sequence); });
+    ASSERT_TRUE(t.Sent(beside));
+    EXPECT_EQ(t.Take(data).By, &second);
+    SendBetween(t, c.between);
+    const std::size_t before = out.size();
+    const std::uint64_t again = t.Ask(third, [&] { t.Send(sequence); });
+    EXPECT_NE(again, beside);
+    if (!c.atOnce) {
+      EXPECT_FALSE(t.Sent(again));
+      clock2.Advance(2 * deadline + 10);
+      t.RunDue();
+      EXPECT_TRUE(t.Sent(again));
+      EXPECT_EQ(t.Take(data).By, &third);
+      continue;
+    }
+    ASSERT_TRUE(t.Sent(again));
+    EXPECT_EQ(out.size(), before + 1);
+    // Its own deadline: the other answer, which may never come, is not
+    // counted before its own.
+    EXPECT_NEAR(t.DeadlineMs(again), deadline, 300);
+    clock2.Advance(deadline - 300);
+    t.RunDue();
+    EXPECT_TRUE(third.expired.empty());
+    const Conversation::Taken taken = t.Take(data);
+    EXPECT_EQ(taken.By, &third);
+    EXPECT_FALSE(taken.Late);
+    // The entry kept for the other answer leaves in its late time.
+    clock2.Advance(4 * deadline);
+    t.RunDue();
+    EXPECT_TRUE(t.Entries().empty());
   }
 }
 

@@ -160,10 +160,20 @@ struct SlotsRig : Rig {
       item.Acknowledged = [this, i] { taken.push_back(10 + i); };
       act.List.push_back(std::move(item));
     }
-    act.Said = [this](const SentActs::Ending& e) { return acts.NotWritten(e, "the 3 programs written into A010-A012"); };
+    const std::string lead = "the " + std::to_string(count) + " programs written into A010-A0" +
+                             std::to_string(10 + count - 1);
+    act.Said = [this, lead](const SentActs::Ending& e) { return acts.NotWritten(e, lead); };
     act.Ended = [this](const SentActs::Ending&) { ++ended; };
-    return acts.SendEach(std::move(act));
+    started = acts.SendEach(std::move(act));
+    return started.Waiting;
   }
+  // The slot dumps that went out.
+  std::size_t DumpsSent() const {
+    std::size_t n = 0;
+    for (const Bytes& m : sent) n += m.size() > 4 && static_cast<unsigned char>(m[4]) == 0x4C ? 1 : 0;
+    return n;
+  }
+  SentActs::Started started;
   std::vector<int> taken;
   int ended = 0;
 };
@@ -183,13 +193,13 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
          t.Answer(t.Ack());
        },
        {10, 12},
-       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor's A011 keeps "
-        "what it held; A010 and A012 were written."}},
+       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor keeps what "
+        "that slot held; A010 and A012 were written."}},
       {"all refused",
        [](SlotsRig& t) { for (int i = 0; i < 3; ++i) t.Answer(t.Err()); },
        {},
-       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A010, program A011 and program "
-        "A012.\nThe editor's A010, A011 and A012 keep what they held."}},
+       {"Of the 3 programs written into A010-A012, the Triton KBD refused program A010-A012.\nThe editor keeps "
+        "what those 3 slots held."}},
       {"the last unanswered",
        [](SlotsRig& t) {
          t.Answer(t.Ack());
@@ -198,8 +208,17 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
          t.Answer(t.Ack());  // late: takes nothing
        },
        {10, 11},
-       {"A012 may have been written: the Triton KBD did not answer within 3 s.\nThe editor's A012 keeps what it "
+       {"A012 may have been written: the Triton KBD did not answer within 3 s.\nThe editor keeps what that slot "
         "held; A010 and A011 were written."}},
+      {"the first unanswered: the rest are not sent",
+       [](SlotsRig& t) {
+         t.Elapse(t.talk.Entries().front().Deadline - t.clock.NowMs());
+         t.Elapse(10000);
+         t.Answer(t.Ack());  // late: takes nothing
+       },
+       {},
+       {"A010 may have been written: the Triton KBD did not answer within 2 s.\nA011 and A012 were not sent: no "
+        "slot goes out after one left unanswered.\nThe editor keeps what those 3 slots held."}},
       {"the ports changed after the first",
        [](SlotsRig& t) {
          t.Answer(t.Ack());
@@ -207,8 +226,8 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
        },
        {10},
        {"A011 may have been written: the MIDI ports changed before the Triton KBD answered.\nA012 was not sent: "
-        "the MIDI ports changed before the Triton KBD answered.\nThe editor's A011 and A012 keep what they held; "
-        "A010 was written."}},
+        "the MIDI ports changed before the Triton KBD answered.\nThe editor keeps what those 2 slots held; A010 "
+        "was written."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -226,6 +245,94 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
     EXPECT_EQ(t.prompts.Messages, c.said);
     EXPECT_EQ(t.ended, 1);
   }
+}
+
+// Sixteen slots written to an instrument that does not answer: the write
+// ends at the first slot's deadline, the others never sent, in one message
+// that names them as ranges. What the user did meanwhile goes out then: the
+// program change of a click 1 s in at once, a slider's change 0.1 s in (and
+// whatever was sent after it) once the first slot's late time is over, its
+// ACK being one that could not be told from that slot's.
+TEST(SentActsOfSeveral, ASlotLeftUnansweredEndsTheWriteAndWhatTheUserDidGoesOut) {
+  const Bytes programChange = rec::Of({0xC0, 0x05});
+  for (const bool slider : {false, true}) {
+    SCOPED_TRACE(slider ? "a slider's change and a click" : "a click");
+    SlotsRig t;
+    ASSERT_EQ(t.Write(16), 16u);
+    ASSERT_EQ(t.DumpsSent(), 1u);
+    const int deadline = t.talk.DeadlineMs(t.talk.Entries().front().Ticket);
+    t.Elapse(100);
+    if (slider) t.talk.Send(t.Change());
+    t.Elapse(900);
+    t.talk.SendChannel(programChange);
+    EXPECT_EQ(t.sent.size(), 1u);
+    t.Elapse(deadline - 1001);
+    EXPECT_EQ(t.ended, 0);
+    EXPECT_EQ(t.sent.size(), 1u);
+    t.Elapse(1);
+    EXPECT_EQ(t.ended, 1);
+    EXPECT_EQ(t.acts.WaitingCount(), 0u);
+    EXPECT_FALSE(t.acts.IsRunning(t.started.Act));
+    EXPECT_EQ(t.prompts.Messages,
+              Words{"A010 may have been written: " + t.talk.NoAnswerWithin(deadline) +
+                    ".\nA011-A025 were not sent: no slot goes out after one left unanswered.\nThe editor keeps what "
+                    "those 16 slots held."});
+    if (!slider) {
+      ASSERT_EQ(t.sent.size(), 2u);
+      EXPECT_EQ(t.sent.back(), programChange);
+    } else {
+      EXPECT_EQ(t.sent.size(), 1u);
+      t.Elapse(deadline);
+      ASSERT_EQ(t.sent.size(), 3u);
+      EXPECT_EQ(t.sent[1], t.Change());
+      EXPECT_EQ(t.sent[2], programChange);
+    }
+    t.Elapse(60000);
+    EXPECT_EQ(t.DumpsSent(), 1u);
+    EXPECT_TRUE(t.taken.empty());
+    EXPECT_EQ(t.prompts.Messages.size(), 1u);
+  }
+}
+
+// The user stops a write of sixteen slots after the first was acknowledged:
+// the slot sent "may have been written", the rest were not sent, said once;
+// the late ACK of the slot sent takes nothing.
+TEST(SentActsOfSeveral, TheUserStopsTheWrite) {
+  SlotsRig t;
+  ASSERT_EQ(t.Write(16), 16u);
+  t.Answer(t.Ack());
+  ASSERT_EQ(t.DumpsSent(), 2u);
+  ASSERT_TRUE(t.acts.IsRunning(t.started.Act));
+  t.acts.Stop(t.started.Act);
+  EXPECT_FALSE(t.acts.IsRunning(t.started.Act));
+  EXPECT_EQ(t.ended, 1);
+  EXPECT_EQ(t.prompts.Messages,
+            Words{"A011 may have been written: the write was stopped before the Triton KBD answered.\nA012-A025 were "
+                  "not sent: the write was stopped.\nThe editor keeps what those 15 slots held; A010 was written."});
+  t.Answer(t.Ack());
+  t.acts.Stop(t.started.Act);
+  t.Elapse(60000);
+  EXPECT_EQ(t.DumpsSent(), 2u);
+  EXPECT_EQ(t.taken, (std::vector<int>{10}));
+  EXPECT_EQ(t.prompts.Messages.size(), 1u);
+  EXPECT_EQ(t.ended, 1);
+}
+
+// Slots in a row are said as a range from three on.
+TEST(SentActsOfSeveral, SlotsInARowAreSaidAsRanges) {
+  const struct {
+    std::vector<std::string> names;
+    std::string said;
+  } cases[] = {
+      {{"A010", "A011", "A012", "A014", "A015", "B000"}, "A010-A012, A014, A015 and B000"},
+      {{"program A010", "program A011", "program A012"}, "program A010-A012"},
+      {{"A127", "B000", "B001"}, "A127, B000 and B001"},
+      {{"A008", "A009", "A010", "A011"}, "A008-A011"},
+      {{"g001", "g002", "g003"}, "g001-g003"},
+      {{"the global data"}, "the global data"},
+      {{"user pattern 003", "user pattern 004"}, "user pattern 003 and user pattern 004"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JoinedRanges(c.names), c.said);
 }
 
 // Off line or with no output nothing owes an answer: every slot is taken at

@@ -27,6 +27,7 @@
 #include "app/initial_records.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
+#include "app/triton_image.h"
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
@@ -168,10 +169,11 @@ std::vector<Road> Roads() {
          return Rig::Program(700, 4) + Rig::Program(701, 4) + Rig::Program(702, 4);
        },
        bankA(10, 3),
-       "Of the 3 programs written into A010-A012, the Triton KBD refused program A010, program A011 and program "
-       "A012.\nThe editor's A010, A011 and A012 keep what they held.",
-       "A010, A011 and A012 may have been written: the Triton KBD did not answer within ",
-       "\nThe editor's A010, A011 and A012 keep what they held."},
+       "Of the 3 programs written into A010-A012, the Triton KBD refused program A010-A012.\nThe editor keeps "
+       "what those 3 slots held.",
+       "A010 may have been written: the Triton KBD did not answer within ",
+       "s.\nA011 and A012 were not sent: no slot goes out after one left unanswered.\nThe editor keeps what those "
+       "3 slots held."},
       {"audition with Auto write",
        [](Rig& r) {
          auto* w = r.Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
@@ -341,11 +343,97 @@ TEST(SendsAsActs, ALibraryWriteNamesExactlyTheSlotRefused) {
   EXPECT_EQ(r.s.app.Image().Program(0, 11), a011);
   EXPECT_EQ(r.s.app.Image().Program(0, 12), Rig::Program(702, 4));
   EXPECT_EQ(r.s.prompts.Messages,
-            Words{"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor's A011 "
-                  "keeps what it held; A010 and A012 were written."});
+            Words{"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor keeps "
+                  "what that slot held; A010 and A012 were written."});
   // The rows show what the editor's slots hold.
   EXPECT_EQ(w->PrGrid()->item(11, 1)->text().toStdString(), a011.substr(0, 16));
   EXPECT_EQ(w->PrGrid()->item(12, 1)->text().toStdString(), Rig::Program(702, 4).substr(0, 16));
+}
+
+// "Write ▶" of 5, 16 and 118 entries to an instrument that does not answer,
+// a click on bank B's B003 in the bank window 1 s in: the write ends at its
+// first slot's deadline (the others are never sent), said once with the
+// slots as ranges; the click's bank select and program change go out then;
+// the editor's slots keep what they held, and its rows show it.
+TEST(SendsAsActs, AManySlotWriteToASilentInstrumentEndsAtItsFirstDeadline) {
+  for (const int rows : {5, 16, 118}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    Rig r;
+    const Bytes a010 = r.s.app.Image().Program(0, 10), a127 = r.s.app.Image().Program(0, 127);
+    BankWindow* bank = test::ShownBankWindow(r.s.app, false);
+    ASSERT_NE(bank, nullptr);
+    CategoryLibraryWindow* w = r.LibraryOnBankA(rows, 10);
+    ASSERT_NE(w, nullptr);
+    r.s.Pump();
+    r.s.prompts.Messages.clear();
+    r.s.standIn.AnswerWith = Answer::Silent;
+    const std::int64_t start = r.s.app.Time().NowMs();
+    Rig::ClickWrite(w);
+    const std::string last = ImageSlotName(r.s.app.Profile(), true, 0, 10 + rows - 1);
+    EXPECT_EQ(w->Stat()->text().toStdString(), " Writing into A010-" + last + ": Esc stops the write");
+    test::Elapse(r.s.app, 1000);
+    const std::size_t mark = r.s.link.Sent.size();
+    test::ClickCell(bank->PrGrid(1), 3, 1);
+    const auto programChanges = [&] {
+      std::vector<Bytes> out;
+      for (std::size_t i = mark; i < r.s.link.Sent.size(); ++i)
+        if ((rec::Get(r.s.link.Sent[i], 1) & 0xF0) == 0xC0) out.push_back(r.s.link.Sent[i]);
+      return out;
+    };
+    EXPECT_TRUE(programChanges().empty());  // behind the slots held
+    test::PastDeadlines(r.s.app);
+    r.s.Pump();
+    EXPECT_EQ(r.s.app.Sends().WaitingCount(), 0u);
+    EXPECT_LE(r.s.app.Time().NowMs() - start, 3000);
+    const std::vector<Bytes> changes = programChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(rec::Get(changes.front(), 2), 3);
+    const std::string said = "A010 may have been written: the Triton KBD did not answer within 2 s.\nA011" +
+                             (rows == 2 ? std::string() : "-" + last) +
+                             " were not sent: no slot goes out after one left unanswered.\nThe editor keeps what "
+                             "those " +
+                             std::to_string(rows) + " slots held.";
+    EXPECT_EQ(r.s.prompts.Messages, Words{said});
+    EXPECT_TRUE(w->Stat()->text().isEmpty()) << w->Stat()->text().toStdString();
+    test::PastDeadlinesAndLate(r.s.app);
+    r.s.Pump();
+    EXPECT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 1u);
+    EXPECT_EQ(r.s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(r.s.app.Image().Program(0, 10), a010);
+    EXPECT_EQ(r.s.app.Image().Program(0, 127), a127);
+    EXPECT_EQ(w->PrGrid()->item(10, 1)->text().toStdString(), a010.substr(0, 16));
+  }
+}
+
+// Esc in the library while its write of 16 entries waits for the
+// instrument: the write stops (the window stays), A010 written, A011 sent
+// and unanswered, the rest never sent, said once; A011's ACK that still
+// comes takes nothing, and the next Esc hides the window as before.
+TEST(SendsAsActs, EscInTheLibraryStopsItsWrite) {
+  Rig r;
+  const Bytes a011 = r.s.app.Image().Program(0, 11);
+  CategoryLibraryWindow* w = r.LibraryOnBankA(16, 10);
+  ASSERT_NE(w, nullptr);
+  r.s.Pump();
+  r.s.prompts.Messages.clear();
+  Rig::ClickWrite(w);
+  r.s.DeliverOne();  // A010's ACK: A011 goes
+  ASSERT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 2u);
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(r.s.prompts.Messages,
+            Words{"A011 may have been written: the write was stopped before the Triton KBD answered.\nA012-A025 were "
+                  "not sent: the write was stopped.\nThe editor keeps what those 15 slots held; A010 was written."});
+  EXPECT_TRUE(w->Stat()->text().isEmpty()) << w->Stat()->text().toStdString();
+  r.s.Pump();
+  test::PastDeadlinesAndLate(r.s.app);
+  r.s.Pump();
+  EXPECT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 2u);
+  EXPECT_EQ(r.s.app.Image().Program(0, 10), Rig::Program(700, 4));
+  EXPECT_EQ(r.s.app.Image().Program(0, 11), a011);
+  EXPECT_EQ(r.s.prompts.Messages.size(), 1u);
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
 }
 
 // The exchange's second half refused: the editor keeps the two exchanged

@@ -39,6 +39,7 @@
 #include "app/triton_image.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/banks_prg.h"
 #include "combi/ui/combi_windows.h"
@@ -118,6 +119,29 @@ class ConversationWindowsTest : public ::testing::Test {
   const Words& Said() const { return s.prompts.Messages; }
 
   Bytes Ack() const { return s.standIn.Header() + rec::Of({0x23, 0xF7}); }
+
+  // Sequencer mode chosen from the main window's tool bar, its window shown:
+  // the tool bar's GET.
+  QAction* SequencerGet(Qmain& main) {
+    main.ToolbarButton("SEQmode")->trigger();
+    auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+    EXPECT_TRUE(seq && seq->isVisible());
+    s.Pump();
+    s.prompts.Messages.clear();
+    return main.ToolbarButton("GETdump");
+  }
+  // The sequencer data given to the program: true when the song chooser
+  // (modal) showed; it is closed as the user would.
+  bool GiveSequenceData(const std::vector<Bytes>& data) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = dynamic_cast<QDialog*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+      chosen = chooser && chooser->isVisible();
+      if (chooser) chooser->reject();
+    });
+    s.Give(data);
+    return chosen;
+  }
 
 
   // The program being edited, as the instrument sent it of itself.
@@ -995,16 +1019,14 @@ TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
 // Esc, GET a third time: the request goes out at once, held behind nothing,
 // and the data the instrument answers it with within its own deadline are
 // its: the window closes, the song chooser shows them, nothing is said.
+// The chooser closed, GET a fourth time: the request goes out at
+// once too (the first request's answer, which may still come, is no
+// request's to join), and is answered within its own deadline alike.
 TEST_F(ConversationWindowsTest, GetAskedAgainPastItsDeadlineGoesOutAtOnce) {
   Qmain main(s.app, commands);
-  main.ToolbarButton("SEQmode")->trigger();
-  auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
-  ASSERT_TRUE(seq && seq->isVisible());
-  s.Pump();
-  s.prompts.Messages.clear();
-  s.standIn.SequenceData = Bytes(3000, 'S');
-  QAction* get = main.ToolbarButton("GETdump");
+  QAction* get = SequencerGet(main);
   ASSERT_NE(get, nullptr);
+  s.standIn.SequenceData = Bytes(3000, 'S');
   get->trigger();
   auto* receiving = Window<REC_SM>(WindowId::REC_SM);
   ASSERT_TRUE(receiving && receiving->isVisible());
@@ -1021,25 +1043,92 @@ TEST_F(ConversationWindowsTest, GetAskedAgainPastItsDeadlineGoesOutAtOnce) {
   QTest::keyClick(receiving, Qt::Key_Escape);
   EXPECT_FALSE(receiving->isVisible());
   s.prompts.Messages.clear();
+  // The third GET, then the fourth.
+  for (const char fill : {'S', 'T'}) {
+    SCOPED_TRACE(fill == 'S' ? "the third GET" : "the fourth GET");
+    s.standIn.SequenceData = Bytes(fill == 'S' ? 3000 : 2000, fill);
+    const std::size_t asked = s.SentWith(0x18).size();
+    get->trigger();
+    ASSERT_TRUE(receiving->isVisible());
+    EXPECT_EQ(s.SentWith(0x18).size(), asked + 1);
+    EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+    const std::vector<Bytes> data = s.HoldAnswers();
+    ASSERT_EQ(data.size(), 1u);
+    test::Elapse(s.app, 3000);
+    EXPECT_EQ(receiving->Label->text().toStdString().find("Nothing has come yet"), std::string::npos);
+    EXPECT_TRUE(GiveSequenceData(data));
+    EXPECT_FALSE(receiving->isVisible());
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+    EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
+    EXPECT_TRUE(Said().empty()) << Said().front();
+  }
+}
+
+// Sequencer mode, GET (its answer slow to come), two library entries written
+// into A010-A011, Esc, GET again: nothing is held (a program written cannot
+// change the sequencer data): the second GET takes the first request's
+// place, the second entry goes on the first one's ACK, and the data that
+// come 3 s after the second GET are its.
+TEST_F(ConversationWindowsTest, GetAfterEscWithAProgramWrittenSinceIsAnsweredAtOnce) {
+  Qmain main(s.app, commands);
+  QAction* get = SequencerGet(main);
+  ASSERT_NE(get, nullptr);
+  s.standIn.SequenceData = Bytes(3000, 'S');
   get->trigger();
-  EXPECT_EQ(s.SentWith(0x18).size(), requests + 1);
-  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_TRUE(receiving && receiving->isVisible());
   const std::vector<Bytes> data = s.HoldAnswers();
   ASSERT_EQ(data.size(), 1u);
+  const Bytes one = InstrumentStandIn::NamedRecord("Entry One", 540, 3),
+              two = InstrumentStandIn::NamedRecord("Entry Two", 540, 4);
+  WriteSlots(s.app, BankKind::Programs, {{one, 0, 10}, {two, 0, 11}}, "the 2 programs written into A010-A011");
+  QTest::keyClick(receiving, Qt::Key_Escape);
+  ASSERT_EQ(Said().size(), 1u);
+  s.prompts.Messages.clear();
+  const std::size_t requests = s.SentWith(0x18).size();
+  get->trigger();
+  ASSERT_TRUE(receiving->isVisible());
+  EXPECT_EQ(s.SentWith(0x18).size(), requests);
+  s.Pump();  // the entries' ACKs
+  EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), 2u);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  EXPECT_EQ(s.app.Image().Program(0, 11), two);
   test::Elapse(s.app, 3000);
-  bool chosen = false;
-  QTimer::singleShot(0, [&] {
-    // The song chooser is modal: seen, then closed as the user would.
-    auto* chooser = dynamic_cast<QDialog*>(s.app.Windows().Loaded(WindowId::Song_Sel));
-    chosen = chooser && chooser->isVisible();
-    if (chooser) chooser->reject();
-  });
-  s.Give(data);
+  EXPECT_TRUE(GiveSequenceData(data));
   EXPECT_FALSE(receiving->isVisible());
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
   EXPECT_EQ(s.app.State().Transfers.LastSequencerDump, data.front());
-  EXPECT_TRUE(chosen);
   EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
+// The arpeggiator's Receive of user pattern 002 unanswered, its wait ended
+// at its deadline; the modulation wheel moved; Receive again: the request
+// goes out at once (a controller cannot change a pattern) and the pattern
+// it is answered with is taken.
+TEST_F(ConversationWindowsTest, AControllerDoesNotHoldAPatternAskedAgain) {
+  const int pattern = s.app.Profile().FirstUserPattern + 2;
+  ASSERT_EQ(s.app.Patterns().PutUserPattern(2, MakeInitialPattern()), "");
+  ASSERT_NE(s.app.Image().Pattern(pattern), s.standIn.Image.Pattern(pattern));
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+  s.app.State().Edit.CurrentPattern = pattern;
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_TRUE(arp && arp->isVisible());
+  s.Pump();
+  s.prompts.Messages.clear();
+  arp->mnuGet->trigger();
+  ASSERT_EQ(s.HoldAnswers().size(), 1u);
+  test::PastDeadlines(s.app);
+  ASSERT_EQ(Said().size(), 1u);
+  s.app.Talk().SendChannel(rec::Of({0xB0, 0x01, 0x40}));
+  const std::size_t requests = s.SentWith(0x34).size();
+  arp->mnuGet->trigger();
+  EXPECT_EQ(s.SentWith(0x34).size(), requests + 1);
+  EXPECT_EQ(s.app.Talk().HeldCount(), 0u);
+  s.Pump();
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Pattern));
+  EXPECT_EQ(s.app.Image().Pattern(pattern), s.standIn.Image.Pattern(pattern));
+  EXPECT_EQ(Said().size(), 1u);
 }
 
 // Sequencer mode, Receive Sequence Data unanswered, then PROGRAM chosen from
