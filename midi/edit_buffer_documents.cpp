@@ -55,7 +55,15 @@ std::string EditBufferDocument::NameFrom(const Bytes& built) const {
 std::string EditBufferDocument::DocumentName() const { return NameFrom(Built()); }
 
 std::string EditBufferDocument::Question(DocumentDrop) const {
-  return "Write the edited " + Kind() + " into its slot?";
+  if (unasked_.empty()) return "Write the edited " + Kind() + " into its slot?";
+  const std::string sent = !programs_                                                         ? "combination"
+                           : unasked_.size() == static_cast<std::size_t>(form::kMossProgram) ? "MOSS program"
+                                                                                              : "program";
+  const std::string name = TrimmedBlanksAndTabs(programs_ ? GetProgramName(unasked_) : GetCombiName(unasked_));
+  return "The " + app_.Profile().ModelName + " sent a " + sent + " (" + name +
+         ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
+         Kind() + ", which is not written.\nWrite the edited " + Kind() +
+         " into its slot first? No loads it without writing; Cancel keeps the edit and does not load what was sent.";
 }
 
 void EditBufferDocument::ShowAgainIfChanged() {
@@ -141,6 +149,19 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
                                             " replaces " + SlotLabel() + ".\n" + words.Verb +
                                             " anyway and lose the edit?",
                                         options);
+}
+
+std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
+  if (!unasked_.empty()) return " while the edit is asked for";
+  // A buffer never loaded holds no edit; one building `received` already
+  // loses nothing.
+  if (bank_ < 0) return {};
+  CommitOpenEdits();
+  if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
+  unasked_ = received;
+  const bool load = MayDrop(DocumentDrop::Replace);
+  unasked_.clear();
+  return load ? std::string() : ", the edit is kept";
 }
 
 bool EditBufferDocument::Save() {

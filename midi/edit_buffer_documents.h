@@ -9,7 +9,10 @@
 // whether to go on and lose the edit (the road's verb) or Cancel, which keeps
 // the edit and the slot, so that the edit can be written elsewhere first. A
 // MOSS program is edited in the program edit buffer and is asked for with
-// it. The buffer is never saved to a file: no chooser opens for it.
+// it. A current item the instrument sends that no request takes (a late
+// answer past its late time, one it sent of itself) asks the same question
+// before it replaces an edit not written. The buffer is never saved to a
+// file: no chooser opens for it.
 //
 // The document keeps where the buffer belongs: the slot that was current
 // when a record was last loaded into the buffer whole, or the slot a WRITE
@@ -88,6 +91,18 @@ class EditBufferDocument : public ChangedDocument {
   // edit box is committed first). A road with a question of its own asks
   // this one instead when it is due, so that one act asks once.
   bool AsksBeforeReplacing(const std::function<bool(int bank, int number)>& replaced);
+  // Before a current item that no request takes as its answer (a late
+  // answer whose request has left the record, or one the instrument sent of
+  // itself) is loaded into the buffer: an edit not written is asked for as
+  // every road that replaces the buffer asks (MayDrop), naming what came.
+  // Yes writes the edit into its slot first; No goes on without it; Cancel
+  // keeps the edit, and `received` is not to be loaded. "" when it may be
+  // loaded (also when the buffer holds no edit not written, or builds
+  // `received` already); else the words of why not, as they follow "not
+  // loaded": ", the edit is kept", or " while the edit is asked for" for one
+  // that came while this question is up (the answer is for the edit as the
+  // question showed it).
+  std::string MayLoadUnasked(const Bytes& received);
 
  protected:
   // "Write the edited program into its slot?"
@@ -116,6 +131,8 @@ class EditBufferDocument : public ChangedDocument {
   int shownNumber_ = -1;
   Bytes shownName_;
   std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
+  // While MayLoadUnasked asks: what came, which its question names.
+  Bytes unasked_;
 };
 
 }  // namespace pel

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/codec.h"
+#include "app/formatters.h"
 #include "app/list_routines.h"
 #include "app/store_writes.h"
 #include "app/text_helpers.h"
@@ -197,6 +198,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
       if (Superseded(true, taken)) break;
+      if (fromInstrument && EditKept(true, program, taken)) break;
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
       // What the editor holds now, as the selection's mark tells it.
       if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
@@ -219,6 +221,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
       if (Superseded(false, taken)) break;
+      if (fromInstrument && EditKept(false, combi, taken)) break;
       unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
       if (fromInstrument && unfit.empty() && s.Edit.CurrentCombi == combi)
         app_.Midi().Selections().AnswerLoaded(false, taken);
@@ -309,6 +312,26 @@ bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& tak
   if (!what.empty()) what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
   app_.State().Status.StatC = " " + what + ": answer not loaded, the editor holds the " +
                               (programs ? "program" : "combination") + " put into it since";
+  return true;
+}
+
+bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken) {
+  // The answer to a request still in the record loads as its road says (a
+  // selection drops the edit, as on the instrument; a late one is dropped
+  // before this), and one the editor refuses is said as always.
+  if (taken.Matched || !UnaskedItem) return false;
+  if (!SendFault(app_.Image(), programs ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, item).empty())
+    return false;
+  // The question runs its own event loop: what the user does while it is up
+  // is the user's, not received data.
+  AppState& s = app_.State();
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
+  const std::string why = UnaskedItem(programs, item);
+  s.Run.ApplyingReceivedData = applying;
+  if (why.empty()) return false;
+  s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
+                   TrimmedBlanksAndTabs(programs ? GetProgramName(item) : GetCombiName(item)) +
+                   " sent unasked: not loaded" + why;
   return true;
 }
 

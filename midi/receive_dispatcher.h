@@ -57,6 +57,12 @@ class ReceiveDispatcher {
   // and held still): a drag's refusals are said once it is let go. Empty:
   // nothing is held.
   std::function<bool()> Held;
+  // Asked before a current program (combination) that no request takes as
+  // its answer (its request's late time over, or sent by the instrument of
+  // itself) replaces the edit buffer (EditBufferDocument::MayLoadUnasked):
+  // "" loads it; else it is not loaded, and the words follow "not loaded"
+  // on the status line. Empty: it loads.
+  std::function<std::string(bool programs, const Bytes& item)> UnaskedItem;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
@@ -73,6 +79,11 @@ class ReceiveDispatcher {
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.
   bool Superseded(bool programs, const Conversation::Taken& taken);
+  // A current item no request takes as its answer (`taken` unmatched: a
+  // late answer past its late time, or one the instrument sent of itself)
+  // over an edit not written: asked first (UnaskedItem). True when the edit
+  // stays and the item is not loaded, said on the status line.
+  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
 

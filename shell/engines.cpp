@@ -193,6 +193,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_->Write().Wrote = [this](bool programs, int bank, int number, EditBufferKey key) {
     EditBuffer(programs).Written(key, bank, number);
   };
+  receive_->UnaskedItem = [this](bool programs, const Bytes& item) {
+    return EditBuffer(programs).MayLoadUnasked(item);
+  };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
   windows_.AddDocument(*pcgDocument_);

@@ -188,6 +188,9 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     // Data, in the "Receiving..." window until they come or Esc.
     if (ProgramModes() || CombiModes()) {
       const bool programs = ProgramModes();
+      // The answer replaces the item being edited: an edit not written is
+      // asked for first, as before a load.
+      if (!MayReplaceEditBuffer(app_, programs ? BankKind::Programs : BankKind::Combis)) return true;
       const int kind = programs ? kRequestCurrentProgramDump : kRequestCurrentCombiDump;
       const int bank = programs ? e.CurrentProgramBank : e.CurrentCombiBank;
       const int number = programs ? e.CurrentProgramNumber : e.CurrentCombiNumber;

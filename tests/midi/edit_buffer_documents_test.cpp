@@ -251,6 +251,76 @@ TEST_P(EditBufferDocumentsTest, AfterAWriteAChangeBackIsAnEditOfTheSlotWritten) 
   }
 }
 
+// A current item the instrument sent that no request takes (off line, none
+// is asked): over an unedited buffer, or the very record the buffer builds,
+// it loads asking nothing; over an edit not written it asks first, naming
+// what came. Cancel keeps the edit and the slot (the status line says so),
+// No loads it and leaves the slot, Yes writes the edit into its slot and
+// loads it.
+TEST_P(EditBufferDocumentsTest, AnItemSentUnaskedAsksBeforeItReplacesAnEdit) {
+  const int bank = GetParam().bank;
+  const auto receive = [this](const Bytes& item) {
+    prompts.Questions.clear();
+    app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(app.Profile(), item)
+                                          : sysex::CurrentCombiDump(app.Profile(), item));
+  };
+  const Bytes sent = Named(Initial(), "From Panel");
+  Select(bank, 3);
+  const Bytes before = Slot(bank, 3);
+  receive(sent);
+  EXPECT_TRUE(prompts.Questions.empty()) << prompts.Questions.front();
+  EXPECT_EQ(Built(), sent);
+
+  const std::string kind = GetParam().kind;
+  const std::string question = "The " + app.Profile().ModelName + " sent a " + kind +
+                               " (From Panel) that no request waits for, a late answer or one it sent of itself: "
+                               "loading it replaces the edited " +
+                               kind + ", which is not written.\nWrite the edited " + kind +
+                               " into its slot first? No loads it without writing; Cancel keeps the edit and does "
+                               "not load what was sent.\n" +
+                               GetParam().label + " Edited";
+  for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    Select(bank, 3);
+    Rename("Edited");
+    const Bytes edited = Built();
+    // What the buffer builds already: nothing is lost.
+    receive(edited);
+    EXPECT_TRUE(prompts.Questions.empty()) << prompts.Questions.front();
+    EXPECT_EQ(Built(), edited);
+    ASSERT_TRUE(Document().IsChanged());
+
+    prompts.SaveAnswers = {answer};
+    receive(sent);
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+    EXPECT_EQ(Built(), answer == SaveAnswer::Cancel ? edited : sent);
+    EXPECT_EQ(Slot(bank, 3), answer == SaveAnswer::Save ? edited : before);
+    EXPECT_EQ(Document().IsChanged(), answer == SaveAnswer::Cancel);
+    if (answer == SaveAnswer::Cancel) {
+      EXPECT_EQ(app.State().Status.StatC, std::string(Programs() ? " Program" : " Combination") +
+                                              " From Panel sent unasked: not loaded, the edit is kept");
+    }
+    PutSlot(bank, 3, before);
+  }
+
+  // Another item sent while the question is up is not loaded under it: the
+  // answer is for the edit the question showed.
+  Select(bank, 3);
+  Rename("Edited");
+  const Bytes second = Named(Initial(), "Second");
+  prompts.WhileUp = [&] {
+    prompts.WhileUp = nullptr;
+    app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(app.Profile(), second)
+                                          : sysex::CurrentCombiDump(app.Profile(), second));
+  };
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  receive(sent);
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(Built(), sent);
+  EXPECT_EQ(app.State().Status.StatC, std::string(Programs() ? " Program" : " Combination") +
+                                          " Second sent unasked: not loaded while the edit is asked for");
+}
+
 // Save writes as WRITE does without borrowing what the next current item is
 // awaited for.
 TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {

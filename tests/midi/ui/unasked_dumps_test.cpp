@@ -1,0 +1,315 @@
+// A current program or combination that no request takes as its answer (one
+// the instrument sent of itself, or the tool bar GET's answer come after its
+// late time) never replaces an edit not written unasked: it asks the edit
+// buffer's question first, naming what came. Yes writes the edit into its
+// slot and loads what came; No loads it; Cancel keeps the edit, loads
+// nothing and says so on the status line. Over an edit written (or none) it
+// loads as always, and GET's answer come within its late time is dropped as
+// late, the edit kept. The program, the MOSS program and the combination
+// being edited alike, through the bank window on line to the instrument
+// stand-in.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/record_forms.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/ui/bank_window.h"
+#include "combi/combi_editor.h"
+#include "combi/ui/combi_windows.h"
+#include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/ui/lib_moss.h"
+#include "program/program_editor.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+enum class Kind { Program, MossProgram, Combination };
+// How the item comes: sent by the instrument of itself; the answer to the
+// tool bar's GET after its deadline and late time have passed, or after its
+// deadline only (dropped as late).
+enum class Road { OfItself, GetPastItsLateTime, GetWithinItsLateTime };
+// What the buffer holds when it comes, and the answer to the question.
+enum class Held { Unchanged, EditYes, EditNo, EditCancel };
+
+struct Case {
+  Kind kind;
+  Road road;
+  Held held;
+};
+
+std::string Name(const Case& c) {
+  static const char* kKinds[] = {"Program", "MossProgram", "Combination"};
+  static const char* kRoads[] = {"OfItself", "GetPastItsLateTime", "GetWithinItsLateTime"};
+  static const char* kHelds[] = {"Unchanged", "EditYes", "EditNo", "EditCancel"};
+  return std::string(kKinds[static_cast<int>(c.kind)]) + "_" + kRoads[static_cast<int>(c.road)] + "_" +
+         kHelds[static_cast<int>(c.held)];
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (Kind kind : {Kind::Program, Kind::MossProgram, Kind::Combination}) {
+    for (Road road : {Road::OfItself, Road::GetPastItsLateTime})
+      for (Held held : {Held::Unchanged, Held::EditYes, Held::EditNo, Held::EditCancel})
+        cases.push_back({kind, road, held});
+    cases.push_back({kind, Road::GetWithinItsLateTime, Held::EditCancel});
+  }
+  return cases;
+}
+
+class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
+ protected:
+  UnaskedDumpsTest() {
+    s.app.Config().MossBoardPresent = true;
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    InstallImagePartServices(s.app, commands.Services);
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    combiLinks = InstallCombiWindows(s.app, nullptr);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+    InstallMossLibraryWindows(s.app, nullptr);
+  }
+  ~UnaskedDumpsTest() override {
+    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+
+  bool Programs() const { return GetParam().kind != Kind::Combination; }
+  bool Moss() const { return GetParam().kind == Kind::MossProgram; }
+  int Bank() const { return Moss() ? kMossBank : 0; }
+  static constexpr int kSlot = 9;
+  std::string SlotLabel() const { return Moss() ? "F009" : "A009"; }
+  std::string KindWord() const {
+    return Moss() ? "MOSS program" : Programs() ? "program" : "combination";
+  }
+  Bytes Built() { return Programs() ? s.app.Program().BuildCurrentProgram() : s.app.Combi().BuildCurrentCombi(); }
+  Bytes Slot() { return Programs() ? s.app.Image().Program(Bank(), kSlot) : s.app.Image().Combi(Bank(), kSlot); }
+  Bytes InstrumentSlot() {
+    return Programs() ? s.standIn.Image.Program(Bank(), kSlot) : s.standIn.Image.Combi(Bank(), kSlot);
+  }
+  // What the instrument sends: another record of the buffer's form.
+  Bytes Sent() {
+    const int length = Moss() ? form::kMossProgram : Programs() ? form::kProgram : s.app.Profile().CombiRecordLength();
+    return InstrumentStandIn::NamedRecord("FROM THE PANEL", length, 77);
+  }
+  // The bank window of the mode, the slot clicked in its grid and answered
+  // by the instrument with the slot's record: the buffer belongs to it,
+  // unedited.
+  BankWindow* Select() {
+    BankWindow* w = test::ShownBankWindow(s.app, !Programs());
+    if (!w) return nullptr;
+    s.Pump();
+    if (Programs())
+      s.standIn.CurrentProgram = s.standIn.Image.Program(Bank(), kSlot);
+    else
+      s.standIn.CurrentCombi = s.standIn.Image.Combi(Bank(), kSlot);
+    test::ClickCell(w->PrGrid(Bank()), kSlot, 1);
+    s.Pump();
+    EXPECT_EQ(Built(), Slot());
+    EXPECT_EQ(w->windowTitle().endsWith(" (changed)"), false);
+    return w;
+  }
+  // The edit buffer's own question, as before a load.
+  std::string GetQuestion() const {
+    return "Write the edited " + KindWord() + " into its slot?\n" + SlotLabel() + " Not Written";
+  }
+  // The name typed over the window's name panel: an edit not written.
+  static void Rename(BankWindow* w, const char* name) {
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, name);
+    QTest::keyClick(w->ReText, Qt::Key_Return);
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+TEST_P(UnaskedDumpsTest, AnItemNoRequestTakesAsksBeforeItReplacesAnEditNotWritten) {
+  const Case& c = GetParam();
+  BankWindow* w = Select();
+  ASSERT_NE(w, nullptr);
+  const Bytes original = Slot();
+  ASSERT_EQ(original.size(), Sent().size());
+  const bool edit = c.held != Held::Unchanged;
+  if (edit) {
+    Rename(w, "Not Written");
+    s.Pump();
+    ASSERT_EQ(Built().substr(0, 16), "Not Written     ");
+    EXPECT_TRUE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+  }
+  const Bytes held = Built();
+  const Bytes sent = Sent();
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  // GET asks for the edit before its request goes out: No lets it go with
+  // the edit still in the buffer.
+  const bool get = c.road != Road::OfItself;
+  if (get && edit) s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  switch (c.held) {
+    case Held::EditYes: s.prompts.SaveAnswers.push_back(SaveAnswer::Save); break;
+    case Held::EditNo: s.prompts.SaveAnswers.push_back(SaveAnswer::Discard); break;
+    default: s.prompts.SaveAnswers.push_back(SaveAnswer::Cancel); break;
+  }
+
+  if (c.road == Road::OfItself) {
+    s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
+                                            : sysex::CurrentCombiDump(s.app.Profile(), sent));
+  } else {
+    // GET, its answer held back past its deadline: the program says that
+    // nothing came and that the item being edited is as it was.
+    if (Programs())
+      s.standIn.CurrentProgram = sent;
+    else
+      s.standIn.CurrentCombi = sent;
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    EXPECT_EQ(s.prompts.Questions, edit ? std::vector<std::string>{GetQuestion()} : std::vector<std::string>{});
+    s.prompts.Questions.clear();
+    const std::vector<Bytes> late = s.HoldAnswers();
+    ASSERT_EQ(late.size(), 1u);
+    test::PastDeadlines(s.app);
+    const std::string item = Programs() ? "program" : "combination";
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0].rfind("The current " + item + " was not received: the Triton KBD did not answer "
+                                          "within ",
+                                          0),
+              0u)
+        << s.prompts.Messages[0];
+    EXPECT_NE(s.prompts.Messages[0].find("\nThe " + item + " being edited is as it was."), std::string::npos);
+    if (c.road == Road::GetPastItsLateTime) test::PastLate(s.app);
+    s.Give(late);
+  }
+  s.Pump();
+
+  if (c.road == Road::GetWithinItsLateTime) {
+    // Taken by its request as late: dropped, nothing asked.
+    EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+    EXPECT_EQ(Built(), held);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    return;
+  }
+  if (!edit) {
+    EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+    EXPECT_EQ(Built(), sent);
+    EXPECT_EQ(Slot(), original);
+    return;
+  }
+  const std::string sentKind = Moss() ? "a MOSS program" : Programs() ? "a program" : "a combination";
+  EXPECT_EQ(s.prompts.Questions,
+            std::vector<std::string>{"The Triton KBD sent " + sentKind +
+                                     " (FROM THE PANEL) that no request waits for, a late answer or one it sent of "
+                                     "itself: loading it replaces the edited " +
+                                     KindWord() + ", which is not written.\nWrite the edited " + KindWord() +
+                                     " into its slot first? No loads it without writing; Cancel keeps the edit and "
+                                     "does not load what was sent.\n" +
+                                     SlotLabel() + " Not Written"});
+  switch (c.held) {
+    case Held::EditYes:
+      // Written into its slot (the instrument's too, on its ACK), then
+      // loaded.
+      EXPECT_EQ(Slot(), held);
+      EXPECT_EQ(InstrumentSlot(), held);
+      EXPECT_EQ(Built(), sent);
+      EXPECT_FALSE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+      break;
+    case Held::EditNo:
+      EXPECT_EQ(Slot(), original);
+      EXPECT_EQ(Built(), sent);
+      EXPECT_FALSE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+      break;
+    default:
+      EXPECT_EQ(Slot(), original);
+      EXPECT_EQ(Built(), held);
+      EXPECT_TRUE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+      EXPECT_EQ(s.app.State().Status.StatC, std::string(Programs() ? " Program" : " Combination") +
+                                                " FROM THE PANEL sent unasked: not loaded, the edit is kept");
+      break;
+  }
+  // Nothing more is said in a window: the question was the one word.
+  EXPECT_EQ(s.prompts.Messages.size(), c.road == Road::OfItself ? 0u : 1u)
+      << (s.prompts.Messages.empty() ? "" : s.prompts.Messages.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, UnaskedDumpsTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+// The tool bar's GET replaces the item being edited with the instrument's:
+// an edit not written is asked for before its request goes out. Cancel sends
+// nothing and keeps the edit; Yes writes the edit into its slot (the
+// instrument's too), then asks, and the answer is loaded.
+class GetQuestionTest : public UnaskedDumpsTest {};
+
+TEST_P(GetQuestionTest, GetAsksForAnEditNotWrittenBeforeItsRequestGoesOut) {
+  const Case& c = GetParam();
+  BankWindow* w = Select();
+  ASSERT_NE(w, nullptr);
+  const Bytes original = Slot();
+  Rename(w, "Not Written");
+  s.Pump();
+  const Bytes held = Built();
+  ASSERT_NE(held, original);
+  const Bytes sent = Sent();
+  if (Programs())
+    s.standIn.CurrentProgram = sent;
+  else
+    s.standIn.CurrentCombi = sent;
+  const std::size_t requests = s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size();
+  s.prompts.Questions.clear();
+  s.prompts.SaveAnswers = {c.held == Held::EditYes ? SaveAnswer::Save : SaveAnswer::Cancel};
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{GetQuestion()});
+  s.Pump();
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+  const std::size_t asked = s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size();
+  if (c.held == Held::EditCancel) {
+    EXPECT_EQ(asked, requests);
+    EXPECT_EQ(Built(), held);
+    EXPECT_EQ(Slot(), original);
+    EXPECT_TRUE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+    return;
+  }
+  EXPECT_EQ(asked, requests + 1);
+  EXPECT_EQ(Slot(), held);
+  EXPECT_EQ(InstrumentSlot(), held);
+  EXPECT_EQ(Built(), sent);
+  EXPECT_FALSE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, GetQuestionTest,
+                         ::testing::Values(Case{Kind::Program, Road::OfItself, Held::EditYes},
+                                           Case{Kind::Program, Road::OfItself, Held::EditCancel},
+                                           Case{Kind::MossProgram, Road::OfItself, Held::EditYes},
+                                           Case{Kind::Combination, Road::OfItself, Held::EditYes},
+                                           Case{Kind::Combination, Road::OfItself, Held::EditCancel}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace pel
