@@ -529,7 +529,7 @@ TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   ASSERT_EQ(f.App.Image().PutProgram(2, 7, marked), "");
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not done: " + why; };
-  ending.Answered = [&](const Reply&) { rx.Parts().Sender().SendProgramBankSlot(marked, 2, 7, true); };
+  ending.Answered = [&](const Reply&) { f.App.Midi().SendProgramBankSlot(marked, 2, 7, true); };
   const Bytes request = RequestOf(f.App.Profile(), WaitFor::Exchange);
   ASSERT_TRUE(f.App.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { f.App.Talk().Send(request); }));
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
