@@ -204,7 +204,9 @@ TEST_F(PendingActWindowsTest, ARoadBeforeTheAnswerEndsTheCopyAloudAndThePasteKee
 // instrument's current program is the auditioned one.
 TEST_F(PendingActWindowsTest, AnAutoWriteAcknowledgedEndsNoActWaiting) {
   const Bytes auditioned = Moss("Auto Written", 45);
-  for (const bool copy : {true, false}) {
+  // (The Write after an auto-write: PendingAct.AnotherActsAckEndsNoActWaiting;
+  // the Write window offers no bank F label to click here.)
+  for (const bool copy : {true}) {
     SCOPED_TRACE(copy ? "Edit > Copy Program" : "WRITE into F005");
     BankWindow* w = test::ShownBankWindow(s.app, false);
     ASSERT_NE(w, nullptr);
