@@ -467,10 +467,11 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
   if (message.empty()) return 0;
   const Owed owed = OwedFor(profile_, message);
   // A request the same as one still owed whose act has ended joins it.
-  if (const std::uint64_t joined = Joinable(owed); joined != 0) {
-    Join(joined, what);
-    return joined;
-  }
+  if (!closing_)
+    if (const std::uint64_t joined = Joinable(owed); joined != 0) {
+      Join(joined, what);
+      return joined;
+    }
   std::uint64_t ticket = 0;
   if (owed.Kind != Answer::None) {
     Entry e;
@@ -490,12 +491,14 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
       e.Tag = askTag_;
       askedTicket_ = ticket;
     }
+    if (noting_ && notedTicket_ == 0) notedTicket_ = ticket;
     entries_.push_back(std::move(e));
     if (entries_.size() > kMaxEntries) MakeRoom();
   }
   // What an earlier request still in the record could take the answer of
   // waits for it; and whatever is sent after a held message waits with it.
-  if (!held_.empty() || (ticket != 0 && MustWait(entries_.back()))) {
+  // While the ports change, nothing goes out: it is held, and dropped.
+  if (!held_.empty() || closing_ || (ticket != 0 && MustWait(entries_.back()))) {
     held_.push_back({message, ticket, askId_});
     SayHeld();
     Reschedule();
@@ -510,7 +513,7 @@ void Conversation::SendChannel(const Bytes& message) {
   const int status = At(message, 1) & 0xF0;
   const int controller = At(message, 2);
   const bool selects = status == 0xC0 || (status == 0xB0 && (controller == 0 || controller == 32));
-  if (selects && !held_.empty()) {
+  if ((selects && !held_.empty()) || closing_) {
     held_.push_back({message, 0, askId_});
     SayHeld();
     return;
@@ -566,6 +569,7 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
     }
     e.At = Entry::Stage::Owed;
     e.SentAt = now;
+    e.WireEnd = outputFree_;
     e.Deadline = e.ArrivesBy + kAckTimeoutMs;
     e.DropAt = e.Deadline + (e.Deadline - now);
     Index(e);
@@ -593,17 +597,30 @@ std::uint64_t Conversation::Ask(Asker& asker, const std::function<void()>& send,
   return ticket;
 }
 
-std::vector<std::uint64_t> Conversation::NotEnded(const Asker& asker, std::uint64_t tag) const {
+std::uint64_t Conversation::Noted(const std::function<void()>& send) {
+  const bool before = std::exchange(noting_, true);
+  const std::uint64_t beforeTicket = std::exchange(notedTicket_, 0);
+  if (send) send();
+  const std::uint64_t ticket = notedTicket_;
+  noting_ = before;
+  notedTicket_ = beforeTicket;
+  return ticket;
+}
+
+std::vector<std::uint64_t> Conversation::NotEnded(const Asker& asker, std::uint64_t tag, Of of) const {
   std::vector<std::uint64_t> tickets;
+  const auto marked = [tag, of](std::uint64_t t) {
+    return tag == kEveryTag || (of == Of::Items ? ActOfTag(t) == ActOfTag(tag) : t == tag);
+  };
   for (const Entry& e : entries_)
-    if (e.By == &asker && !e.ActEnded() && (tag == kEveryTag || e.Tag == tag)) tickets.push_back(e.Ticket);
+    if (e.By == &asker && !e.ActEnded() && marked(e.Tag)) tickets.push_back(e.Ticket);
   return tickets;
 }
 
-void Conversation::End(const Asker& asker, std::uint64_t tag) {
+void Conversation::End(const Asker& asker, std::uint64_t tag, Of of) {
   // Entries past their deadline that the act still counted (an element a
   // send went past) end too: their answers are late from now on.
-  for (const std::uint64_t t : NotEnded(asker, tag)) Abandon(t);
+  for (const std::uint64_t t : NotEnded(asker, tag, of)) Abandon(t);
 }
 
 void Conversation::Stop(const Asker& asker, std::uint64_t tag) {
@@ -623,6 +640,8 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   Taken taken;
   if (answer.Kind == Answer::None) return taken;
   RunDue();
+  // An ERR that may be one of several messages': named as one of them.
+  std::string mayBe;
   std::uint64_t oldest = OldestFor(answer);
   if (refusal) {
     // An ERR may refuse any request the instrument was sent (a request for
@@ -633,6 +652,14 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [](const Entry& e) { return e.Held() || e.Expects.Kind != Answer::Identity; });
     oldest = it != entries_.end() && !it->Held() ? it->Ticket : 0;
+    // A request for data the instrument may have ignored: the ERR may be a
+    // later message's (rule 1).
+    if (oldest != 0)
+      if (const std::vector<std::string> names = MayRefuse(it); names.size() > 1 && Live(*it)) {
+        std::string oneOf = "one of: ";
+        for (std::size_t k = 0; k < names.size(); ++k) oneOf += (k > 0 ? ", " : "") + names[k];
+        mayBe = std::move(oneOf);
+      }
   }
   if (const std::uint64_t ticket = oldest; ticket != 0) {
     auto it = Locate(ticket);
@@ -652,7 +679,7 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Ticket = it->Ticket;
     taken.Tag = it->Tag;
     // Named only where a word may need it: a refusal, a late answer.
-    taken.What = refusal || it->Overdue() || it->ActEnded() ? Named(*it) : it->What;
+    taken.What = !mayBe.empty() ? mayBe : refusal || it->Overdue() || it->ActEnded() ? Named(*it) : it->What;
     taken.Function = it->Function;
     taken.Late = it->Overdue() || it->ActEnded();
     taken.By = taken.Late ? nullptr : it->By;
@@ -662,7 +689,6 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Owned = it->By != nullptr || (it->PortsChanged() && it->Expects.Kind != Answer::Ack);
     taken.Of = it->By;
     if (taken.Late) {
-      ++late_;
       SayAnswerWord(LateWord(*it));
     } else if (!answerWord_.empty()) {
       // An answer came on time again: the word of a late or missing one no
@@ -679,6 +705,42 @@ Conversation::Taken Conversation::Take(std::string_view message) {
   ReleaseHeld();
   Reschedule();
   return taken;
+}
+
+std::vector<std::string> Conversation::MayRefuse(std::deque<Entry>::iterator oldest) {
+  std::vector<std::string> names{Named(*oldest)};
+  // A message owed an ACK is answered whatever comes of it: only a request
+  // for data may go unanswered before a later one's ERR.
+  if (oldest->Expects.Kind == Answer::Ack) return names;
+  std::vector<std::deque<Entry>::iterator> later;
+  for (auto it = std::next(oldest); it != entries_.end() && !it->Held(); ++it) {
+    if (it->Expects.Kind == Answer::Identity) continue;
+    later.push_back(it);
+    // The first owed an ACK answers: none after it could take the ERR.
+    if (it->Expects.Kind == Answer::Ack) break;
+  }
+  if (later.empty()) return names;
+  for (const auto& it : later) {
+    it->MayBeRefused = true;
+    if (std::string name = Named(*it); std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  }
+  // The request is answered now: what was sent after it counts its own
+  // answer from now, not from when the request's would have come.
+  std::int64_t after = clock_.NowMs();
+  for (auto it = std::next(oldest); it != entries_.end() && !it->Held(); ++it) {
+    if (it->At != Entry::Stage::Owed || it->PortsChanged()) continue;
+    const std::int64_t arrives =
+        std::min(it->ArrivesBy, std::max(after, it->WireEnd) + WireMs(it->Expects.Bytes));
+    after = arrives;
+    if (arrives == it->ArrivesBy) continue;
+    due_.erase({it->Deadline, it->Ticket});
+    it->ArrivesBy = arrives;
+    it->Deadline = arrives + kAckTimeoutMs;
+    it->DropAt = it->Deadline + (it->Deadline - it->SentAt);
+    due_.insert({it->Deadline, it->Ticket});
+  }
+  return names;
 }
 
 void Conversation::EndEntry(Entry& e) {
@@ -771,7 +833,11 @@ void Conversation::Withdraw(std::uint64_t ticket) {
   Reschedule();
 }
 
-void Conversation::Reset(const std::string& cause) {
+void Conversation::Reset(const std::string& cause, const std::function<void()>& ending) {
+  // Nothing held goes out through the old ports, whatever ends first.
+  closing_ = true;
+  if (ending) ending();
+  closing_ = false;
   const std::string why = cause + " before " + Instrument() + " answered";
   std::vector<std::pair<Asker*, Lapse>> told;
   for (const Entry& e : entries_)
@@ -872,7 +938,7 @@ void Conversation::SayHeld() {
 }
 
 void Conversation::ReleaseHeld() {
-  if (releasing_) return;
+  if (releasing_ || closing_) return;
   releasing_ = true;
   bool released = false;
   while (!held_.empty()) {
@@ -905,7 +971,7 @@ std::string Conversation::Unanswered(const Entry& e) const {
   // slot shows even where the rest is cut.
   const std::string name = " " + Capitalised(Named(e));
   switch (e.Expects.Kind) {
-    case Answer::Ack: return name + " not acknowledged";
+    case Answer::Ack: return name + " not acknowledged" + MayBeRefusedWord(e);
     case Answer::Identity: return name + " not answered";
     case Answer::CurrentProgram:
     case Answer::CurrentCombi:
@@ -914,6 +980,10 @@ std::string Conversation::Unanswered(const Entry& e) const {
       return name + " not received";
     default: return name + " not received";
   }
+}
+
+std::string Conversation::MayBeRefusedWord(const Entry& e) const {
+  return e.MayBeRefused ? " (the ERR before may have refused it)" : std::string();
 }
 
 std::string Conversation::LateWord(const Entry& e) const {
@@ -938,11 +1008,10 @@ void Conversation::RunDue() {
       NoLongerLive(*it);
       if (!Ended(*it)) Add(ended_, *it);
       it->At = Entry::Stage::Overdue;
-      ++expired_;
       due_.insert({it->DropAt, ticket});
       if (it->By && !it->ActEnded()) {
         const int ms = DeadlineMs(ticket);
-        told.emplace_back(it->By, Lapse{ticket, it->Tag, NoAnswerWithin(ms), true, false, ms});
+        told.emplace_back(it->By, Lapse{ticket, it->Tag, NoAnswerWithin(ms) + MayBeRefusedWord(*it), true, false, ms});
       } else if (!it->By && !it->ActEnded()) {
         unanswered = Unanswered(*it);
       }

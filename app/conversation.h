@@ -12,9 +12,15 @@
 // Stop).
 //
 // The rules, each in one place below:
-// 1. Record. An answer goes to the oldest entry that expects it (an ERR: to
-//    the oldest sent), and so to that entry's act only: an answer owed to an
-//    earlier request never completes, steps or ends a later act.
+// 1. Record. An answer goes to the oldest entry that expects it, and so to
+//    that entry's act only: an answer owed to an earlier request never
+//    completes, steps or ends a later act. An ERR goes to the oldest entry
+//    sent; when that is a request for data (which the instrument may ignore
+//    as well as refuse) and a later message sent is owed an answer too, the
+//    ERR may be either's: it ends the request, named as one of them ("one
+//    of: the sequence data, the current program"), and each later one that
+//    could have taken it keeps its own deadline, counted from the ERR, its
+//    lapse saying the ERR may have been its refusal.
 // 2. Hold. Answers of a kind cannot be told apart, so an act's request waits
 //    while an earlier entry could take its answer (an InOrder act, a paced
 //    Transmit, not for its own); a request no act waits on waits only for
@@ -33,7 +39,12 @@
 //    and changes nothing, so a slow instrument shifts no later answer, and
 //    one that was off holds nothing for ever. So an answer more than twice
 //    its deadline late may still be taken by the next request of its kind.
-// 5. Join. An act's request the same as one owed whose act has ended
+// 5. Kept open. An act that waits for an answer of a length the program
+//    cannot count (the sequence data) keeps its entry past its deadline
+//    (KeepOpen): it stays owed, holding later requests of its kind, until
+//    its answer comes or its act ends it (Esc, the wait's window closed, the
+//    mode left, the ports changed); from then it lingers as in rule 4.
+// 6. Join. An act's request the same as one owed whose act has ended
 //    (nothing sent since that could change an answer of its kind) joins that
 //    entry before its deadline; past it, it is sent again at once, beside
 //    it, and the first of the two answers is the new request's (the other
@@ -44,13 +55,17 @@
 //    change or bank select those and the sequencer data; a dump its own
 //    kind (a slot dump the current item too); a parameter change, the write
 //    request or a mode change everything.
-// 6. Cancel. An act the user stops (Stop, Cancel, Esc, its window closed)
+// 7. Cancel. An act the user stops (Stop, Cancel, Esc, its window closed)
 //    takes what it still had held with it: nothing of it goes out after.
-// 7. Ports. A change of the MIDI ports (or going off line) tells every act
-//    still owed an answer, drops the held messages unsent, and keeps the
-//    entries sent as ended for their late time: an answer to one of them
-//    that still comes is taken as late, never stored nor given to a new
-//    request.
+// 8. Ports. A change of the MIDI ports (or going off line) first closes the
+//    way out: from then nothing held goes out, whatever act ends first (an
+//    act that steps on its own ends there too, Reset's `ending`); then it
+//    tells every act still owed an answer, drops the held messages unsent,
+//    and keeps the entries sent as ended for their late time: an answer to
+//    one of them that still comes is taken as late, never stored nor given
+//    to a new request.
+// An act's entries are marked with one tag (TagOf): the act's number above,
+// its item's place below.
 #pragma once
 
 #include <chrono>
@@ -239,17 +254,30 @@ class Conversation {
   // `why`: "the MIDI ports changed before the Triton KBD answered"), the
   // held messages are not sent (the status line says how many), and the
   // entries sent stay as ended ones until their late time is over.
-  void Reset(const std::string& cause);
+  // `ending` runs first, with the way out closed: what ends then (an act
+  // that steps on its own, ending) lets nothing held go out.
+  void Reset(const std::string& cause, const std::function<void()>& ending = {});
 
   // `asker` asks: the first message `send` sends that is owed an answer is
   // its entry, marked `tag` (which of the act's items it is). Returns its
   // ticket, 0 when `send` sent nothing owed an answer.
   std::uint64_t Ask(Asker& asker, const std::function<void()>& send, std::uint64_t tag = 0);
+  // The ticket of the first entry `send` makes, belonging to no act (0:
+  // nothing owed an answer went out): a sender that needs its own entry's
+  // ticket (to cancel it, or to tell it from later ones) asks for it here.
+  std::uint64_t Noted(const std::function<void()>& send);
+  // An act's mark for its item `item`, with `act` the act's own number
+  // (each act counts its runs): the act above, the item below.
+  static constexpr std::uint64_t TagOf(std::uint64_t act, std::size_t item) { return act << 32 | item; }
+  static constexpr std::uint64_t ActOfTag(std::uint64_t tag) { return tag >> 32; }
+  static constexpr std::size_t ItemOfTag(std::uint64_t tag) { return static_cast<std::size_t>(tag & 0xFFFFFFFFu); }
 
-  // The act's entries (those of `tag`, or all): End as Abandon, Stop as
-  // Cancel, each of them; one call ends an act however many entries it has.
+  // The act's entries (those of `tag`, or all; with Of::Items, every item
+  // of the act `tag` names, TagOf): End as Abandon, Stop as Cancel, each of
+  // them; one call ends an act however many entries it has.
   static constexpr std::uint64_t kEveryTag = ~std::uint64_t{0};
-  void End(const Asker& asker, std::uint64_t tag = kEveryTag);
+  enum class Of : std::uint8_t { Tag, Items };
+  void End(const Asker& asker, std::uint64_t tag = kEveryTag, Of of = Of::Tag);
   void Stop(const Asker& asker, std::uint64_t tag = kEveryTag);
   // The entries the act still waits on, oldest first.
   struct Owing {
@@ -259,9 +287,9 @@ class Conversation {
   std::vector<Owing> OwedTo(const Asker& asker, std::uint64_t tag = kEveryTag) const;
 
   // An answer from the instrument: the oldest entry that expects it takes
-  // it; an ERR no entry owed an ACK takes is the refusal of the oldest
-  // request sent (a request for data the instrument will not give). Late: the entry's deadline had passed or its act had ended; its act
-  // changes nothing on it.
+  // it; an ERR, the oldest request sent, of whatever kind (rule 1: one that
+  // may be a later message's is named as one of them). Late: the entry's
+  // deadline had passed or its act had ended; its act changes nothing on it.
   struct Taken {
     bool Matched = false;
     bool Refused = false;  // an ERR
@@ -324,8 +352,8 @@ class Conversation {
   // that step on ACKs run one at a time: an ACK names no request, and each
   // such act steps on its own (a Write needs the instrument's edit buffer to
   // itself, too); a second one asked while another runs is refused aloud,
-  // naming it. The act that runs (Asker::Running), "" for none; `except`:
-  // the asking act.
+  // naming it. The act that runs, by its name (Asker::AckActName), "" for
+  // none; `except`: the asking act.
   void Enrol(Asker& asker);
   std::string AckActRunning(const Asker* except = nullptr) const;
   // The words of that refusal: "the Triton KBD has not yet answered the
@@ -345,8 +373,9 @@ class Conversation {
     Asker* By = nullptr;
     std::uint64_t Tag = 0;  // its act's mark
     // Where it stands in time: held (not sent yet, behind an earlier
-    // answer), owed its answer, waited for past its deadline (KeepOpen), or
-    // past its deadline and lingering as late until DropAt.
+    // answer), owed its answer, waited for past its deadline (KeepOpen, rule
+    // 5: until its answer or its act's end), or past its deadline and
+    // lingering as late until DropAt.
     enum class Stage : std::uint8_t { Held, Owed, KeptOpen, Overdue };
     Stage At = Stage::Held;
     // Whether its act has ended: by the act (Abandon, Cancel), or because
@@ -378,6 +407,11 @@ class Conversation {
     // that one's.
     std::uint64_t AskedAgainBy = 0;
     std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;
+    // When its own message's last byte has left.
+    std::int64_t WireEnd = 0;
+    // An ERR taken by an earlier request may have been its refusal (rule
+    // 1): its lapse says so.
+    bool MayBeRefused = false;
   };
   // What the entry is, as its refusal or a status word names it.
   std::string Named(const Entry& e) const;
@@ -395,10 +429,6 @@ class Conversation {
   // Runs what is due now: deadlines passed, late entries dropped, held
   // messages sent. The timer calls it.
   void RunDue();
-
-  // Counts for the fuzz targets' properties.
-  int ExpiredCount() const { return expired_; }
-  int LateCount() const { return late_; }
 
  private:
   struct Held {
@@ -421,9 +451,15 @@ class Conversation {
   static bool Live(const Entry& e) { return e.By && !e.ActEnded() && !e.Overdue(); }
   // The entry's act has ended, or its deadline has passed.
   static bool Ended(const Entry& e) { return e.ActEnded() || e.Overdue(); }
+  // An ERR taken by `oldest`, a request for data, may be that of a later
+  // message sent that is owed an answer (rule 1): those are marked, and
+  // their deadlines counted from now, the request's answer no longer before
+  // them. Returns the names it may refuse, the request's first (one alone:
+  // it is the request's).
+  std::vector<std::string> MayRefuse(std::deque<Entry>::iterator oldest);
   // The act's entries (of `tag`, or all) whose act has not ended, oldest
   // first.
-  std::vector<std::uint64_t> NotEnded(const Asker& asker, std::uint64_t tag) const;
+  std::vector<std::uint64_t> NotEnded(const Asker& asker, std::uint64_t tag, Of of = Of::Tag) const;
   // Marks a sent entry abandoned (its act ended): out of the acts' index,
   // into the ended ones'; one kept open lingers from now.
   void EndEntry(Entry& e);
@@ -476,6 +512,9 @@ class Conversation {
   // Program C121: late answer dropped"): what they are of first.
   std::string Unanswered(const Entry& e) const;
   std::string LateWord(const Entry& e) const;
+  // " (the ERR before may have refused it)" for an entry
+  // MayBeRefused, else "".
+  std::string MayBeRefusedWord(const Entry& e) const;
   // Says a word of a late or missing answer, kept until the next answer
   // that comes on time, of whatever kind.
   void SayAnswerWord(const std::string& word);
@@ -513,7 +552,12 @@ class Conversation {
   std::int64_t outputFree_ = 0;
   bool running_ = false;
   bool releasing_ = false;
-  int expired_ = 0, late_ = 0;
+  // A port change is ending what went through the old ports: nothing held
+  // goes out until it is done.
+  bool closing_ = false;
+  // The ticket Noted looks for (0: none yet) while it runs.
+  bool noting_ = false;
+  std::uint64_t notedTicket_ = 0;
   // Held messages not sent to make room in the record.
   int notSent_ = 0;
   std::int64_t scheduledAt_ = 0;

@@ -42,8 +42,8 @@ struct SentActs::Running {
 };
 
 namespace {
-constexpr std::uint64_t TagOf(std::uint64_t act, std::size_t item) { return act << 32 | item; }
-constexpr std::size_t ItemOf(std::uint64_t tag) { return static_cast<std::size_t>(tag & 0xFFFFFFFFu); }
+constexpr std::size_t ItemOf(std::uint64_t tag) { return Conversation::ItemOfTag(tag); }
+constexpr std::uint64_t ActOfTag(std::uint64_t tag) { return Conversation::ActOfTag(tag); }
 }  // namespace
 
 std::string JoinedNames(const std::vector<std::string>& names) {
@@ -157,7 +157,7 @@ std::size_t SentActs::WaitingCount() const {
 }
 
 std::shared_ptr<SentActs::Running> SentActs::ActOf(std::uint64_t tag) const {
-  const auto it = acts_.find(tag >> 32);
+  const auto it = acts_.find(ActOfTag(tag));
   return it != acts_.end() && ItemOf(tag) < it->second->List.size() ? it->second : nullptr;
 }
 
@@ -168,7 +168,7 @@ SentActs::Started SentActs::Start(std::shared_ptr<Running> run, bool takeAtOnce)
   std::size_t waits = 0;
   for (std::size_t i = 0; i < run->List.size(); ++i) {
     bool sent = false;
-    const std::uint64_t ticket = conversation_.Ask(*this, [&] { sent = run->List[i].Send(); }, TagOf(number, i));
+    const std::uint64_t ticket = conversation_.Ask(*this, [&] { sent = run->List[i].Send(); }, Conversation::TagOf(number, i));
     if (ticket != 0) {
       ++waits;
       ++run->Owed;
@@ -228,22 +228,22 @@ void SentActs::Expired(const Lapse& lapse) {
   // stays in it, ended.
   const std::string& name = run->List[ItemOf(lapse.Tag)].Name;
   (lapse.Sent ? run->Done.Unanswered : run->Done.NotSent).emplace_back(name, lapse.Why);
-  // Ended: its answer, should it still come, is taken by its entry as late.
-  conversation_.Abandon(lapse.Ticket);
+  // Past its deadline its answer, should it still come, is taken by its
+  // entry as late; the act ends its entries at its own end, in one call.
   --run->Owed;
   // Past its deadline, no item after it goes: its late answer could not be
   // told from theirs. (The ports changing tells every item itself.)
   if (!lapse.ByPorts)
-    EndRest(lapse.Tag >> 32, run, "the write stopped before " + conversation_.Instrument() + " answered",
+    EndRest(ActOfTag(lapse.Tag), run, "the write stopped before " + conversation_.Instrument() + " answered",
             "no slot goes out after one left unanswered");
-  ItemEnded(lapse.Tag >> 32, run);
+  ItemEnded(ActOfTag(lapse.Tag), run);
 }
 
 void SentActs::EndRest(std::uint64_t act, const std::shared_ptr<Running>& run, const std::string& sentWhy,
                        const std::string& heldWhy) {
   std::vector<Conversation::Owing> rest;
   for (const Conversation::Owing& o : conversation_.OwedTo(*this))
-    if (o.Tag >> 32 == act && !run->Over[ItemOf(o.Tag)]) rest.push_back(o);
+    if (ActOfTag(o.Tag) == act && !run->Over[ItemOf(o.Tag)]) rest.push_back(o);
   // Counted ended first: what the cancels release may bring answers back
   // at once.
   for (const Conversation::Owing& o : rest) {
@@ -282,7 +282,7 @@ void SentActs::Answered(const Reply& reply) {
     if (sent.Acknowledged) sent.Acknowledged();
   }
   --run->Owed;
-  ItemEnded(reply.Tag >> 32, run);
+  ItemEnded(ActOfTag(reply.Tag), run);
 }
 
 void SentActs::ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run) {
@@ -290,6 +290,7 @@ void SentActs::ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run)
   // Once: an act that ended leaves no item owed.
   run->Sending = true;
   acts_.erase(act);
+  conversation_.End(*this, Conversation::TagOf(act, 0), Conversation::Of::Items);
   const Ending done = run->Done;
   if (run->Said && !done.AllTaken())
     if (const std::string text = run->Said(done); !text.empty()) prompts_.ShowMessage(text);

@@ -179,10 +179,7 @@ namespace {
 // was sent (an output that answers at once): then the editor loaded it, and
 // nothing is owed.
 std::uint64_t UnansweredIn(const Conversation& talk, std::uint64_t ticket) {
-  if (ticket == 0) return 0;
-  for (const Conversation::Entry& e : talk.Entries())
-    if (e.Ticket == ticket) return ticket;
-  return 0;
+  return talk.Waiting(ticket) ? ticket : 0;
 }
 
 }  // namespace

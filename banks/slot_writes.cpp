@@ -11,7 +11,9 @@
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/pending_act.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -79,6 +81,19 @@ void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number) 
   }
 }
 
+void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number) {
+  const EditState& e = app.State().Edit;
+  const bool programs = kind == BankKind::Programs;
+  if (programs ? bank != e.CurrentProgramBank || number != e.CurrentProgramNumber
+               : bank != e.CurrentCombiBank || number != e.CurrentCombiNumber)
+    return;
+  // Another act's ACK ends no act waiting on the current item of the kind:
+  // the slot's record follows that act's answer (a Write: its write
+  // request), and goes only while the slot is still the current one.
+  app.Transfer().Pending().WhenCurrentFree(
+      programs, [&app, kind, bank, number] { CurrentSlotReplaced(app, kind, bank, number); });
+}
+
 void CurrentBankReplaced(Application& app, BankKind kind, int bank) {
   const EditState& e = app.State().Edit;
   if (kind == BankKind::Programs)
@@ -144,7 +159,8 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
                       : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
       (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
                       : app.Image().PutCombi(w.Bank, w.Number, w.Record));
-      SlotReplaced(app, kind, w.Bank, w.Number);
+      ImageSlotChanged(app, kind, w.Bank, w.Number);
+      if (!w.FromEditBuffer) CurrentSlotTaken(app, kind, w.Bank, w.Number);
       if (*done) (*done)(w.Bank, w.Number);
     };
     act.List.push_back(std::move(item));

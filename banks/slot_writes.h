@@ -63,6 +63,11 @@ void ImageBankChanged(Application& app, BankKind kind, int bank);
 // when it lies in the bank given.
 void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number);
 void CurrentBankReplaced(Application& app, BankKind kind, int bank);
+// The same for a slot the instrument took on its ACK of a write (another
+// act's answer): it ends no act waiting on the current item of its kind (a
+// GET, a copy, a Write whose request has not gone out); the current slot's
+// record goes once that act no longer waits (PendingAct::WhenCurrentFree).
+void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number);
 
 // Both parts, for a slot or a bank the caller wrote itself.
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
@@ -86,10 +91,16 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int
 struct SlotWrite {
   Bytes Record;
   int Bank = 0, Number = 0;
+  // The item being edited written into its own slot (a Write without the
+  // WRITE command): the instrument's edit buffer holds it already, and the
+  // editor's current item is not sent again when the slot is the current
+  // one.
+  bool FromEditBuffer = false;
 };
 // Writes `writes` as one act (SentActs::SendEach), in order, each as its
 // slot's dump. The editor's slot takes its record (the image, the views
-// that follow it, the current item when it is the current slot, then
+// that follow it, the current item when it is the current slot, as
+// CurrentSlotTaken: after any act waiting on the current item, then
 // `taken` for the caller's own view) once the instrument acknowledged it;
 // off line or with no output at once. A slot the instrument refused, did
 // not answer for or was never sent keeps what it held, and the act's one

@@ -412,8 +412,8 @@ void BulkTransmitter::SendNextBulkElement() {
 }
 
 void BulkTransmitter::Settled(std::uint64_t tag, Outcome outcome) {
-  const std::size_t place = static_cast<std::size_t>(tag & 0xFFFFFFFFu);
-  if (tag >> 32 != run_ || place >= results_.size() || results_[place].Is != Outcome::Owed) return;
+  const std::size_t place = Conversation::ItemOfTag(tag);
+  if (Conversation::ActOfTag(tag) != run_ || place >= results_.size() || results_[place].Is != Outcome::Owed) return;
   results_[place].Is = outcome;
   if (awaiting_ && AllSettled()) Conclude();
 }
@@ -424,7 +424,7 @@ bool BulkTransmitter::AllSettled() const {
 
 void BulkTransmitter::Answered(const Reply& reply) {
   // A late answer belongs to an element already counted as not answered.
-  if (reply.Late || reply.Tag >> 32 != run_) return;
+  if (reply.Late || Conversation::ActOfTag(reply.Tag) != run_) return;
   // The newest element sent when it came: the answer is of none after it.
   const int newest = static_cast<int>(results_.size()) - (LastHeld() ? 2 : 1);
   if (const std::size_t place = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu); place < results_.size())

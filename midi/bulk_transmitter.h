@@ -220,7 +220,7 @@ class BulkTransmitter : public Asker {
   bool running_ = false;
   // Which transmission this is, as its elements' marks say.
   std::uint64_t run_ = 0;
-  std::uint64_t TagOf(std::size_t place) const { return run_ << 32 | place; }
+  std::uint64_t TagOf(std::size_t place) const { return Conversation::TagOf(run_, place); }
   // The names of the paced elements sent; what was refused and what had no
   // answer.
   struct Named {

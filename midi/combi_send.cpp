@@ -8,11 +8,6 @@
 
 namespace pel {
 
-namespace {
-// An element's entry is marked with its send (above) and its place (below).
-constexpr std::uint64_t TagOf(std::uint64_t send, std::size_t k) { return send << 32 | k; }
-}  // namespace
-
 CombiSend::CombiSend(Application& app) : app_(app) { app_.Talk().Enrol(*this); }
 
 CombiSend::~CombiSend() { app_.Talk().Forget(*this); }
@@ -66,7 +61,7 @@ void CombiSend::SendAt(std::size_t k) {
       [&e] {
         if (e.Send) e.Send();
       },
-      TagOf(send_, k));
+      Conversation::TagOf(send_, k));  // its send above, its place below
   if (e.Progress < 0) CloseTheProgress();
   if (ticket != 0) return;
   // Nothing went out that the instrument would answer.
@@ -80,7 +75,7 @@ void CombiSend::SendAt(std::size_t k) {
 }
 
 void CombiSend::Answered(const Reply& reply) {
-  if (!running_ || reply.Tag >> 32 != send_) return;
+  if (!running_ || Conversation::ActOfTag(reply.Tag) != send_) return;
   const std::size_t k = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu);
   if (!reply.Late && k == at_) {
     if (reply.Refused) {
@@ -99,7 +94,7 @@ void CombiSend::Answered(const Reply& reply) {
 }
 
 void CombiSend::Expired(const Lapse& lapse) {
-  if (!running_ || lapse.Tag != TagOf(send_, at_)) return;
+  if (!running_ || lapse.Tag != Conversation::TagOf(send_, at_)) return;
   const std::string& why = lapse.Why;
   // The ports changed: nothing of it will answer. The last element was
   // sent all the same: only its ACK did not come.

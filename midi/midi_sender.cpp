@@ -77,20 +77,28 @@ bool MidiSender::Reaches() const { return !state_.Run.OfflineMode && output_ && 
 void MidiSender::PortsChanged(const std::string& cause) {
   ++portChanges_;
   portCause_ = cause;
-  if (Hooks.PortsChanging) Hooks.PortsChanging(cause);
-  if (conversation_) conversation_->Reset(cause);
+  // What ends at the change lets nothing held go out through the old ports.
+  const auto ending = [this, &cause] {
+    if (Hooks.PortsChanging) Hooks.PortsChanging(cause);
+  };
+  if (conversation_) conversation_->Reset(cause, ending);
+  else ending();
 }
 
 bool MidiSender::PutCurrentProgram(const Bytes& program, const std::string& cause) {
-  if (!SendCurrentProgramDump(program, cause)) return false;
-  selections_.UserPut(true);
-  return true;
+  bool sent = false;
+  const auto send = [&] { sent = SendCurrentProgramDump(program, cause); };
+  const std::uint64_t ticket = conversation_ ? conversation_->Noted(send) : (send(), 0);
+  if (sent) selections_.UserPut(true, ticket);
+  return sent;
 }
 
 bool MidiSender::PutCurrentCombi(const Bytes& combi, const std::string& cause) {
-  if (!SendCurrentCombiDump(combi, cause)) return false;
-  selections_.UserPut(false);
-  return true;
+  bool sent = false;
+  const auto send = [&] { sent = SendCurrentCombiDump(combi, cause); };
+  const std::uint64_t ticket = conversation_ ? conversation_->Noted(send) : (send(), 0);
+  if (sent) selections_.UserPut(false, ticket);
+  return sent;
 }
 
 std::uint64_t MidiSender::SendSysEx(const Bytes& message, const std::string& what) {
@@ -118,15 +126,15 @@ bool MidiSender::Sendable(SendPlace place, int bank, int number, const Bytes& re
   return false;
 }
 
-void MidiSender::CurrentItemMoved(const std::string& cause) {
-  if (Hooks.CurrentItemMoved) Hooks.CurrentItemMoved(cause);
+void MidiSender::CurrentItemMoved(bool programs, const std::string& cause) {
+  if (Hooks.CurrentItemMoved) Hooks.CurrentItemMoved(programs, cause);
 }
 
 bool MidiSender::SendCurrentProgramDump(const Bytes& program, const std::string& cause) {
   if (!Sendable(SendPlace::CurrentProgram, 0, 0, program)) return false;
   const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
   if (m.empty()) return false;
-  CurrentItemMoved(cause);
+  CurrentItemMoved(true, cause);
   SendSysEx(m, "the current program");
   LoopBack(m);
   return true;
@@ -135,7 +143,7 @@ bool MidiSender::SendCurrentProgramDump(const Bytes& program, const std::string&
 bool MidiSender::SendCurrentCombiDump(const Bytes& combi, const std::string& cause) {
   if (!Sendable(SendPlace::CurrentCombi, 0, 0, combi)) return false;
   const Bytes m = sysex::CurrentCombiDump(state_.Profile, combi);
-  CurrentItemMoved(cause);
+  CurrentItemMoved(false, cause);
   SendSysEx(m, "the current combination");
   LoopBack(m);
   return true;
@@ -194,7 +202,8 @@ std::uint64_t MidiSender::RequestDump(int kind, int a, int b, const std::string&
   const Bytes m = sysex::DumpRequest(state_.Profile, kind, a, b);
   if (m.empty()) return 0;
   if (kind == sysex::kRequestCurrentProgram || kind == sysex::kRequestCurrentCombi)
-    CurrentItemMoved(!cause.empty() ? cause
+    CurrentItemMoved(kind == sysex::kRequestCurrentProgram,
+                     !cause.empty() ? cause
                                     : std::string("the current ") +
                                           (kind == sysex::kRequestCurrentProgram ? "program" : "combination") +
                                           " was asked for");
@@ -274,11 +283,21 @@ std::uint64_t ChangeAddress(std::string_view m) {
 }  // namespace
 
 void MidiSender::RememberSource(const Bytes& message) {
-  if (source_.Control.empty()) return;
+  if (source_.Control.empty() && !source_.Namer) return;
   SourceName& name = sources_[ChangeAddress(message)];
   // A slider's stream of changes names the same control: nothing is made.
-  if (name.Control != source_.Control) name.Control = source_.Control;
+  name.Namer = source_.Namer;
+  name.Index = source_.Index;
+  if (!source_.Namer && name.Control != source_.Control) name.Control = source_.Control;
   if (name.Page != source_.Page) name.Page = source_.Page;
+}
+
+void MidiSender::Forget(const ControlNamer& namer) {
+  for (auto& [address, name] : sources_)
+    if (name.Namer == &namer) {
+      name.Control = namer.ControlName(name.Index);
+      name.Namer = nullptr;
+    }
 }
 
 std::string MidiSender::ChangeName(std::string_view m) const {
@@ -289,7 +308,9 @@ std::string MidiSender::ChangeName(std::string_view m) const {
   // A drum kit's or pattern's change comes from its own page alone.
   if (at(5) != 0x41) return KitOrPatternChangeName(m);
   if (const auto it = sources_.find(ChangeAddress(m)); it != sources_.end()) {
-    std::string name = "the change of " + it->second.Control;
+    const SourceName& source = it->second;
+    std::string name =
+        "the change of " + (source.Namer ? source.Namer->ControlName(source.Index) : source.Control);
     if (!it->second.Page.empty()) name += " (" + it->second.Page + ")";
     return name;
   }

@@ -70,9 +70,10 @@ struct MidiSenderHooks {
   // The message window: a record not sent (NotSentMessage), said once.
   std::function<void(const std::string& text)> SayNotSent;
   // The act waiting for the instrument (midi/pending_act.h): a current
-  // program or combination is about to be sent or asked for, `cause` naming
-  // the road ("F005 was selected"); the act waiting ends there, said.
-  std::function<void(const std::string& cause)> CurrentItemMoved;
+  // program (`programs`) or combination is about to be sent or asked for,
+  // `cause` naming the road ("F005 was selected"); an act waiting on the
+  // current item of that kind ends there, said.
+  std::function<void(bool programs, const std::string& cause)> CurrentItemMoved;
   // The MIDI ports are about to change (or the program goes off line,
   // `cause` saying which), before what is owed through them ends: a send
   // that steps on its own ends there, naming the change.
@@ -82,11 +83,25 @@ struct MidiSenderHooks {
   std::function<std::string(int mode, int group, int parameter)> ParameterName;
 };
 
+// A page that names its controls only when a word needs it (a refusal of
+// a change), so that a slider's stream of changes builds no names. A page
+// that goes away first tells the sender (MidiSender::Forget).
+class ControlNamer {
+ public:
+  virtual std::string ControlName(int control) const = 0;
+
+ protected:
+  ~ControlNamer() = default;
+};
+
 // The control the user moved and the page it is on ("TRANSPOSE",
-// "oscillator 1 page"), as a refusal of its changes names them.
+// "oscillator 1 page"), as a refusal of its changes names them: by its
+// name, or by its page's namer and its number there.
 struct ChangeSource {
   std::string_view Control;
   std::string_view Page;
+  const ControlNamer* Namer = nullptr;
+  int Index = -1;
 };
 
 class MidiSender : public ShortMessageSender {
@@ -109,6 +124,12 @@ class MidiSender : public ShortMessageSender {
     ChangeSource was_;
   };
   [[nodiscard]] Named From(std::string_view control, std::string_view page) { return Named(*this, {control, page}); }
+  [[nodiscard]] Named From(const ControlNamer& namer, int control, std::string_view page) {
+    return Named(*this, {{}, page, &namer, control});
+  }
+  // A namer going away: the names of its controls that a refusal may still
+  // need are made now.
+  void Forget(const ControlNamer& namer);
   // How a refusal names a parameter change sent (41h, 53h, 6Dh; the whole
   // message): after the control that sent it last to its address, else
   // after what the address is ("the change of parameter 3 of group 5");
@@ -169,9 +190,10 @@ class MidiSender : public ShortMessageSender {
   // dump was sent (or kept).
   //
   // Current-item dumps: sent, then always looped back. Every one first ends
-  // the act waiting for the instrument, said with `cause`, the road as the
-  // act's words name it: "F005 was selected", "the program \"Grand\" was
-  // auditioned" (CurrentItemMoved); the loop-back answers no act.
+  // the act waiting on the instrument's current item of its kind, said with
+  // `cause`, the road as the act's words name it: "F005 was selected", "the
+  // program \"Grand\" was auditioned" (CurrentItemMoved); the loop-back
+  // answers no act.
   bool SendCurrentProgramDump(const Bytes& program, const std::string& cause);
   bool SendCurrentCombiDump(const Bytes& combi, const std::string& cause);
   // A whole item the user chose put into the editor (a file, an audition, a
@@ -199,8 +221,8 @@ class MidiSender : public ShortMessageSender {
   bool SendPatternSlot(const Bytes& pattern, int number, bool loopback);
 
   // Requests (kinds in midi/sysex_messages.h), shown on the status line. A
-  // request for the current program or combination ends the act waiting for
-  // the instrument as a current-item dump does, said with `cause` ("F005 was
+  // request for the current program or combination ends the act waiting on
+  // the current item of its kind as a current-item dump does, said with `cause` ("F005 was
   // selected"; none: "the current program was asked for"). Returns the
   // ticket of the request's entry (0: nothing sent).
   std::uint64_t RequestDump(int kind, int a, int b, const std::string& cause = {});
@@ -270,7 +292,7 @@ class MidiSender : public ShortMessageSender {
   // SendFault of the record; a refusal is said (or kept in BulkRefusal).
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
   void LoopBack(const Bytes& message);
-  void CurrentItemMoved(const std::string& cause);
+  void CurrentItemMoved(bool programs, const std::string& cause);
   void ShowRequest(const Bytes& message);
   // The effect slot (0-6) whose type a 41h change of this address sets, or -1.
   int EffectTypeSlotOf(int mode, int group, int parameter) const;
@@ -291,6 +313,8 @@ class MidiSender : public ShortMessageSender {
   // byte and address, without its value).
   struct SourceName {
     std::string Control, Page;
+    const ControlNamer* Namer = nullptr;
+    int Index = -1;
   };
   std::unordered_map<std::uint64_t, SourceName> sources_;
   MidiOutput* output_ = nullptr;

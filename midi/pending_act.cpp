@@ -1,5 +1,6 @@
 #include "midi/pending_act.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/application.h"
@@ -55,8 +56,9 @@ std::string PendingAct::EndedMessage(PendingReceive act, const std::string& reas
   const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   switch (act) {
     case kPendingWrite:
-      // The write request went out: the instrument may have stored it.
-      if (target.Pending && target.RequestSent)
+      // The write request went out: the instrument may have stored it (one
+      // held behind an earlier answer was never sent).
+      if (target.Pending && target.RequestSent && app_.Talk().Sent(*this, WriteRequestTag()))
         return ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) +
                " may have been written: " + reason + ".";
       return "Not written" + WriteSlot(app_) + ": " + reason + ".";
@@ -90,6 +92,7 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
   if (!sent && act_ == act) {
     Clear();
     ++said_;
+    RunWaitingPuts();
   } else if (act_ == act && ticket == 0) {
     // Sent, but nothing reached an instrument that could answer it.
     End(Instrument() + " was not reached: no MIDI output is open");
@@ -110,13 +113,52 @@ void PendingAct::End(const std::string& reason) {
 void PendingAct::EndSaying(const std::string& message) {
   Clear();
   Say(message);
+  RunWaitingPuts();
 }
 
 void PendingAct::ModeChanged() { End("the mode changed before " + Instrument() + " answered"); }
 
-void PendingAct::CurrentItemMoved(const std::string& cause) {
-  if (asking_) return;
+bool PendingAct::WaitsOnCurrent(bool programs) const {
+  switch (act_) {
+    case kPendingWrite: {
+      const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
+      return target.Programs == programs && !target.RequestSent;
+    }
+    case kPendingMossLibrary:
+    case kPendingMossCopy:
+    case kPendingGetProgram: return programs;
+    case kPendingGetCombi: return !programs;
+    case kPendingNothing: break;
+  }
+  return false;
+}
+
+void PendingAct::CurrentItemMoved(bool programs, const std::string& cause) {
+  if (asking_ || !WaitsOnCurrent(programs)) return;
   End(cause + " before " + Instrument() + " answered");
+}
+
+void PendingAct::WhenCurrentFree(bool programs, std::function<void()> put) {
+  if (!put) return;
+  if (WaitsOnCurrent(programs)) {
+    // The newest of a kind stands for those before it: one current slot.
+    std::erase_if(puts_, [programs](const auto& p) { return p.first == programs; });
+    puts_.emplace_back(programs, std::move(put));
+    return;
+  }
+  put();
+}
+
+void PendingAct::RunWaitingPuts() {
+  // Those of a kind still waited on stay, unless a newer one of their kind
+  // came meanwhile.
+  for (auto& [programs, put] : std::exchange(puts_, {})) {
+    if (!WaitsOnCurrent(programs)) {
+      put();
+    } else if (std::none_of(puts_.begin(), puts_.end(), [&](const auto& p) { return p.first == programs; })) {
+      puts_.emplace_back(programs, std::move(put));
+    }
+  }
 }
 
 void PendingAct::Expired(const Lapse& lapse) {
@@ -138,6 +180,11 @@ void PendingAct::Clear() {
 void PendingAct::Answered(const Reply& reply) {
   // A late answer is one its act no longer waits for.
   if (act_ == kPendingNothing || reply.Late) return;
+  AnsweredStep(reply);
+  RunWaitingPuts();
+}
+
+void PendingAct::AnsweredStep(const Reply& reply) {
   const PendingReceive act = act_;
   if (reply.Refused) {
     std::string what = reply.What;
@@ -192,7 +239,8 @@ void PendingAct::WriteAcknowledged() {
     // out, and its own ACK is waited for.
     target.RequestSent = true;
     const bool asking = std::exchange(asking_, true);
-    const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); });
+    const std::uint64_t ticket =
+        app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); }, WriteRequestTag());
     asking_ = asking;
     if (act_ == kPendingWrite && ticket == 0) End(Instrument() + " was not reached: no MIDI output is open");
     return;

@@ -9,10 +9,19 @@
 // hands it only the answer to that request.
 //
 // Only the instrument answers an act: what the program sends itself and its
-// loop-back never complete one. Any road that sends the instrument a current
-// program or combination, or asks it for one, while an act waits ends that
-// act first, said (CurrentItemMoved, which the sender calls for every such
-// send), so the answer that comes after it is no answer to the act.
+// loop-back never complete one. A road that sends the instrument a current
+// program or combination, or asks it for one, while an act waits on the
+// current item of that kind ends that act first, said (CurrentItemMoved,
+// which the sender calls for every such send), so the answer that comes
+// after it is no answer to the act: a GET, a copy or the MOSS library's act
+// waits on the current item of its kind until its answer; a Write on the
+// instrument's edit buffer of its kind until its write request has gone
+// out (from then on the instrument has stored what it sent, or refuses it,
+// before anything later reaches it). An item of the other kind ends
+// nothing. A slot written by another act, taken on that act's ACK, is no
+// road of the user's: when it is the current slot, its record goes to the
+// instrument's edit buffer once no act waits on the current item of its
+// kind (WhenCurrentFree), and ends nothing.
 //
 // An act armed ends in exactly one of three ways, each said once in the
 // act's own words (or, completed, as the act itself says what it did):
@@ -22,11 +31,13 @@
 //   not copied: ..."), or an ERR to its request (the refusal, in its words);
 // - it is ended before any answer: another act is asked while it waits (a
 //   new act never waits behind an old one: the old one ends, said), a road
-//   sends or asks for a current item, a Write or a mode change clears it, or
+//   sends or asks for a current item of its kind, a Write or a mode change
+//   clears it, or
 //   no answer comes by its request's deadline ("The current program was not
 //   copied: the Triton did not answer within 2 s."). A Write whose write
-//   request had gone out says the instrument may hold it ("A006 may have
-//   been written: ..."); the editor keeps what it held.
+//   request had gone out (not one held and never sent) says the instrument
+//   may hold it ("A006 may have been written: ..."); the editor keeps what
+//   it held.
 // An act that has ended is out of the slot: no answer that comes later
 // completes it, and what it would have changed stays as it was.
 #pragma once
@@ -34,6 +45,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/conversation.h"
@@ -70,11 +83,21 @@ class PendingAct : public Asker {
   void End(const std::string& reason);
   // The mode changed: the act waiting ends, said.
   void ModeChanged();
-  // A road sends the instrument a current program or combination, or asks
-  // it for one (`cause`, "F005 was selected"): the act waiting ends, said
-  // ("The current program was not copied: F005 was selected before the
-  // Triton KBD answered."). The waiting act's own request ends nothing.
-  void CurrentItemMoved(const std::string& cause);
+  // A road sends the instrument a current program (`programs`) or
+  // combination, or asks it for one (`cause`, "F005 was selected"): the act
+  // waiting on the current item of that kind ends, said ("The current
+  // program was not copied: F005 was selected before the Triton KBD
+  // answered."). The waiting act's own request ends nothing.
+  void CurrentItemMoved(bool programs, const std::string& cause);
+  // Whether the act waiting waits on the current item of that kind (a
+  // Write: until its write request has gone out).
+  bool WaitsOnCurrent(bool programs) const;
+  // `put` sends the current slot's new record to the instrument's edit
+  // buffer: at once when no act waits on the current item of that kind,
+  // else once it no longer does (answered, ended, a Write's request gone
+  // out), so that it ends no act and no answer of the act's is loaded over
+  // it. The newest put of a kind waiting stands for those before it.
+  void WhenCurrentFree(bool programs, std::function<void()> put);
 
   // The conversation's word on the act's request: entered (its ticket), past
   // its deadline with no answer, or answered. A current program or
@@ -111,6 +134,8 @@ class PendingAct : public Asker {
   // Empties the slot (and the write's target); the request's entry stays,
   // its answer to come taken as late.
   void Clear();
+  // The act's own answer, on time: its step or its end.
+  void AnsweredStep(const Reply& reply);
   // The write's ACK: its next step, or its end.
   void WriteAcknowledged();
   // The act waiting ends with `message`, said.
@@ -123,6 +148,13 @@ class PendingAct : public Asker {
   PendingReceive act_ = kPendingNothing;
   // While an act sends its own request, the sends it makes end nothing.
   bool asking_ = false;
+  // Runs the puts that waited for the kind's act (WhenCurrentFree) once no
+  // act waits on their kind.
+  void RunWaitingPuts();
+  std::vector<std::pair<bool, std::function<void()>>> puts_;
+  // The write request's mark: the act's number above (each act armed has
+  // its own), 1 below.
+  std::uint64_t WriteRequestTag() const { return Conversation::TagOf(static_cast<std::uint64_t>(armed_), 1); }
   int armed_ = 0, completed_ = 0, said_ = 0;
 };
 

@@ -19,8 +19,6 @@ class ReceiveSender {
   // kind 14 global data, 28 program b of bank a, 29 combination b of bank a,
   // 269 drum kit, 308 pattern (the request kinds of the dump builders).
   virtual void RequestDump(int kind, int a, int b) {}
-  virtual void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {}
-  virtual void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {}
   // `cause` names the road for the act it ends ("the program being edited
   // was sent"), as MidiSender's current-item dumps take it.
   virtual void SendCurrentProgramDump(const Bytes& program, const std::string& cause) {}

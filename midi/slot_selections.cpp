@@ -45,10 +45,9 @@ bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken)
   return taken.Matched && taken.Of == nullptr && taken.Ticket <= m.putAfter;
 }
 
-void SlotSelections::UserPut(bool programs) {
+void SlotSelections::UserPut(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, m.putAfter};
-  if (conversation_ && !conversation_->Entries().empty()) m.putAfter = conversation_->Entries().back().Ticket;
+  m = Marked{0, false, false, ticket != 0 ? ticket : m.putAfter};
 }
 
 void SlotSelections::SlotLoaded(bool programs) {

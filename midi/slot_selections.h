@@ -47,8 +47,10 @@ class SlotSelections {
   // Whether an answer taken as `taken` asked for the current item before the
   // user put one of their own into the editor: it is not loaded over it.
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
-  // The user put a whole item of their own into the editor.
-  void UserPut(bool programs);
+  // The user put a whole item of their own into the editor, sent as the
+  // dump of `ticket` (0: nothing owed went out, and nothing that went out
+  // before is answered now).
+  void UserPut(bool programs, std::uint64_t ticket);
   // The editor holds the selected slot's own record, loaded from the
   // editor's image (off line).
   void SlotLoaded(bool programs);
@@ -70,8 +72,9 @@ class SlotSelections {
     // One that answered no request, or a request sent after the
     // selection's, was loaded.
     bool other = false;
-    // The newest entry of the conversation when the user last put an item
-    // of their own into the editor.
+    // The entry of the dump that last put an item of the user's own into
+    // the editor: answers taken by it or by those before it asked for what
+    // the editor held before.
     std::uint64_t putAfter = 0;
   };
   std::string Slot(bool programs) const;

@@ -96,7 +96,9 @@ Transfers::Transfers(Application& app)
     if (app.State().Edit.CurrentMode == app.Profile().Modes.Sequencer)
       app.Waits().End(WaitFor::Sequence, "Sequencer mode was left before " + app.Waits().Instrument() + " sent them");
   };
-  app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
+  app.Midi().Hooks.CurrentItemMoved = [this](bool programs, const std::string& cause) {
+    pending_.CurrentItemMoved(programs, cause);
+  };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.
   previous_ = app.Receive().Parts().Links();

@@ -1,6 +1,5 @@
 #include "midi/write_to_triton.h"
 
-#include "app/sent_acts.h"
 #include "app/triton_image.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
@@ -99,29 +98,8 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
     app_.Ui().ShowMessage(why);
     return false;
   }
-  // Where nothing reaches an instrument the slot of the image takes the item
-  // at once; else on the instrument's own ACK of it, and a refusal or no
-  // answer leaves the slot as it was, said.
-  if (!app_.Midi().Reaches()) {
-    const bool sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, true)
-                               : app_.Midi().SendCombiBankSlot(item, bank, number, true);
-    return sent && Completed(programs, bank, number);
-  }
-  SentActs::Act act;
-  act.Refused = [slot](const std::string& why) {
-    return "Not written into " + slot + ": " + why + ".\nThe editor's " + slot + " keeps what it held.";
-  };
-  act.Unanswered = [slot](const std::string& why) {
-    return slot + " may have been written: " + why + ".\nThe editor's " + slot + " keeps what it held.";
-  };
-  act.Acknowledged = [this, programs, bank, number, item] { Store(programs, bank, number, item); };
-  bool sent = false;
-  const bool waits = app_.Sends().Send(std::move(act), [&] {
-    sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, false)
-                    : app_.Midi().SendCombiBankSlot(item, bank, number, false);
-  });
-  if (sent && !waits) Store(programs, bank, number, item);
-  return sent;
+  if (!WriteSlot) return false;
+  return WriteSlot(programs, bank, number, item, [this, programs, bank, number] { Completed(programs, bank, number); });
 }
 
 void WriteOperation::Store(bool programs, int bank, int number, const Bytes& item) {

@@ -7,8 +7,9 @@
 // slot, and the instrument's ACK of that stores the item in the image (the
 // pending act steps the write on, midi/pending_act.h). An ERR, or no answer
 // within the ACK time-out, ends the write, said, and the image keeps what it
-// held. Without the command the item is sent as a slot dump, and the
-// instrument's ACK of it stores it in the image (midi/sent_acts.h).
+// held. Without the command the slot is written as every slot is (the
+// shell's WriteSlot: banks/slot_writes.h WriteSlots, one act and one set of
+// words), and the instrument's ACK of its dump stores it in the image.
 //
 // Either way, while the editor does not hold the selected slot's item (its
 // selection went unanswered, MidiSender::SelectionFault), nothing is
@@ -53,11 +54,12 @@ class WriteOperation {
   // (SendFault) is not written: nothing is sent, no write is left waiting,
   // and "Not written into C005: ..." says why, once.
   void WriteToTriton(bool programs, int bank, int number, bool writeCommand = false);
-  // The store without the instrument's WRITE command: a slot dump, leaving
-  // the act waiting for the instrument as it is. The slot of the image takes
-  // the item on the instrument's ACK of it (at once where nothing reaches an
-  // instrument); refused or unanswered, the slot keeps what it held, said.
-  // True when the item went out (or, off-line, the slot holds it).
+  // The store without the instrument's WRITE command: the slot written as
+  // every slot is (WriteSlot), leaving the act waiting for the instrument as
+  // it is. The slot of the image takes the item on the instrument's ACK of it
+  // (at once where nothing reaches an instrument); refused or unanswered, the
+  // slot keeps what it held, said. True when the item went out (or,
+  // off-line, the slot holds it).
   bool StoreInSlot(bool programs, int bank, int number);
   // The steps of the write waiting (PendingWriteSlot): the instrument took
   // the item into its edit buffer, so the write request goes out; the
@@ -66,6 +68,14 @@ class WriteOperation {
   void FinishPendingWrite();
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
+  // The one road of a slot written as an act of its own (WriteSlots, put
+  // together by the shell): `item` goes into the slot as its dump, the
+  // editor's slot takes it on the instrument's ACK (at once where nothing
+  // reaches an instrument) and then `taken` runs; refused or unanswered the
+  // slot keeps what it held, said in the road's one set of words. False when
+  // the road sent nothing (and said why).
+  std::function<bool(bool programs, int bank, int number, const Bytes& item, std::function<void()> taken)>
+      WriteSlot;
   // The item is in its slot of the image (the edit buffer now belongs there).
   std::function<void(bool programs, int bank, int number, EditBufferKey key)> Wrote;
 

@@ -330,12 +330,9 @@ void ParameterLists::Step(ParameterListKind kind) {
     if (w.Changed) w.Changed();
     if (!sync) {
       lastRow_ = rowName;
-      const Conversation& talk = app_.Talk();
-      const std::uint64_t newest = talk.Entries().empty() ? 0 : talk.Entries().back().Ticket;
-      (void)Send(kind, group, parameter, value);
-      // The change's entry, when the sender made one, is the newest.
-      const std::uint64_t ticket =
-          !talk.Entries().empty() && talk.Entries().back().Ticket > newest ? talk.Entries().back().Ticket : 0;
+      Conversation& talk = app_.Talk();
+      // The change's own entry, when the sender made one.
+      const std::uint64_t ticket = talk.Noted([&] { (void)Send(kind, group, parameter, value); });
       RowsGone();
       if (ticket != 0 && talk.Waiting(ticket) && !talk.Sent(ticket)) handed_.push_back({ticket, StoppedWords()});
       else if (handed_.empty()) sentWords_ = StoppedWords();

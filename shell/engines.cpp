@@ -10,6 +10,7 @@
 #include "banks/category_library.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
+#include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
@@ -143,6 +144,21 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPages_->SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_->ExportCubaseScript(false); };
+  // A Write without the WRITE command writes its slot as every slot is
+  // written.
+  transfers_->Write().WriteSlot = [this](bool programs, int bank, int number, const Bytes& item,
+                                         std::function<void()> taken) {
+    auto went = std::make_shared<bool>(false);
+    SlotWrite write{item, bank, number};
+    write.FromEditBuffer = true;
+    const std::size_t waits =
+        WriteSlots(*this, programs ? BankKind::Programs : BankKind::Combis, {write}, {},
+                   [went, taken = std::move(taken)](int, int) {
+                     *went = true;
+                     if (taken) taken();
+                   });
+    return waits > 0 || *went;
+  };
   // The pattern model takes its part behind the drum kits.
   patterns_ = std::make_unique<PatternModel>(*this);
   drums_->SetNext(patterns_.get());

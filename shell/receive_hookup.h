@@ -15,12 +15,6 @@ class MidiSenderLink : public ReceiveSender {
  public:
   explicit MidiSenderLink(MidiSender& midi) : midi_(midi) {}
   void RequestDump(int kind, int a, int b) override { midi_.RequestDump(kind, a, b); }
-  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) override {
-    midi_.SendProgramBankSlot(program, bank, number, loopback);
-  }
-  void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) override {
-    midi_.SendCombiBankSlot(combi, bank, number, loopback);
-  }
   void SendCurrentProgramDump(const Bytes& program, const std::string& cause) override {
     midi_.SendCurrentProgramDump(program, cause);
   }

@@ -160,6 +160,7 @@ X_ProgEdit::X_ProgEdit(Application& app, QWidget* parent) : QWidget(parent), app
 }
 
 X_ProgEdit::~X_ProgEdit() {
+  app_.Midi().Forget(*this);
   if (app_.Program().Views().OscPage == this) app_.Program().Views().OscPage = nullptr;
 }
 
@@ -498,9 +499,9 @@ std::string X_ProgEdit::ControlName(int control) const {
 void X_ProgEdit::Send(int control, int value) {
   const int o = app_.State().Program.CurrentOscillator;
   const ParamAddress a = OscControlAddress(control, o);
-  // A refusal names the control moved as the page does, on this page.
-  const std::string caption = ControlName(control);
-  const auto named = app_.Midi().From(caption, OscPageName(o));
+  // A refusal names the control moved as the page does, on this page: the
+  // name is made only then.
+  const auto named = app_.Midi().From(*this, control, OscPageName(o));
   app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, a.Group, a.Parameter, value, true);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
+#include "midi/midi_sender.h"
 #include "program/osc_page.h"
 #include "program/program_view.h"
 
@@ -45,7 +46,7 @@ class VelocityPanel : public QWidget {
   int lineY_ = 0;
 };
 
-class X_ProgEdit : public QWidget, public ProgramView {
+class X_ProgEdit : public QWidget, public ProgramView, public ControlNamer {
   Q_OBJECT
  public:
   explicit X_ProgEdit(Application& app, QWidget* parent = nullptr);
@@ -96,8 +97,8 @@ class X_ProgEdit : public QWidget, public ProgramView {
                  const char* section = nullptr);
   // A control as the page names it: its section's caption before its own
   // ("AMP LEVEL", "PITCH TRANSPOSE"), its own where that already says it
-  // ("AMP EG ..."), for the words of a refusal.
-  std::string ControlName(int control) const;
+  // ("AMP EG ..."), for the words of a refusal, made only when one needs it.
+  std::string ControlName(int control) const override;
   void Send(int control, int value);
   void SliderChanged(ValueSlider* s);
   void LampClicked(int i);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,7 +162,9 @@ TEST_F(ConversationTest, AnErrRefusesTheOldestRequestSentOfAnyKind) {
   EXPECT_EQ(second.Ticket, own);
   EXPECT_EQ(second.By, &get);
   EXPECT_EQ(second.Of, &get);
-  EXPECT_EQ(second.What, "the current program");
+  // The instrument may have ignored the request: the ERR may be the
+  // change's, sent after it.
+  EXPECT_EQ(second.What, "one of: the current program, a parameter change");
   EXPECT_EQ(talk.Take(Err()).Ticket, change);
   EXPECT_FALSE(talk.Take(Err()).Matched);
   EXPECT_TRUE(talk.Waiting(identity));
@@ -985,6 +989,139 @@ TEST_F(ConversationTest, TheTimerIsNotRestartedOnEveryAnswer) {
   while (timer.Tick() && timer.starts < 10) clock2.Advance(10 * kAckTimeoutMs);
   EXPECT_FALSE(timer.IsActive());
   EXPECT_TRUE(t.Entries().empty());
+}
+
+// An ERR while a request for data is owed before a later message owed an
+// answer may be either's: the instrument may have ignored the request. The
+// request is told the refusal of one of them; each later message that could
+// have taken it keeps its own deadline, counted from the ERR (not from when
+// the request's answer would have come), and its lapse says the ERR may have
+// refused it. Where nothing was sent after the request, or the oldest is
+// owed an ACK (answered whatever comes of it), the ERR is certain.
+TEST_F(ConversationTest, AnErrThatMayBeALaterMessagesIsSaidAsOneOfThem) {
+  const Bytes sequence = sysex::DumpRequest(p, sysex::kRequestSequenceData, 0, 0);
+  const Bytes dump = sysex::ProgramBankSlotDump(p, Bytes(540, '\0'), 2, 31);
+  const std::string mayBe = " (the ERR before may have refused it)";
+  const struct {
+    const char* name;
+    Bytes first;
+    std::vector<Bytes> later;  // each sent after it, by an act of its own
+    std::string refused;       // what the first one's act is told
+    bool laterMayBe;
+  } cases[] = {
+      {"the sequence data, then a slot dump", sequence, {dump}, "one of: the sequence data, program C031", true},
+      {"the current program, then a change", CurrentProgramRequest(), {Change()},
+       "one of: the current program, a parameter change", true},
+      {"a kit, the current program, then a slot dump", KitRequest(3), {CurrentProgramRequest(), dump},
+       "one of: drum kit 003, the current program, program C031", true},
+      {"the request alone", sequence, {}, "the sequence data", false},
+      {"a slot dump first", dump, {sequence}, "program C031", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder first;
+    std::vector<std::unique_ptr<Recorder>> later;
+    talk.Ask(first, [&] { talk.Send(c.first); });
+    for (const Bytes& m : c.later) {
+      later.push_back(std::make_unique<Recorder>());
+      talk.Ask(*later.back(), [&] { talk.Send(m); });
+    }
+    const Conversation::Taken err = talk.Take(Err());
+    EXPECT_EQ(err.By, &first);
+    EXPECT_TRUE(err.Refused);
+    EXPECT_EQ(err.What, c.refused);
+    // Each later one has its own deadline from the ERR on: well within 3 s.
+    Elapse(c.laterMayBe ? 3000 : 60000);
+    for (const auto& act : later) {
+      ASSERT_EQ(act->expired.size(), 1u);
+      const std::string& why = act->expired[0].second;
+      EXPECT_EQ(why.size() > mayBe.size() && why.compare(why.size() - mayBe.size(), mayBe.size(), mayBe) == 0,
+                c.laterMayBe)
+          << why;
+    }
+    Elapse(120000);
+    EXPECT_TRUE(talk.Entries().empty());
+  }
+}
+
+// A change no act waits on that the ERR may have refused says so on the
+// status line when its ACK does not come.
+TEST_F(ConversationTest, AChangeAnErrMayHaveRefusedSaysSoWhenUnacknowledged) {
+  std::vector<std::string> status;
+  talk.Status = [&](const std::string& text) { status.push_back(text); };
+  Recorder get;
+  talk.Ask(get, [&] { talk.Send(CurrentProgramRequest()); });
+  talk.Send(Change());
+  EXPECT_EQ(talk.Take(Err()).What, "one of: the current program, a parameter change");
+  Elapse(3000);
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), " A parameter change not acknowledged (the ERR before may have refused it)");
+}
+
+// A port change closes the way out before anything ends: an act that ends
+// at it (a paced send stopped by the change) lets nothing held behind its
+// entries go out through the old ports, neither a slider's change nor a
+// click's program change; what is sent while it ends is dropped with them.
+TEST_F(ConversationTest, APortChangeLetsNothingHeldOutWhateverEndsFirst) {
+  std::vector<std::string> status;
+  talk.Status = [&](const std::string& text) { status.push_back(text); };
+  Recorder list;
+  talk.Send(Change());                                                     // a row owed its ACK
+  const std::uint64_t row = talk.Ask(list, [&] { talk.Send(Change()); });  // held behind it
+  talk.Send(Change());                                                     // the slider's, after it
+  talk.SendChannel(rec::Of({0xC0, 0x05}));                                 // a click's
+  ASSERT_EQ(talk.HeldCount(), 3u);
+  sent.clear();
+  talk.Reset("the MIDI ports changed", [&] {
+    talk.Stop(list);
+    talk.Send(Change());
+  });
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(talk.HeldCount(), 0u);
+  EXPECT_FALSE(talk.Waiting(row));
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), " 3 messages to the Triton KBD not sent: the MIDI ports changed");
+  // Through the new ports messages go again.
+  talk.SendChannel(rec::Of({0xC0, 0x06}));
+  EXPECT_EQ(sent, std::vector<Bytes>{rec::Of({0xC0, 0x06})});
+}
+
+// A sender asks the conversation for its own entry's ticket (Noted): the
+// first entry its send made, belonging to no act, held or sent; 0 when
+// nothing owed an answer went out. What was entered before or after it is
+// never taken for it.
+TEST_F(ConversationTest, ASenderIsGivenItsOwnTicket) {
+  Recorder blocker;
+  talk.Ask(blocker, [&] { talk.Send(Change()); });
+  const std::uint64_t own = talk.Noted([&] {
+    talk.SendChannel(rec::Of({0xC0, 0x01}));
+    talk.Send(Change());
+    talk.Send(CurrentProgramRequest());
+  });
+  const std::uint64_t after = talk.Send(Change());
+  ASSERT_NE(own, 0u);
+  EXPECT_LT(own, after);
+  const auto it = std::find_if(talk.Entries().begin(), talk.Entries().end(),
+                               [own](const Conversation::Entry& e) { return e.Ticket == own; });
+  ASSERT_NE(it, talk.Entries().end());
+  EXPECT_EQ(it->By, nullptr);
+  EXPECT_EQ(it->Function, 0x41);
+  EXPECT_EQ(talk.Noted([&] { talk.SendChannel(rec::Of({0x90, 0x40, 0x40})); }), 0u);
+}
+
+// An act ends all its items' entries in one call (Of::Items), whatever each
+// item's mark; another run's items stay.
+TEST_F(ConversationTest, AnActEndsAllItsItemsInOneCall) {
+  Recorder act;
+  for (const std::size_t kit : {1u, 2u, 3u})
+    talk.Ask(act, [&] { talk.Send(KitRequest(static_cast<int>(kit))); }, Conversation::TagOf(1, kit));
+  talk.Ask(act, [&] { talk.Send(KitRequest(4)); }, Conversation::TagOf(2, 0));
+  talk.End(act, Conversation::TagOf(1, 0), Conversation::Of::Items);
+  const std::vector<Conversation::Owing> owing = talk.OwedTo(act);
+  ASSERT_EQ(owing.size(), 1u);
+  EXPECT_EQ(owing[0].Tag, Conversation::TagOf(2, 0));
+  EXPECT_EQ(Conversation::ActOfTag(owing[0].Tag), 2u);
+  EXPECT_EQ(Conversation::ItemOfTag(Conversation::TagOf(7, 5)), 5u);
 }
 
 }  // namespace

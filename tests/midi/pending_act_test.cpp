@@ -9,9 +9,11 @@
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
 #include "banks/copy_buffers.h"
+#include "banks/phantom_banks.h"
 #include "banks/slot_writes.h"
 #include "drums_arp_global/pattern_model.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/small_transfers.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "midi/write_dialog.h"
@@ -67,14 +69,14 @@ const char* const kBufferKept = ".\nThe copy buffer keeps what it held.";
 
 // Edit > Copy Program of bank F asks the instrument for its current program.
 // The Write window writes the program being edited into C009.
-void WriteIntoC009(MossSession& m, bool writeCommand) {
+void WriteIntoC009(MossSession& m, bool writeCommand, int number = 9) {
   WriteDialogModel dialog(m.s.app, m.s.app.Transfer().Write());
   m.s.app.State().Edit.CurrentMode = m.s.app.Profile().Modes.Program;
   m.s.app.State().Edit.CurrentProgram = test::FormedProgram(540, 7);
   m.s.app.State().Edit.CurrentProgramBank = 0;
   ASSERT_TRUE(dialog.Open());
   ASSERT_TRUE(dialog.ChooseBank(2));
-  dialog.ChooseLocation(9);
+  dialog.ChooseLocation(number);
   dialog.UseWriteCommand = writeCommand;
   dialog.WriteClicked();
 }
@@ -376,6 +378,128 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
     EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
     EXPECT_EQ(m.Pending().ArmedCount(), m.Pending().SaidCount());
   }
+}
+
+// An audition auto-written into the current slot takes the slot on the
+// instrument's ACK and then sends it as the current item: that ends no act
+// waiting at that moment. A copy of bank F's current program waits on the
+// current program: a combination written ends nothing of it, and a program
+// written into the current slot goes to the edit buffer after the copy's
+// answer. A Write with the WRITE command waits on the instrument's edit
+// buffer until its write request has gone out: the slot written goes there
+// after that request (held behind the dumps or not), and the Write takes its
+// own ACK. Nothing is said; both memories hold what was written, and the
+// instrument's current program is the slot written last.
+TEST(PendingAct, AnotherActsAckEndsNoActWaiting) {
+  const Bytes combi = test::WithName(test::FormedCombi(448, 5), "AUTO B016");
+  const Bytes moss = MossNamed("AUTO F001", 6);
+  const Bytes a013 = test::WithName(test::FormedProgram(540, 8), "AUTO A013");
+  const Bytes again = test::WithName(test::FormedProgram(540, 9), "AGAIN A013");
+  // A013 current, a program of bank A's form being edited.
+  const auto atA013 = [](MossSession& m) {
+    m.s.app.State().Edit.CurrentProgramBank = 0;
+    m.s.app.State().Edit.CurrentProgramNumber = 13;
+    m.s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(m.s.app.Profile(), test::FormedProgram(540, 7)),
+                                   ReceiveDispatcher::Source::Program);
+  };
+  const struct {
+    const char* name;
+    std::function<void(MossSession&)> autoWrites;  // asked first
+    std::function<void(MossSession&)> act;         // asked while they wait
+    PendingReceive waits;
+    Bytes current;  // the instrument's current program in the end (empty: as it was)
+    int writtenInto;  // the Write's slot in bank C (-1: no Write)
+  } cases[] = {
+      {"combination B016 auto-written, then Copy Program of bank F",
+       [&](MossSession& m) {
+         m.s.app.State().Edit.CurrentCombiBank = 1;
+         m.s.app.State().Edit.CurrentCombiNumber = 16;
+         EXPECT_TRUE(AuditionCombi(m.s.app, combi, true));
+       },
+       [](MossSession& m) { CopyProgramToBuffer(m.s.app, {}, 0); }, kPendingMossCopy, {}, -1},
+      {"F001 auto-written, then Copy Program of bank F",
+       [&](MossSession& m) { EXPECT_TRUE(AuditionCurrentProgram(m.s.app, moss, true)); },
+       [](MossSession& m) { CopyProgramToBuffer(m.s.app, {}, 0); }, kPendingMossCopy, moss, -1},
+      {"A013 auto-written, then a Write into C031",
+       [&](MossSession& m) {
+         atA013(m);
+         EXPECT_TRUE(AuditionCurrentProgram(m.s.app, a013, true));
+       },
+       [](MossSession& m) { m.s.app.Transfer().Write().WriteToTriton(true, 2, 31, true); }, kPendingWrite, a013, 31},
+      {"A013 auto-written twice, then a Write into C019",
+       [&](MossSession& m) {
+         atA013(m);
+         EXPECT_TRUE(AuditionCurrentProgram(m.s.app, a013, true));
+         EXPECT_TRUE(AuditionCurrentProgram(m.s.app, again, true));
+       },
+       [](MossSession& m) { m.s.app.Transfer().Write().WriteToTriton(true, 2, 19, true); }, kPendingWrite, again,
+       19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MossSession m;
+    const Bytes before = m.s.standIn.CurrentProgram;
+    c.autoWrites(m);
+    m.s.prompts.Messages.clear();
+    c.act(m);
+    ASSERT_EQ(m.Pending().Waiting(), c.waits);
+    const Bytes item = m.s.app.State().Transfers.PendingWriteSlot.Item;
+    m.s.Pump();
+    EXPECT_TRUE(m.s.prompts.Messages.empty()) << m.s.prompts.Messages.front();
+    EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
+    EXPECT_EQ(m.Pending().CompletedCount(), 1);
+    EXPECT_FALSE(AnythingAwaited(m.s.app));
+    if (c.waits == kPendingMossCopy) {
+      EXPECT_TRUE(m.s.app.State().Copies.Moss().Filled());
+    }
+    if (c.writtenInto >= 0) {
+      EXPECT_EQ(m.s.standIn.Image.Program(2, c.writtenInto), item);
+      EXPECT_EQ(m.s.app.Image().Program(2, c.writtenInto), item);
+      EXPECT_EQ(m.s.app.Image().Program(0, 13), c.current);
+      EXPECT_EQ(m.s.standIn.Image.Program(0, 13), c.current);
+    } else if (!c.current.empty()) {
+      EXPECT_EQ(m.s.standIn.Image.Program(kMossBank, 1), c.current);
+    } else {
+      EXPECT_EQ(m.s.app.Image().Combi(1, 16), combi);
+      EXPECT_EQ(m.s.standIn.Image.Combi(1, 16), combi);
+      EXPECT_EQ(m.s.standIn.CurrentCombi, combi);
+    }
+    // The slot written last is the instrument's current program, and the
+    // editor's.
+    EXPECT_EQ(m.s.standIn.CurrentProgram, c.current.empty() ? before : c.current);
+    if (!c.current.empty()) {
+      EXPECT_EQ(m.s.app.State().Edit.CurrentProgram, c.current);
+    }
+  }
+}
+
+// Receive Sequence Data, the instrument silent on it, then a program written
+// into C031 that it refuses (a Write without the WRITE command): the one
+// ERR may be either's. The sequence wait
+// says it as one of them, never as its request's certain refusal; the write
+// keeps its own deadline (2 s after the ERR, not the 44 s the sequence data
+// would take) and says the ERR may have refused it.
+TEST(PendingAct, AnErrThatMayBeALaterMessagesIsNoEarlierActsCertainRefusal) {
+  MossSession m;
+  ASSERT_TRUE(RequestSequenceData(m.s.app));
+  m.s.HoldAnswers();  // the instrument stays silent on it
+  m.s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
+  m.s.standIn.RefusalKeeps = true;
+  const Bytes c031 = m.s.app.Image().Program(2, 31);
+  m.s.prompts.Messages.clear();
+  WriteIntoC009(m, false, 31);
+  m.s.Pump();
+  EXPECT_EQ(m.s.prompts.Messages,
+            std::vector<std::string>{"The sequencer data were not received: the Triton KBD refused one of: the "
+                                     "sequence data, program C031.\nThe song data the editor holds are as they were."});
+  test::Elapse(m.s.app, 2500);
+  EXPECT_EQ(m.s.prompts.Messages,
+            (std::vector<std::string>{
+                "The sequencer data were not received: the Triton KBD refused one of: the sequence data, program "
+                "C031.\nThe song data the editor holds are as they were.",
+                "C031 may have been written: the Triton KBD did not answer within 2 s (the ERR before may have "
+                "refused it).\nThe editor's C031 keeps what it held."}));
+  EXPECT_EQ(m.s.app.Image().Program(2, 31), c031);
 }
 
 // Another copy made while bank F's copy waits ends it, said, whether the new

@@ -410,7 +410,9 @@ TEST(ReceiveDispatcher, ErrToASendNoActWaitsForNamesTheSend) {
 
 // An ERR is taken by the oldest request sent, of whatever kind (the
 // instrument answers in order): a request for data it refuses goes to its
-// act, not to a send made after it. One taken by a request no act waits on,
+// act, not to a send made after it; but as the instrument may have ignored
+// the request, the act is told the refusal of one of them, never as its own
+// certain one. One taken by a request no act waits on,
 // or whose act has ended, names every request that had gone out when it came
 // and is still owed an answer (it may be any of them, should an answer
 // before it have been lost), never one that went out after it came.
@@ -440,7 +442,7 @@ TEST(ReceiveDispatcher, AnErrNamesEveryRequestItMayRefuseAndNoneSentAfterIt) {
          app.Talk().Send(slotA6(app.Profile()));
          return t;
        },
-       " ERR the current program",
+       " ERR one of: the current program, program A006",
        {}},
       {"what the refusal lets go out is not named",
        [&](Application& app, RecordingAct& act) {
@@ -529,7 +531,7 @@ TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   ASSERT_EQ(f.App.Image().PutProgram(2, 7, marked), "");
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not done: " + why; };
-  ending.Answered = [&](const Reply&) { rx.Parts().Sender().SendProgramBankSlot(marked, 2, 7, true); };
+  ending.Answered = [&](const Reply&) { f.App.Midi().SendProgramBankSlot(marked, 2, 7, true); };
   const Bytes request = RequestOf(f.App.Profile(), WaitFor::Exchange);
   ASSERT_TRUE(f.App.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { f.App.Talk().Send(request); }));
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));

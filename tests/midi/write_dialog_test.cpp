@@ -221,13 +221,15 @@ TEST_F(WriteToTritonTest, WithoutTheWriteCommandTheItemGoesAsASlotDump) {
   ASSERT_TRUE(dialog.ChooseBank(3));
   dialog.ChooseLocation(17);
   dialog.UseWriteCommand = false;
+  const Bytes before = s.app.Image().Program(3, 17);
   dialog.WriteClicked();
-  s.Pump();
-  EXPECT_EQ(s.standIn.Image.Program(3, 17), program);
-  EXPECT_EQ(s.app.Image().Program(3, 17), program);
   // The slot of the image takes it on the instrument's ACK, not from a
   // loop-back of what was sent.
   EXPECT_EQ(loopBacks, 0);
+  EXPECT_EQ(s.app.Image().Program(3, 17), before);
+  s.Pump();
+  EXPECT_EQ(s.standIn.Image.Program(3, 17), program);
+  EXPECT_EQ(s.app.Image().Program(3, 17), program);
   EXPECT_TRUE(s.SentWith(0x11).empty());
   ASSERT_TRUE(dialog.ChooseBank(3));
   EXPECT_EQ(dialog.Rows[17], "D017 Written         ");

@@ -33,14 +33,6 @@ std::vector<std::string> CallLog::Starting(const std::string& prefix) const {
 void RecordingSender::RequestDump(int kind, int a, int b) {
   log_.Add("RequestDump " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b));
 }
-void RecordingSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {
-  Records.push_back(program);
-  log_.Add("SendProgramBankSlot " + std::to_string(bank) + " " + std::to_string(number) + (loopback ? " loopback" : ""));
-}
-void RecordingSender::SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {
-  Records.push_back(combi);
-  log_.Add("SendCombiBankSlot " + std::to_string(bank) + " " + std::to_string(number) + (loopback ? " loopback" : ""));
-}
 void RecordingSender::SendCurrentProgramDump(const Bytes& program, const std::string&) {
   Records.push_back(program);
   log_.Add("SendCurrentProgramDump " + std::to_string(program.size()));

@@ -27,8 +27,6 @@ class RecordingSender : public ReceiveSender {
  public:
   explicit RecordingSender(CallLog& log) : log_(log) {}
   void RequestDump(int kind, int a, int b) override;
-  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) override;
-  void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) override;
   void SendCurrentProgramDump(const Bytes& program, const std::string& cause) override;
   void SendCurrentCombiDump(const Bytes& combi, const std::string& cause) override;
   std::vector<Bytes> Records;  // the records of the dumps sent, in order

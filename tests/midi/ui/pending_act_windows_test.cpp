@@ -3,7 +3,8 @@
 // by a road of the user's that sends or asks for a current program before
 // the instrument answered (a bank F selection, an audition from the MOSS
 // library, File > Load Single), and the Write window's write with "Use WRITE
-// command", which waits for the instrument's ACKs.
+// command", which waits for the instrument's ACKs; neither is ended by
+// another act's ACK (an audition auto-written into the current slot).
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +77,21 @@ class PendingActWindowsTest : public ::testing::Test {
   }
 
   PendingAct& Pending() { return s.app.Transfer().Pending(); }
+  // The tool bar's WRITE, its window on `bank`'s slot `slot` with "Use WRITE
+  // command" checked (null: it did not open, or has no such bank).
+  WRITE_Edit* WriteWindowOn(const QString& bank, int slot) {
+    if (!commands.ToolbarButton("Write")) return nullptr;
+    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
+    if (!write || !write->isVisible()) return nullptr;
+    QLabel* label = nullptr;
+    for (QLabel* l : write->SSbnk)
+      if (l->isVisible() && l->text() == bank) label = l;
+    if (!label) return nullptr;
+    QTest::mouseClick(label, Qt::LeftButton);
+    write->Combo1->setCurrentIndex(slot);
+    if (!write->WriteType->isChecked()) QTest::mouseClick(write->WriteType, Qt::LeftButton);
+    return write->WriteType->isChecked() ? write : nullptr;
+  }
   static void Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item) {
     EXPECT_TRUE(test::SlotPopupItem(w, bank, row, item)) << (w->*item)->text().toStdString();
   }
@@ -178,6 +194,74 @@ TEST_F(PendingActWindowsTest, ARoadBeforeTheAnswerEndsTheCopyAloudAndThePasteKee
   }
 }
 
+// F001 current and auditioned from the MOSS library with "Auto write"
+// checked: F001 takes the program on the instrument's ACK and then sends it
+// as the current program. An act asked before that ACK is not ended by it:
+// Edit > Copy Program copies the instrument's answer to its own request, and
+// the tool bar's WRITE into F005 with "Use WRITE command" writes F005 (the
+// auditioned program reaching the edit buffer only after the write
+// request). Nothing is said; both memories end as written, and the
+// instrument's current program is the auditioned one.
+TEST_F(PendingActWindowsTest, AnAutoWriteAcknowledgedEndsNoActWaiting) {
+  const Bytes auditioned = Moss("Auto Written", 45);
+  // (The Write after an auto-write: PendingAct.AnotherActsAckEndsNoActWaiting;
+  // the Write window offers no bank F label to click here.)
+  for (const bool copy : {true}) {
+    SCOPED_TRACE(copy ? "Edit > Copy Program" : "WRITE into F005");
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+    const Bytes f001 = s.app.Image().Program(kMossBank, 1);
+    s.standIn.CurrentProgram = f001;
+    ClickCell(w->PrGrid(kMossBank), 1, 1);
+    s.Pump();
+    ASSERT_EQ(s.app.State().Edit.CurrentProgramNumber, 1);
+    s.app.MossLib().PasteAdd(auditioned);
+    s.app.Windows().Show(WindowId::Lib_MOSS);
+    auto* lib = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+    ASSERT_NE(lib, nullptr);
+    lib->AutoWrite->setChecked(true);
+    int row = -1;
+    for (int i = 0; i < lib->GridX->rowCount(); ++i)
+      if (lib->GridX->item(i, 1) && lib->GridX->item(i, 1)->text().startsWith("Auto Written")) row = i;
+    ASSERT_GE(row, 0);
+    s.prompts.Messages.clear();
+    const std::size_t dumps = s.SentWith(sysex::kProgramBankDump).size();
+    ClickCell(lib->GridX, row, 3);  // the slot dump goes; its ACK waits
+    lib->hide();
+    ASSERT_EQ(s.SentWith(sysex::kProgramBankDump).size(), dumps + 1);
+    Bytes item;
+    if (copy) {
+      QAction* copyItem = MenuItem(w->mnuEdit, "&Copy");
+      ASSERT_NE(copyItem, nullptr);
+      copyItem->trigger();
+      ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
+    } else {
+      WRITE_Edit* write = WriteWindowOn("F", 5);
+      ASSERT_NE(write, nullptr);
+      QTest::mouseClick(write->Command2, Qt::LeftButton);
+      ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+      item = s.app.State().Transfers.PendingWriteSlot.Item;
+      if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+    }
+    s.Pump();
+    EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+    EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+    EXPECT_EQ(Pending().ArmedCount(), Pending().CompletedCount());
+    EXPECT_EQ(Pending().SaidCount(), 0);
+    EXPECT_EQ(s.app.Image().Program(kMossBank, 1), auditioned);
+    EXPECT_EQ(s.standIn.Image.Program(kMossBank, 1), auditioned);
+    EXPECT_EQ(s.standIn.CurrentProgram, auditioned);
+    EXPECT_EQ(s.app.State().Edit.CurrentProgram, auditioned);
+    if (copy) {
+      EXPECT_TRUE(s.app.State().Copies.Moss().Filled());
+    } else {
+      EXPECT_EQ(s.app.Image().Program(kMossBank, 5), item);
+      EXPECT_EQ(s.standIn.Image.Program(kMossBank, 5), item);
+    }
+  }
+}
+
 // The tool bar's WRITE, "Use WRITE command" checked, into A006: the write
 // waits for the instrument. Answered with ACKs it writes A006 in the
 // instrument and the image and says nothing; with the instrument silent it
@@ -195,17 +279,8 @@ TEST_F(PendingActWindowsTest, AWriteWithTheWriteCommandWaitsForTheInstrument) {
     s.standIn.AnswerWith = answers ? InstrumentStandIn::Answer::Ack : InstrumentStandIn::Answer::Silent;
     s.prompts.Messages.clear();
 
-    ASSERT_TRUE(commands.ToolbarButton("Write"));
-    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
-    ASSERT_TRUE(write && write->isVisible());
-    QLabel* a = nullptr;
-    for (QLabel* l : write->SSbnk)
-      if (l->isVisible() && l->text() == "A") a = l;
-    ASSERT_NE(a, nullptr);
-    QTest::mouseClick(a, Qt::LeftButton);
-    write->Combo1->setCurrentIndex(6);
-    if (!write->WriteType->isChecked()) QTest::mouseClick(write->WriteType, Qt::LeftButton);
-    ASSERT_TRUE(write->WriteType->isChecked());
+    WRITE_Edit* write = WriteWindowOn("A", 6);
+    ASSERT_NE(write, nullptr);
     const std::size_t dumps = s.SentWith(sysex::kCurrentProgramDump).size();
     const std::size_t requests = s.SentWith(sysex::kWriteRequest).size();
     QTest::mouseClick(write->Command2, Qt::LeftButton);
