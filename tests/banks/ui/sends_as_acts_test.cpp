@@ -334,13 +334,17 @@ TEST(SendsAsActs, EachRoadTakesOnlyWhatTheInstrumentAcknowledgedAndSaysWhatItKep
       const Words& said = r.s.prompts.Messages;
       if (answer == Answer::Ack) {
         EXPECT_EQ(road.holds(r), sent);
-        if (road.instrument) EXPECT_EQ(road.instrument(r), sent);
+        if (road.instrument) {
+          EXPECT_EQ(road.instrument(r), sent);
+        }
         EXPECT_EQ(said, Words{});
         continue;
       }
       // The editor keeps what it held, as the instrument does.
       EXPECT_EQ(road.holds(r), before);
-      if (road.instrument && answer == Answer::Err) EXPECT_EQ(road.instrument(r), instrumentBefore);
+      if (road.instrument && answer == Answer::Err) {
+        EXPECT_EQ(road.instrument(r), instrumentBefore);
+      }
       ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
       if (answer == Answer::Err) {
         EXPECT_EQ(said[0], road.refused);

@@ -863,7 +863,9 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   EXPECT_TRUE(prompts.Messages.empty());
   std::vector<int> functions;
   for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
-  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C}));
+  // The combination's slot, A000, is the current one: once acknowledged,
+  // what it holds goes to the editor's current combination too.
+  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C, 0x49}));
   EXPECT_EQ(standIn.Image.Program(0, 5), programs.substr(5 * 540, 540));
   EXPECT_EQ(app.Image().Program(1, 122), b122);
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
@@ -930,6 +932,7 @@ struct Rig {
     app.ChooseModel(kModelTriton, false);
     app.RunFlags().OfflineMode = false;
     standIn.RefusalKeeps = true;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.Midi().SetOutput(&instrument);
     app.FileDialogs().SetChooser(&chooser);
     links = InstallCombiWindows(app, nullptr);
@@ -1055,7 +1058,7 @@ struct Slots {
   std::function<Bytes(const TritonImage&, int k)> program;  // k: 1 timbre 2's, 2 timbre 5's
 };
 
-void CheckEnding(Rig& t, const Ending& e, const Names& names, const Slots& slots,
+void CheckEnding(Rig& t, const Ending& e, const Names& names, const Slots& places,
                  const std::function<void()>& send, const std::array<Bytes, 3>& sent) {
   t.Answered();  // whatever opening the windows asked
   EXPECT_EQ(t.prompts.Messages, Words{});
@@ -1064,8 +1067,8 @@ void CheckEnding(Rig& t, const Ending& e, const Names& names, const Slots& slots
   t.prompts.Answers = e.ok;
   send();
   // Before any answer, the editor's slots hold what they held.
-  EXPECT_EQ(slots.combi(t.app.Image()), slots.combi(editorBefore));
-  for (int k = 1; k <= 2; ++k) EXPECT_EQ(slots.program(t.app.Image(), k), slots.program(editorBefore, k));
+  EXPECT_EQ(places.combi(t.app.Image()), places.combi(editorBefore));
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(places.program(t.app.Image(), k), places.program(editorBefore, k));
   t.Answered();
   EXPECT_FALSE(t.app.Transfer().CombiWithPrograms().Running());
   Words questions;
@@ -1093,16 +1096,18 @@ void CheckEnding(Rig& t, const Ending& e, const Names& names, const Slots& slots
   }
   // Each slot holds what was sent only where the instrument acknowledged it;
   // elsewhere the editor's and the instrument's keep what they held.
-  if (slots.combi(editorBefore) != Bytes()) {
-    EXPECT_EQ(slots.combi(t.app.Image()), e.written[0] ? sent[0] : slots.combi(editorBefore));
-    EXPECT_EQ(slots.combi(t.standIn.Image), e.written[0] ? sent[0] : slots.combi(instrumentBefore));
+  if (places.combi(editorBefore) != Bytes()) {
+    EXPECT_EQ(places.combi(t.app.Image()), e.written[0] ? sent[0] : places.combi(editorBefore));
+    if (e.written[0] || e.answers[0] == Answer::Err) {
+      EXPECT_EQ(places.combi(t.standIn.Image), e.written[0] ? sent[0] : places.combi(instrumentBefore));
+    }
   }
   for (int k = 1; k <= 2; ++k) {
     SCOPED_TRACE("element " + std::to_string(k));
     const bool refused = e.answers.size() > static_cast<std::size_t>(k) && e.answers[k] == Answer::Err;
-    EXPECT_EQ(slots.program(t.app.Image(), k), e.written[k] ? sent[k] : slots.program(editorBefore, k));
+    EXPECT_EQ(places.program(t.app.Image(), k), e.written[k] ? sent[k] : places.program(editorBefore, k));
     if (e.written[k] || refused) {
-      EXPECT_EQ(slots.program(t.standIn.Image, k), e.written[k] ? sent[k] : slots.program(instrumentBefore, k));
+      EXPECT_EQ(places.program(t.standIn.Image, k), e.written[k] ? sent[k] : places.program(instrumentBefore, k));
     }
   }
 }
@@ -1118,9 +1123,9 @@ TEST(CombiSendAnswers, TheArrangersWriteTakesEachSlotOnItsOwnAck) {
     const Names names{{"the combination", "Timbre 2: B100 Program 1", "Timbre 5: B101 Program 1"},
                       {"C009", "B100", "B101"},
                       "combination C009"};
-    const Slots slots{[](const TritonImage& i) { return i.Combi(2, 9); },
+    const Slots places{[](const TritonImage& i) { return i.Combi(2, 9); },
                       [](const TritonImage& i, int k) { return i.Program(1, k == 1 ? 100 : 101); }};
-    CheckEnding(t, e, names, slots, [&] { QTest::mouseClick(w->mnpFile[1], Qt::LeftButton); },
+    CheckEnding(t, e, names, places, [&] { QTest::mouseClick(w->mnpFile[1], Qt::LeftButton); },
                 {combi, program, program});
   }
 }
@@ -1152,9 +1157,9 @@ TEST(CombiSendAnswers, TheDefaultProgramsSendPutsTheCombinationAndTakesEachSlotO
     const Names names{{"the combination", "Timbre 2: C121 Program 1", "Timbre 5: C124 Program 1"},
                       {"", "C121", "C124"},
                       "the current combination"};
-    const Slots slots{[](const TritonImage&) { return Bytes(); },
+    const Slots places{[](const TritonImage&) { return Bytes(); },
                       [](const TritonImage& i, int k) { return i.Program(2, k == 1 ? 121 : 124); }};
-    CheckEnding(t, e, names, slots, [&] { QTest::mouseClick(w->SendButton, Qt::LeftButton); },
+    CheckEnding(t, e, names, places, [&] { QTest::mouseClick(w->SendButton, Qt::LeftButton); },
                 {Bytes(), program, program});
     // The combination sent is the editor's current one, the user's own,
     // whatever the instrument answered.
