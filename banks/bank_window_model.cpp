@@ -11,6 +11,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "files/exb_banks.h"
 #include "files/image_parts.h"
@@ -300,23 +301,30 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
     });
     app.Receive().Parts().Windows().FinishTransmittingWindow();
   };
-  ending.Close = [&app = app_, programs, targetBank, targetNumber] {
+  // However the exchange ends before its second half goes, the window
+  // closes and the target's row shows what the editor holds there (its
+  // name changes on line only then, since the editor holds it already).
+  const auto finish = [&app = app_, programs, targetBank, targetNumber] {
     ReceiveWindows& views = app.Receive().Parts().Windows();
     views.FinishTransmittingWindow();
-    // The target's row shows what the editor holds there.
     if (programs)
       views.RefreshProgramGridRow(targetBank, targetNumber);
     else
       views.RefreshCombiGridRow(targetBank, targetNumber);
   };
-  ending.Words = [programs, name, source, target, again, model = p.ModelName](const std::string& why) {
+  ending.Close = finish;
+  // Unanswered, whether the instrument took the source cannot be told: it
+  // holds the one record in both slots, or both as they were.
+  ending.Words = [programs, name, source, target, model = p.ModelName](const std::string& why) {
     return std::string(programs ? "Program " : "Combination ") + target + " was not sent to the " + model + ": " +
-           why + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target + " (" + source +
-           " went to it first); the editor holds the two exchanged.\n" + again;
+           why + ".\nWhether the " + model + " took " + source + ", which went to it first, cannot be told: it " +
+           "holds " + name + " in both " + source + " and " + target + ", or both as they were. The editor holds " +
+           "the two exchanged.\nTo send them again: Copy and Paste each onto itself (the slot's popup), or " +
+           "Transmit the bank.";
   };
   // Refused, the exchange ends there: the target is not sent.
-  ending.Refused = [&app = app_, programs, source, target, model = p.ModelName](const std::string&) {
-    app.Receive().Parts().Windows().FinishTransmittingWindow();
+  ending.Refused = [&app = app_, finish, programs, source, target, model = p.ModelName](const std::string&) {
+    finish();
     const std::string kind = programs ? "program " : "combination ";
     app.Ui().ShowMessage("The " + model + " refused the exchange: " + kind + source + " was not taken, and " + kind +
                          target + " was not sent to it.\nThe editor keeps the two exchanged, so its " + source +
@@ -360,8 +368,12 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
     SendSlot(Record(targetBank, targetNumber), targetBank, targetNumber);
     return Exchange::Done;
   }
-  // Nothing went out (the sender said why): no ACK will send the target.
-  if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) return Exchange::Done;
+  // Nothing waits (the sender said why, or no output is open): no ACK will
+  // send the target, and its row shows what the editor holds.
+  if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) {
+    ImageSlotChanged(app_, kind_, targetBank, targetNumber);
+    return Exchange::Done;
+  }
   return app_.Waits().Waiting(WaitFor::Exchange) ? Exchange::TargetPending : Exchange::Done;
 }
 

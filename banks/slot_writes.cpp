@@ -112,7 +112,7 @@ void BankReplaced(Application& app, BankKind kind, int bank) {
   CurrentBankReplaced(app, kind, bank);
 }
 
-bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int bank, int number) {
+bool PasteIntoSlot(Application& app, BankWindowModel& model, int bank, int number) {
   const bool programs = model.Programs();
   std::string why;
   const Bytes record = model.PasteRecord(bank, &why);
@@ -123,17 +123,22 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int
     return false;
   }
   if (record.empty() || !MayReplaceSlot(app, model.Kind(), SlotRoad::Paste, bank, number)) return false;
-  if (road == PasteRoad::SlotPopup) {
-    // The paste is a write into the instrument's slot: the editor's slot
-    // takes it on the instrument's own ACK, and its refusal is said as the
-    // paste's.
-    WriteSlots(app, model.Kind(), {{record, bank, number}}, {});
-    return true;
-  }
-  if (!(programs ? app.Image().PutProgram(bank, number, record) : app.Image().PutCombi(bank, number, record)).empty())
-    return false;
-  SlotReplaced(app, model.Kind(), bank, number);
+  // The paste is a write into the instrument's slot: the editor's slot takes
+  // it on the instrument's own ACK, and its refusal is said as the paste's.
+  WriteSlots(app, model.Kind(), {{record, bank, number}}, {});
   return true;
+}
+
+void TakeAcknowledgedSlot(Application& app, BankKind kind, const SlotWrite& w) {
+  const bool programs = kind == BankKind::Programs;
+  // What the instrument took comes back to the editor as the loop-back of
+  // the dump sent would have.
+  if (const auto& back = app.Midi().Hooks.LoopBack)
+    back(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
+                  : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
+  (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
+                  : app.Image().PutCombi(w.Bank, w.Number, w.Record));
+  ImageSlotChanged(app, kind, w.Bank, w.Number);
 }
 
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
@@ -151,15 +156,8 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
       return programs ? app.Midi().SendProgramBankSlot(w.Record, w.Bank, w.Number, false)
                       : app.Midi().SendCombiBankSlot(w.Record, w.Bank, w.Number, false);
     };
-    item.Acknowledged = [&app, kind, programs, w, done] {
-      // What the instrument took comes back to the editor as the loop-back
-      // of the dump sent would have.
-      if (const auto& back = app.Midi().Hooks.LoopBack)
-        back(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
-                      : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
-      (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
-                      : app.Image().PutCombi(w.Bank, w.Number, w.Record));
-      ImageSlotChanged(app, kind, w.Bank, w.Number);
+    item.Acknowledged = [&app, kind, w, done] {
+      TakeAcknowledgedSlot(app, kind, w);
       if (!w.FromEditBuffer) CurrentSlotTaken(app, kind, w.Bank, w.Number);
       if (*done) (*done)(w.Bank, w.Number);
     };

@@ -73,18 +73,17 @@ void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number);
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
 void BankReplaced(Application& app, BankKind kind, int bank);
 
-// The bank windows' Paste of the copy buffer into a slot: the record in the
-// slot's form (BankWindowModel::PasteRecord: a full one narrowed on the
-// Triton LE, a combination copied with its programs as its bare record),
-// checked by the slot's bank before anything is sent; then, when the edit
-// buffer's question lets it, placed: by the slot popup as a write of the
-// slot (WriteSlots: on line the slot takes it on the instrument's ACK), on
-// the current slot (Edit > Paste, Ctrl+V) straight into the
-// image, and the edit buffer and the instrument's current program
-// (combination) take what the slot then holds. A record the slot refuses is
-// said once ("Not pasted into A005: ..."). True when pasted.
-enum class PasteRoad { SlotPopup, CurrentSlot };
-bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int bank, int number);
+// The bank windows' Paste of the copy buffer into a slot (the slot popup's,
+// and Edit > Paste on the current slot): the record in the slot's form
+// (BankWindowModel::PasteRecord: a full one narrowed on the Triton LE, a
+// combination copied with its programs as its bare record), checked by the
+// slot's bank before anything is sent; then, when the edit buffer's question
+// lets it, written into the slot (WriteSlots: on line the slot takes it on
+// the instrument's ACK, and the edit buffer and the instrument's current
+// program (combination) take it then when it is the current slot). A record
+// the slot refuses is said once ("Not pasted into A005: ..."). True when
+// pasted.
+bool PasteIntoSlot(Application& app, BankWindowModel& model, int bank, int number);
 
 // A record written into a slot of the instrument's memory and of the
 // editor's image.
@@ -97,6 +96,11 @@ struct SlotWrite {
   // one.
   bool FromEditBuffer = false;
 };
+// The instrument acknowledged the dump of `w`: the editor's slot takes its
+// record (the image and the views that follow it, told as by the slot
+// dump's loop-back). The current item is the caller's (CurrentSlotReplaced):
+// an act of several slots puts it once it is over.
+void TakeAcknowledgedSlot(Application& app, BankKind kind, const SlotWrite& w);
 // Writes `writes` as one act (SentActs::SendEach), in order, each as its
 // slot's dump. The editor's slot takes its record (the image, the views
 // that follow it, the current item when it is the current slot, as

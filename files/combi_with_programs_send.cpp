@@ -101,18 +101,28 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   // The elements: the combination, then each marked timbre's program that
-  // a slot takes, in timbre order.
+  // a slot takes, in timbre order. Each slot dump goes without its
+  // loop-back: the editor's slot takes it on the instrument's ACK. Sent as
+  // the current combination, it is a whole item the user puts into the
+  // editor.
   std::vector<CombiSendElement> elements;
   const Bytes data = combi.COMBI_DATA();
   const int combiBank = combi.CombiBn, combiNumber = combi.CombiPr;
-  elements.push_back({"the combination",
-                      [&app, data, combiBank, combiNumber, toSlot] {
-                        if (toSlot)
-                          app.Midi().SendCombiBankSlot(data, combiBank, combiNumber, true);
-                        else
-                          app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
-                      },
-                      -1});
+  CombiSendElement first{"the combination",
+                         [&app, data, combiBank, combiNumber, toSlot] {
+                           if (toSlot)
+                             app.Midi().SendCombiBankSlot(data, combiBank, combiNumber, false);
+                           else
+                             app.Midi().PutCurrentCombi(data, "a combination was sent with its programs");
+                         },
+                         -1};
+  if (toSlot) {
+    first.Slot = ImageSlotName(app.Profile(), false, combiBank, combiNumber);
+    first.Acknowledged = [&app, w = SlotWrite{data, combiBank, combiNumber}] {
+      TakeAcknowledgedSlot(app, BankKind::Combis, w);
+    };
+  }
+  elements.push_back(std::move(first));
   // The program slots each element writes, by element (the combination: none).
   std::vector<std::pair<int, int>> slots{{-1, -1}};
   int shown = 0;  // "Transmitting..." counts the timbres: the one before, plus one
@@ -121,16 +131,20 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     Bytes program = TimbreProgramToWrite(app, combi, i);
     if (program.empty()) continue;
     const int bank = BankOrder(app.Profile(), combi.GetBn(i)), number = combi.GetPr(i);
+    const std::string slot = ImageSlotName(app.Profile(), true, bank, number);
     // Named by the slot its dump goes to (the timbre's bank and number now,
     // not as the combination first read them).
-    const std::string name = "Timbre " + std::to_string(i + 1) + ": " +
-                             ImageSlotName(app.Profile(), true, bank, number) + " " +
-                             TrimmedRight(combi.ProgramName(i));
-    elements.push_back({name,
-                        [&app, program = std::move(program), bank, number] {
-                          app.Midi().SendProgramBankSlot(program, bank, number, true);
-                        },
-                        shown + 1});
+    const std::string name = "Timbre " + std::to_string(i + 1) + ": " + slot + " " + TrimmedRight(combi.ProgramName(i));
+    CombiSendElement e{name,
+                       [&app, program, bank, number] {
+                         app.Midi().SendProgramBankSlot(program, bank, number, false);
+                       },
+                       shown + 1};
+    e.Slot = slot;
+    e.Acknowledged = [&app, w = SlotWrite{std::move(program), bank, number}] {
+      TakeAcknowledgedSlot(app, BankKind::Programs, w);
+    };
+    elements.push_back(std::move(e));
     slots.emplace_back(bank, number);
     shown = i + 1;
   }
@@ -141,9 +155,9 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   app.Transfer().CombiWithPrograms().Start(
       std::move(elements), [&app, slots, toSlot, combiBank, combiNumber](const std::vector<bool>& written) {
         if (toSlot && !written.empty() && written[0])
-          CurrentSlotReplaced(app, BankKind::Combis, combiBank, combiNumber);
+          CurrentSlotTaken(app, BankKind::Combis, combiBank, combiNumber);
         for (std::size_t k = 1; k < slots.size() && k < written.size(); ++k)
-          if (written[k]) CurrentSlotReplaced(app, BankKind::Programs, slots[k].first, slots[k].second);
+          if (written[k]) CurrentSlotTaken(app, BankKind::Programs, slots[k].first, slots[k].second);
       });
   return true;
 }

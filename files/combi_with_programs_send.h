@@ -2,9 +2,11 @@
 // the combination first (to its bank slot, or as the current combination),
 // then, one per ACK from the instrument, each marked timbre's program to the
 // slot the timbre points at. The send is one act (midi/combi_send.h); this
-// unit makes its elements and, once it is over, lets the current slots take
-// what the instrument acknowledged. Off-line, every element is stored at
-// once by loop-back.
+// unit makes its elements: each slot of the editor takes its record on the
+// instrument's ACK of it, and once the send is over the current slots among
+// them are put into the editor. Sent as the current combination it is a put
+// of the user's own (MidiSender::PutCurrentCombi). Off line every element is
+// taken at once.
 #pragma once
 
 #include <array>

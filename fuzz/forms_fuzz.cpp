@@ -383,10 +383,8 @@ void Step(Session& s, fuzz::Input& in) {
         app.State().Edit.CurrentMode = programs ? p.Modes.Program : p.Modes.Combi;
         model.SendSelection(bank, number);
         model.LoadSelectionWhenOffline(bank, number);
-        PasteIntoSlot(app, model, PasteRoad::CurrentSlot, bank, number);
-      } else {
-        PasteIntoSlot(app, model, PasteRoad::SlotPopup, bank, number);
       }
+      PasteIntoSlot(app, model, bank, number);
       break;
     case 6:  // the copy pasted into a phantom bank
       if (choice & 2) {
@@ -456,7 +454,7 @@ void Step(Session& s, fuzz::Input& in) {
           break;
         }
         case 8:  // the copy pasted into the current slot
-          PasteIntoSlot(app, model, PasteRoad::CurrentSlot, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
+          PasteIntoSlot(app, model, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
                         programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
           ownSend(false);
           break;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/sent_acts.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -34,13 +35,14 @@ void CombiSend::Start(std::vector<CombiSendElement> elements,
   elements_ = std::move(elements);
   over_ = std::move(over);
   written_.assign(elements_.size(), false);
+  refused_.assign(elements_.size(), false);
   ++send_;
   running_ = true;
   if (app_.RunFlags().OfflineMode) {
-    // Nothing answers off line: each element is stored at once by loop-back.
+    // Nothing answers off line: each element is taken at once.
     for (std::size_t k = 0; k < elements_.size(); ++k) {
       if (elements_[k].Send) elements_[k].Send();
-      written_[k] = true;
+      Take(k);
     }
     Over();
     return;
@@ -48,9 +50,22 @@ void CombiSend::Start(std::vector<CombiSendElement> elements,
   SendAt(0);
 }
 
+void CombiSend::Take(std::size_t k) {
+  if (k >= elements_.size() || written_[k]) return;
+  written_[k] = true;
+  if (elements_[k].Acknowledged) elements_[k].Acknowledged();
+}
+
 void CombiSend::SendAt(std::size_t k) {
   if (k >= elements_.size()) {
+    // Sent to the end: an element gone past that was never acknowledged is
+    // named, with the editor's slots that keep what they held.
+    const bool all = std::find(written_.begin(), written_.end(), false) == written_.end();
+    const std::string said =
+        all ? std::string()
+            : "The combination and its programs were sent, but not all were acknowledged." + Unwritten(k, false);
     Over();
+    if (!said.empty()) app_.Ui().ShowMessage(said);
     return;
   }
   at_ = k;
@@ -79,18 +94,24 @@ void CombiSend::Answered(const Reply& reply) {
   const std::size_t k = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu);
   if (!reply.Late && k == at_) {
     if (reply.Refused) {
+      refused_[at_] = true;
       EndAt(at_, "The combination and its programs were not all written: " + app_.Talk().Instrument() + " refused " +
                      reply.What);
       return;
     }
-    written_[at_] = true;
+    Take(at_);
     SendAt(at_ + 1);
     return;
   }
   // The late answer of an element gone past (the send went on without it,
-  // its entry lingering as late): its ACK counts it as written, its ERR
-  // (said as a late refusal) leaves it uncounted.
-  if (reply.Late && k < at_ && !reply.Refused) written_[k] = true;
+  // its entry lingering as late): its ACK counts it as written and the
+  // editor takes it; its ERR (said as a late refusal) leaves it uncounted.
+  if (reply.Late && k < at_) {
+    if (reply.Refused)
+      refused_[k] = true;
+    else
+      Take(k);
+  }
 }
 
 void CombiSend::Expired(const Lapse& lapse) {
@@ -106,26 +127,51 @@ void CombiSend::Expired(const Lapse& lapse) {
     EndAt(at_, "The combination and its programs were sent; the last was not acknowledged: " + why);
     return;
   }
-  const std::size_t next = at_ + 1;
+  // The question names the element whose ACK did not come.
   const bool ok = app_.Ui().ShowConfirm("ACK message not received from the " + app_.Profile().ModelName +
-                                            ".\nSend another element (" + elements_[next].Name + ") anyway?",
+                                            ".\nSend another element (" + elements_[at_].Name + ") anyway?",
                                         false, nullptr);
   if (!running_) return;
   if (!ok) {
-    Over();
+    EndAt(at_, "The combination send was cancelled: " + why, ", sent and not acknowledged", true);
     return;
   }
   // The element gone past keeps its entry as a late one: its answer, when
   // it comes in that time, is taken by it, and the next element waits for
   // that answer or for the entry to leave, so that it never takes it.
-  SendAt(next);
+  SendAt(at_ + 1);
 }
 
-void CombiSend::EndAt(std::size_t k, const std::string& how, const std::string& itWas) {
+std::string CombiSend::Named(const std::vector<std::size_t>& elements) const {
+  std::vector<std::string> names;
+  for (const std::size_t k : elements) names.push_back(elements_[k].Name);
+  return JoinedNames(names);
+}
+
+std::string CombiSend::Unwritten(std::size_t k, bool notSent) const {
+  std::vector<std::size_t> gonePast, refusedLate, after;
+  std::vector<std::string> slots;
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    if (written_[i]) continue;
+    if (i < k) (refused_[i] ? refusedLate : gonePast).push_back(i);
+    if (i > k) after.push_back(i);
+    const std::string& slot = elements_[i].Slot;
+    if (!slot.empty() && std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+  }
+  std::string text;
+  if (!gonePast.empty()) text += "\nNot acknowledged: " + Named(gonePast) + ".";
+  if (!refusedLate.empty()) text += "\nRefused after the wait for it had ended: " + Named(refusedLate) + ".";
+  if (!after.empty()) text += notSent ? "\nNot sent: " + Named(after) + "." : std::string("\nNothing after it was sent.");
+  if (!slots.empty())
+    text += "\nThe editor's " + JoinedNames(slots) + (slots.size() == 1 ? " keeps what it held." : " keep what they held.");
+  return text;
+}
+
+void CombiSend::EndAt(std::size_t k, const std::string& how, const std::string& itWas, bool notSent) {
   const std::string name = k < elements_.size() ? elements_[k].Name : std::string();
-  const bool after = k + 1 < elements_.size();
+  const std::string said = how + " (" + name + itWas + ")." + Unwritten(k, notSent);
   Over();
-  app_.Ui().ShowMessage(how + " (" + name + itWas + ")." + (after ? "\nNothing after it was sent." : ""));
+  app_.Ui().ShowMessage(said);
 }
 
 void CombiSend::Over() {

@@ -2,23 +2,27 @@
 // elements (the combination, then the programs of its marked timbres) go to
 // the instrument one at a time, each on the instrument's ACK of the one
 // before. The act holds everything of the send: its elements, which of them
-// the instrument acknowledged, the entry it waits on and those it went past.
+// the instrument acknowledged or refused, the entry it waits on and those it
+// went past. An element's slot in the editor takes what was sent only on its
+// own ACK (Acknowledged), a late one too.
 //
-// It ends once, in one of these ways:
-// - the last element is acknowledged: done, nothing said;
+// It ends once, in one of these ways, with one message that names every
+// element not written and the editor's slots that keep what they held:
+// - the last element is acknowledged: nothing said when every element was;
+//   else the elements gone past whose ACK never came are named;
 // - an element is refused (ERR): said, naming it, and nothing after it is
 //   sent;
 // - an element gets no ACK by its deadline: while elements are left the
-//   user is asked whether to send the next anyway (Cancel ends the send
-//   there); for the last one, said as sent and not acknowledged;
+//   user is asked whether to send the next anyway, the question naming the
+//   element unanswered (Cancel ends the send there, naming what was not
+//   sent); for the last one, said as sent and not acknowledged;
 // - the MIDI ports change (or the program goes off line) while an ACK is
 //   owed: said once, naming the change and the element, sent and not
 //   acknowledged;
 // - nothing could be sent (no output): said.
 // Only the elements the instrument acknowledged count as written when it
 // ends (an element gone past counts once its own late ACK comes; its late
-// ERR leaves it uncounted). Off line every element is stored at once by
-// loop-back and counts.
+// ERR leaves it uncounted). Off line every element is taken at once.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,11 @@ struct CombiSendElement {
   // The "Transmitting..." window's value while it waits (of 8); -1: the
   // window closes once it is sent.
   int Progress = -1;
+  // The editor's slot it writes, as the words name it ("C120"); empty for
+  // the current combination, which the editor takes as it is sent.
+  std::string Slot = {};
+  // Its own ACK (off line: once sent): the editor's slot takes it.
+  std::function<void()> Acknowledged = {};
 };
 
 class CombiSend : public Asker {
@@ -74,11 +83,21 @@ class CombiSend : public Asker {
 
  private:
   void SendAt(std::size_t k);
+  // Element k is written: the editor takes it.
+  void Take(std::size_t k);
   // The send is over: the entries gone past lingering as late, the window
   // closed, what was written handed on.
   void Over();
-  // Ends the send at element `k`, said as "<how> (<element><itWas>)."
-  void EndAt(std::size_t k, const std::string& how, const std::string& itWas = {});
+  // Ends the send at element `k`, said as "<how> (<element><itWas>)." and
+  // what else was not written (Unwritten); `notSent` names the elements
+  // after it one by one (else "Nothing after it was sent.").
+  void EndAt(std::size_t k, const std::string& how, const std::string& itWas = {}, bool notSent = false);
+  // The lines that follow an ending's first: the elements before `k` gone
+  // past unacknowledged or refused late, those after it never sent, and the
+  // editor's slots of all these (and of `k`), which keep what they held.
+  std::string Unwritten(std::size_t k, bool notSent) const;
+  // "the combination, Timbre 2: A010 Piano and Timbre 5: A011 Bass"
+  std::string Named(const std::vector<std::size_t>& elements) const;
   void Progress(int value);
   void CloseTheProgress();
 
@@ -86,6 +105,8 @@ class CombiSend : public Asker {
   std::vector<CombiSendElement> elements_;
   std::function<void(const std::vector<bool>&)> over_;
   std::vector<bool> written_;
+  // Refused: by its own ERR, or late once the send went past it.
+  std::vector<bool> refused_;
   std::size_t at_ = 0;  // the element sent last
   std::uint64_t send_ = 0;  // which send this is, as its entries' marks say
   bool running_ = false;

@@ -1067,7 +1067,7 @@ void BankWindow::PopupCopy() {
   }
 }
 
-void BankWindow::PopupPaste() { PasteIntoSlot(app_, model_, PasteRoad::SlotPopup, popupBank_, popupNumber_); }
+void BankWindow::PopupPaste() { PasteIntoSlot(app_, model_, popupBank_, popupNumber_); }
 
 void BankWindow::PopupSave() {
   const Bytes record = model_.ImageRecord(popupShownBank_, popupNumber_);
@@ -1115,19 +1115,10 @@ void BankWindow::PopupLoad() {
 void BankWindow::PopupInsertInitial() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
   if (!MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, popupBank_, popupNumber_)) return;
-  const Bytes record = model_.InitialRecord(popupBank_);
-  if (model_.Programs()) {
-    WriteSlots(app_, model_.Kind(), {{record, popupBank_, popupNumber_}}, {});
-    return;
-  }
-  // The combination goes to the slot and, when that slot is the current one,
-  // as the current combination to the page.
-  if (const std::string why = app_.Image().PutCombi(popupBank_, popupNumber_, record); !why.empty()) {
-    app_.Ui().ShowMessage("Not initialized: " + why + ".");
-    return;
-  }
-  ImageSlotChanged(app_, model_.Kind(), popupBank_, popupNumber_);
-  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
+  // The initial record is written into the instrument's slot, programs and
+  // combinations alike: the editor's slot takes it on the ACK (and the
+  // editor's current item with it when it is the current slot).
+  WriteSlots(app_, model_.Kind(), {{model_.InitialRecord(popupBank_), popupBank_, popupNumber_}}, {});
 }
 
 void BankWindow::PopupProperty() {
@@ -1149,20 +1140,15 @@ void BankWindow::CopyCurrent() {
     CopyCombiToBuffer(app_, {}, 0);
 }
 
-void BankWindow::PasteCurrent() { PasteIntoSlot(app_, model_, PasteRoad::CurrentSlot, CurrentBank(), CurrentNumber()); }
+void BankWindow::PasteCurrent() { PasteIntoSlot(app_, model_, CurrentBank(), CurrentNumber()); }
 
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   if (model_.IsGm(bank) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, bank, number)) return;
-  const Bytes initial = model_.InitialRecord(bank);
-  if (const std::string why = model_.Programs() ? app_.Image().PutProgram(bank, number, initial)
-                                                : app_.Image().PutCombi(bank, number, initial);
-      !why.empty()) {
-    app_.Ui().ShowMessage("Not initialized: " + why + ".");
-    return;
-  }
-  // The slot is the current one: its initial record goes to the editor too.
-  SlotReplaced(app_, model_.Kind(), bank, number);
+  // The current slot's initial record is written into the instrument's slot
+  // as Insert Initial writes it; once the slot holds it, the editor's current
+  // item does too.
+  WriteSlots(app_, model_.Kind(), {{model_.InitialRecord(bank), bank, number}}, {});
 }
 
 void BankWindow::ShowProperty() {

@@ -346,8 +346,7 @@ TEST(CopyBuffers, RowsCopiedWithAnEmptyFirstPasteNothingIntoASlot) {
   for (BankWindowModel* model : {&programs, &combis}) {
     EXPECT_TRUE(model->PasteRecord(1).empty());
     EXPECT_FALSE(model->PopupFor(1, 5).PasteEnabled);
-    for (const PasteRoad road : {PasteRoad::SlotPopup, PasteRoad::CurrentSlot})
-      EXPECT_FALSE(PasteIntoSlot(s.app, *model, road, 1, 5));
+    EXPECT_FALSE(PasteIntoSlot(s.app, *model, 1, 5));
   }
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(s.app.Image().Program(1, 5), program);

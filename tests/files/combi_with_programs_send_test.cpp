@@ -93,12 +93,12 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   StartCombiWithProgramsSend(app, c, flags, true);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
   EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
-  // The time-out asks, naming the timbre's program as the timbre does; OK sends it.
+  // The time-out asks, naming the element unanswered; OK sends the next.
   EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   prompts.Answers = {true};
   test::PastDeadlines(app);
   ASSERT_EQ(prompts.Questions.size(), 1u);
-  EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
+  EXPECT_NE(prompts.Questions.back().find("(the combination)"), std::string::npos) << prompts.Questions.back();
   EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());  // the program step waits too
   EXPECT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
   // It waits while the combination's entry keeps its place as a late one, so
@@ -107,12 +107,23 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
   test::PastLate(app);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
-  // Cancel at the next time-out ends the send and closes "Transmitting...".
+  // Cancel at the next time-out, asked naming timbre 2's program as the
+  // timbre does, ends the send and closes "Transmitting...".
   int closed = 0;
   app.Transfer().CloseTransmittingWindow = [&] { ++closed; };
   prompts.Answers = {false};
   test::PastDeadlines(app);
-  EXPECT_EQ(prompts.Questions.size(), 2u);
+  ASSERT_EQ(prompts.Questions.size(), 2u);
+  EXPECT_NE(prompts.Questions.back().find("(Timbre 2: A010 Timbre Two)"), std::string::npos) << prompts.Questions.back();
+  // Said, naming what was not sent; the editor's slots keep what they held.
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("(Timbre 2: A010 Timbre Two, sent and not acknowledged).\nNot acknowledged: the "
+                                     "combination.\nNot sent: Timbre 5: B020 Timbre Five.\nThe editor's B007, A010 "
+                                     "and B020 keep what they held."),
+            std::string::npos)
+      << prompts.Messages[0];
+  EXPECT_NE(app.Image().Combi(1, 7), c.COMBI_DATA());
+  EXPECT_NE(app.Image().Program(0, 10).substr(0, 10), "Timbre Two");
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());

@@ -130,10 +130,11 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
   EXPECT_EQ(*written, (Written{false, false, false}));
 }
 
-// The combination's ACK late: "Send another element (Timbre 2: ...)
-// anyway?" OK sends the next once the combination's entry is answered; its
-// late ACK counts it as written, a late ERR leaves it uncounted (said as a
-// late refusal). Cancel ends the send with nothing said.
+// The combination's ACK late: "Send another element (the combination)
+// anyway?", naming the element unanswered; OK sends the next once the
+// combination's entry is answered; its late ACK counts it as written, a
+// late ERR leaves it uncounted (said as a late refusal, and named again at
+// the send's end). Cancel ends the send, naming what was not sent.
 TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
   for (const bool lateAck : {true, false}) {
     SCOPED_TRACE(lateAck ? "late ACK" : "late ERR");
@@ -147,17 +148,20 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
     test::PastDeadlines(s.app);
     ASSERT_EQ(s.prompts.Questions.size(), 1u);
     EXPECT_EQ(s.prompts.Questions[0],
-              "ACK message not received from the Triton KBD.\nSend another element (Timbre 2: A002 Piano) anyway?");
+              "ACK message not received from the Triton KBD.\nSend another element (the combination) anyway?");
     EXPECT_EQ(Slots() % 3, 1u) << "the next waits for the late answer";
     s.Give({s.standIn.Header() + rec::Of({lateAck ? 0x23 : 0x24, 0xF7})});
     s.Pump();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, (Written{lateAck, true, true}));
-    EXPECT_EQ(s.prompts.Messages,
-              lateAck ? std::vector<std::string>{}
-                      : std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended."});
+    const std::vector<std::string> refusedLate{"The Triton KBD refused program A001 after the wait for it had ended.",
+                                               "The combination and its programs were sent, but not all were "
+                                               "acknowledged.\nRefused after the wait for it had ended: the "
+                                               "combination."};
+    EXPECT_EQ(s.prompts.Messages, lateAck ? std::vector<std::string>{} : refusedLate);
   }
-  // Cancel at the question: the send ends there, said by the user's choice.
+  // Cancel at the question: the send ends there, said naming what was not
+  // sent.
   test::Elapse(s.app, 60000);
   s.prompts.Messages.clear();
   written.reset();
@@ -167,8 +171,45 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
   test::PastDeadlines(s.app);
   ASSERT_TRUE(written.has_value());
   EXPECT_EQ(*written, (Written{false, false, false}));
-  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The combination send was cancelled: the Triton KBD did not "
+                                                         "answer within 2 s (the combination, sent and not "
+                                                         "acknowledged).\nNot sent: Timbre 2: A002 Piano and Timbre "
+                                                         "3: A003 Piano."});
   EXPECT_FALSE(Send().Running());
+}
+
+// Elements gone past that never got their ACK are named when the send ends,
+// however it ends: here the last one acknowledged after OK twice, and the
+// editor's slots of the elements not written keep what they held.
+TEST_F(CombiSendTest, ASendThatWentPastUnacknowledgedElementsEndsNamingThem) {
+  std::vector<CombiSendElement> elements;
+  std::vector<int> taken;
+  for (int n = 1; n <= 3; ++n) {
+    CombiSendElement e{"Timbre " + std::to_string(n) + ": A00" + std::to_string(n) + " Piano",
+                       [this, n] { s.app.Midi().SendProgramBankSlot(s.standIn.Image.Program(0, n), 0, n, false); },
+                       n};
+    e.Slot = "A00" + std::to_string(n);
+    e.Acknowledged = [&taken, n] { taken.push_back(n); };
+    elements.push_back(std::move(e));
+  }
+  Send().Start(std::move(elements), [this](const Written& w) { written = w; });
+  s.HoldAnswers();  // the first's ACK lost
+  s.prompts.Answers = {true, true};
+  test::PastDeadlinesAndLate(s.app);  // OK: the second goes
+  s.HoldAnswers();  // and its ACK is lost too
+  test::PastDeadlinesAndLate(s.app);  // OK: the third goes, acknowledged
+  s.Pump();
+  EXPECT_EQ(s.prompts.Questions,
+            (std::vector<std::string>{
+                "ACK message not received from the Triton KBD.\nSend another element (Timbre 1: A001 Piano) anyway?",
+                "ACK message not received from the Triton KBD.\nSend another element (Timbre 2: A002 Piano) anyway?"}));
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(*written, (Written{false, false, true}));
+  EXPECT_EQ(taken, std::vector<int>{3});
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The combination and its programs were sent, but not all were "
+                                                         "acknowledged.\nNot acknowledged: Timbre 1: A001 Piano and "
+                                                         "Timbre 2: A002 Piano.\nThe editor's A001 and A002 keep what "
+                                                         "they held."});
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ struct MossSession {
   // The slot popup's Paste into F010.
   bool PasteIntoF010() {
     BankWindowModel model(s.app, BankKind::Programs);
-    return PasteIntoSlot(s.app, model, PasteRoad::SlotPopup, kMossBank, 10);
+    return PasteIntoSlot(s.app, model, kMossBank, 10);
   }
   test::StandInSession s;
   const Bytes one = MossNamed("MOSS ONE", 1);
@@ -259,8 +259,13 @@ TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
        "the program \"PLAIN\" was auditioned"},
       {"the copy pasted into the current slot",
        [](MossSession& m) {
+         // The slot takes the paste on the instrument's ACK, and the editor's
+         // current program then; the act's own answer comes after.
+         const std::vector<Bytes> answers = m.s.HoldAnswers();
          BankWindowModel model(m.s.app, BankKind::Programs);
-         EXPECT_TRUE(PasteIntoSlot(m.s.app, model, PasteRoad::CurrentSlot, kMossBank, 1));
+         EXPECT_TRUE(PasteIntoSlot(m.s.app, model, kMossBank, 1));
+         m.s.Pump();
+         m.s.Give(answers);
        },
        "F001 was replaced"},
       {"the program being edited sent",

@@ -687,12 +687,14 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     EXPECT_FALSE(trm->isVisible());
     EXPECT_FALSE(app.Waits().Waiting(WaitFor::Exchange));
     const std::string name = TrimmedRight(GetProgramName(second));
+    // Whether the instrument took A010 cannot be told: the words say both.
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program A011 was not sent to the Triton KBD: " +
-                                                         std::string(c.why) + ".\nThe Triton KBD holds " + name +
-                                                         " in both A010 and A011 (A010 went to it first); the "
-                                                         "editor holds the two exchanged.\nTo send the editor's "
-                                                         "A011 again: Copy it and Paste it onto A011 (the slot's "
-                                                         "popup), or Transmit the bank."});
+                                                         std::string(c.why) + ".\nWhether the Triton KBD took A010, "
+                                                         "which went to it first, cannot be told: it holds " + name +
+                                                         " in both A010 and A011, or both as they were. The editor "
+                                                         "holds the two exchanged.\nTo send them again: Copy and "
+                                                         "Paste each onto itself (the slot's popup), or Transmit the "
+                                                         "bank."});
     // The editor holds the exchange, and its grid shows it.
     EXPECT_EQ(app.Image().Program(0, 10), second);
     EXPECT_EQ(app.Image().Program(0, 11), first);
@@ -857,8 +859,10 @@ TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
   EXPECT_FALSE(w->mnuIniP->isEnabled());
 }
 
-// On the current slot (elsewhere the editor keeps its combination).
-TEST_F(BankWindowsTest, CombinationInsertInitialSendsTheCurrentCombination) {
+// On the current slot: the slot is written (its dump), and once the
+// instrument acknowledged it the editor's current combination takes what
+// the slot holds (elsewhere the editor keeps its combination).
+TEST_F(BankWindowsTest, CombinationInsertInitialWritesTheSlotAndThenTheCurrentCombination) {
   BankWindow* c = Combis();
   ASSERT_NE(c, nullptr);
   c->Change_Selection(2, 5);
@@ -869,9 +873,11 @@ TEST_F(BankWindowsTest, CombinationInsertInitialSendsTheCurrentCombination) {
   EXPECT_EQ(c->mnuPROP->text(), "C&ombination Property");
   c->mnuIniP->trigger();
   const std::vector<std::string> sent = SentSince(before);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].substr(0, 17), "F0 42 30 50 49 00");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].substr(0, 17), "F0 42 30 50 4D 00");
+  EXPECT_EQ(sent[1].substr(0, 17), "F0 42 30 50 49 00");
   EXPECT_EQ(app.Image().Combi(2, 5), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(standIn.Image.Combi(2, 5), MakeInitialCombi(kModelTriton));
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), MakeInitialCombi(kModelTriton));
   // The row follows the slot.
   EXPECT_NE(c->PrGrid(2)->item(5, 1)->text(), old);

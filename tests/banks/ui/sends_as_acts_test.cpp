@@ -1,7 +1,9 @@
 // Every send into the instrument's memory is an act that waits for its own
 // answers: through the windows, on line to the instrument stand-in, each
 // road (a library's "Write ▶" into bank rows, an audition with "Auto write",
-// the slot popup's Paste and Insert Initial, the exchange by a drag, the
+// the slot popup's Paste and Insert Initial and the Edit menu's Paste and
+// Initialize of the current slot, programs and combinations alike, the
+// exchange by a drag, the
 // global data sent, a pattern initialised or sent from the pattern
 // library) answered, refused and left unanswered. Acknowledged, the
 // editor's slot takes what was sent; refused or unanswered it keeps what it
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -25,6 +28,7 @@
 #include "app/file_io.h"
 #include "app/file_write_counts.h"
 #include "app/initial_records.h"
+#include "app/ui/key_event_router.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -70,8 +74,10 @@ struct Rig {
     InstallImagePartServices(s.app, commands.Services);
     bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
     HookBankWindows(s.app, commands.Services);
+    qApp->installEventFilter(&keys);
   }
   ~Rig() {
+    qApp->removeEventFilter(&keys);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < kWindowCount; ++i)
       delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
@@ -125,7 +131,24 @@ struct Rig {
     }
   }
 
+  // A slot dragged from a grid (its drag started as the grid's mouse move
+  // starts it) and dropped on a grid's row.
+  static void DragAndDrop(BankWindow* w, int fromBank, int fromRow, int toBank, int toRow) {
+    ASSERT_TRUE(w->StartSlotDrag(fromBank, fromRow));
+    QTableWidget* grid = w->PrGrid(toBank);
+    const QPoint at = test::CellCenter(grid, toRow);
+    QMimeData mime;
+    mime.setData(kBankSlotMimeType, QByteArray::number(fromBank));
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &drop);
+  }
+
   test::StandInSession s;
+  KeyEventRouter keys{s.app.Keys()};
   ScriptedFileChooser chooser;
   MainCommands commands{s.app};
   std::unique_ptr<ReceiveWindows> bankLinks;
@@ -142,6 +165,8 @@ struct Road {
   std::string refused;
   std::string silent;  // the message starts so; the rest is `kept`
   std::string kept;
+  // What the instrument's slot holds (empty: not read back).
+  std::function<Bytes(Rig&)> instrument = {};
 };
 
 std::vector<Road> Roads() {
@@ -153,7 +178,64 @@ std::vector<Road> Roads() {
     };
   };
   const auto pattern = [](Rig& r) { return r.s.app.Patterns().UserPattern(3); };
+  // Slot A008 or C008, in the editor and in the instrument.
+  const auto a008 = [](Rig& r) { return r.s.app.Image().Program(0, 8); };
+  const auto c008 = [](Rig& r) { return r.s.app.Image().Combi(2, 8); };
+  const auto instrumentA008 = [](Rig& r) { return r.s.standIn.Image.Program(0, 8); };
+  const auto instrumentC008 = [](Rig& r) { return r.s.standIn.Image.Combi(2, 8); };
+  const std::string a008Refused = "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps "
+                                  "what it held.",
+                    c008Refused = "Not written into C008: the Triton KBD refused combination C008.\nThe editor's C008 "
+                                  "keeps what it held.",
+                    a008Silent = "A008 may have been written: the Triton KBD did not answer within ",
+                    c008Silent = "C008 may have been written: the Triton KBD did not answer within ",
+                    a008Kept = "\nThe editor's A008 keeps what it held.", c008Kept = "\nThe editor's C008 keeps what it held.";
   return {
+      {"combination slot popup Insert INITIAL",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, true);
+         EXPECT_TRUE(test::SlotPopupItem(w, 2, 8, &BankWindow::mnuIniP));
+         return MakeInitialCombi(r.s.app.Profile().ModelCode);
+       },
+       c008, c008Refused, c008Silent, c008Kept, instrumentC008},
+      {"combination slot popup Paste",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, true);
+         EXPECT_TRUE(test::SlotPopupItem(w, 2, 2, &BankWindow::mnuCopyP));
+         EXPECT_TRUE(test::SlotPopupItem(w, 2, 8, &BankWindow::mnuPasteP));
+         return r.s.app.Image().Combi(2, 2);
+       },
+       c008, c008Refused, c008Silent, c008Kept, instrumentC008},
+      {"Edit > Paste (Ctrl+V) on the current program slot",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, false);
+         EXPECT_TRUE(test::SlotPopupItem(w, 0, 2, &BankWindow::mnuCopyP));
+         test::CtrlKeyOnRow(w->PrGrid(0), 8, Qt::Key_V);
+         return r.s.app.Image().Program(0, 2);
+       },
+       a008, a008Refused, a008Silent, a008Kept, instrumentA008},
+      {"Edit > Paste (Ctrl+V) on the current combination slot",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, true);
+         EXPECT_TRUE(test::SlotPopupItem(w, 2, 2, &BankWindow::mnuCopyP));
+         test::CtrlKeyOnRow(w->PrGrid(2), 8, Qt::Key_V);
+         return r.s.app.Image().Combi(2, 2);
+       },
+       c008, c008Refused, c008Silent, c008Kept, instrumentC008},
+      {"Edit > Initialize (Ctrl+I) of the current program slot",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, false);
+         test::CtrlKeyOnRow(w->PrGrid(0), 8, Qt::Key_I);
+         return MakeInitialProgram(r.s.app.Profile().ModelCode, 0);
+       },
+       a008, a008Refused, a008Silent, a008Kept, instrumentA008},
+      {"Edit > Initialize (Ctrl+I) of the current combination slot",
+       [](Rig& r) {
+         BankWindow* w = test::ShownBankWindow(r.s.app, true);
+         test::CtrlKeyOnRow(w->PrGrid(2), 8, Qt::Key_I);
+         return MakeInitialCombi(r.s.app.Profile().ModelCode);
+       },
+       c008, c008Refused, c008Silent, c008Kept, instrumentC008},
       {"program library Write of one entry",
        [](Rig& r) {
          CategoryLibraryWindow* w = r.LibraryOnBankA(1, 10);
@@ -250,6 +332,7 @@ TEST(SendsAsActs, EachRoadTakesOnlyWhatTheInstrumentAcknowledgedAndSaysWhatItKep
                                                                      : ", silent"));
       Rig r;
       const Bytes before = road.holds(r);
+      const Bytes instrumentBefore = road.instrument ? road.instrument(r) : Bytes();
       r.s.prompts.Messages.clear();
       r.s.standIn.AnswerWith = answer;
       const Bytes sent = road.send(r);
@@ -258,11 +341,17 @@ TEST(SendsAsActs, EachRoadTakesOnlyWhatTheInstrumentAcknowledgedAndSaysWhatItKep
       const Words& said = r.s.prompts.Messages;
       if (answer == Answer::Ack) {
         EXPECT_EQ(road.holds(r), sent);
+        if (road.instrument) {
+          EXPECT_EQ(road.instrument(r), sent);
+        }
         EXPECT_EQ(said, Words{});
         continue;
       }
       // The editor keeps what it held, as the instrument does.
       EXPECT_EQ(road.holds(r), before);
+      if (road.instrument && answer == Answer::Err) {
+        EXPECT_EQ(road.instrument(r), instrumentBefore);
+      }
       ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
       if (answer == Answer::Err) {
         EXPECT_EQ(said[0], road.refused);
@@ -471,6 +560,60 @@ TEST(SendsAsActs, AnExchangeWhoseSecondHalfIsRefusedSaysWhichSlotDiffers) {
   r.s.Pump();
   EXPECT_EQ(r.s.standIn.Image.Program(0, 11), first);
   EXPECT_EQ(r.s.prompts.Messages, Words{});
+}
+
+// The exchange of A010 and A011 (C010 and C011 alike) by a drag, ended before
+// its second half: the first half refused, or unanswered. The editor keeps
+// the two exchanged and both grid rows show what it holds; the words say
+// what the instrument holds where that is known, and where it cannot be
+// told (no answer) say both.
+TEST(SendsAsActs, AnExchangeEndedInItsFirstHalfShowsWhatTheEditorHoldsInBothRows) {
+  for (const bool combis : {false, true}) {
+    for (const Answer answer : {Answer::Err, Answer::Silent}) {
+      SCOPED_TRACE(std::string(combis ? "combinations" : "programs") + (answer == Answer::Err ? ", refused" : ", silent"));
+      Rig r;
+      BankWindow* w = test::ShownBankWindow(r.s.app, combis);
+      ASSERT_NE(w, nullptr);
+      if (w->mnuDRAGP) w->mnuDRAGP->setChecked(true);
+      const int bank = combis ? 2 : 0;
+      const auto editor = [&](int n) { return combis ? r.s.app.Image().Combi(bank, n) : r.s.app.Image().Program(bank, n); };
+      const auto instrument = [&](int n) {
+        return combis ? r.s.standIn.Image.Combi(bank, n) : r.s.standIn.Image.Program(bank, n);
+      };
+      const auto row = [&](int n) { return w->PrGrid(bank)->item(n, 1)->text().toStdString(); };
+      const Bytes first = editor(10), second = editor(11);
+      r.s.prompts.Messages.clear();
+      r.s.standIn.AnswerWith = answer;
+      Rig::DragAndDrop(w, bank, 10, bank, 11);
+      r.Answered(answer);
+      EXPECT_EQ(editor(10), second);
+      EXPECT_EQ(editor(11), first);
+      EXPECT_EQ(row(10), second.substr(0, 16));
+      EXPECT_EQ(row(11), first.substr(0, 16));
+      const std::string kind = combis ? "combination " : "program ", s10 = combis ? "C010" : "A010",
+                        s11 = combis ? "C011" : "A011";
+      const std::string again = "To send them again: Copy and Paste each onto itself (the slot's popup), or Transmit "
+                                "the bank.";
+      if (answer == Answer::Err) {
+        EXPECT_EQ(r.s.prompts.Messages,
+                  Words{"The Triton KBD refused the exchange: " + kind + s10 + " was not taken, and " + kind + s11 +
+                        " was not sent to it.\nThe editor keeps the two exchanged, so its " + s10 + " and " + s11 +
+                        " differ from the Triton KBD's. " + again});
+        EXPECT_EQ(instrument(10), first);
+        EXPECT_EQ(instrument(11), second);
+      } else {
+        ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
+        const std::string& said = r.s.prompts.Messages[0];
+        const std::string lead = std::string(combis ? "Combination " : "Program ") + s11 +
+                                 " was not sent to the Triton KBD: the Triton KBD did not answer within ";
+        EXPECT_EQ(said.rfind(lead, 0), 0u) << said;
+        const std::string tail = ".\nWhether the Triton KBD took " + s10 + ", which went to it first, cannot be told: "
+                                 "it holds " + TrimmedRight(second.substr(0, 16)) + " in both " + s10 + " and " + s11 +
+                                 ", or both as they were. The editor holds the two exchanged.\n" + again;
+        EXPECT_NE(said.find(tail), std::string::npos) << said;
+      }
+    }
+  }
 }
 
 }  // namespace

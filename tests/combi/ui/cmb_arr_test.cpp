@@ -2,7 +2,9 @@
 // combination with its programs, its destination reset, timbres given new
 // locations through Program Select, renamed through the rename box (twins
 // too), the combination's location chosen in the combination picker, saved
-// to and loaded from an arrangement file, and written.
+// to and loaded from an arrangement file, and written; and the combination
+// sent with its programs (the arranger's Write, "Set Combi - Programs
+// Default") answered, refused and left unanswered.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/file_io.h"
@@ -29,6 +34,7 @@
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
 #include "banks/ui/lib_windows.h"
+#include "combi/triton_combi_class.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
@@ -36,6 +42,7 @@
 #include "files/combi_with_programs.h"
 #include "files/pcg_manager.h"
 #include "files/ui/pcg_manager_window.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
@@ -48,12 +55,40 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/popup_menus.h"
 
 namespace pel {
 namespace {
 
 using test::FormedCombi;
 using test::FormedProgram;
+
+// The editor's A010-A017 hold "Program 0" to "Program 7".
+void PutTimbrePrograms(Application& app) {
+  for (int k = 0; k < 8; ++k) {
+    Bytes program = FormedProgram(540, 40 + k);
+    rec::Set(program, 205, 0);
+    rec::Put(program, 1, "Program " + std::to_string(k) + "        ");
+    EXPECT_EQ(app.Image().PutProgram(0, 10 + k, program), "");
+  }
+}
+
+// "Arranged Combi", carrying its programs: timbre t plays A(10 + t);
+// timbre 5 shares timbre 2's program; timbre 7 is off.
+Bytes ArrangedSource(Application& app) {
+  const ModelProfile& p = app.Profile();
+  Bytes c = FormedCombi(p.CombiRecordLength(), 7);
+  rec::Put(c, 1, "Arranged Combi  ");
+  for (int t = 0; t < 8; ++t) {
+    const int at = p.Combi.TimbreStart(t + 1);
+    rec::Set(c, at, t == 4 ? 11 : 10 + t);
+    rec::Set(c, at + 1, 0);
+    rec::Set(c, at + 2, t == 6 ? 64 : 0);
+  }
+  Triton_Combi_Class withPrograms(app.State());
+  withPrograms.Initialize(c);
+  return withPrograms.CData;
+}
 
 class CmbArrTest : public ::testing::Test {
  protected:
@@ -66,12 +101,7 @@ class CmbArrTest : public ::testing::Test {
     links = InstallCombiWindows(app, nullptr);
     InstallProgramPicker(app, nullptr);
     InstallCombiArranger(app, nullptr);
-    for (int k = 0; k < 8; ++k) {
-      Bytes program = FormedProgram(540, 40 + k);
-      rec::Set(program, 205, 0);
-      rec::Put(program, 1, "Program " + std::to_string(k) + "        ");
-      EXPECT_EQ(app.Image().PutProgram(0, 10 + k, program), "");
-    }
+    PutTimbrePrograms(app);
   }
   ~CmbArrTest() override {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the unloaded picker
@@ -79,22 +109,7 @@ class CmbArrTest : public ::testing::Test {
     for (WindowId id : {WindowId::Cmb_PrgSel, WindowId::CmbArr, WindowId::CmbDefault})
       if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
   }
-  // Timbre t plays A(10 + t); timbre 5 shares timbre 2's program; timbre 7
-  // is off.
-  Bytes Source() {
-    const ModelProfile& p = app.Profile();
-    Bytes c = FormedCombi(p.CombiRecordLength(), 7);
-    rec::Put(c, 1, "Arranged Combi  ");
-    for (int t = 0; t < 8; ++t) {
-      const int at = p.Combi.TimbreStart(t + 1);
-      rec::Set(c, at, t == 4 ? 11 : 10 + t);
-      rec::Set(c, at + 1, 0);
-      rec::Set(c, at + 2, t == 6 ? 64 : 0);
-    }
-    Triton_Combi_Class withPrograms(app.State());
-    withPrograms.Initialize(c);
-    return withPrograms.CData;
-  }
+  Bytes Source() { return ArrangedSource(app); }
   CmbArr* Open() {
     ShowCombiArranger(app, Source());
     return dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr));
@@ -445,12 +460,12 @@ TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
 }
 
 // The instrument stops answering: OK at the first ACK time-out sends timbre
-// 2's program, Cancel at the next ends the send. The editor's slots keep
-// what went out (the combination and that program) and nothing else:
-// timbre 5's slot, the rest of the image and the unsaved edit of the
-// current program on that slot stay as they were; nothing the instrument
-// did not acknowledge counts as written, so the current combination is not
-// sent to it again.
+// 2's program, Cancel at the next ends the send, said naming what was not
+// acknowledged and not sent. The editor's slots take only what the
+// instrument acknowledged, here nothing: the combination's slot, the
+// programs' slots, the rest of the image and the unsaved edit of the
+// current program on timbre 5's slot stay as they were; nothing counts as
+// written, so the current combination is not sent to it again.
 TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);
@@ -488,19 +503,20 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
 
-  EXPECT_EQ(app.Image().Combi(2, 9), combi);
-  EXPECT_EQ(app.Image().Program(1, 100), program);
-  EXPECT_EQ(app.Image().Program(1, 101), before.Program(1, 101));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind("The combination send was cancelled: the Triton KBD did not answer within ", 0), 0u)
+      << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find(" s (Timbre 2: B100 Program 1, sent and not acknowledged).\nNot acknowledged: the "
+                                     "combination.\nNot sent: Timbre 5: B101 Program 1.\nThe editor's C009, B100 and "
+                                     "B101 keep what they held."),
+            std::string::npos)
+      << prompts.Messages[0];
+  EXPECT_NE(app.Image().Combi(2, 9), combi);
+  EXPECT_NE(app.Image().Program(1, 100), program);
   for (int b = 0; b < TritonImage::kProgramBanks; ++b)
-    for (int n = 0; n < TritonImage::kSlots; ++n)
-      if (b != 1 || n != 100) {
-        EXPECT_TRUE(app.Image().Program(b, n) == before.Program(b, n)) << b << ":" << n;
-      }
+    for (int n = 0; n < TritonImage::kSlots; ++n) EXPECT_TRUE(app.Image().Program(b, n) == before.Program(b, n)) << b << ":" << n;
   for (int b = 0; b < TritonImage::kCombiBanks; ++b)
-    for (int n = 0; n < TritonImage::kSlots; ++n)
-      if (b != 2 || n != 9) {
-        EXPECT_TRUE(app.Image().Combi(b, n) == before.Combi(b, n)) << b << ":" << n;
-      }
+    for (int n = 0; n < TritonImage::kSlots; ++n) EXPECT_TRUE(app.Image().Combi(b, n) == before.Combi(b, n)) << b << ":" << n;
   EXPECT_EQ(e.CurrentCombi, combiBefore);
   EXPECT_EQ(e.CurrentProgram, edited);
   EXPECT_EQ(standIn.Image.Program(1, 101), test::InstrumentStandIn(kModelTriton).Image.Program(1, 101));
@@ -545,7 +561,8 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   prompts.Answers = {true, true};
   test::PastDeadlines(app);  // OK: timbre 2's program waits for the combination's late ACK
   ASSERT_EQ(prompts.Questions.size(), 1u);
-  EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 2: "), std::string::npos) << prompts.Questions[0];
+  EXPECT_NE(prompts.Questions[0].find("Send another element (the combination) "), std::string::npos)
+      << prompts.Questions[0];
   EXPECT_EQ(sentWith(0x4C), programsBefore);
   // The answers come, in order, late: each is taken by its own element,
   // steps nothing, and lets the next element go out.
@@ -556,7 +573,7 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   const Bytes timbre2Ack = take();
   test::PastDeadlines(app);  // OK: timbre 5's program, which the instrument refuses
   ASSERT_EQ(prompts.Questions.size(), 2u);
-  EXPECT_NE(prompts.Questions[1].find("Send another element (Timbre 5: "), std::string::npos) << prompts.Questions[1];
+  EXPECT_NE(prompts.Questions[1].find("Send another element (Timbre 2: "), std::string::npos) << prompts.Questions[1];
   EXPECT_EQ(sentWith(0x4C), programsBefore + 1);
   standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   app.Receive().ReceiveSysEx(timbre2Ack);
@@ -570,7 +587,9 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   EXPECT_EQ(
       prompts.Messages[0].rfind("The combination and its programs were not all written: the Triton KBD refused ", 0), 0u)
       << prompts.Messages[0];
-  EXPECT_NE(prompts.Messages[0].find("(Timbre 5: "), std::string::npos) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("(Timbre 5: B101 Program 1).\nThe editor's B101 keeps what it held."),
+            std::string::npos)
+      << prompts.Messages[0];
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
   EXPECT_EQ(sentWith(0x40), currentBefore) << "the refused program is not sent as the current program";
   EXPECT_EQ(prompts.Questions.size(), 2u);
@@ -688,7 +707,11 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   answer();  // timbre 5's ACK
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
   EXPECT_EQ(sentWith(0x40), current) << "B100 is not sent as the current program";
-  EXPECT_EQ(prompts.Messages.size(), 1u);
+  // The send's end names it again, with the editor's slot it left alone.
+  ASSERT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_EQ(prompts.Messages[1], "The combination and its programs were sent, but not all were acknowledged.\nRefused "
+                                 "after the wait for it had ended: Timbre 2: B100 Program 1.\nThe editor's B100 keeps "
+                                 "what it held.");
 }
 
 // "Write Combination and Programs" with timbres 1 and 8 pointed at C120 and
@@ -718,14 +741,14 @@ TEST_F(CmbArrTest, TheSendNamesEachElementByTheSlotItsDumpWentTo) {
   prompts.Answers = {true};
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   ASSERT_TRUE(app.Transfer().CombiWithPrograms().Waiting());
-  // The combination's ACK lost: the question names timbre 1 by C120.
-  replies.clear();
+  // Timbre 1's ACK lost: the question names it by C120.
+  answer();         // the combination's ACK: timbre 1 goes
+  replies.clear();  // its ACK lost
   test::PastDeadlines(app);
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 1: C120 "), std::string::npos)
       << prompts.Questions[0];
-  test::PastLate(app);
-  answer();  // timbre 1's ACK: timbre 8 goes
+  test::PastLate(app);  // timbre 8 goes
   ASSERT_FALSE(replies.empty());
   replies.clear();  // timbre 8's ACK lost
   test::PastDeadlines(app);
@@ -736,6 +759,9 @@ TEST_F(CmbArrTest, TheSendNamesEachElementByTheSlotItsDumpWentTo) {
             0u)
       << prompts.Messages[0];
   EXPECT_NE(prompts.Messages[0].find("(Timbre 8: C127 "), std::string::npos) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("\nNot acknowledged: Timbre 1: C120 "), std::string::npos) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("\nThe editor's C120 and C127 keep what they held."), std::string::npos)
+      << prompts.Messages[0];
   EXPECT_EQ(prompts.Messages[0].find("A12"), std::string::npos) << prompts.Messages[0];
   EXPECT_EQ(prompts.Messages[0].find("not all sent"), std::string::npos) << prompts.Messages[0];
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
@@ -836,7 +862,9 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   EXPECT_TRUE(prompts.Messages.empty());
   std::vector<int> functions;
   for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
-  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C}));
+  // The combination's slot, A000, is the current one: once acknowledged,
+  // what it holds goes to the editor's current combination too.
+  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C, 0x49}));
   EXPECT_EQ(standIn.Image.Program(0, 5), programs.substr(5 * 540, 540));
   EXPECT_EQ(app.Image().Program(1, 122), b122);
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Waiting());
@@ -857,6 +885,285 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   for (WindowId id : {WindowId::Lib_CMB, WindowId::Cnt_PCG}) {
     app.Windows().SetOpen(id, false);
     if (ManagedWindow* m = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(m);
+  }
+}
+
+// The combination sent with its programs through its two windows (the
+// arranger's " Write Combination and Programs", and SEND of "Set Combi -
+// Programs Default" opened from the arranger's File menu), to the
+// instrument stand-in answering each element as a case says: acknowledged,
+// refused, silent (OK or Cancel at "Send another element ... anyway?"). The
+// editor's slots take an element only on its own ACK; the one message names
+// the element unanswered or refused, every element gone past without its
+// ACK, what was never sent, and the editor's slots that keep what they held.
+using test::InstrumentStandIn;
+using Answer = InstrumentStandIn::Answer;
+using Words = std::vector<std::string>;
+
+// The stand-in behind the MIDI output: the n-th dump it takes from now on
+// is answered as AnswerNext says (beyond them: ACK); its answers wait until
+// delivered.
+class AnsweringInstrument : public MidiOutput {
+ public:
+  explicit AnsweringInstrument(InstrumentStandIn& standIn) : standIn_(standIn) {}
+  void AnswerNext(std::vector<Answer> answers) {
+    answers_ = std::move(answers);
+    dumps_ = 0;
+  }
+  void SendMessage(const Bytes& m) override {
+    const int function = rec::Get(m, 5);
+    if (function == 0x49 || function == 0x4C || function == 0x4D) {
+      standIn_.AnswerWith = dumps_ < answers_.size() ? answers_[dumps_] : Answer::Ack;
+      ++dumps_;
+    }
+    for (Bytes& r : standIn_.Feed(m)) Replies.push_back(std::move(r));
+  }
+  std::deque<Bytes> Replies;
+
+ private:
+  InstrumentStandIn& standIn_;
+  std::vector<Answer> answers_;
+  std::size_t dumps_ = 0;
+};
+
+struct Rig {
+  Rig() : app(dir.path(), {}, &prompts), standIn(kModelTriton), instrument(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.RunFlags().OfflineMode = false;
+    standIn.RefusalKeeps = true;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
+    app.Midi().SetOutput(&instrument);
+    app.FileDialogs().SetChooser(&chooser);
+    links = InstallCombiWindows(app, nullptr);
+    InstallProgramPicker(app, nullptr);
+    InstallCombiArranger(app, nullptr);
+    // The editor's slots the send writes hold names of their own.
+    PutTimbrePrograms(app);
+    for (const auto& [bank, number] : {std::pair{1, 100}, {1, 101}, {2, 121}, {2, 124}}) {
+      Bytes program = app.Image().Program(bank, number);
+      rec::Put(program, 1, "EDITOR " + std::string(1, static_cast<char>('A' + bank)) + std::to_string(number) + "     ");
+      EXPECT_EQ(app.Image().PutProgram(bank, number, program), "");
+    }
+    Bytes combi = app.Image().Combi(2, 9);
+    rec::Put(combi, 1, "EDITOR C009      ");
+    EXPECT_EQ(app.Image().PutCombi(2, 9, combi), "");
+  }
+  ~Rig() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.Windows().SetOpen(WindowId::CmbArr, false);
+    for (WindowId id : {WindowId::Cmb_PrgSel, WindowId::CmbArr, WindowId::CmbDefault})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+  Bytes Source() { return ArrangedSource(app); }
+  // The arranger on the source, its destination C009 with timbres 2 and 5
+  // (ticked) going to B100 and B101.
+  CmbArr* Arranger() {
+    ShowCombiArranger(app, Source());
+    auto* w = dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr));
+    if (!w) return nullptr;
+    QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+    w->SetNewProgramDes(1, 1, 100);
+    w->SetNewProgramDes(4, 1, 101);
+    w->ChangeCMB(2, 9);
+    for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+    return w;
+  }
+  // The instrument's answers delivered, and, while it is silent, the
+  // deadlines and late times passed until the send is over.
+  void Answered() {
+    for (int round = 0; round < 12; ++round) {
+      while (!instrument.Replies.empty()) {
+        const Bytes r = instrument.Replies.front();
+        instrument.Replies.pop_front();
+        app.Receive().ReceiveSysEx(r);
+      }
+      if (!app.Transfer().CombiWithPrograms().Running()) return;
+      test::PastDeadlinesAndLate(app);
+    }
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  AnsweringInstrument instrument;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<ReceiveWindows> links;
+};
+
+// How the instrument answers the combination's dump and the two programs',
+// the user's answers to the questions, and what is asked and said (the
+// elements named E0, E1, E2, the editor's slots S0, S1, S2, filled in by the
+// road; a slot of "" is no slot of the editor: the current combination).
+struct Ending {
+  const char* name;
+  std::vector<Answer> answers;
+  std::deque<bool> ok;
+  std::array<bool, 3> written;
+  Words questions;  // "E0": "ACK message not received ... (E0) anyway?"
+  std::string said;  // "" for nothing; "..." stands for "the Triton KBD did not answer within N s"
+};
+
+std::vector<Ending> Endings() {
+  const auto ack = Answer::Ack, err = Answer::Err, silent = Answer::Silent;
+  return {
+      {"every element acknowledged", {ack, ack, ack}, {}, {true, true, true}, {}, ""},
+      {"the first program refused", {ack, err, ack}, {}, {true, false, false}, {},
+       "The combination and its programs were not all written: the Triton KBD refused program S1 (E1).\nNothing "
+       "after it was sent.\nThe editor's S1 and S2 keep what they held."},
+      {"the combination refused", {err}, {}, {false, false, false}, {},
+       "The combination and its programs were not all written: the Triton KBD refused R0 (E0).\nNothing after it was "
+       "sent.\nThe editor's S0, S1 and S2 keep what they held."},
+      {"silent, OK twice", {silent, silent, silent}, {true, true}, {false, false, false}, {"E0", "E1"},
+       "The combination and its programs were sent; the last was not acknowledged: ... (E2).\nNot acknowledged: E0 "
+       "and E1.\nThe editor's S0, S1 and S2 keep what they held."},
+      {"silent, OK twice, the last acknowledged", {silent, silent, ack}, {true, true}, {false, false, true},
+       {"E0", "E1"},
+       "The combination and its programs were sent, but not all were acknowledged.\nNot acknowledged: E0 and E1.\nThe "
+       "editor's S0 and S1 keep what they held."},
+      {"silent, OK, then Cancel", {ack, silent, silent}, {false}, {true, false, false}, {"E1"},
+       "The combination send was cancelled: ... (E1, sent and not acknowledged).\nNot sent: E2.\nThe editor's S1 and "
+       "S2 keep what they held."},
+  };
+}
+
+// The names a road gives its elements and slots.
+struct Names {
+  std::array<std::string, 3> element, slot;
+  std::string refusedCombination;  // how the ERR of the combination's dump names it
+};
+
+std::string Filled(std::string text, const Names& n) {
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  };
+  // A slot of "" (the current combination) is no slot of the editor's.
+  if (n.slot[0].empty()) {
+    replace("S0, S1 and S2 keep", "S1 and S2 keep");
+    replace("S0 and S1 keep what they held", "S1 keeps what it held");
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    replace("E" + std::to_string(k), n.element[k]);
+    replace("S" + std::to_string(k), n.slot[k]);
+  }
+  replace("R0", n.refusedCombination);
+  return text;
+}
+
+// What the editor's slots hold, and what the instrument's do.
+struct Slots {
+  std::function<Bytes(const TritonImage&)> combi;
+  std::function<Bytes(const TritonImage&, int k)> program;  // k: 1 timbre 2's, 2 timbre 5's
+};
+
+void CheckEnding(Rig& t, const Ending& e, const Names& names, const Slots& places,
+                 const std::function<void()>& send, const std::array<Bytes, 3>& sent) {
+  t.Answered();  // whatever opening the windows asked
+  EXPECT_EQ(t.prompts.Messages, Words{});
+  const TritonImage editorBefore = t.app.Image(), instrumentBefore = t.standIn.Image;
+  t.instrument.AnswerNext(e.answers);
+  t.prompts.Answers = e.ok;
+  send();
+  // Before any answer, the editor's slots hold what they held.
+  EXPECT_EQ(places.combi(t.app.Image()), places.combi(editorBefore));
+  for (int k = 1; k <= 2; ++k) EXPECT_EQ(places.program(t.app.Image(), k), places.program(editorBefore, k));
+  t.Answered();
+  EXPECT_FALSE(t.app.Transfer().CombiWithPrograms().Running());
+  Words questions;
+  for (const std::string& q : e.questions)
+    questions.push_back("ACK message not received from the Triton KBD.\nSend another element (" + Filled(q, names) +
+                        ") anyway?");
+  EXPECT_EQ(t.prompts.Questions, questions);
+  // One message, or none when everything was acknowledged.
+  const Words& said = t.prompts.Messages;
+  if (e.said.empty()) {
+    EXPECT_EQ(said, Words{});
+  } else {
+    ASSERT_EQ(said.size(), 1u) << said.back();
+    const std::string expected = Filled(e.said, names);
+    const std::size_t gap = expected.find("...");
+    if (gap == std::string::npos) {
+      EXPECT_EQ(said[0], expected);
+    } else {
+      const std::string before = expected.substr(0, gap) + "the Triton KBD did not answer within ";
+      const std::string after = expected.substr(gap + 3);
+      EXPECT_EQ(said[0].rfind(before, 0), 0u) << said[0];
+      EXPECT_TRUE(said[0].size() > after.size() && said[0].substr(said[0].size() - after.size()) == after)
+          << said[0] << "\nexpected to end: " << after;
+    }
+  }
+  // Each slot holds what was sent only where the instrument acknowledged it;
+  // elsewhere the editor's and the instrument's keep what they held.
+  if (places.combi(editorBefore) != Bytes()) {
+    EXPECT_EQ(places.combi(t.app.Image()), e.written[0] ? sent[0] : places.combi(editorBefore));
+    if (e.written[0] || e.answers[0] == Answer::Err) {
+      EXPECT_EQ(places.combi(t.standIn.Image), e.written[0] ? sent[0] : places.combi(instrumentBefore));
+    }
+  }
+  for (int k = 1; k <= 2; ++k) {
+    SCOPED_TRACE("element " + std::to_string(k));
+    const bool refused = e.answers.size() > static_cast<std::size_t>(k) && e.answers[k] == Answer::Err;
+    EXPECT_EQ(places.program(t.app.Image(), k), e.written[k] ? sent[k] : places.program(editorBefore, k));
+    if (e.written[k] || refused) {
+      EXPECT_EQ(places.program(t.standIn.Image, k), e.written[k] ? sent[k] : places.program(instrumentBefore, k));
+    }
+  }
+}
+
+TEST(CombiSendAnswers, TheArrangersWriteTakesEachSlotOnItsOwnAck) {
+  for (const Ending& e : Endings()) {
+    SCOPED_TRACE(e.name);
+    Rig t;
+    CmbArr* w = t.Arranger();
+    ASSERT_NE(w, nullptr);
+    const Bytes combi = w->Model().Combi_Type_New.COMBI_DATA();
+    const Bytes program = t.app.Image().Program(0, 11);
+    const Names names{{"the combination", "Timbre 2: B100 Program 1", "Timbre 5: B101 Program 1"},
+                      {"C009", "B100", "B101"},
+                      "combination C009"};
+    const Slots places{[](const TritonImage& i) { return i.Combi(2, 9); },
+                      [](const TritonImage& i, int k) { return i.Program(1, k == 1 ? 100 : 101); }};
+    CheckEnding(t, e, names, places, [&] { QTest::mouseClick(w->mnpFile[1], Qt::LeftButton); },
+                {combi, program, program});
+  }
+}
+
+// "Set Combi - Programs Default" sends the combination as the current one:
+// a whole item the user puts into the editor (taken as it is sent, whatever
+// the instrument answers, and no longer the lost selection's), its programs
+// into the test locations C121 and C124 (first use: C120-C127).
+TEST(CombiSendAnswers, TheDefaultProgramsSendPutsTheCombinationAndTakesEachSlotOnItsOwnAck) {
+  for (const Ending& e : Endings()) {
+    SCOPED_TRACE(e.name);
+    Rig t;
+    CmbArr* arranger = t.Arranger();
+    ASSERT_NE(arranger, nullptr);
+    QAction* item = test::PoppedUpItem(arranger->mnpFile[0], "Set Default Program Test Locations ");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    auto* w = dynamic_cast<CmbDefault*>(t.app.Windows().Loaded(WindowId::CmbDefault));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+    // The selection of C005 went unanswered: the editor does not hold it.
+    EditState& edit = t.app.State().Edit;
+    edit.CurrentCombiBank = 2;
+    edit.CurrentCombiNumber = 5;
+    t.app.Midi().Selections().Asked(false, 1);
+    ASSERT_NE(t.app.Midi().SelectionFault(false), "");
+    const Bytes program = t.app.Image().Program(0, 11);
+    const Names names{{"the combination", "Timbre 2: C121 Program 1", "Timbre 5: C124 Program 1"},
+                      {"", "C121", "C124"},
+                      "the current combination"};
+    const Slots places{[](const TritonImage&) { return Bytes(); },
+                      [](const TritonImage& i, int k) { return i.Program(2, k == 1 ? 121 : 124); }};
+    CheckEnding(t, e, names, places, [&] { QTest::mouseClick(w->SendButton, Qt::LeftButton); },
+                {Bytes(), program, program});
+    // The combination sent is the editor's current one, the user's own,
+    // whatever the instrument answered.
+    EXPECT_EQ(edit.CurrentCombi.substr(0, 16), "Arranged Combi  ");
+    EXPECT_EQ(t.app.Midi().SelectionFault(false), "");
   }
 }
 
