@@ -156,7 +156,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
                    [went, taken = std::move(taken)](int, int) {
                      *went = true;
                      if (taken) taken();
-                   });
+                   })
+            .Waiting;
     return waits > 0 || *went;
   };
   // The pattern model takes its part behind the drum kits.
