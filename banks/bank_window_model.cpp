@@ -11,7 +11,6 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
-#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "files/exb_banks.h"
 #include "files/image_parts.h"
@@ -371,7 +370,11 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
   // Nothing waits (the sender said why, or no output is open): no ACK will
   // send the target, and its row shows what the editor holds.
   if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) {
-    ImageSlotChanged(app_, kind_, targetBank, targetNumber);
+    ReceiveWindows& views = app_.Receive().Parts().Windows();
+    if (kind_ == BankKind::Programs)
+      views.RefreshProgramGridRow(targetBank, targetNumber);
+    else
+      views.RefreshCombiGridRow(targetBank, targetNumber);
     return Exchange::Done;
   }
   return app_.Waits().Waiting(WaitFor::Exchange) ? Exchange::TargetPending : Exchange::Done;

@@ -125,7 +125,7 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, int bank, int numbe
   if (record.empty() || !MayReplaceSlot(app, model.Kind(), SlotRoad::Paste, bank, number)) return false;
   // The paste is a write into the instrument's slot: the editor's slot takes
   // it on the instrument's own ACK, and its refusal is said as the paste's.
-  WriteSlots(app, model.Kind(), {{record, bank, number}}, {});
+  WriteSlots(app, model.Kind(), {{.Record = record, .Bank = bank, .Number = number, .ByTheUser = true}}, {});
   return true;
 }
 
@@ -158,7 +158,10 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
     };
     item.Acknowledged = [&app, kind, w, done] {
       TakeAcknowledgedSlot(app, kind, w);
-      if (!w.FromEditBuffer) CurrentSlotTaken(app, kind, w.Bank, w.Number);
+      if (w.ByTheUser)
+        CurrentSlotReplaced(app, kind, w.Bank, w.Number);
+      else if (!w.FromEditBuffer)
+        CurrentSlotTaken(app, kind, w.Bank, w.Number);
       if (*done) (*done)(w.Bank, w.Number);
     };
     act.List.push_back(std::move(item));

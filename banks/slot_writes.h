@@ -95,6 +95,10 @@ struct SlotWrite {
   // editor's current item is not sent again when the slot is the current
   // one.
   bool FromEditBuffer = false;
+  // The user's own replacement of the slot (a paste, Insert Initial): on its
+  // ACK the current item is replaced as by the user (CurrentSlotReplaced),
+  // which ends an act waiting on the current item of its kind.
+  bool ByTheUser = false;
 };
 // The instrument acknowledged the dump of `w`: the editor's slot takes its
 // record (the image and the views that follow it, told as by the slot

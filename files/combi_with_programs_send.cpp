@@ -155,9 +155,9 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   app.Transfer().CombiWithPrograms().Start(
       std::move(elements), [&app, slots, toSlot, combiBank, combiNumber](const std::vector<bool>& written) {
         if (toSlot && !written.empty() && written[0])
-          CurrentSlotTaken(app, BankKind::Combis, combiBank, combiNumber);
+          CurrentSlotReplaced(app, BankKind::Combis, combiBank, combiNumber);
         for (std::size_t k = 1; k < slots.size() && k < written.size(); ++k)
-          if (written[k]) CurrentSlotTaken(app, BankKind::Programs, slots[k].first, slots[k].second);
+          if (written[k]) CurrentSlotReplaced(app, BankKind::Programs, slots[k].first, slots[k].second);
       });
   return true;
 }

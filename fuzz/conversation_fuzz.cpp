@@ -1262,6 +1262,9 @@ void CombiSend(Session& s, int n) {
   // (A send refused, one still running for instance, leaves what was seen
   // of the send before: its elements and ACKs are still the ones judged.)
   if (!StartCombiWithProgramsSend(app, c, flags, n % 8 >= 4)) return;
+  // Sent as the current combination it is the user's own item put into the
+  // editor: the editor holds it, not the slot selected before.
+  if (n % 8 < 4) s.latest[1].Made = false;
   s.combiSend = true;
   s.combiElements.clear();
   s.combiAcked.clear();

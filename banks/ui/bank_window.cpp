@@ -1109,7 +1109,7 @@ void BankWindow::PopupLoad() {
   // The popup's slot need not be the current one (a right click selects
   // nothing): the editor takes the file only when it replaced the current
   // slot, and on line once the instrument acknowledged it.
-  WriteSlots(app_, model_.Kind(), {{fitted, popupBank_, popupNumber_}}, {});
+  WriteSlots(app_, model_.Kind(), {{.Record = fitted, .Bank = popupBank_, .Number = popupNumber_, .ByTheUser = true}}, {});
 }
 
 void BankWindow::PopupInsertInitial() {
@@ -1118,7 +1118,7 @@ void BankWindow::PopupInsertInitial() {
   // The initial record is written into the instrument's slot, programs and
   // combinations alike: the editor's slot takes it on the ACK (and the
   // editor's current item with it when it is the current slot).
-  WriteSlots(app_, model_.Kind(), {{model_.InitialRecord(popupBank_), popupBank_, popupNumber_}}, {});
+  WriteSlots(app_, model_.Kind(), {{.Record = model_.InitialRecord(popupBank_), .Bank = popupBank_, .Number = popupNumber_, .ByTheUser = true}}, {});
 }
 
 void BankWindow::PopupProperty() {
@@ -1148,7 +1148,7 @@ void BankWindow::InitializeCurrent() {
   // The current slot's initial record is written into the instrument's slot
   // as Insert Initial writes it; once the slot holds it, the editor's current
   // item does too.
-  WriteSlots(app_, model_.Kind(), {{model_.InitialRecord(bank), bank, number}}, {});
+  WriteSlots(app_, model_.Kind(), {{.Record = model_.InitialRecord(bank), .Bank = bank, .Number = number, .ByTheUser = true}}, {});
 }
 
 void BankWindow::ShowProperty() {

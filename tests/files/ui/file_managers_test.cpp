@@ -1795,7 +1795,7 @@ TEST_F(ExtremePcgTest, AFileWithADamagedInnerChunkIsRefusedAlikeByBothManagers) 
   ASSERT_EQ(OpenFile(damaged), pcg);
   EXPECT_EQ(prompts.Messages, said);
   EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
-  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager - " + open.string());
   pcg->hide();
 
   commands.BanksManager();
