@@ -157,7 +157,7 @@ constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "ma
 // PEL_CONVERSATION_ONLY): the program does not keep them yet (a late
 // answer loads over a changed edit; a write of many slots waits a deadline
 // and a late time per slot). Once it does, they leave this list.
-constexpr const char* kOffUnlessNamed = "unasked,need";
+constexpr const char* kOffUnlessNamed = "";
 
 struct Checking {
   bool On[kGroups];
