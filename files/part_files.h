@@ -51,7 +51,7 @@ std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int reco
 // A whole-image file the Bank Manager does not take.
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
 
-inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
+inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in Pelmoranth!";
 inline constexpr int kMaxRecentFiles = 10;
 
 // One form of a part's file: records of RecordSize bytes, Count of them (0:
