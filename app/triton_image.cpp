@@ -224,6 +224,7 @@ std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
 std::string TritonImage::PutDrumKit(int kit, Bytes record) {
   if (!ValidDrumKit(kit)) return "the image has no drum kit " + std::to_string(kit);
   if (std::string fault = DrumKitFault(record); !fault.empty()) return "in drum kit " + Digits3(kit) + ", " + fault;
+  if (drumKits_[At(kit)] != record) editedKits_.insert(kit);
   drumKits_[At(kit)] = std::move(record);
   return {};
 }
@@ -236,7 +237,10 @@ std::string TritonImage::PutNumberedDrumKits(std::map<int, Bytes> kits) {
              Digits3(LastDrumKit()) + ")";
     if (std::string fault = DrumKitFault(kit); !fault.empty()) return "in drum kit " + Digits3(k) + ", " + fault;
   }
-  for (auto& [k, kit] : kits) drumKits_[At(k)] = std::move(kit);
+  for (auto& [k, kit] : kits) {
+    if (drumKits_[At(k)] != kit) editedKits_.insert(k);
+    drumKits_[At(k)] = std::move(kit);
+  }
   drumKitsPresent_ = true;
   return {};
 }
@@ -253,6 +257,7 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
     const int user = pattern - profile_.FirstUserPattern;
     return (user >= 0 ? "in user pattern " + Digits3(user) : "in pattern " + std::to_string(pattern)) + ", " + fault;
   }
+  if (patterns_[At(pattern)] != record) editedPatterns_.insert(pattern);
   patterns_[At(pattern)] = std::move(record);
   return {};
 }
@@ -266,7 +271,10 @@ std::string TritonImage::PutNumberedPatterns(std::map<int, Bytes> patterns) {
              Digits3(LastPattern()) + ")";
     if (std::string fault = PatternFault(pattern); !fault.empty()) return "in user pattern " + Digits3(n) + ", " + fault;
   }
-  for (auto& [n, pattern] : patterns) patterns_[At(first + n)] = std::move(pattern);
+  for (auto& [n, pattern] : patterns) {
+    if (patterns_[At(first + n)] != pattern) editedPatterns_.insert(first + n);
+    patterns_[At(first + n)] = std::move(pattern);
+  }
   patternsPresent_ = true;
   return {};
 }
@@ -279,6 +287,7 @@ std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
 
 std::string TritonImage::PutGlobal(Bytes global) {
   if (std::string fault = GlobalFault(global); !fault.empty()) return fault;
+  if (global_ != global) globalEdited_ = true;
   global_ = std::move(global);
   globalPresent_ = true;
   return {};
@@ -299,16 +308,25 @@ void TritonImage::DropCombiBank(int bank) {
 void TritonImage::DropDrumKits() {
   drumKits_.assign(drumKits_.size(), Bytes());
   drumKitsPresent_ = false;
+  editedKits_.clear();
 }
 
 void TritonImage::DropPatterns() {
   patterns_.assign(patterns_.size(), Bytes());
   patternsPresent_ = false;
+  editedPatterns_.clear();
 }
 
 void TritonImage::DropGlobal() {
   global_.clear();
   globalPresent_ = false;
+  globalEdited_ = false;
+}
+
+void TritonImage::SettleAll() {
+  editedKits_.clear();
+  editedPatterns_.clear();
+  globalEdited_ = false;
 }
 
 std::string TritonImage::FormFault() const {
@@ -346,6 +364,12 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   programPresent_ = std::move(other.programPresent_);
   combis_ = std::move(other.combis_);
   combiPresent_ = std::move(other.combiPresent_);
+  // What the other image brings is edited where it differs from what was here.
+  for (std::size_t k = 0; k < drumKits_.size(); ++k)
+    if (drumKits_[k] != other.drumKits_[k]) editedKits_.insert(static_cast<int>(k));
+  for (std::size_t n = 0; n < patterns_.size(); ++n)
+    if (patterns_[n] != other.patterns_[n]) editedPatterns_.insert(static_cast<int>(n));
+  if (global_ != other.global_) globalEdited_ = true;
   drumKits_ = std::move(other.drumKits_);
   drumKitsPresent_ = other.drumKitsPresent_;
   patterns_ = std::move(other.patterns_);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,6 +177,20 @@ class TritonImage {
   void DropDrumKits();
   void DropPatterns();
   void DropGlobal();
+  // --- Places edited since the instrument's ---------------------------------
+  // A kit, a pattern or the global data counts as edited from the moment a
+  // record other than the one it holds enters it, until it is settled: by
+  // the receive road once the instrument's dump of it is taken, for every
+  // place once the working store is read. A dump no request owns asks
+  // before it replaces an edited place. A place dropped holds nothing to
+  // lose: it is settled.
+  bool DrumKitEdited(int kit) const { return editedKits_.count(kit) != 0; }
+  bool PatternEdited(int pattern) const { return editedPatterns_.count(pattern) != 0; }  // absolute number
+  bool GlobalEdited() const { return globalEdited_; }
+  void SettleDrumKit(int kit) { editedKits_.erase(kit); }
+  void SettlePattern(int pattern) { editedPatterns_.erase(pattern); }
+  void SettleGlobal() { globalEdited_ = false; }
+  void SettleAll();
   // "" when every slot of every bank, kit and pattern the image holds, and
   // its global data, is of the form its slot holds; else the first that is
   // not (a slot that holds nothing, of a bank held in part too, is no
@@ -215,6 +230,8 @@ class TritonImage {
   bool patternsPresent_ = false;
   Bytes global_;
   bool globalPresent_ = false;
+  std::set<int> editedKits_, editedPatterns_;
+  bool globalEdited_ = false;
 };
 
 // Where the banks lie in a TritonImage: the one place that maps bank kinds to

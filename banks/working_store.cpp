@@ -258,6 +258,8 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 
 StoreLoadResult LoadWorkingStore(Application& app) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
+  // What the store holds is where the run's edits start from.
+  app.Image().SettleAll();
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());

@@ -97,7 +97,8 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
                                  Prompts& prompts);
 // The same for the application: its working folder, profile, image and
 // message window. One message names every damaged file (those of the EXB
-// banks too, gathered before in AppState::DamagedStoreFiles).
+// banks too, gathered before in AppState::DamagedStoreFiles). The image's
+// kits, patterns and global data are then settled: none counts as edited.
 StoreLoadResult LoadWorkingStore(Application& app);
 
 // --- Writers ------------------------------------------------------------------

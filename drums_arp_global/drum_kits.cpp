@@ -362,10 +362,14 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
     receivers.SayRefusedDump("drum kit bank dump", dump.Refusal);
     return;
   }
+  std::vector<int> taken;
+  for (const auto& [kit, record] : dump.Items) taken.push_back(kit);
   if (const std::string why = app_.Image().PutNumberedDrumKits(std::move(dump.Items)); !why.empty()) {
     receivers.SayRefusedDump("drum kit bank dump", why);
     return;
   }
+  // What the instrument holds now: none of them is edited.
+  for (const int kit : taken) app_.Image().SettleDrumKit(kit);
   {
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();
@@ -388,6 +392,7 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
+  app_.Image().SettleDrumKit(kit);
   // (A receive run's own kit is written with the run's others, once.)
   if (!app_.Transfer().Store().TakeDrumKit(kit)) SaveDrumKitToStore(app_, kit);
   if (closeWindow) app_.Windows().Hide(WindowId::RPQ);

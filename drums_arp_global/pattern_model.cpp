@@ -364,6 +364,7 @@ std::string PatternModel::StoreAllPatterns(const std::map<int, Bytes>& patterns)
 }
 
 void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
+  const ModelProfile& p = app_.Profile();
   Bytes data;
   DecodeBankData(DumpData(message), data);
   // Only the whole patterns the dump holds replace the editor's; a dump of
@@ -377,6 +378,8 @@ void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
     return;
   }
+  // What the instrument holds now: none of them is edited.
+  for (const auto& [n, record] : dump.Items) app_.Image().SettlePattern(p.FirstUserPattern + n);
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
 }
 
@@ -390,6 +393,7 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
     return;
   }
+  app_.Image().SettlePattern(p.FirstUserPattern + n);
   NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
   // (A receive run's own pattern is written with the run's others, once.)
   if (!app_.Transfer().Store().TakePattern(n)) SavePatternToStore(app_, n);

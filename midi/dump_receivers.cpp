@@ -19,11 +19,6 @@ constexpr int kLastSlot = 127;
 
 std::string RecordName(const Bytes& record) { return rec::Mid(record, 1, 16); }
 
-// The data of a bank or slot dump: from byte 9 up to the closing F7.
-Bytes DecodeDumpData(const Bytes& message) {
-  if (message.size() < 10) return {};
-  return DecodeSysexData(std::string_view(message).substr(8, message.size() - 9));
-}
 
 // The act of the editor's item sent as the instrument's current one (the
 // tool bar's SEND, an effect put into it): `item` "program A010".
@@ -41,6 +36,11 @@ SentActs::Act CurrentItemSent(const std::string& kind, const std::string& item) 
 }
 
 }  // namespace
+
+Bytes DecodeDumpData(const Bytes& message) {
+  if (message.size() < 10) return {};
+  return DecodeSysexData(std::string_view(message).substr(8, message.size() - 9));
+}
 
 DumpReceivers::DumpReceivers(Application& app, ReceiveParts& parts) : app_(app), parts_(parts) {}
 

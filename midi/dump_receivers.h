@@ -13,6 +13,10 @@
 
 namespace pel {
 
+// The data of a bank, slot, drum kit or pattern dump: from byte 9 up to the
+// closing F7, decoded; empty for a message too short to hold any.
+Bytes DecodeDumpData(const Bytes& message);
+
 class Application;
 
 class DumpReceivers {

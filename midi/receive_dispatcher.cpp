@@ -10,6 +10,9 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/formatters.h"
+#include "app/item_names.h"
+#include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/list_routines.h"
 #include "app/store_writes.h"
 #include "app/text_helpers.h"
@@ -71,6 +74,28 @@ Layout LayoutOf(int function) {
 // The data of a current-item or global dump: from byte 7 up to the closing F7.
 Bytes DecodeItemData(const Bytes& message) {
   return DecodeSysexData(std::string_view(message).substr(6, message.size() - 7));
+}
+
+// The records of a bank of drum kits or patterns, one after another.
+Bytes DecodeBankDump(const Bytes& message) {
+  Bytes data;
+  if (message.size() >= 10) DecodeBankData(std::string_view(message).substr(8, message.size() - 9), data);
+  return data;
+}
+
+// Whether record n of `bank` (records of `size` bytes one after another)
+// is there and is not `held`: what taking the bank would replace.
+bool ReplacesWith(const Bytes& bank, int n, int size, const Bytes& held) {
+  const auto at = static_cast<std::size_t>(n) * static_cast<std::size_t>(size);
+  if (at + static_cast<std::size_t>(size) > bank.size()) return false;
+  return std::string_view(bank).substr(at, static_cast<std::size_t>(size)) != held;
+}
+
+// " (Kick Kit)": the name a kit or pattern record holds, as a question
+// names the record; "" for a record too short to hold one.
+std::string ItemNameInBrackets(const Bytes& record) {
+  const std::string name = TrimmedBlanksAndTabs(rec::Mid(record, 1, 16));
+  return name.empty() ? std::string() : " (" + name + ")";
 }
 
 // The newest entry whose request had gone out when a message came (0:
@@ -247,18 +272,39 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     case kModeChange:
       parts_.Services().SetMode(rec::Get(message, 6));
       break;
-    case kGlobalData:
+    case kGlobalData: {
+      const TritonImage& image = app_.Image();
+      const bool edited = image.GlobalEdited() && image.GlobalData() != DecodeItemData(message);
+      if (fromInstrument && PlacesKept("its global data", "Global data", edited ? std::vector<std::string>{"the global data"}
+                                                                                  : std::vector<std::string>{},
+                                       taken))
+        break;
       ReceiveGlobalData(message);
       break;
+    }
     case kDrumKitData: {
       const int what = rec::Get(message, 6);
+      const TritonImage& image = app_.Image();
       if (what == 0) {
+        std::vector<std::string> edited;
+        const Bytes kits = DecodeBankDump(message);
+        for (int kit = 0; kit <= p.LastUserDrumKit; ++kit)
+          if (image.DrumKitEdited(kit) && ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit)))
+            edited.push_back("drum kit " + TrimmedBlanksAndTabs(GetDrumKitName(image, p, kit)));
+        if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) break;
         parts_.Pages().ReceiveAllDrumKitsDump(message);
       } else if (what == 1) {
         const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
-        if (kit <= p.LastUserDrumKit)
+        if (kit <= p.LastUserDrumKit) {
+          const Bytes record = DecodeDumpData(message);
+          std::vector<std::string> edited;
+          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record)
+            edited.push_back("drum kit " + TrimmedBlanksAndTabs(GetDrumKitName(image, p, kit)));
+          if (fromInstrument && PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
+                                           edited, taken))
+            break;
           parts_.Pages().ReceiveDrumKitDump(kit, message);
-        else
+        } else
           receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
                                                          " (its user drum kits run to " +
                                                          Digits3(p.LastUserDrumKit) + ")");
@@ -271,13 +317,29 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       break;
     case kPatternData: {
       const int what = rec::Get(message, 6);
+      const TritonImage& image = app_.Image();
       if (what == 0x00 || what == 0x20 || what == 0x60) {
+        std::vector<std::string> edited;
+        const Bytes patterns = DecodeBankDump(message);
+        for (int n = 0; n <= p.LastUserPattern; ++n)
+          if (image.PatternEdited(p.FirstUserPattern + n) &&
+              ReplacesWith(patterns, n, form::kPattern, image.Pattern(p.FirstUserPattern + n)))
+            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, p.FirstUserPattern + n)));
+        if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) break;
         parts_.Pages().ReceiveAllPatternsDump(message);
       } else if (what == 0x40) {
         const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
-        if (pattern <= p.LastUserPattern)
+        if (pattern <= p.LastUserPattern) {
+          const Bytes record = DecodeDumpData(message);
+          const int at = p.FirstUserPattern + pattern;
+          std::vector<std::string> edited;
+          if (image.PatternEdited(at) && image.Pattern(at) != record)
+            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, at)));
+          if (fromInstrument && PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
+                                           "User pattern " + Digits3(pattern), edited, taken))
+            break;
           parts_.Pages().ReceivePatternDump(pattern, message);
-        else
+        } else
           receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
                                                         " (its user patterns run to " + Digits3(p.LastUserPattern) +
                                                         ")");
@@ -335,6 +397,43 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
   return true;
 }
 
+bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& shown,
+                                   const std::vector<std::string>& edited, const Conversation::Taken& taken) {
+  // The answer to a request still in the record is the user's own asking.
+  if (taken.Matched || edited.empty()) return false;
+  AppState& s = app_.State();
+  if (askingPlaces_) {
+    s.Status.StatC = " " + shown + " sent unasked: not loaded while the edit is asked for";
+    return true;
+  }
+  const bool one = edited.size() == 1;
+  std::string places;
+  constexpr std::size_t kNamed = 8;
+  for (std::size_t k = 0; k < edited.size() && k < kNamed; ++k)
+    places += (k == 0 ? "" : k + 1 == edited.size() ? " and " : ", ") + edited[k];
+  if (edited.size() > kNamed) places += " and " + std::to_string(edited.size() - kNamed) + " more";
+  // A bank's dump and the global data are "them".
+  const bool many = what.rfind("its ", 0) == 0;
+  const std::string text = "The " + app_.Profile().ModelName + " sent " + what +
+                           " that no request waits for, a late answer or one it sent of itself: loading " +
+                           (many ? "them" : "it") + " replaces " + places + ", changed in the editor since " +
+                           (one ? "it" : "they") + " last came from the instrument. Load " + (many ? "them" : "it") +
+                           "?\nCancel keeps " + (one ? edited.front() : std::string("those")) + " as " +
+                           (one ? "it is" : "they are") + " and loads nothing of what was sent.";
+  QuestionOptions options;
+  options.goOn = "&Load";
+  // The question runs its own event loop: what the user does while it is up
+  // is the user's, not received data.
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
+  askingPlaces_ = true;
+  const bool load = app_.Ui().ShowQuestion(text, options);
+  askingPlaces_ = false;
+  s.Run.ApplyingReceivedData = applying;
+  if (load) return false;
+  s.Status.StatC = " " + shown + " sent unasked: not loaded, the edit is kept";
+  return true;
+}
+
 void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   Bytes global = DecodeItemData(message);
   TritonImage& image = app_.Image();
@@ -342,6 +441,7 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
     receivers_.SayRefusedDump("global data dump", why);
     return;
   }
+  image.SettleGlobal();
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();

@@ -84,6 +84,15 @@ class ReceiveDispatcher {
   // over an edit not written: asked first (UnaskedItem). True when the edit
   // stays and the item is not loaded, said on the status line.
   bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
+  // A drum kit, pattern or global data dump no request takes as its answer
+  // over places edited since the instrument's (TritonImage::DrumKitEdited):
+  // the user is asked whether to load it ("Load" or Cancel). True when the
+  // places stay and nothing of the dump is loaded, said on the status line.
+  // `what`: the dump as the question names it ("drum kit 002 (Kick Kit)");
+  // `shown`: as the status line names it ("Drum kit 002"); `edited`: the
+  // places it would replace, named ("drum kit 002 Kick Kit"), none: it loads.
+  bool PlacesKept(const std::string& what, const std::string& shown, const std::vector<std::string>& edited,
+                  const Conversation::Taken& taken);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
 
@@ -103,6 +112,9 @@ class ReceiveDispatcher {
   std::vector<RefusedChange> refusedChanges_;
   // ERRs that answered no entry (theirs had left the record).
   int unaskedRefusals_ = 0;
+  // While the question of PlacesKept is up: another such dump is not loaded
+  // under it.
+  bool askingPlaces_ = false;
 };
 
 }  // namespace pel

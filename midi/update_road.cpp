@@ -53,12 +53,24 @@ void UpdateRoad::Drain(Kind kind) {
       case Kind::Program:
         UpdateFromParameterChange(rec::Mid(message, 6, kProgramBodyLength));
         break;
-      case Kind::DrumKit:
-        UpdateFromDrumParameterChange(rec::Mid(message, 6, kDrumKitBodyLength));
+      // A change the instrument made to a place that was as it sent it
+      // leaves it so: the place holds nothing the instrument does not.
+      case Kind::DrumKit: {
+        const Bytes body = rec::Mid(message, 6, kDrumKitBodyLength);
+        const int kit = rec::Get(body, 1);
+        const bool edited = app_.Image().DrumKitEdited(kit);
+        UpdateFromDrumParameterChange(body);
+        if (!edited) app_.Image().SettleDrumKit(kit);
         break;
-      case Kind::Pattern:
-        UpdateFromPatternParameterChange(rec::Mid(message, 6, kPatternBodyLength));
+      }
+      case Kind::Pattern: {
+        const Bytes body = rec::Mid(message, 6, kPatternBodyLength);
+        const int pattern = app_.Profile().FirstUserPattern + 128 * rec::Get(body, 2) + rec::Get(body, 3);
+        const bool edited = app_.Image().PatternEdited(pattern);
+        UpdateFromPatternParameterChange(body);
+        if (!edited) app_.Image().SettlePattern(pattern);
         break;
+      }
     }
     s.Run.ApplyingReceivedData = false;
   }

@@ -235,6 +235,57 @@ TEST(TritonImageGate, KitsPatternsAndGlobalDataKeepTheirRules) {
   EXPECT_EQ(editor.FormFault(), "");
 }
 
+// A kit, a pattern or the global data counts as edited once a record other
+// than the one it holds enters it, until settled; a refused record, the same
+// record again or a place dropped marks nothing; a whole image taken marks
+// the places where it differs.
+TEST(TritonImageEdits, APlaceIsEditedFromARecordThatChangesItUntilSettled) {
+  const ModelProfile p = test::Profile(kModelTriton);
+  TritonImage image(p, RecordWidth::Model);
+  const Bytes kit = MakeEmptyDrumKitData();
+  ASSERT_EQ(image.PutDrumKits(std::vector<Bytes>(4, kit)), "");
+  ASSERT_EQ(image.PutPatterns(std::vector<Bytes>(2, MakeInitialPattern())), "");
+  ASSERT_EQ(image.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\0')), "");
+  EXPECT_TRUE(image.DrumKitEdited(3));
+  EXPECT_TRUE(image.PatternEdited(p.FirstUserPattern + 1));
+  EXPECT_TRUE(image.GlobalEdited());
+  image.SettleAll();
+  EXPECT_FALSE(image.DrumKitEdited(3));
+  EXPECT_FALSE(image.GlobalEdited());
+
+  ASSERT_EQ(image.PutDrumKit(2, kit), "");
+  EXPECT_FALSE(image.DrumKitEdited(2)) << "the record it held";
+  Bytes bad = kit;
+  bad[17 + 32 * 36 - 1] = static_cast<char>(200);
+  ASSERT_NE(image.PutDrumKit(2, bad), "");
+  EXPECT_FALSE(image.DrumKitEdited(2)) << "refused";
+  ASSERT_EQ(image.PutNumberedDrumKits(std::map<int, Bytes>{{1, kit}, {2, test::FormedDrumKit(7)}}), "");
+  EXPECT_FALSE(image.DrumKitEdited(1));
+  EXPECT_TRUE(image.DrumKitEdited(2));
+  image.SettleDrumKit(2);
+  EXPECT_FALSE(image.DrumKitEdited(2));
+  Bytes pattern = MakeInitialPattern();
+  pattern[0] = 'Q';
+  ASSERT_EQ(image.PutNumberedPatterns(std::map<int, Bytes>{{1, pattern}}), "");
+  EXPECT_TRUE(image.PatternEdited(p.FirstUserPattern + 1));
+  EXPECT_FALSE(image.PatternEdited(p.FirstUserPattern));
+  image.DropPatterns();
+  EXPECT_FALSE(image.PatternEdited(p.FirstUserPattern + 1)) << "nothing held, nothing to lose";
+
+  TritonImage other(image);
+  other.SettleAll();
+  image.SettleAll();
+  ASSERT_EQ(other.PutDrumKit(0, test::FormedDrumKit(9)), "");
+  Bytes global = other.GlobalData();
+  global.back() = 1;
+  ASSERT_EQ(other.PutGlobal(global), "");
+  other.SettleAll();
+  ASSERT_EQ(image.TakeWhole(other), "");
+  EXPECT_TRUE(image.DrumKitEdited(0));
+  EXPECT_FALSE(image.DrumKitEdited(1));
+  EXPECT_TRUE(image.GlobalEdited());
+}
+
 TEST(TritonImageGate, OnlyAnImageOfItsOwnFormReplacesItWhole) {
   const ModelProfile p = test::Profile(kModelTriton);
   TritonImage image(p, RecordWidth::Full);

@@ -1,0 +1,273 @@
+// A drum kit, user pattern or global data dump that no request takes as its
+// answer (one the instrument sent of itself, or an answer come after its
+// request's late time) never replaces a place the user changed since it last
+// came from the instrument unasked: the question names what came and what it
+// replaces; Load loads it, Cancel keeps the place, loads nothing of the dump
+// and says so on the status line. Over a place not changed, or one that
+// already holds what came, it loads as always. The kit is changed through
+// the Drum Kits window's key page, on line to the instrument stand-in.
+#include <QApplication>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/record_forms.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
+#include "app/ui/value_controls.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/pattern_model.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/drum_windows.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+// What the dump holds: one kit, every user kit, one user pattern, every user
+// pattern, the global data.
+enum class Part { Kit, KitBank, Pattern, PatternBank, Global };
+// How it comes: sent by the instrument of itself, or as the answer to the
+// Drum Kits window's Receive Current Drum Kit after its deadline and late
+// time have passed.
+enum class Road { OfItself, ReceivePastItsLateTime };
+// What the place holds when it comes, and the answer to the question.
+enum class Held { Unchanged, ChangedLoad, ChangedCancel };
+
+struct Case {
+  Part part;
+  Road road;
+  Held held;
+};
+
+std::string Name(const Case& c) {
+  static const char* kParts[] = {"Kit", "KitBank", "Pattern", "PatternBank", "Global"};
+  static const char* kRoads[] = {"OfItself", "ReceivePastItsLateTime"};
+  static const char* kHelds[] = {"Unchanged", "ChangedLoad", "ChangedCancel"};
+  return std::string(kParts[static_cast<int>(c.part)]) + "_" + kRoads[static_cast<int>(c.road)] + "_" +
+         kHelds[static_cast<int>(c.held)];
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (Part part : {Part::Kit, Part::KitBank, Part::Pattern, Part::PatternBank, Part::Global})
+    for (Held held : {Held::Unchanged, Held::ChangedLoad, Held::ChangedCancel}) cases.push_back({part, Road::OfItself, held});
+  cases.push_back({Part::Kit, Road::ReceivePastItsLateTime, Held::ChangedCancel});
+  cases.push_back({Part::Kit, Road::ReceivePastItsLateTime, Held::ChangedLoad});
+  return cases;
+}
+
+constexpr int kKit = 2;
+constexpr int kPattern = 7;
+
+class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
+ protected:
+  UnaskedPlacesTest() {
+    InstallDrumWindows(s.app, nullptr);
+    HookDrumWindows(s.app);
+    // The editor starts from the instrument's memory, as the working store
+    // would hold it: nothing is changed yet.
+    TritonImage& image = s.app.Image();
+    for (int k = 0; k <= s.app.Profile().LastUserDrumKit; ++k)
+      EXPECT_EQ(image.PutDrumKit(k, s.standIn.Image.DrumKit(k)), "");
+    for (int n = 0; n <= s.app.Profile().LastUserPattern; ++n)
+      EXPECT_EQ(s.app.Patterns().PutUserPattern(n, s.standIn.Image.Pattern(s.app.Profile().FirstUserPattern + n)), "");
+    EXPECT_EQ(image.PutGlobal(s.standIn.Image.GlobalData()), "");
+    image.SettleAll();
+    s.app.State().Edit.CurrentDrumKit = kKit;
+    s.app.Drums().OpenDrumKitsWindow();
+    window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  }
+  ~UnaskedPlacesTest() override {
+    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::BANKS_Drm})
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  }
+
+  int UserPattern() const { return s.app.Profile().FirstUserPattern + kPattern; }
+  // The place the case is about, as the editor holds it.
+  Bytes Place() {
+    switch (GetParam().part) {
+      case Part::Kit:
+      case Part::KitBank: return s.app.Image().DrumKit(kKit);
+      case Part::Pattern:
+      case Part::PatternBank: return s.app.Image().Pattern(UserPattern());
+      case Part::Global: return s.app.Image().GlobalData();
+    }
+    return {};
+  }
+  bool Edited() {
+    switch (GetParam().part) {
+      case Part::Kit:
+      case Part::KitBank: return s.app.Image().DrumKitEdited(kKit);
+      case Part::Pattern:
+      case Part::PatternBank: return s.app.Image().PatternEdited(UserPattern());
+      case Part::Global: return s.app.Image().GlobalEdited();
+    }
+    return false;
+  }
+  // The user's change: a key page slider of the kit moved; a pattern and the
+  // global data changed through their models' roads.
+  void Change() {
+    switch (GetParam().part) {
+      case Part::Kit:
+      case Part::KitBank:
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        window->Page->DrmSlider[24]->SetValue(window->Page->DrmSlider[24]->Value() == 99 ? 98 : 99);
+        break;
+      case Part::Pattern:
+      case Part::PatternBank:
+        ASSERT_EQ(s.app.Patterns().PutUserPattern(kPattern, InstrumentStandIn::NamedRecord("MY PATTERN", 320, 4)), "");
+        break;
+      case Part::Global: {
+        Bytes global = s.app.Image().GlobalData();
+        global.back() = static_cast<char>(global.back() ^ 1);
+        ASSERT_EQ(s.app.Image().PutGlobal(global), "");
+        break;
+      }
+    }
+  }
+  // What the instrument holds and sends instead.
+  Bytes Sent() {
+    switch (GetParam().part) {
+      case Part::Kit:
+      case Part::KitBank: return InstrumentStandIn::NamedRecord("FROM THE PANEL", form::kDrumKit, 77);
+      case Part::Pattern:
+      case Part::PatternBank: return InstrumentStandIn::NamedRecord("FROM THE PANEL", 320, 77);
+      case Part::Global: {
+        Bytes global = s.standIn.Image.GlobalData();
+        global[0] = static_cast<char>(global[0] ^ 2);
+        return global;
+      }
+    }
+    return {};
+  }
+  // The dump the instrument sends of itself, made by its own answer to the
+  // request of the part (given to the program with no request waiting).
+  void SendOfItself(const Bytes& sent) {
+    const ModelProfile& p = s.app.Profile();
+    switch (GetParam().part) {
+      case Part::Kit:
+        ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
+        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, kKit));
+        break;
+      case Part::KitBank:
+        ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
+        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllDrumKits, 0, 0));
+        break;
+      case Part::Pattern:
+        ASSERT_EQ(s.standIn.Image.PutPattern(UserPattern(), sent), "");
+        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestPattern, kPattern / 128, kPattern % 128));
+        break;
+      case Part::PatternBank:
+        ASSERT_EQ(s.standIn.Image.PutPattern(UserPattern(), sent), "");
+        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllPatterns, 0, 0));
+        break;
+      case Part::Global:
+        s.app.Receive().ReceiveSysEx(sysex::GlobalDump(p, sent));
+        break;
+    }
+    s.Pump();
+  }
+  // The Drum Kits window's Midi menu entry "Receive Current Drum Kit".
+  void ReceiveCurrentDrumKit() {
+    QAction* receive = nullptr;
+    for (QAction* a : window->MidiMenu()->actions())
+      if (a->text().contains("Receive") && a->text().contains("Current")) receive = a;
+    ASSERT_NE(receive, nullptr);
+    ASSERT_TRUE(receive->isEnabled());
+    receive->trigger();
+  }
+
+  test::StandInSession s{kModelTriton};
+  BANKS_Drm* window = nullptr;
+};
+
+TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSince) {
+  const Case& c = GetParam();
+  const bool changed = c.held != Held::Unchanged;
+  if (changed) {
+    Change();
+    s.Pump();
+    ASSERT_TRUE(Edited());
+  }
+  const Bytes held = Place();
+  const Bytes sent = Sent();
+  ASSERT_NE(held, sent);
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {c.held == Held::ChangedLoad};
+
+  if (c.road == Road::OfItself) {
+    SendOfItself(sent);
+  } else {
+    ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
+    ReceiveCurrentDrumKit();
+    const std::vector<Bytes> late = s.HoldAnswers();
+    ASSERT_EQ(late.size(), 1u);
+    test::PastDeadlines(s.app);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_NE(s.prompts.Messages[0].find("not received"), std::string::npos) << s.prompts.Messages[0];
+    s.prompts.Messages.clear();
+    test::PastLate(s.app);
+    s.Give(late);
+    s.Pump();
+  }
+
+  if (!changed) {
+    EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+    EXPECT_EQ(Place(), sent);
+    EXPECT_FALSE(Edited());
+    return;
+  }
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  const std::string& question = s.prompts.Questions.front();
+  if (c.part == Part::Kit) {
+    const std::string before = TrimmedBlanksAndTabs(held.substr(0, 16));
+    EXPECT_EQ(question, "The Triton KBD sent drum kit 002 (FROM THE PANEL) that no request waits for, a late answer or "
+                        "one it sent of itself: loading it replaces drum kit 002 " +
+                            before +
+                            ", changed in the editor since it last came from the instrument. Load it?\nCancel keeps "
+                            "drum kit 002 " +
+                            before + " as it is and loads nothing of what was sent.");
+  } else {
+    const char* names[] = {"", "drum kit 002 ", "user pattern 007 MY PATTERN", "user pattern 007 MY PATTERN",
+                           "the global data"};
+    EXPECT_NE(question.find(std::string("replaces ") + names[static_cast<int>(c.part)]), std::string::npos) << question;
+  }
+  if (c.held == Held::ChangedLoad) {
+    EXPECT_EQ(Place(), sent);
+    EXPECT_FALSE(Edited());
+    if (c.part == Part::Kit) EXPECT_TRUE(window->Desc->text().contains("FROM THE PANEL")) << window->Desc->text().toStdString();
+  } else {
+    EXPECT_EQ(Place(), held);
+    EXPECT_TRUE(Edited());
+    const char* shown[] = {" Drum kit 002", " Drum kits", " User pattern 007", " User patterns", " Global data"};
+    EXPECT_EQ(s.app.State().Status.StatC,
+              std::string(shown[static_cast<int>(c.part)]) + " sent unasked: not loaded, the edit is kept");
+  }
+  // The question was the one word.
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, UnaskedPlacesTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace pel
