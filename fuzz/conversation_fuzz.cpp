@@ -58,7 +58,8 @@
 // - book: an act that has ended has no entry still waiting on it;
 // - unasked: a dump no request owns (an answer past its late time, or one
 //   the instrument sent of itself) does not replace a changed program or
-//   combination edit buffer without a question;
+//   combination edit buffer, nor a drum kit, user pattern or the global
+//   data changed since they came from the instrument, without a question;
 // - need: a write of several slots to an instrument that does not answer
 //   ends by the wire time of its rows and of what else went out meanwhile
 //   plus one deadline and late time (and those of other requests sent
@@ -71,8 +72,8 @@
 // exchange, the combination send, mode changes, the next question's answer;
 // from 250 on the sends into the instrument's memory: library writes,
 // auditions with auto-write, the global data, user patterns; 251 edits the
-// program or combination being edited, or hands on the oldest answer past
-// its late time; 255 writes many slots to an instrument made silent).
+// program or combination being edited, a user pattern or the global data,
+// or hands on the oldest answer past its late time; 255 writes many slots to an instrument made silent).
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
@@ -864,6 +865,10 @@ Bytes BuiltEdit(Application& app, bool programs) {
 struct EditsBefore {
   bool changed[2] = {false, false};
   Bytes built[2];
+  // The kits, user patterns (absolute numbers) and global data changed since
+  // they came from the instrument, with what they held.
+  std::map<int, Bytes> kits, patterns;
+  std::optional<Bytes> global;
   int questions = 0;
   bool owned = true;
 };
@@ -879,6 +884,13 @@ EditsBefore SeeEdits(Session& s, const Bytes& message) {
     out.changed[k] = s.app->EditBuffer(programs).IsChanged();
     if (out.changed[k]) out.built[k] = BuiltEdit(*s.app, programs);
   }
+  const TritonImage& image = s.app->Image();
+  const ModelProfile& p = s.app->Profile();
+  for (int kit = 0; kit <= p.LastUserDrumKit; ++kit)
+    if (image.DrumKitEdited(kit)) out.kits[kit] = image.DrumKit(kit);
+  for (int n = 0; n <= p.LastUserPattern; ++n)
+    if (image.PatternEdited(p.FirstUserPattern + n)) out.patterns[p.FirstUserPattern + n] = image.Pattern(p.FirstUserPattern + n);
+  if (image.GlobalEdited()) out.global = image.GlobalData();
   out.questions = s.prompts.Questions;
   return out;
 }
@@ -897,6 +909,20 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
                  ") replaced the " + (programs ? "program" : "combination") + " being edited, \"" +
                  NameOf(before.built[k]) + "\" (changed), with \"" + NameOf(now) + "\", asking nothing");
   }
+  const TritonImage& image = s.app->Image();
+  const std::string from =
+      r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel");
+  for (const auto& [kit, held] : before.kits)
+    PROPERTY(s, kUnasked, image.DrumKit(kit) == held,
+             "a dump no request owns (" + from + ") replaced drum kit " + std::to_string(kit) +
+                 ", changed in the editor, asking nothing");
+  for (const auto& [pattern, held] : before.patterns)
+    PROPERTY(s, kUnasked, image.Pattern(pattern) == held,
+             "a dump no request owns (" + from + ") replaced pattern " + std::to_string(pattern) +
+                 ", changed in the editor, asking nothing");
+  if (before.global)
+    PROPERTY(s, kUnasked, image.GlobalData() == *before.global,
+             "a dump no request owns (" + from + ") replaced the global data, changed in the editor, asking nothing");
 }
 
 // Hands the oldest reply to the program (lose: it never arrives). An
@@ -1411,6 +1437,32 @@ void EditName(Session& s, bool programs) {
   if (why.empty() && before != NameOf(name)) s.editedFrom[NameOf(name)] = before;
 }
 
+// The user changes a user pattern or the global data (through their
+// models' roads): a place no longer as the instrument sent it. (The editor
+// holds no kits here.)
+void EditPlace(Session& s, int n) {
+  Application& app = *s.app;
+  const ModelProfile& p = app.Profile();
+  switch (n % 2) {
+    case 0: {
+      const int user = n % (p.LastUserPattern + 1);
+      Bytes pattern = app.Image().Pattern(p.FirstUserPattern + user);
+      if (pattern.size() < 16) return;
+      pattern.replace(0, 7, "EDITED ");
+      pattern[7] = static_cast<char>('A' + n % 26);
+      (void)app.Patterns().PutUserPattern(user, std::move(pattern));
+      break;
+    }
+    default: {
+      Bytes global = app.Image().GlobalData();
+      if (global.empty()) return;
+      global.back() = static_cast<char>(global.back() ^ 1);
+      (void)app.Image().PutGlobal(std::move(global));
+      break;
+    }
+  }
+}
+
 // A library's write of many rows into a bank, the instrument made silent
 // first: judged (need) when nothing is held and nothing kept open, its time
 // counted from when the entries before it have left the record.
@@ -1625,7 +1677,8 @@ void Step(Session& s, int what, int n) {
     case 34: MemorySend(s, 0, n); break;
     case 35:
       // An edit of the item being edited, or the oldest answer past its late time.
-      if (n % 2 == 0) EditName(s, n % 4 == 0);
+      if (n % 8 == 6) EditPlace(s, n / 8);
+      else if (n % 2 == 0) EditName(s, n % 4 == 0);
       else DeliverLate(s);
       break;
     case 36: MemorySend(s, 1, n); break;
@@ -1678,6 +1731,12 @@ void HoldWhatTheInstrumentHolds(Session& s) {
   // once per kit sent, a whole second per run. The kits it sends then are
   // the editor's own.)
   to.PutGlobal(from.GlobalData());
+  std::vector<Bytes> patterns;
+  const ModelProfile& p = s.app->Profile();
+  for (int n = 0; n <= p.LastUserPattern; ++n) patterns.push_back(from.Pattern(p.FirstUserPattern + n));
+  to.PutPatterns(std::move(patterns));
+  // None of it is changed yet, as after the working store is read.
+  to.SettleAll();
   // The editors hold the initial program and combination, as at start-up.
   s.app->Program().LoadProgramIntoEditor(MakeInitialProgram(s.app->Profile().ModelCode, 0));
   s.app->Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app->Profile().ModelCode));

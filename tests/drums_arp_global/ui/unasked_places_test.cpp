@@ -27,6 +27,9 @@
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "app/timer.h"
 #include "midi/sysex_messages.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
@@ -79,6 +82,8 @@ constexpr int kPattern = 7;
 class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
  protected:
   UnaskedPlacesTest() {
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
     InstallDrumWindows(s.app, nullptr);
     HookDrumWindows(s.app);
     // The editor starts from the instrument's memory, as the working store
@@ -95,11 +100,11 @@ class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
     window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
   }
   ~UnaskedPlacesTest() override {
-    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::BANKS_Drm})
+    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::BANKS_Drm, WindowId::RPQ, WindowId::M_TRN, WindowId::TRN_SMALL})
       delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
   }
 
-  int UserPattern() const { return s.app.Profile().FirstUserPattern + kPattern; }
+  int UserPattern() { return s.app.Profile().FirstUserPattern + kPattern; }
   // The place the case is about, as the editor holds it.
   Bytes Place() {
     switch (GetParam().part) {
@@ -165,19 +170,19 @@ class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
     switch (GetParam().part) {
       case Part::Kit:
         ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
-        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, kKit));
+        for (const Bytes& dump : s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, kKit))) s.replies.push_back(dump);
         break;
       case Part::KitBank:
         ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
-        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllDrumKits, 0, 0));
+        for (const Bytes& dump : s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllDrumKits, 0, 0))) s.replies.push_back(dump);
         break;
       case Part::Pattern:
         ASSERT_EQ(s.standIn.Image.PutPattern(UserPattern(), sent), "");
-        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestPattern, kPattern / 128, kPattern % 128));
+        for (const Bytes& dump : s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestPattern, kPattern / 128, kPattern % 128))) s.replies.push_back(dump);
         break;
       case Part::PatternBank:
         ASSERT_EQ(s.standIn.Image.PutPattern(UserPattern(), sent), "");
-        s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllPatterns, 0, 0));
+        for (const Bytes& dump : s.standIn.Feed(sysex::DumpRequest(p, sysex::kRequestAllPatterns, 0, 0))) s.replies.push_back(dump);
         break;
       case Part::Global:
         s.app.Receive().ReceiveSysEx(sysex::GlobalDump(p, sent));
@@ -185,10 +190,13 @@ class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
     }
     s.Pump();
   }
-  // The Drum Kits window's Midi menu entry "Receive Current Drum Kit".
+  // The Drum Kits window's Midi menu entry "Receive Current Drum Kit" (the
+  // menu the drum voice window prepares for the current kit).
   void ReceiveCurrentDrumKit() {
+    auto* voice = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Get(WindowId::A_Drm_Voice));
+    ASSERT_NE(voice, nullptr);
     QAction* receive = nullptr;
-    for (QAction* a : window->MidiMenu()->actions())
+    for (QAction* a : voice->MidiMenu()->actions())
       if (a->text().contains("Receive") && a->text().contains("Current")) receive = a;
     ASSERT_NE(receive, nullptr);
     ASSERT_TRUE(receive->isEnabled());
@@ -219,6 +227,8 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
   } else {
     ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
     ReceiveCurrentDrumKit();
+    // "Requesting Drum kit..." after the window's short pause.
+    ASSERT_TRUE(dynamic_cast<ManualTimer&>(s.app.Transfer().DrumKitWindow().SendTimer()).Tick());
     const std::vector<Bytes> late = s.HoldAnswers();
     ASSERT_EQ(late.size(), 1u);
     test::PastDeadlines(s.app);
@@ -232,7 +242,7 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
 
   if (!changed) {
     EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
-    EXPECT_EQ(Place(), sent);
+    EXPECT_TRUE(Place() == sent);
     EXPECT_FALSE(Edited());
     return;
   }
@@ -252,11 +262,13 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
     EXPECT_NE(question.find(std::string("replaces ") + names[static_cast<int>(c.part)]), std::string::npos) << question;
   }
   if (c.held == Held::ChangedLoad) {
-    EXPECT_EQ(Place(), sent);
+    EXPECT_TRUE(Place() == sent);
     EXPECT_FALSE(Edited());
-    if (c.part == Part::Kit) EXPECT_TRUE(window->Desc->text().contains("FROM THE PANEL")) << window->Desc->text().toStdString();
+    if (c.part == Part::Kit) {
+      EXPECT_TRUE(window->Desc->text().contains("FROM THE PANEL")) << window->Desc->text().toStdString();
+    }
   } else {
-    EXPECT_EQ(Place(), held);
+    EXPECT_TRUE(Place() == held);
     EXPECT_TRUE(Edited());
     const char* shown[] = {" Drum kit 002", " Drum kits", " User pattern 007", " User patterns", " Global data"};
     EXPECT_EQ(s.app.State().Status.StatC,
@@ -268,6 +280,28 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
 
 INSTANTIATE_TEST_SUITE_P(EveryPlace, UnaskedPlacesTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+// A change the instrument sends of a kit that was as it sent it leaves the
+// kit so (its later dump loads unasked); one of a kit the user changed
+// leaves the user's change counted.
+TEST(UnaskedPlaces, TheInstrumentsOwnChangesDoNotCountAsTheUsers) {
+  test::StandInSession s{kModelTriton};
+  TritonImage& image = s.app.Image();
+  ASSERT_EQ(image.PutDrumKit(kKit, s.standIn.Image.DrumKit(kKit)), "");
+  image.SettleAll();
+  const auto fromThePanel = [&s](int value) {
+    s.app.Receive().ReceiveSysEx(sysex::DrumParameterChange(s.app.Profile(), kKit, 62, 9, value));
+    s.app.Receive().Road().DmParTmr().OnTick();
+  };
+  fromThePanel(-20);
+  ASSERT_NE(image.DrumKit(kKit), s.standIn.Image.DrumKit(kKit)) << "the change was stored";
+  EXPECT_FALSE(image.DrumKitEdited(kKit));
+  s.app.Midi().SendDrumParameter(kKit, 62, 9, -10);
+  s.Pump();
+  EXPECT_TRUE(image.DrumKitEdited(kKit));
+  fromThePanel(-30);
+  EXPECT_TRUE(image.DrumKitEdited(kKit));
+}
 
 }  // namespace
 }  // namespace pel
