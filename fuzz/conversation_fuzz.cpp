@@ -94,6 +94,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/text_helpers.h"
 #include "app/application.h"
 #include "app/conversation.h"
 #include "app/initial_records.h"
@@ -914,11 +915,12 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
       r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel");
   for (const auto& [kit, held] : before.kits)
     PROPERTY(s, kUnasked, image.DrumKit(kit) == held,
-             "a dump no request owns (" + from + ") replaced drum kit " + std::to_string(kit) +
+             "a dump no request owns (" + from + ") replaced drum kit " + Digits3(kit) +
                  ", changed in the editor, asking nothing");
   for (const auto& [pattern, held] : before.patterns)
     PROPERTY(s, kUnasked, image.Pattern(pattern) == held,
-             "a dump no request owns (" + from + ") replaced pattern " + std::to_string(pattern) +
+             "a dump no request owns (" + from + ") replaced user pattern " +
+                 Digits3(pattern - s.app->Profile().FirstUserPattern) +
                  ", changed in the editor, asking nothing");
   if (before.global)
     PROPERTY(s, kUnasked, image.GlobalData() == *before.global,
