@@ -274,11 +274,9 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       break;
     case kGlobalData: {
       const TritonImage& image = app_.Image();
-      const bool edited = image.GlobalEdited() && image.GlobalData() != DecodeItemData(message);
-      if (fromInstrument && PlacesKept("its global data", "Global data", edited ? std::vector<std::string>{"the global data"}
-                                                                                  : std::vector<std::string>{},
-                                       taken))
-        break;
+      std::vector<std::string> edited;
+      if (image.GlobalEdited() && image.GlobalData() != DecodeItemData(message)) edited.push_back("the global data");
+      if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) break;
       ReceiveGlobalData(message);
       break;
     }
@@ -398,12 +396,16 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
 }
 
 bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& shown,
-                                   const std::vector<std::string>& edited, const Conversation::Taken& taken) {
-  // The answer to a request still in the record is the user's own asking.
-  if (taken.Matched || edited.empty()) return false;
+                                   const std::vector<std::string>& edited, const Conversation::Taken& taken,
+                                   bool pollToo) {
+  // The answer to a request is the user's own asking, but for the global
+  // data a poll asks for (no act waits for them).
+  const bool polled = pollToo && taken.Matched && !taken.By;
+  if ((taken.Matched && !polled) || edited.empty()) return false;
   AppState& s = app_.State();
+  const std::string came = polled ? " asked for by the poll" : " sent unasked";
   if (askingPlaces_) {
-    s.Status.StatC = " " + shown + " sent unasked: not loaded while the edit is asked for";
+    s.Status.StatC = " " + shown + came + ": not loaded while the edit is asked for";
     return true;
   }
   const bool one = edited.size() == 1;
@@ -415,7 +417,9 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
   // A bank's dump and the global data are "them".
   const bool many = what.rfind("its ", 0) == 0;
   const std::string text = "The " + app_.Profile().ModelName + " sent " + what +
-                           " that no request waits for, a late answer or one it sent of itself: loading " +
+                           (polled ? ", asked for when it was polled"
+                                          : " that no request waits for, a late answer or one it sent of itself") +
+                           ": loading " +
                            (many ? "them" : "it") + " replaces " + places + ", changed in the editor since " +
                            (one ? "it" : "they") + " last came from the instrument. Load " + (many ? "them" : "it") +
                            "?\nCancel keeps " + (one ? edited.front() : std::string("those")) + " as " +
@@ -430,7 +434,7 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
   askingPlaces_ = false;
   s.Run.ApplyingReceivedData = applying;
   if (load) return false;
-  s.Status.StatC = " " + shown + " sent unasked: not loaded, the edit is kept";
+  s.Status.StatC = " " + shown + came + ": not loaded, the edit is kept";
   return true;
 }
 

@@ -84,15 +84,17 @@ class ReceiveDispatcher {
   // over an edit not written: asked first (UnaskedItem). True when the edit
   // stays and the item is not loaded, said on the status line.
   bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
-  // A drum kit, pattern or global data dump no request takes as its answer
-  // over places edited since the instrument's (TritonImage::DrumKitEdited):
+  // A drum kit, pattern or global data dump no act waits for (no request
+  // takes it as its answer, or the poll's request for the global data
+  // does) over places edited since the instrument's (TritonImage::DrumKitEdited):
   // the user is asked whether to load it ("Load" or Cancel). True when the
   // places stay and nothing of the dump is loaded, said on the status line.
   // `what`: the dump as the question names it ("drum kit 002 (Kick Kit)");
   // `shown`: as the status line names it ("Drum kit 002"); `edited`: the
   // places it would replace, named ("drum kit 002 Kick Kit"), none: it loads.
+  // `pollToo`: the answer to the request a poll makes asks as well.
   bool PlacesKept(const std::string& what, const std::string& shown, const std::vector<std::string>& edited,
-                  const Conversation::Taken& taken);
+                  const Conversation::Taken& taken, bool pollToo = false);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
 

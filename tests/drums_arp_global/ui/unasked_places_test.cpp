@@ -1,6 +1,6 @@
 // A drum kit, user pattern or global data dump that no request takes as its
 // answer (one the instrument sent of itself, or an answer come after its
-// request's late time) never replaces a place the user changed since it last
+// request's late time), or the global data a poll asks for, never replaces a place the user changed since it last
 // came from the instrument unasked: the question names what came and what it
 // replaces; Load loads it, Cancel keeps the place, loads nothing of the dump
 // and says so on the status line. Over a place not changed, or one that
@@ -46,8 +46,9 @@ using test::InstrumentStandIn;
 enum class Part { Kit, KitBank, Pattern, PatternBank, Global };
 // How it comes: sent by the instrument of itself, or as the answer to the
 // Drum Kits window's Receive Current Drum Kit after its deadline and late
-// time have passed.
-enum class Road { OfItself, ReceivePastItsLateTime };
+// time have passed, or (the global data) as the answer to the request the
+// Midi Setup window's Poll Triton makes once the instrument has named itself.
+enum class Road { OfItself, ReceivePastItsLateTime, Poll };
 // What the place holds when it comes, and the answer to the question.
 enum class Held { Unchanged, ChangedLoad, ChangedCancel };
 
@@ -59,7 +60,7 @@ struct Case {
 
 std::string Name(const Case& c) {
   static const char* kParts[] = {"Kit", "KitBank", "Pattern", "PatternBank", "Global"};
-  static const char* kRoads[] = {"OfItself", "ReceivePastItsLateTime"};
+  static const char* kRoads[] = {"OfItself", "ReceivePastItsLateTime", "Poll"};
   static const char* kHelds[] = {"Unchanged", "ChangedLoad", "ChangedCancel"};
   return std::string(kParts[static_cast<int>(c.part)]) + "_" + kRoads[static_cast<int>(c.road)] + "_" +
          kHelds[static_cast<int>(c.held)];
@@ -73,6 +74,7 @@ std::vector<Case> Cases() {
     for (Held held : {Held::Unchanged, Held::ChangedLoad, Held::ChangedCancel}) cases.push_back({part, Road::OfItself, held});
   cases.push_back({Part::Kit, Road::ReceivePastItsLateTime, Held::ChangedCancel});
   cases.push_back({Part::Kit, Road::ReceivePastItsLateTime, Held::ChangedLoad});
+  for (Held held : {Held::Unchanged, Held::ChangedLoad, Held::ChangedCancel}) cases.push_back({Part::Global, Road::Poll, held});
   return cases;
 }
 
@@ -224,6 +226,11 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
 
   if (c.road == Road::OfItself) {
     SendOfItself(sent);
+  } else if (c.road == Road::Poll) {
+    ASSERT_EQ(s.standIn.Image.PutGlobal(sent), "");
+    s.app.Transfer().MidiSetup().PollClicked();
+    s.Pump();
+    ASSERT_FALSE(s.SentWith(0x0E).empty()) << "the poll asked for the global data";
   } else {
     ASSERT_EQ(s.standIn.Image.PutDrumKit(kKit, sent), "");
     ReceiveCurrentDrumKit();
@@ -260,6 +267,13 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
     const char* names[] = {"", "drum kit 002 ", "user pattern 007 MY PATTERN", "user pattern 007 MY PATTERN",
                            "the global data"};
     EXPECT_NE(question.find(std::string("replaces ") + names[static_cast<int>(c.part)]), std::string::npos) << question;
+    if (c.road == Road::Poll) {
+      EXPECT_EQ(question.rfind("The Triton KBD sent its global data, asked for when it was polled: loading them replaces "
+                               "the global data, changed in the editor since it last came from the instrument. Load them?",
+                               0),
+                0u)
+          << question;
+    }
   }
   if (c.held == Held::ChangedLoad) {
     EXPECT_TRUE(Place() == sent);
@@ -271,8 +285,9 @@ TEST_P(UnaskedPlacesTest, ADumpNoRequestTakesAsksBeforeItReplacesAPlaceChangedSi
     EXPECT_TRUE(Place() == held);
     EXPECT_TRUE(Edited());
     const char* shown[] = {" Drum kit 002", " Drum kits", " User pattern 007", " User patterns", " Global data"};
-    EXPECT_EQ(s.app.State().Status.StatC,
-              std::string(shown[static_cast<int>(c.part)]) + " sent unasked: not loaded, the edit is kept");
+    EXPECT_EQ(s.app.State().Status.StatC, std::string(shown[static_cast<int>(c.part)]) +
+                                              (c.road == Road::Poll ? " asked for by the poll" : " sent unasked") +
+                                              ": not loaded, the edit is kept");
   }
   // The question was the one word.
   EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
