@@ -623,8 +623,8 @@ void Conversation::End(const Asker& asker, std::uint64_t tag, Of of) {
   for (const std::uint64_t t : NotEnded(asker, tag, of)) Abandon(t);
 }
 
-void Conversation::Stop(const Asker& asker, std::uint64_t tag) {
-  for (const std::uint64_t t : NotEnded(asker, tag)) Cancel(t);
+void Conversation::Stop(const Asker& asker, std::uint64_t tag, Of of) {
+  for (const std::uint64_t t : NotEnded(asker, tag, of)) Cancel(t);
 }
 
 std::vector<Conversation::Owing> Conversation::OwedTo(const Asker& asker, std::uint64_t tag) const {

@@ -272,13 +272,14 @@ class Conversation {
   static constexpr std::uint64_t ActOfTag(std::uint64_t tag) { return tag >> 32; }
   static constexpr std::size_t ItemOfTag(std::uint64_t tag) { return static_cast<std::size_t>(tag & 0xFFFFFFFFu); }
 
-  // The act's entries (those of `tag`, or all; with Of::Items, every item
-  // of the act `tag` names, TagOf): End as Abandon, Stop as Cancel, each of
-  // them; one call ends an act however many entries it has.
+  // The act's entries not ended yet (those of `tag`, or all; with
+  // Of::Items, every item of the act `tag` names, TagOf): End as Abandon,
+  // Stop as Cancel, each of them; one call ends an act however many entries
+  // it has.
   static constexpr std::uint64_t kEveryTag = ~std::uint64_t{0};
   enum class Of : std::uint8_t { Tag, Items };
   void End(const Asker& asker, std::uint64_t tag = kEveryTag, Of of = Of::Tag);
-  void Stop(const Asker& asker, std::uint64_t tag = kEveryTag);
+  void Stop(const Asker& asker, std::uint64_t tag = kEveryTag, Of of = Of::Tag);
   // The entries the act still waits on, oldest first.
   struct Owing {
     std::uint64_t Ticket = 0, Tag = 0;

@@ -229,10 +229,11 @@ void SentActs::Expired(const Lapse& lapse) {
   const std::string& name = run->List[ItemOf(lapse.Tag)].Name;
   (lapse.Sent ? run->Done.Unanswered : run->Done.NotSent).emplace_back(name, lapse.Why);
   // Past its deadline its answer, should it still come, is taken by its
-  // entry as late; the act ends its entries at its own end, in one call.
+  // entry as late.
   --run->Owed;
   // Past its deadline, no item after it goes: its late answer could not be
-  // told from theirs. (The ports changing tells every item itself.)
+  // told from theirs; its entry ends with theirs, in one call. (The ports
+  // changing tells every item itself.)
   if (!lapse.ByPorts)
     EndRest(ActOfTag(lapse.Tag), run, "the write stopped before " + conversation_.Instrument() + " answered",
             "no slot goes out after one left unanswered");
@@ -253,8 +254,9 @@ void SentActs::EndRest(std::uint64_t act, const std::shared_ptr<Running>& run, c
     else run->Done.NotSent.emplace_back(name, heldWhy);
     --run->Owed;
   }
-  // Nothing of it still held goes out; an answer to what went is late.
-  for (const Conversation::Owing& o : rest) conversation_.Cancel(o.Ticket);
+  // Every entry of the act not ended yet ends in one call: nothing of it
+  // still held goes out; an answer to what went is late.
+  conversation_.Stop(*this, Conversation::TagOf(act, 0), Conversation::Of::Items);
 }
 
 void SentActs::Stop(std::uint64_t act) {

@@ -147,7 +147,8 @@ class SentActs : public Asker {
   // An item's entry ended one way or another; the act ends with its last.
   void ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run);
   // The act's items still owed end unanswered: one sent "may have been
-  // written" (`sentWhy`), one held is not sent (`heldWhy`).
+  // written" (`sentWhy`), one held is not sent (`heldWhy`); the act's
+  // entries end in one call (Conversation::Stop of its items).
   void EndRest(std::uint64_t act, const std::shared_ptr<Running>& run, const std::string& sentWhy,
                const std::string& heldWhy);
   Started Start(std::shared_ptr<Running> run, bool takeAtOnce);

@@ -303,13 +303,9 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
   // However the exchange ends before its second half goes, the window
   // closes and the target's row shows what the editor holds there (its
   // name changes on line only then, since the editor holds it already).
-  const auto finish = [&app = app_, programs, targetBank, targetNumber] {
-    ReceiveWindows& views = app.Receive().Parts().Windows();
-    views.FinishTransmittingWindow();
-    if (programs)
-      views.RefreshProgramGridRow(targetBank, targetNumber);
-    else
-      views.RefreshCombiGridRow(targetBank, targetNumber);
+  const auto finish = [&app = app_, kind = kind_, targetBank, targetNumber] {
+    app.Receive().Parts().Windows().FinishTransmittingWindow();
+    ImageSlotChanged(app, kind, targetBank, targetNumber);
   };
   ending.Close = finish;
   // Unanswered, whether the instrument took the source cannot be told: it
@@ -370,11 +366,7 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
   // Nothing waits (the sender said why, or no output is open): no ACK will
   // send the target, and its row shows what the editor holds.
   if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) {
-    ReceiveWindows& views = app_.Receive().Parts().Windows();
-    if (kind_ == BankKind::Programs)
-      views.RefreshProgramGridRow(targetBank, targetNumber);
-    else
-      views.RefreshCombiGridRow(targetBank, targetNumber);
+    ImageSlotChanged(app_, kind_, targetBank, targetNumber);
     return Exchange::Done;
   }
   return app_.Waits().Waiting(WaitFor::Exchange) ? Exchange::TargetPending : Exchange::Done;

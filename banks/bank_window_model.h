@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "banks/slot_takes.h"
 
 namespace pel {
 
 class Application;
 struct ModelProfile;
-
-enum class BankKind { Programs, Combis };
 
 class BankWindowModel {
  public:

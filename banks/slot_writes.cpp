@@ -8,12 +8,7 @@
 #include "app/record_forms.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
-#include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
-#include "midi/receive_dispatcher.h"
-#include "midi/pending_act.h"
-#include "midi/sysex_messages.h"
-#include "midi/transfers.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -44,54 +39,6 @@ bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank) {
 
 bool MayReplaceEditBuffer(Application& app, BankKind kind) {
   return app.EditBuffer(kind == BankKind::Programs).MayDrop(DocumentDrop::Replace);
-}
-
-void ImageSlotChanged(Application& app, BankKind kind, int bank, int number) {
-  ReceiveWindows& views = app.Receive().Parts().Windows();
-  if (kind == BankKind::Programs)
-    views.RefreshProgramGridRow(bank, number);
-  else
-    views.RefreshCombiGridRow(bank, number);
-}
-
-void ImageBankChanged(Application& app, BankKind kind, int bank) {
-  ReceiveWindows& views = app.Receive().Parts().Windows();
-  if (kind == BankKind::Programs)
-    views.RefreshProgramBankGrid(bank);
-  else
-    views.RefreshCombiBankGrid(bank);
-}
-
-void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number) {
-  const EditState& e = app.State().Edit;
-  const DumpReceivers& receivers = app.Receive().Receivers();
-  if (kind == BankKind::Programs) {
-    if (bank != e.CurrentProgramBank || number != e.CurrentProgramNumber) return;
-    if (!TritonImage::ValidProgramCell(bank, number)) return;
-    const Bytes record = app.Image().Program(bank, number);
-    if (receivers.IsCurrentProgramLength(record.size()))
-      app.Midi().PutCurrentProgram(record, ImageSlotName(app.Profile(), true, bank, number) + " was replaced");
-  } else {
-    if (bank != e.CurrentCombiBank || number != e.CurrentCombiNumber) return;
-    if (!TritonImage::ValidCombiCell(bank, number)) return;
-    const Bytes record = app.Image().Combi(bank, number);
-    if (receivers.IsCurrentCombiLength(record.size()))
-      app.Midi().PutCurrentCombi(record,
-                                 "combination " + ImageSlotName(app.Profile(), false, bank, number) + " was replaced");
-  }
-}
-
-void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number) {
-  const EditState& e = app.State().Edit;
-  const bool programs = kind == BankKind::Programs;
-  if (programs ? bank != e.CurrentProgramBank || number != e.CurrentProgramNumber
-               : bank != e.CurrentCombiBank || number != e.CurrentCombiNumber)
-    return;
-  // Another act's ACK ends no act waiting on the current item of the kind:
-  // the slot's record follows that act's answer (a Write: its write
-  // request), and goes only while the slot is still the current one.
-  app.Transfer().Pending().WhenCurrentFree(
-      programs, [&app, kind, bank, number] { CurrentSlotReplaced(app, kind, bank, number); });
 }
 
 void CurrentBankReplaced(Application& app, BankKind kind, int bank) {
@@ -129,16 +76,8 @@ bool PasteIntoSlot(Application& app, BankWindowModel& model, int bank, int numbe
   return true;
 }
 
-void TakeAcknowledgedSlot(Application& app, BankKind kind, const SlotWrite& w) {
-  const bool programs = kind == BankKind::Programs;
-  // What the instrument took comes back to the editor as the loop-back of
-  // the dump sent would have.
-  if (const auto& back = app.Midi().Hooks.LoopBack)
-    back(programs ? sysex::ProgramBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number)
-                  : sysex::CombiBankSlotDump(app.Profile(), w.Record, w.Bank, w.Number));
-  (void)(programs ? app.Image().PutProgram(w.Bank, w.Number, w.Record)
-                  : app.Image().PutCombi(w.Bank, w.Number, w.Record));
-  ImageSlotChanged(app, kind, w.Bank, w.Number);
+CurrentSlotRule CurrentRuleOf(const SlotWrite& w) {
+  return w.ByTheUser ? CurrentSlotRule::Replaced : w.FromEditBuffer ? CurrentSlotRule::Left : CurrentSlotRule::Taken;
 }
 
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
@@ -157,11 +96,7 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
                       : app.Midi().SendCombiBankSlot(w.Record, w.Bank, w.Number, false);
     };
     item.Acknowledged = [&app, kind, w, done] {
-      TakeAcknowledgedSlot(app, kind, w);
-      if (w.ByTheUser)
-        CurrentSlotReplaced(app, kind, w.Bank, w.Number);
-      else if (!w.FromEditBuffer)
-        CurrentSlotTaken(app, kind, w.Bank, w.Number);
+      TakeSlot(app, kind, w.Bank, w.Number, w.Record, CurrentRuleOf(w));
       if (*done) (*done)(w.Bank, w.Number);
     };
     act.List.push_back(std::move(item));

@@ -26,6 +26,7 @@
 
 #include "app/sent_acts.h"
 #include "banks/bank_window_model.h"
+#include "banks/slot_takes.h"
 #include "midi/edit_buffer_documents.h"
 
 namespace pel {
@@ -55,19 +56,9 @@ bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank);
 // before a road that replaces its slot.
 bool MayReplaceEditBuffer(Application& app, BankKind kind);
 
-// The views of one slot, or of a whole bank, written by the caller.
-void ImageSlotChanged(Application& app, BankKind kind, int bank, int number);
-void ImageBankChanged(Application& app, BankKind kind, int bank);
-
-// The current slot's record goes to the editor when it is the slot given, or
-// when it lies in the bank given.
-void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number);
+// The current slot's record goes to the editor when it lies in the bank
+// given (a slot: banks/slot_takes.h CurrentSlotReplaced).
 void CurrentBankReplaced(Application& app, BankKind kind, int bank);
-// The same for a slot the instrument took on its ACK of a write (another
-// act's answer): it ends no act waiting on the current item of its kind (a
-// GET, a copy, a Write whose request has not gone out); the current slot's
-// record goes once that act no longer waits (PendingAct::WhenCurrentFree).
-void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number);
 
 // Both parts, for a slot or a bank the caller wrote itself.
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
@@ -100,16 +91,13 @@ struct SlotWrite {
   // which ends an act waiting on the current item of its kind.
   bool ByTheUser = false;
 };
-// The instrument acknowledged the dump of `w`: the editor's slot takes its
-// record (the image and the views that follow it, told as by the slot
-// dump's loop-back). The current item is the caller's (CurrentSlotReplaced):
-// an act of several slots puts it once it is over.
-void TakeAcknowledgedSlot(Application& app, BankKind kind, const SlotWrite& w);
+// How the current item follows `w` once its slot took it (TakeSlot).
+CurrentSlotRule CurrentRuleOf(const SlotWrite& w);
 // Writes `writes` as one act (SentActs::SendEach), in order, each as its
-// slot's dump. The editor's slot takes its record (the image, the views
-// that follow it, the current item when it is the current slot, as
-// CurrentSlotTaken: after any act waiting on the current item, then
-// `taken` for the caller's own view) once the instrument acknowledged it;
+// slot's dump. The editor's slot takes its record (TakeSlot: the image, the
+// views that follow it, the current item when it is the current slot by
+// CurrentRuleOf, then `taken` for the caller's own view) once the
+// instrument acknowledged it;
 // off line or with no output at once. A slot the instrument refused, did
 // not answer for or was never sent keeps what it held, and the act's one
 // message says which (SentActs::NotWritten, led by `lead` where there are

@@ -102,7 +102,8 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   // The elements: the combination, then each marked timbre's program that
   // a slot takes, in timbre order. Each slot dump goes without its
-  // loop-back: the editor's slot takes it on the instrument's ACK. Sent as
+  // loop-back: the editor's slot takes it on the instrument's ACK (the
+  // current slots once the send is over, below). Sent as
   // the current combination, it is a whole item the user puts into the
   // editor.
   std::vector<CombiSendElement> elements;
@@ -118,8 +119,8 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
                          -1};
   if (toSlot) {
     first.Slot = ImageSlotName(app.Profile(), false, combiBank, combiNumber);
-    first.Acknowledged = [&app, w = SlotWrite{data, combiBank, combiNumber}] {
-      TakeAcknowledgedSlot(app, BankKind::Combis, w);
+    first.Acknowledged = [&app, data, combiBank, combiNumber] {
+      TakeSlot(app, BankKind::Combis, combiBank, combiNumber, data, CurrentSlotRule::Left);
     };
   }
   elements.push_back(std::move(first));
@@ -141,8 +142,8 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
                        },
                        shown + 1};
     e.Slot = slot;
-    e.Acknowledged = [&app, w = SlotWrite{std::move(program), bank, number}] {
-      TakeAcknowledgedSlot(app, BankKind::Programs, w);
+    e.Acknowledged = [&app, program = std::move(program), bank, number] {
+      TakeSlot(app, BankKind::Programs, bank, number, program, CurrentSlotRule::Left);
     };
     elements.push_back(std::move(e));
     slots.emplace_back(bank, number);

@@ -109,14 +109,7 @@ void WriteOperation::Store(bool programs, int bank, int number, const Bytes& ite
     app_.Ui().ShowMessage(why);
     return;
   }
-  ReceiveWindows& windows = app_.Receive().Parts().Windows();
-  if (programs) {
-    if (!app_.Image().PutProgram(bank, number, item).empty()) return;
-    windows.RefreshProgramGridRow(bank, number);
-  } else {
-    if (!app_.Image().PutCombi(bank, number, item).empty()) return;
-    windows.RefreshCombiGridRow(bank, number);
-  }
+  if (!TakeWritten || !TakeWritten(programs, bank, number, item)) return;
   Completed(programs, bank, number);
 }
 

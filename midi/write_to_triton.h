@@ -76,6 +76,12 @@ class WriteOperation {
   // the road sent nothing (and said why).
   std::function<bool(bool programs, int bank, int number, const Bytes& item, std::function<void()> taken)>
       WriteSlot;
+  // The slot of the image takes the item the instrument wrote with the
+  // WRITE command, as every slot a write reached takes its record (the one
+  // road of a slot taken on the instrument's ACK, put together by the shell:
+  // banks/slot_takes.h TakeSlot; the current item is the edit buffer's
+  // already). False when the image refused it.
+  std::function<bool(bool programs, int bank, int number, const Bytes& item)> TakeWritten;
   // The item is in its slot of the image (the edit buffer now belongs there).
   std::function<void(bool programs, int bank, int number, EditBufferKey key)> Wrote;
 
@@ -86,7 +92,8 @@ class WriteOperation {
   std::string Refusal(bool programs, int bank, int number, const Bytes& item) const;
   // True when the slot holds the item; tells Wrote.
   bool Completed(bool programs, int bank, int number);
-  // The slot of the image takes the item written (the instrument took it).
+  // The slot of the image takes the item written (the instrument took it:
+  // TakeWritten).
   void Store(bool programs, int bank, int number, const Bytes& item);
   Application& app_;
   PendingAct& pending_;

@@ -144,6 +144,12 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPages_->SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_->ExportCubaseScript(false); };
+  // The slot a Write with the WRITE command reached takes the item as every
+  // slot a write reached takes its record.
+  transfers_->Write().TakeWritten = [this](bool programs, int bank, int number, const Bytes& item) {
+    return TakeSlot(*this, programs ? BankKind::Programs : BankKind::Combis, bank, number, item,
+                    CurrentSlotRule::Left);
+  };
   // A Write without the WRITE command writes its slot as every slot is
   // written.
   transfers_->Write().WriteSlot = [this](bool programs, int bank, int number, const Bytes& item,

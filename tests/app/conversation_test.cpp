@@ -1110,19 +1110,46 @@ TEST_F(ConversationTest, ASenderIsGivenItsOwnTicket) {
 }
 
 // An act ends all its items' entries in one call (Of::Items), whatever each
-// item's mark; another run's items stay.
-TEST_F(ConversationTest, AnActEndsAllItsItemsInOneCall) {
+// item's mark; another run's items stay. Ended (End), its dumps held behind
+// the first still go, in order; stopped (Stop), nothing of it still held
+// goes out.
+class ActEndingTest : public ConversationTest {
+ protected:
+  void EndsAllItemsInOneCall(bool stop);
+};
+
+void ActEndingTest::EndsAllItemsInOneCall(bool stop) {
   Recorder act;
-  for (const std::size_t kit : {1u, 2u, 3u})
-    talk.Ask(act, [&] { talk.Send(KitRequest(static_cast<int>(kit))); }, Conversation::TagOf(1, kit));
-  talk.Ask(act, [&] { talk.Send(KitRequest(4)); }, Conversation::TagOf(2, 0));
-  talk.End(act, Conversation::TagOf(1, 0), Conversation::Of::Items);
+  // Another run's request; then each item's dump waits behind the one
+  // before for its ACK.
+  talk.Ask(act, [&] { talk.Send(PatternRequest(4)); }, Conversation::TagOf(2, 0));
+  for (const int kit : {1, 2, 3})
+    talk.Ask(act, [&] { talk.Send(Kit(kit)); }, Conversation::TagOf(1, static_cast<std::size_t>(kit)));
+  ASSERT_EQ(sent, (std::vector<Bytes>{PatternRequest(4), Kit(1)}));
+  if (stop)
+    talk.Stop(act, Conversation::TagOf(1, 0), Conversation::Of::Items);
+  else
+    talk.End(act, Conversation::TagOf(1, 0), Conversation::Of::Items);
   const std::vector<Conversation::Owing> owing = talk.OwedTo(act);
   ASSERT_EQ(owing.size(), 1u);
   EXPECT_EQ(owing[0].Tag, Conversation::TagOf(2, 0));
   EXPECT_EQ(Conversation::ActOfTag(owing[0].Tag), 2u);
+  for (const Conversation::Entry& e : talk.Entries())
+    if (e.By == &act && Conversation::ActOfTag(e.Tag) == 1) {
+      EXPECT_TRUE(e.ActEnded());
+    }
+  for (int s = 0; s < 60; ++s) Elapse(1000);
+  EXPECT_EQ(sent, stop ? (std::vector<Bytes>{PatternRequest(4), Kit(1)})
+                         : (std::vector<Bytes>{PatternRequest(4), Kit(1), Kit(2), Kit(3)}));
+  talk.Forget(act);
+}
+
+TEST_F(ActEndingTest, AnActEndsAllItsItemsInOneCall) {
+  EndsAllItemsInOneCall(false);
   EXPECT_EQ(Conversation::ItemOfTag(Conversation::TagOf(7, 5)), 5u);
 }
+
+TEST_F(ActEndingTest, AnActStopsAllItsItemsInOneCall) { EndsAllItemsInOneCall(true); }
 
 }  // namespace
 }  // namespace pel

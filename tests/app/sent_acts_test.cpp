@@ -306,6 +306,10 @@ TEST(SentActsOfSeveral, TheUserStopsTheWrite) {
   t.acts.Stop(t.started.Act);
   EXPECT_FALSE(t.acts.IsRunning(t.started.Act));
   EXPECT_EQ(t.ended, 1);
+  // Every entry of the act has ended: the slot sent lingers as late, the
+  // slots held left with what they held.
+  EXPECT_EQ(t.talk.HeldCount(), 0u);
+  for (const Conversation::Entry& e : t.talk.Entries()) EXPECT_TRUE(e.By != &t.acts || e.ActEnded());
   EXPECT_EQ(t.prompts.Messages,
             Words{"A011 may have been written: the write was stopped before the Triton KBD answered.\nA012-A025 were "
                   "not sent: the write was stopped.\nThe editor keeps what those 15 slots held; A010 was written."});

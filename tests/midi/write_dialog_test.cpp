@@ -251,7 +251,9 @@ TEST_F(WriteToTritonTest, WithTheWriteCommandTheEditBufferIsLoadedThenWritten) {
   EXPECT_EQ(ToHex(s.SentWith(0x11)[0]), "F0 42 30 50 11 01 63 F7");
   EXPECT_EQ(s.standIn.Image.Program(1, 99), program);
   EXPECT_EQ(s.app.Image().Program(1, 99), program);
-  EXPECT_EQ(loopBacks, 1);
+  // The current program dump's loop-back, then the slot's: the slot the
+  // write reached is told as every slot a write reached.
+  EXPECT_EQ(loopBacks, 2);
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   EXPECT_FALSE(s.app.State().Transfers.PendingWriteSlot.Pending);
 }

@@ -1,0 +1,57 @@
+// A slot of the editor's image taking a record: what every road that writes
+// a slot of the instrument does once the instrument took it (its ACK, or at
+// once where nothing answers), and what the user's own replacements do.
+//
+// The slot takes the record (the image, its bank grid's row, and the views
+// that follow the image's banks, told as by the slot dump's loop-back); when
+// it is the current program or combination slot, the current item follows
+// by one of the rules below. The Write (with or without the WRITE command),
+// the writes of bank rows, pastes and auditions (banks/slot_writes.h
+// WriteSlots) and the combination sent with its programs all take their
+// slots here; the exchange of two slots refreshes its rows and puts the
+// current item here too.
+#pragma once
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+
+enum class BankKind { Programs, Combis };
+
+// What the current program (combination) does when the slot that took a
+// record is the current one.
+enum class CurrentSlotRule {
+  // The user's own replacement of the slot (a paste, Insert Initial): the
+  // current item takes the slot's record now (CurrentSlotReplaced), which
+  // ends an act waiting on the current item of its kind.
+  Replaced,
+  // Another act's write: the current item takes it once no act waits on the
+  // current item of its kind (CurrentSlotTaken).
+  Taken,
+  // Nothing here: the edit buffer holds it already (the item being edited
+  // written into its slot), or the caller puts it once its act of several
+  // elements is over.
+  Left,
+};
+
+// The instrument took `record` into the slot (or nothing answers): the
+// editor's slot takes it, the views that follow it are told, and the current
+// item follows by `rule`. False when the image refused the record (its slot
+// and views then show what it holds).
+bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule);
+
+// The views of one slot, or of a whole bank, written by the caller.
+void ImageSlotChanged(Application& app, BankKind kind, int bank, int number);
+void ImageBankChanged(Application& app, BankKind kind, int bank);
+
+// The current slot's record goes to the editor when it is the slot given.
+void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number);
+// The same for a slot the instrument took on its ACK of a write (another
+// act's answer): it ends no act waiting on the current item of its kind (a
+// GET, a copy, a Write whose request has not gone out); the current slot's
+// record goes once that act no longer waits (PendingAct::WhenCurrentFree).
+void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number);
+
+}  // namespace pel
