@@ -158,10 +158,23 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
   if (bank_ < 0) return {};
   CommitOpenEdits();
   if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
+  // The question runs its own event loop: what the editor loads meanwhile
+  // (the answer to a slot the user chose) replaces the edit it asks for.
+  // The answer is then for an edit no longer there: nothing is written,
+  // and what came, older than what the editor took since, is not loaded.
+  const int bank = bank_, number = number_;
+  const Bytes loaded = loaded_;
   unasked_ = received;
-  const bool load = MayDrop(DocumentDrop::Replace);
+  const SaveAnswer answer = DocumentPrompts().AskToSave(DropQuestion(DocumentDrop::Replace));
   unasked_.clear();
-  return load ? std::string() : ", the edit is kept";
+  if (bank_ != bank || number_ != number || loaded_ != loaded)
+    return ", the editor loaded another " + Kind() + " while the edit was asked for";
+  switch (answer) {
+    case SaveAnswer::Save: return Save() ? std::string() : ", the edit is kept";
+    case SaveAnswer::Discard: return {};
+    case SaveAnswer::Cancel: break;
+  }
+  return ", the edit is kept";
 }
 
 bool EditBufferDocument::Save() {
