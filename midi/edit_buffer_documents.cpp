@@ -145,6 +145,7 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   const SlotRoadWords words = WordsOf(road);
   QuestionOptions options;
   options.goOn = words.Button;
+  const QuestionUp up(*this);
   return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + words.Noun +
                                             " replaces " + SlotLabel() + ".\n" + words.Verb +
                                             " anyway and lose the edit?",
@@ -152,7 +153,7 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
 }
 
 std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
-  if (!unasked_.empty()) return " while the edit is asked for";
+  if (Asking()) return " while the edit is asked for";
   // A buffer never loaded holds no edit; one building `received` already
   // loses nothing.
   if (bank_ < 0) return {};
@@ -164,6 +165,7 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
   // and what came, older than what the editor took since, is not loaded.
   const int bank = bank_, number = number_;
   const Bytes loaded = loaded_;
+  const QuestionUp up(*this);
   unasked_ = received;
   const SaveAnswer answer = DocumentPrompts().AskToSave(DropQuestion(DocumentDrop::Replace));
   unasked_.clear();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/record_forms.h"
@@ -305,6 +306,48 @@ TEST_P(GetQuestionTest, GetAsksForAnEditNotWrittenBeforeItsRequestGoesOut) {
   EXPECT_EQ(InstrumentSlot(), held);
   EXPECT_EQ(Built(), sent);
   EXPECT_FALSE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+}
+
+// An item the instrument sends unasked while GET's question over the edit
+// is up is not loaded under it, nor asked for a second time: GET's answer
+// then does what it says, Yes writing the edit (not what came) into its
+// slot before GET's request goes out, Cancel keeping the edit.
+TEST_P(GetQuestionTest, AnItemSentUnaskedWhileGetAsksIsNotLoadedUnderIt) {
+  const Case& c = GetParam();
+  BankWindow* w = Select();
+  ASSERT_NE(w, nullptr);
+  const Bytes original = Slot();
+  Rename(w, "Not Written");
+  s.Pump();
+  const Bytes held = Built();
+  const Bytes sent = Sent();
+  const int length = static_cast<int>(sent.size());
+  const Bytes answer = InstrumentStandIn::NamedRecord("GET ANSWER", length, 78);
+  if (Programs())
+    s.standIn.CurrentProgram = answer;
+  else
+    s.standIn.CurrentCombi = answer;
+  s.prompts.Questions.clear();
+  s.prompts.SaveAnswers = {c.held == Held::EditYes ? SaveAnswer::Save : SaveAnswer::Cancel, SaveAnswer::Discard};
+  bool ran = false;
+  s.prompts.WhileUp = [&] {
+    if (std::exchange(ran, true)) return;
+    s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
+                                            : sysex::CurrentCombiDump(s.app.Profile(), sent));
+  };
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  s.prompts.WhileUp = nullptr;
+  s.Pump();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{GetQuestion()});
+  if (c.held == Held::EditCancel) {
+    EXPECT_EQ(Built().substr(0, 16), held.substr(0, 16));
+    EXPECT_EQ(Slot(), original);
+    return;
+  }
+  EXPECT_EQ(Slot().substr(0, 16), held.substr(0, 16));
+  EXPECT_EQ(InstrumentSlot().substr(0, 16), held.substr(0, 16));
+  EXPECT_EQ(Built().substr(0, 16), answer.substr(0, 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, GetQuestionTest,
