@@ -46,6 +46,7 @@ bool ChangedDocument::MayDrop(DocumentDrop road) {
   // before the mark is read.
   CommitOpenEdits();
   if (!IsChanged()) return true;
+  const QuestionUp up(*this);
   switch (prompts_.AskToSave(DropQuestion(road))) {
     case SaveAnswer::Save: return Save();
     case SaveAnswer::Discard: return true;

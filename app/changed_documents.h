@@ -67,6 +67,10 @@ class ChangedDocument {
   // Before a road drops the document: true when the road may go on (the
   // document is unchanged, was saved, or the user answered No).
   bool MayDrop(DocumentDrop road = DocumentDrop::Quit);
+  // Whether a question over the document is up (MayDrop's, with the save
+  // its answer makes, or the document's own): it runs its own event loop,
+  // and what comes meanwhile must not change the document under it.
+  bool Asking() const { return asking_ > 0; }
   // The question MayDrop asks: the document's question, a line break and
   // its name (a document whose question names it already may say it once).
   virtual std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
@@ -99,10 +103,22 @@ class ChangedDocument {
   // What the user typed in an open edit box is committed to its document.
   void CommitOpenEdits();
   Prompts& DocumentPrompts() { return prompts_; }
+  // Counts a question over the document as up for as long as it lives.
+  class QuestionUp {
+   public:
+    explicit QuestionUp(ChangedDocument& document) : document_(document) { ++document_.asking_; }
+    ~QuestionUp() { --document_.asking_; }
+    QuestionUp(const QuestionUp&) = delete;
+    QuestionUp& operator=(const QuestionUp&) = delete;
+
+   private:
+    ChangedDocument& document_;
+  };
 
  private:
   Prompts& prompts_;
   WindowRegistry* windows_ = nullptr;
+  int asking_ = 0;
   std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 

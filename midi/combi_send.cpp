@@ -37,6 +37,7 @@ void CombiSend::Start(std::vector<CombiSendElement> elements,
   written_.assign(elements_.size(), false);
   refused_.assign(elements_.size(), false);
   ++send_;
+  ports_ = app_.Midi().PortChanges();
   running_ = true;
   if (app_.RunFlags().OfflineMode) {
     // Nothing answers off line: each element is taken at once.
@@ -104,9 +105,10 @@ void CombiSend::Answered(const Reply& reply) {
     return;
   }
   // The late answer of an element gone past (the send went on without it,
-  // its entry lingering as late): its ACK counts it as written and the
+  // its entry lingering as late), or of the one "Send another element
+  // anyway?" asks about while it is up: its ACK counts it as written and the
   // editor takes it; its ERR (said as a late refusal) leaves it uncounted.
-  if (reply.Late && k < at_) {
+  if (reply.Late && k <= at_) {
     if (reply.Refused)
       refused_[k] = true;
     else
@@ -132,8 +134,16 @@ void CombiSend::Expired(const Lapse& lapse) {
                                             ".\nSend another element (" + elements_[at_].Name + ") anyway?",
                                         false, nullptr);
   if (!running_) return;
+  // The question runs its own event loop: the element's late ACK may have
+  // come meanwhile (it is written then), or the ports may have changed, and
+  // then nothing more goes out through the new ones.
+  const std::string itWas = written_[at_] ? ", acknowledged after its wait had ended" : ", sent and not acknowledged";
   if (!ok) {
-    EndAt(at_, "The combination send was cancelled: " + why, ", sent and not acknowledged", true);
+    EndAt(at_, "The combination send was cancelled: " + why, itWas, true);
+    return;
+  }
+  if (app_.Midi().PortChanges() != ports_) {
+    EndAt(at_, "The combination send was ended: " + app_.Midi().PortCause(), itWas);
     return;
   }
   // The element gone past keeps its entry as a late one: its answer, when

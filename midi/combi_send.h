@@ -15,7 +15,8 @@
 // - an element gets no ACK by its deadline: while elements are left the
 //   user is asked whether to send the next anyway, the question naming the
 //   element unanswered (Cancel ends the send there, naming what was not
-//   sent); for the last one, said as sent and not acknowledged;
+//   sent; a change of the ports while it is up ends it too, OK or not); for
+//   the last one, said as sent and not acknowledged;
 // - the MIDI ports change (or the program goes off line) while an ACK is
 //   owed: said once, naming the change and the element, sent and not
 //   acknowledged;
@@ -109,6 +110,7 @@ class CombiSend : public Asker {
   std::vector<bool> refused_;
   std::size_t at_ = 0;  // the element sent last
   std::uint64_t send_ = 0;  // which send this is, as its entries' marks say
+  int ports_ = 0;           // the ports' changes counted when it started
   bool running_ = false;
 };
 

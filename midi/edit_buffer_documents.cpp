@@ -145,6 +145,7 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   const SlotRoadWords words = WordsOf(road);
   QuestionOptions options;
   options.goOn = words.Button;
+  const QuestionUp up(*this);
   return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + words.Noun +
                                             " replaces " + SlotLabel() + ".\n" + words.Verb +
                                             " anyway and lose the edit?",
@@ -152,16 +153,30 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
 }
 
 std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
-  if (!unasked_.empty()) return " while the edit is asked for";
+  if (Asking()) return " while the edit is asked for";
   // A buffer never loaded holds no edit; one building `received` already
   // loses nothing.
   if (bank_ < 0) return {};
   CommitOpenEdits();
   if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
+  // The question runs its own event loop: what the editor loads meanwhile
+  // (the answer to a slot the user chose) replaces the edit it asks for.
+  // The answer is then for an edit no longer there: nothing is written,
+  // and what came, older than what the editor took since, is not loaded.
+  const int bank = bank_, number = number_;
+  const Bytes loaded = loaded_;
+  const QuestionUp up(*this);
   unasked_ = received;
-  const bool load = MayDrop(DocumentDrop::Replace);
+  const SaveAnswer answer = DocumentPrompts().AskToSave(DropQuestion(DocumentDrop::Replace));
   unasked_.clear();
-  return load ? std::string() : ", the edit is kept";
+  if (bank_ != bank || number_ != number || loaded_ != loaded)
+    return ", the editor loaded another " + Kind() + " while the edit was asked for";
+  switch (answer) {
+    case SaveAnswer::Save: return Save() ? std::string() : ", the edit is kept";
+    case SaveAnswer::Discard: return {};
+    case SaveAnswer::Cancel: break;
+  }
+  return ", the edit is kept";
 }
 
 bool EditBufferDocument::Save() {

@@ -100,8 +100,13 @@ class EditBufferDocument : public ChangedDocument {
   // loaded (also when the buffer holds no edit not written, or builds
   // `received` already); else the words of why not, as they follow "not
   // loaded": ", the edit is kept", or " while the edit is asked for" for one
-  // that came while this question is up (the answer is for the edit as the
-  // question showed it).
+  // that came while this question or any other over the edit is up (GET's,
+  // a load's, the quit's: the answer is for the edit as the question showed
+  // it). When the editor loaded another item while the
+  // question was up (the answer to a slot chosen before), the edit it asked
+  // for is gone: whatever the answer, nothing is written and `received` is
+  // not loaded (", the editor loaded another program while the edit was
+  // asked for").
   std::string MayLoadUnasked(const Bytes& received);
 
  protected:

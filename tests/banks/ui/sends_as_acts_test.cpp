@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -523,6 +524,65 @@ TEST(SendsAsActs, EscInTheLibraryStopsItsWrite) {
   EXPECT_EQ(r.s.prompts.Messages.size(), 1u);
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
+}
+
+// The library's write of 16 entries, A010 acknowledged and the instrument
+// silent after it, while the user presses Esc, closes the library window,
+// it is unloaded, or the user changes mode: the write ends once (Esc at
+// once, the others at A011's deadline), said once; no slot after A011 goes
+// out, the editor's A010 takes its record and every other row keeps what
+// it held; the window, when it is still there, says nothing of the write.
+TEST(SendsAsActs, ALibraryWriteInterruptedEndsOnceKeepingWhatWasNotAcknowledged) {
+  enum class Event { Esc, Closed, Unloaded, ModeChanged };
+  const struct {
+    const char* name;
+    Event event;
+  } events[] = {{"Esc", Event::Esc},
+                {"the window closed", Event::Closed},
+                {"the window unloaded", Event::Unloaded},
+                {"the mode changed", Event::ModeChanged}};
+  for (const auto& e : events) {
+    SCOPED_TRACE(e.name);
+    Rig r;
+    TritonImage before{r.s.app.Image()};
+    CategoryLibraryWindow* w = r.LibraryOnBankA(16, 10);
+    ASSERT_NE(w, nullptr);
+    r.s.Pump();
+    r.s.prompts.Messages.clear();
+    Rig::ClickWrite(w);
+    r.s.standIn.AnswerWith = Answer::Silent;
+    r.s.DeliverOne();  // A010's ACK: A011 goes, never answered
+    ASSERT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 2u);
+    const QPointer<CategoryLibraryWindow> window(w);
+    switch (e.event) {
+      case Event::Esc: QTest::keyClick(w, Qt::Key_Escape); break;
+      case Event::Closed: w->close(); break;
+      case Event::Unloaded: r.s.app.Windows().Unload(WindowId::Lib_PRG); break;
+      case Event::ModeChanged: r.s.app.Modes().SelectMode(1); break;
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(r.s.prompts.Messages.size(), e.event == Event::Esc ? 1u : 0u);
+    for (int i = 0; i < 4; ++i) {
+      test::PastDeadlinesAndLate(r.s.app);
+      r.s.Pump();
+    }
+    EXPECT_EQ(r.s.app.Sends().WaitingCount(), 0u);
+    EXPECT_EQ(r.s.SentWith(sysex::kProgramBankDump).size(), 2u);
+    ASSERT_EQ(r.s.prompts.Messages.size(), 1u);
+    EXPECT_NE(r.s.prompts.Messages[0].find("A011 may have been written: "), std::string::npos)
+        << r.s.prompts.Messages[0];
+    EXPECT_NE(r.s.prompts.Messages[0].find("A012-A025 were not sent"), std::string::npos) << r.s.prompts.Messages[0];
+    EXPECT_EQ(r.s.app.Image().Program(0, 10), Rig::Program(700, 4));
+    for (int n = 0; n < 128; ++n) {
+      if (n != 10) {
+        EXPECT_EQ(r.s.app.Image().Program(0, n), before.Program(0, n)) << n;
+      }
+    }
+    if (window) {
+      EXPECT_TRUE(window->Stat()->text().isEmpty()) << window->Stat()->text().toStdString();
+      EXPECT_EQ(window->PrGrid()->item(11, 1)->text().toStdString(), before.Program(0, 11).substr(0, 16));
+    }
+  }
 }
 
 // The exchange's second half refused: the editor keeps the two exchanged

@@ -1167,5 +1167,110 @@ TEST(CombiSendAnswers, TheDefaultProgramsSendPutsTheCombinationAndTakesEachSlotO
   }
 }
 
+
+// "Send another element (Timbre 2: B100 Program 1) anyway?" up (timbres 2
+// and 5 ticked, timbre 2's ACK past its deadline) while, in its own event
+// loop, timbre 2's late ACK or ERR comes, the MIDI ports change or the
+// arranger is unloaded; answered OK or Cancel. The send ends once, in one
+// message (a late ERR is said apart, as always); an element acknowledged,
+// late or not, is written into the editor's slot and is never said to be
+// unacknowledged; after a change of the ports nothing more goes out.
+TEST_F(CmbArrTest, WhatComesWhileTheSendAsksIsTakenAndTheSendEndsOnce) {
+  enum class Meanwhile { LateAck, LateErr, PortsChanged, ArrangerUnloaded };
+  const struct {
+    const char* name;
+    Meanwhile meanwhile;
+  } events[] = {{"timbre 2's late ACK", Meanwhile::LateAck},
+                {"timbre 2's late ERR", Meanwhile::LateErr},
+                {"the ports changed", Meanwhile::PortsChanged},
+                {"the arranger unloaded", Meanwhile::ArrangerUnloaded}};
+  const auto sentWith = [&](int function) {
+    std::size_t n = 0;
+    for (const Bytes& m : link.Sent) n += rec::Get(m, 5) == function ? 1 : 0;
+    return n;
+  };
+  Bytes b100 = FormedProgram(540, 90), b101 = FormedProgram(540, 91);
+  rec::Put(b100, 1, "Held In B100    ");
+  rec::Put(b101, 1, "Held In B101    ");
+  for (const auto& event : events)
+    for (const bool ok : {true, false}) {
+      SCOPED_TRACE(std::string(event.name) + (ok ? ", OK" : ", Cancel"));
+      ASSERT_EQ(app.Image().PutProgram(1, 100, b100), "");
+      ASSERT_EQ(app.Image().PutProgram(1, 101, b101), "");
+      standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
+      std::deque<Bytes> replies;
+      link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+      const auto answer = [&] {
+        ASSERT_FALSE(replies.empty());
+        const Bytes r = replies.front();
+        replies.pop_front();
+        app.Receive().ReceiveSysEx(r);
+      };
+      CmbArr* w = Open();
+      ASSERT_NE(w, nullptr);
+      QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+      w->SetNewProgramDes(1, 1, 100);
+      w->SetNewProgramDes(4, 1, 101);
+      w->ChangeCMB(2, 9);
+      for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+      prompts.Messages.clear();
+      prompts.Questions.clear();
+      prompts.Answers = {ok};
+      QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+      answer();  // the combination's ACK: timbre 2's program goes
+      ASSERT_EQ(replies.size(), 1u);
+      const Bytes late = replies.front();
+      replies.clear();
+      const std::size_t programs = sentWith(0x4C);
+      bool ran = false;
+      prompts.WhileUp = [&] {
+        if (ran) return;
+        ran = true;
+        switch (event.meanwhile) {
+          case Meanwhile::LateAck: app.Receive().ReceiveSysEx(late); break;
+          case Meanwhile::LateErr: app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7})); break;
+          case Meanwhile::PortsChanged: app.Midi().PortsChanged("the MIDI ports changed"); break;
+          case Meanwhile::ArrangerUnloaded: app.Windows().Unload(WindowId::CmbArr); break;
+        }
+      };
+      test::PastDeadlines(app);
+      prompts.WhileUp = nullptr;
+      ASSERT_TRUE(ran);
+      ASSERT_EQ(prompts.Questions.size(), 1u);
+      EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 2: B100 "), std::string::npos)
+          << prompts.Questions[0];
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      // Timbre 5's ACK, when it went.
+      while (!replies.empty()) answer();
+      test::PastDeadlinesAndLate(app);
+      while (!replies.empty()) answer();
+      test::PastDeadlinesAndLate(app);
+      EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
+      const bool goesOn = ok && event.meanwhile != Meanwhile::PortsChanged;
+      EXPECT_EQ(sentWith(0x4C), programs + (goesOn ? 1 : 0));
+      const bool acked = event.meanwhile == Meanwhile::LateAck;
+      EXPECT_EQ(app.Image().Program(1, 100) == b100, !acked);
+      EXPECT_EQ(app.Image().Program(1, 101) == b101, !goesOn);
+      // The late ERR is said at once; the send's end once.
+      const std::size_t said = (event.meanwhile == Meanwhile::LateErr ? 1u : 0u) + (acked && goesOn ? 0u : 1u);
+      ASSERT_EQ(prompts.Messages.size(), said) << (prompts.Messages.empty() ? "" : prompts.Messages.back());
+      if (!prompts.Messages.empty()) {
+        const std::string& end = prompts.Messages.back();
+        if (acked) {
+          EXPECT_EQ(end.find("Timbre 2: B100 Program 1, sent and not acknowledged"), std::string::npos) << end;
+          EXPECT_EQ(end.find("Not acknowledged"), std::string::npos) << end;
+          EXPECT_EQ(end.find("B100 keep"), std::string::npos) << end;
+        }
+        if (event.meanwhile == Meanwhile::PortsChanged && ok) {
+          EXPECT_NE(end.find("the MIDI ports changed"), std::string::npos) << end;
+        }
+      }
+      if (event.meanwhile == Meanwhile::ArrangerUnloaded) {
+        EXPECT_EQ(app.Windows().Loaded(WindowId::CmbArr), nullptr);
+      }
+      test::PastDeadlinesAndLate(app);
+    }
+}
+
 }  // namespace
 }  // namespace pel

@@ -10,6 +10,7 @@
 // stand-in.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -18,11 +19,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/record_forms.h"
 #include "app/prompts.h"
+#include "app/sent_acts.h"
 #include "app/triton_image.h"
+#include "banks/slot_writes.h"
 #include "banks/ui/bank_window.h"
 #include "combi/combi_editor.h"
 #include "combi/ui/combi_windows.h"
@@ -77,6 +81,15 @@ std::vector<Case> Cases() {
     cases.push_back({kind, Road::GetWithinItsLateTime, Held::EditCancel});
   }
   return cases;
+}
+
+// The name typed over the window's name panel: an edit not written.
+void Rename(BankWindow* w, const char* name) {
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, name);
+  QTest::keyClick(w->ReText, Qt::Key_Return);
 }
 
 class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
@@ -137,14 +150,6 @@ class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
   // The edit buffer's own question, as before a load.
   std::string GetQuestion() const {
     return "Write the edited " + KindWord() + " into its slot?\n" + SlotLabel() + " Not Written";
-  }
-  // The name typed over the window's name panel: an edit not written.
-  static void Rename(BankWindow* w, const char* name) {
-    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-    ASSERT_TRUE(w->ReText->isVisible());
-    w->ReText->selectAll();
-    QTest::keyClicks(w->ReText, name);
-    QTest::keyClick(w->ReText, Qt::Key_Return);
   }
 
   test::StandInSession s;
@@ -303,6 +308,48 @@ TEST_P(GetQuestionTest, GetAsksForAnEditNotWrittenBeforeItsRequestGoesOut) {
   EXPECT_FALSE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
 }
 
+// An item the instrument sends unasked while GET's question over the edit
+// is up is not loaded under it, nor asked for a second time: GET's answer
+// then does what it says, Yes writing the edit (not what came) into its
+// slot before GET's request goes out, Cancel keeping the edit.
+TEST_P(GetQuestionTest, AnItemSentUnaskedWhileGetAsksIsNotLoadedUnderIt) {
+  const Case& c = GetParam();
+  BankWindow* w = Select();
+  ASSERT_NE(w, nullptr);
+  const Bytes original = Slot();
+  Rename(w, "Not Written");
+  s.Pump();
+  const Bytes held = Built();
+  const Bytes sent = Sent();
+  const int length = static_cast<int>(sent.size());
+  const Bytes answer = InstrumentStandIn::NamedRecord("GET ANSWER", length, 78);
+  if (Programs())
+    s.standIn.CurrentProgram = answer;
+  else
+    s.standIn.CurrentCombi = answer;
+  s.prompts.Questions.clear();
+  s.prompts.SaveAnswers = {c.held == Held::EditYes ? SaveAnswer::Save : SaveAnswer::Cancel, SaveAnswer::Discard};
+  bool ran = false;
+  s.prompts.WhileUp = [&] {
+    if (std::exchange(ran, true)) return;
+    s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
+                                            : sysex::CurrentCombiDump(s.app.Profile(), sent));
+  };
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  s.prompts.WhileUp = nullptr;
+  s.Pump();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{GetQuestion()});
+  if (c.held == Held::EditCancel) {
+    EXPECT_EQ(Built().substr(0, 16), held.substr(0, 16));
+    EXPECT_EQ(Slot(), original);
+    return;
+  }
+  EXPECT_EQ(Slot().substr(0, 16), held.substr(0, 16));
+  EXPECT_EQ(InstrumentSlot().substr(0, 16), held.substr(0, 16));
+  EXPECT_EQ(Built().substr(0, 16), answer.substr(0, 16));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, GetQuestionTest,
                          ::testing::Values(Case{Kind::Program, Road::OfItself, Held::EditYes},
                                            Case{Kind::Program, Road::OfItself, Held::EditCancel},
@@ -310,6 +357,224 @@ INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, GetQuestionTest,
                                            Case{Kind::Combination, Road::OfItself, Held::EditYes},
                                            Case{Kind::Combination, Road::OfItself, Held::EditCancel}),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// What happens while the question over an item sent unasked is up (it runs
+// its own event loop: the instrument's messages and the deadlines go on).
+enum class Meanwhile {
+  ASecondItem,            // a second item sent unasked
+  ModeFromTheInstrument,  // the instrument changes mode: the mode's windows go
+  WindowUnloaded,         // the window that shows the edit is unloaded
+  PortsChanged,           // the MIDI ports change
+  AnotherActsDeadline,    // a write into A020 goes unanswered past its deadline
+  CurrentSlotWritten,     // a paste into A009 (the edit's slot) acknowledged
+};
+enum class Reply { Yes, No, Cancel };
+
+struct MeanwhileCase {
+  Kind kind;
+  Meanwhile meanwhile;
+  Reply reply;
+};
+
+std::string Name(const MeanwhileCase& c) {
+  static const char* kKinds[] = {"Program", "MossProgram", "Combination"};
+  static const char* kMeanwhiles[] = {"ASecondItem", "ModeFromTheInstrument", "WindowUnloaded",
+                                      "PortsChanged", "AnotherActsDeadline", "CurrentSlotWritten"};
+  static const char* kReplies[] = {"Yes", "No", "Cancel"};
+  return std::string(kKinds[static_cast<int>(c.kind)]) + "_" + kMeanwhiles[static_cast<int>(c.meanwhile)] + "_" +
+         kReplies[static_cast<int>(c.reply)];
+}
+
+std::vector<MeanwhileCase> MeanwhileCases() {
+  std::vector<MeanwhileCase> cases;
+  for (Kind kind : {Kind::Program, Kind::Combination})
+    for (Meanwhile m : {Meanwhile::ASecondItem, Meanwhile::ModeFromTheInstrument, Meanwhile::WindowUnloaded,
+                        Meanwhile::PortsChanged, Meanwhile::AnotherActsDeadline, Meanwhile::CurrentSlotWritten})
+      for (Reply r : {Reply::Yes, Reply::No, Reply::Cancel}) cases.push_back({kind, m, r});
+  return cases;
+}
+
+class UnaskedQuestionMeanwhileTest : public ::testing::TestWithParam<MeanwhileCase> {
+ protected:
+  UnaskedQuestionMeanwhileTest() {
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    InstallImagePartServices(s.app, commands.Services);
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    combiLinks = InstallCombiWindows(s.app, nullptr);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+  }
+  ~UnaskedQuestionMeanwhileTest() override {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+  bool Programs() const { return GetParam().kind == Kind::Program; }
+  // Every record here has a name of its own: compared by it, a failure says
+  // which record a place holds.
+  static std::string Name16(const Bytes& record) { return record.substr(0, 16); }
+  Bytes Built() { return Programs() ? s.app.Program().BuildCurrentProgram() : s.app.Combi().BuildCurrentCombi(); }
+  Bytes Slot(int n) { return Programs() ? s.app.Image().Program(0, n) : s.app.Image().Combi(0, n); }
+  Bytes InstrumentSlot(int n) { return Programs() ? s.standIn.Image.Program(0, n) : s.standIn.Image.Combi(0, n); }
+  Bytes Record(const char* name, int seed) {
+    const int length = Programs() ? form::kProgram : s.app.Profile().CombiRecordLength();
+    return InstrumentStandIn::NamedRecord(name, length, seed);
+  }
+  Bytes Dump(const Bytes& item) {
+    return Programs() ? sysex::CurrentProgramDump(s.app.Profile(), item)
+                      : sysex::CurrentCombiDump(s.app.Profile(), item);
+  }
+  void SetCurrent(const Bytes& item) {
+    if (Programs())
+      s.standIn.CurrentProgram = item;
+    else
+      s.standIn.CurrentCombi = item;
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// Nothing touches a window gone, the question is the one said for the item,
+// and its answer does only what it says, for the edit as the question showed
+// it: Yes writes that edit into A009 and loads what came; No loads it; Cancel
+// keeps the edit. An edit the buffer no longer holds when the answer comes
+// is written nowhere, and what came is not loaded over what the editor took
+// since.
+TEST_P(UnaskedQuestionMeanwhileTest, TheAnswerDoesOnlyWhatItSays) {
+  const MeanwhileCase& c = GetParam();
+  BankWindow* w = test::ShownBankWindow(s.app, !Programs());
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  SetCurrent(Slot(9));
+  test::ClickCell(w->PrGrid(0), 9, 1);
+  s.Pump();
+  ASSERT_EQ(Built(), Slot(9));
+  Rename(w, "Not Written");
+  s.Pump();
+  const Bytes edited = Built();
+  const Bytes a009 = Slot(9), a010 = Slot(10), a020 = Slot(20);
+  const Bytes sent = Record("FROM THE PANEL", 77), second = Record("SECOND ITEM", 78);
+  std::vector<Bytes> held;
+  const Bytes pasted = Record("PASTED INTO A009", 80);
+  if (c.meanwhile == Meanwhile::CurrentSlotWritten) {
+    // The user's paste into A009 (the edit let go at its own question): its
+    // ACK comes while the question is up, and the editor takes what was
+    // pasted as the current item.
+    ASSERT_NE(WriteSlots(s.app, Programs() ? BankKind::Programs : BankKind::Combis,
+                         {SlotWrite{pasted, 0, 9, false, true}}, "")
+                  .Act,
+              0u);
+    held = s.HoldAnswers();
+    ASSERT_EQ(held.size(), 1u);
+    ASSERT_EQ(Built(), edited);
+  }
+  if (c.meanwhile == Meanwhile::AnotherActsDeadline) {
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
+    const SentActs::Started write = WriteSlots(s.app, Programs() ? BankKind::Programs : BankKind::Combis,
+                                               {SlotWrite{Record("TO A020", 79), 0, 20}}, "");
+    ASSERT_NE(write.Act, 0u);
+    s.Pump();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
+  const std::size_t slotDumps = s.SentWith(Programs() ? sysex::kProgramBankDump : sysex::kCombiBankDump).size();
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  s.prompts.SaveAnswers = {c.reply == Reply::Yes ? SaveAnswer::Save
+                           : c.reply == Reply::No ? SaveAnswer::Discard
+                                                  : SaveAnswer::Cancel};
+  bool ran = false;
+  s.prompts.WhileUp = [&] {
+    if (ran) return;
+    ran = true;
+    switch (c.meanwhile) {
+      case Meanwhile::ASecondItem:
+        s.app.Receive().ReceiveSysEx(Dump(second));
+        break;
+      case Meanwhile::ModeFromTheInstrument:
+        s.app.Receive().ReceiveSysEx(sysex::ModeChange(s.app.Profile(), s.app.Profile().Modes.Sequencer));
+        break;
+      case Meanwhile::WindowUnloaded:
+        s.app.Windows().Unload(Programs() ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb);
+        break;
+      case Meanwhile::PortsChanged:
+        s.app.Midi().PortsChanged("the MIDI ports changed");
+        break;
+      case Meanwhile::AnotherActsDeadline:
+        test::PastDeadlines(s.app);
+        break;
+      case Meanwhile::CurrentSlotWritten:
+        s.Give(held);
+        break;
+    }
+    s.Pump();
+  };
+  const QPointer<BankWindow> window(w);
+  s.app.Receive().ReceiveSysEx(Dump(sent));
+  s.prompts.WhileUp = nullptr;
+  ASSERT_TRUE(ran);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s.Pump();
+  test::PastDeadlinesAndLate(s.app);
+  s.Pump();
+
+  ASSERT_FALSE(s.prompts.Questions.empty());
+  EXPECT_NE(s.prompts.Questions[0].find("(FROM THE PANEL) that no request waits for"), std::string::npos)
+      << s.prompts.Questions[0];
+  EXPECT_EQ(s.prompts.Questions.size(), 1u) << s.prompts.Questions.back();
+  if (c.meanwhile == Meanwhile::WindowUnloaded || c.meanwhile == Meanwhile::ModeFromTheInstrument) {
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+  }
+  // The edit replaced by what the editor took meanwhile: there is nothing
+  // left to write, and what came is older than what the editor holds.
+  if (c.meanwhile == Meanwhile::CurrentSlotWritten) {
+    EXPECT_EQ(Name16(Slot(9)), Name16(pasted));
+    EXPECT_EQ(Name16(InstrumentSlot(9)), Name16(pasted));
+    EXPECT_EQ(Name16(Built()), Name16(pasted));
+    EXPECT_EQ(s.SentWith(Programs() ? sysex::kProgramBankDump : sysex::kCombiBankDump).size(), slotDumps);
+    EXPECT_EQ(s.app.State().Status.StatC,
+              std::string(Programs() ? " Program FROM THE PANEL sent unasked: not loaded, the editor loaded another program"
+                                     : " Combination FROM THE PANEL sent unasked: not loaded, the editor loaded another "
+                                       "combination") +
+                  " while the edit was asked for");
+    return;
+  }
+  const bool ended = c.meanwhile == Meanwhile::AnotherActsDeadline;
+  EXPECT_EQ(Name16(Slot(20)), Name16(a020));
+  switch (c.reply) {
+    case Reply::Yes:
+      EXPECT_EQ(Name16(Slot(9)), Name16(edited));
+      if (c.meanwhile != Meanwhile::PortsChanged) {
+        EXPECT_EQ(Name16(InstrumentSlot(9)), Name16(edited));
+      }
+      EXPECT_EQ(Name16(Built()), Name16(sent));
+      break;
+    case Reply::No:
+      EXPECT_EQ(Name16(Slot(9)), Name16(a009));
+      EXPECT_EQ(Name16(Built()), Name16(sent));
+      break;
+    case Reply::Cancel:
+      EXPECT_EQ(Name16(Slot(9)), Name16(a009));
+      EXPECT_EQ(Name16(Built()), Name16(edited));
+      break;
+  }
+  EXPECT_EQ(Name16(InstrumentSlot(10)), Name16(a010));
+  // Only the ended write's own message is said.
+  EXPECT_EQ(s.prompts.Messages.size(), ended ? 1u : 0u)
+      << (s.prompts.Messages.empty() ? "" : s.prompts.Messages.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEvent, UnaskedQuestionMeanwhileTest, ::testing::ValuesIn(MeanwhileCases()),
+                         [](const ::testing::TestParamInfo<MeanwhileCase>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace pel
