@@ -687,8 +687,9 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   }
 
   // Timbre 2's slot the current program, its ACK late after OK: its late
-  // ERR is said and it is not counted; timbre 5 goes, is acknowledged, and
-  // the send ends with nothing sent as the current program.
+  // ERR is not counted, and said once, where the send ends; timbre 5 goes,
+  // is acknowledged, and the send ends with nothing sent as the current
+  // program.
   test::PastDeadlinesAndLate(app);
   replies.clear();
   prompts.Messages.clear();
@@ -702,16 +703,15 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   test::PastDeadlines(app);  // OK: timbre 5 waits for timbre 2's late answer
   ASSERT_EQ(prompts.Questions.size(), 1u);
   app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7}));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The Triton KBD refused program B100 after the wait for it had "
-                                                       "ended."});
+  EXPECT_TRUE(prompts.Messages.empty());
   answer();  // timbre 5's ACK
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
   EXPECT_EQ(sentWith(0x40), current) << "B100 is not sent as the current program";
-  // The send's end names it again, with the editor's slot it left alone.
-  ASSERT_EQ(prompts.Messages.size(), 2u);
-  EXPECT_EQ(prompts.Messages[1], "The combination and its programs were sent, but not all were acknowledged.\nRefused "
-                                 "after the wait for it had ended: Timbre 2: B100 Program 1.\nThe editor's B100 keeps "
-                                 "what it held.");
+  // The send's end names it, with the editor's slot it left alone.
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The combination and its programs were sent, but not all were acknowledged."
+                                     "\nRefused after the wait for it had ended: Timbre 2: B100 Program 1.\nThe "
+                                     "editor's B100 keeps what it held."});
 }
 
 // "Write Combination and Programs" with timbres 1 and 8 pointed at C120 and
