@@ -211,6 +211,10 @@ class Asker {
   // A006"; "" while it does not run): such acts run one at a time, an ACK
   // naming no request (Conversation::BusyWith).
   virtual std::string AckActName() const { return {}; }
+  // True while the act runs and will name, in the words it ends with, the
+  // late refusal (ERR) its entry marked `tag` took: that refusal is not
+  // said apart as well (each refusal is said once).
+  virtual bool NamesLateRefusal(std::uint64_t tag) const { return false; }
 };
 
 class Conversation {

@@ -458,8 +458,9 @@ std::string NotHeld(Session& s, bool programs) {
                                    ? answered->second
                                    : NameOf(StandInRecord(s, programs, sel.Bank, sel.Number));
   std::string held = NameOf(programs ? s.app->Program().BuildCurrentProgram() : s.app->Combi().BuildCurrentCombi());
-  // (An edit of the slot's item is still the slot's item.)
-  for (int k = 0; k < 16 && s.editedFrom.count(held); ++k) held = s.editedFrom[held];
+  // (An edit of the slot's item is still the slot's item; the slot's item
+  // may be an edit the editor sent before.)
+  for (int k = 0; k < 16 && held != expected && s.editedFrom.count(held); ++k) held = s.editedFrom[held];
   // (An editor that holds no item takes none as the slot's.)
   if (held == expected || held.empty()) return {};
   if (const auto panel = s.selectionPanelDumps.find(sel.Ticket);

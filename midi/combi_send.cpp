@@ -15,6 +15,10 @@ CombiSend::~CombiSend() { app_.Talk().Forget(*this); }
 
 std::string CombiSend::AckActName() const { return Waiting() ? "the combination send" : std::string(); }
 
+bool CombiSend::NamesLateRefusal(std::uint64_t tag) const {
+  return running_ && Conversation::ActOfTag(tag) == send_ && (tag & 0xFFFFFFFFu) <= at_;
+}
+
 bool CombiSend::Waiting() const { return running_ && !app_.Talk().OwedTo(*this).empty(); }
 
 std::uint64_t CombiSend::Owed() const {
@@ -86,8 +90,14 @@ void CombiSend::SendAt(std::size_t k) {
                  " was not reached: no MIDI output is open");
     return;
   }
-  // The sender refused it and said why: the send ends there.
+  // The sender refused it and said why: the send ends there, naming what
+  // went before it unacknowledged or refused late.
+  const bool before = std::find(written_.begin(), written_.begin() + static_cast<std::ptrdiff_t>(k), false) !=
+                      written_.begin() + static_cast<std::ptrdiff_t>(k);
+  const std::string said =
+      before ? "The combination and its programs were not all written." + Unwritten(k, true) : std::string();
   Over();
+  if (!said.empty()) app_.Ui().ShowMessage(said);
 }
 
 void CombiSend::Answered(const Reply& reply) {
@@ -107,7 +117,7 @@ void CombiSend::Answered(const Reply& reply) {
   // The late answer of an element gone past (the send went on without it,
   // its entry lingering as late), or of the one "Send another element
   // anyway?" asks about while it is up: its ACK counts it as written and the
-  // editor takes it; its ERR (said as a late refusal) leaves it uncounted.
+  // editor takes it; its ERR leaves it uncounted, named where the send ends.
   if (reply.Late && k <= at_) {
     if (reply.Refused)
       refused_[k] = true;
@@ -137,7 +147,9 @@ void CombiSend::Expired(const Lapse& lapse) {
   // The question runs its own event loop: the element's late ACK may have
   // come meanwhile (it is written then), or the ports may have changed, and
   // then nothing more goes out through the new ones.
-  const std::string itWas = written_[at_] ? ", acknowledged after its wait had ended" : ", sent and not acknowledged";
+  const std::string itWas = written_[at_]    ? ", acknowledged after its wait had ended"
+                            : refused_[at_] ? ", refused after its wait had ended"
+                                            : ", sent and not acknowledged";
   if (!ok) {
     EndAt(at_, "The combination send was cancelled: " + why, itWas, true);
     return;

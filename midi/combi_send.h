@@ -73,6 +73,8 @@ class CombiSend : public Asker {
   const std::vector<bool>& Written() const { return written_; }
   // "the combination send" while it runs, for the acts refused meanwhile.
   std::string AckActName() const override;
+  // An element gone past, refused late while the send runs: its end names it.
+  bool NamesLateRefusal(std::uint64_t tag) const override;
 
   // The "Transmitting..." window: shown at value of maximum, and closed.
   std::function<void(int maximum, int value)> ShowProgress;

@@ -187,9 +187,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
     if (taken.Refused) {
       bool more = false;
       const std::string refused = OneOf(MayHaveRefused(app_.Talk(), taken.What, sentBefore, more), more);
-      app_.Ui().ShowMessage("The " + p.ModelName + " refused " + refused +
-                            (refused == taken.What ? " after the wait for it had ended."
-                                                   : " (the wait for " + taken.What + " had ended)."));
+      // An act still running that names it where it ends says it then.
+      if (refused != taken.What || !taken.Of || !taken.Of->NamesLateRefusal(taken.Tag))
+        app_.Ui().ShowMessage("The " + p.ModelName + " refused " + refused +
+                              (refused == taken.What ? " after the wait for it had ended."
+                                                     : " (the wait for " + taken.What + " had ended)."));
     }
     if (taken.Of) taken.Of->Answered(reply);
     return;

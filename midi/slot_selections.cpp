@@ -14,28 +14,35 @@ std::string SlotSelections::Slot(bool programs) const {
 
 void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{ticket, false, false, m.putAfter};
+  m = Marked{ticket, false, false, m.putAfter, true};
 }
 
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
   Marked& m = marks_[programs ? 0 : 1];
-  if (m.ticket == 0) return;
+  if (m.ticket == 0) {
+    // Loaded after the slot's own answer: one that answered a request asks
+    // for the slot's item again, but one no request owns (the instrument
+    // sent it of itself) may be another slot's, as the panel or another
+    // program change left its edit buffer.
+    if (!m.selected || taken.Matched || m.other) return;
+    m.other = true;
+    if (Status) Status(Said(programs));
+    return;
+  }
   // Only the answer the selection's own entry took is known to be the
   // slot's. One taken by an earlier request's entry may be the slot's or
   // that request's; one taken by a later request's, or by none (the
   // instrument sent it of itself), may be the slot's or one the instrument
   // sent of itself: which cannot be told.
   if (taken.Matched && taken.Ticket == m.ticket) {
-    m = Marked{0, false, false, m.putAfter};
+    m = Marked{0, false, false, m.putAfter, true};
     return;
   }
   const bool earlier = taken.Matched && taken.Ticket < m.ticket;
   if (!m.mayBe && !m.other) (earlier ? m.mayBe : m.other) = true;
   // Said where the selection's own missing answer would be said: at its
   // deadline, or now.
-  std::string word = Slot(programs);
-  word[0] = static_cast<char>(word[0] - 'a' + 'A');
-  word = " " + word + ": whether the editor holds it cannot be told";
+  const std::string word = Said(programs);
   if (conversation_) conversation_->SayUnanswered(m.ticket, word);
   if (Status && !(conversation_ && conversation_->Waiting(m.ticket))) Status(word);
 }
@@ -47,21 +54,27 @@ bool SlotSelections::Superseded(bool programs, const Conversation::Taken& taken)
 
 void SlotSelections::UserPut(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, ticket != 0 ? ticket : m.putAfter};
+  m = Marked{0, false, false, ticket != 0 ? ticket : m.putAfter, m.selected};
 }
 
 void SlotSelections::SlotLoaded(bool programs) {
   Marked& m = marks_[programs ? 0 : 1];
-  m = Marked{0, false, false, m.putAfter};
+  m = Marked{0, false, false, m.putAfter, m.selected};
+}
+
+std::string SlotSelections::Said(bool programs) const {
+  std::string word = Slot(programs);
+  word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return " " + word + ": whether the editor holds it cannot be told";
 }
 
 std::string SlotSelections::Fault(bool programs) const {
   const Marked& m = marks_[programs ? 0 : 1];
-  if (m.ticket == 0) return {};
+  if (m.ticket == 0 && !m.other) return {};
   const std::string item = programs ? "program" : "combination";
   const std::string slot = Slot(programs);
   const std::string model = "the " + state_.Profile.ModelName;
-  const bool waiting = conversation_ && conversation_->Waiting(m.ticket);
+  const bool waiting = m.ticket != 0 && conversation_ && conversation_->Waiting(m.ticket);
   if (m.mayBe || m.other) {
     const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
                                             slot + " was selected, whose own answer may have been lost"

@@ -13,6 +13,10 @@
 //   it may be the slot's, or what the instrument sent of itself (its panel)
 //   or after another program change; which cannot be told either;
 // - none yet: the editor holds the item it had before.
+// Once the slot's own answer (or the user's own item) is loaded, a dump no
+// request owns is what the instrument's edit buffer holds now: after its
+// panel or another program change moved it, it may be another slot's, so
+// whether it is the selected slot's cannot be told either.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
 // user's own: it may be written, sent or copied into the selected slot, and
@@ -56,7 +60,8 @@ class SlotSelections {
   void SlotLoaded(bool programs);
 
   // The request the selection waits on while the editor does not hold the
-  // slot's own item (0: it does, or holds the user's own).
+  // slot's own item (0: it does, holds the user's own, or holds what the
+  // instrument sent after the slot's answer: Fault tells).
   std::uint64_t Mark(bool programs) const { return marks_[programs ? 0 : 1].ticket; }
   // Why the item being edited is not to be taken as the selected slot's,
   // "" when it may be: "the Triton KBD did not send program A010 when it was
@@ -76,8 +81,12 @@ class SlotSelections {
     // the editor: answers taken by it or by those before it asked for what
     // the editor held before.
     std::uint64_t putAfter = 0;
+    // A slot was selected in a bank window.
+    bool selected = false;
   };
   std::string Slot(bool programs) const;
+  // The status word for an item loaded that may not be the slot's.
+  std::string Said(bool programs) const;
 
   const AppState& state_;
   Conversation* conversation_ = nullptr;

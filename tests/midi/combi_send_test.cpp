@@ -133,8 +133,9 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
 // The combination's ACK late: "Send another element (the combination)
 // anyway?", naming the element unanswered; OK sends the next once the
 // combination's entry is answered; its late ACK counts it as written, a
-// late ERR leaves it uncounted (said as a late refusal, and named again at
-// the send's end). Cancel ends the send, naming what was not sent.
+// late ERR leaves it uncounted, said once: named where the send ends. Cancel
+// ends the send, naming what was not sent; an ERR that comes after is said
+// once, as a late refusal.
 TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
   for (const bool lateAck : {true, false}) {
     SCOPED_TRACE(lateAck ? "late ACK" : "late ERR");
@@ -154,8 +155,7 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
     s.Pump();
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(*written, (Written{lateAck, true, true}));
-    const std::vector<std::string> refusedLate{"The Triton KBD refused program A001 after the wait for it had ended.",
-                                               "The combination and its programs were sent, but not all were "
+    const std::vector<std::string> refusedLate{"The combination and its programs were sent, but not all were "
                                                "acknowledged.\nRefused after the wait for it had ended: the "
                                                "combination."};
     EXPECT_EQ(s.prompts.Messages, lateAck ? std::vector<std::string>{} : refusedLate);
@@ -176,6 +176,11 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
                                                          "acknowledged).\nNot sent: Timbre 2: A002 Piano and Timbre "
                                                          "3: A003 Piano."});
   EXPECT_FALSE(Send().Running());
+  s.prompts.Messages.clear();
+  s.Give({s.standIn.Header() + rec::Of({0x24, 0xF7})});
+  s.Pump();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended."});
 }
 
 // Elements gone past that never got their ACK are named when the send ends,

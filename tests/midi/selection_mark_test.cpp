@@ -16,6 +16,8 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "midi/write_to_triton.h"
 #include "program/program_editor.h"
 #include "support/conversation_clock.h"
 #include "support/standin_session.h"
@@ -178,6 +180,63 @@ TEST(SelectionMark, AnAnswerAskedForBeforeTheUsersOwnItemDoesNotReplaceIt) {
     EXPECT_EQ(m.s.app.State().Status.StatC,
               programs ? " Program A006: answer not loaded, the editor holds the program put into it since"
                        : " Combination A006: answer not loaded, the editor holds the combination put into it since");
+  }
+}
+
+// A006 clicked and answered, then the instrument sends its current item of
+// itself (its panel, or another program change moved it: here to A009): the
+// editor holds what may be another slot's, and the roads that would store it
+// as A006's refuse, saying so. A request's answer asks for the slot's item
+// again and keeps the mark clear; a new selection answered clears it.
+// Combinations alike.
+TEST(SelectionMark, AnItemTheInstrumentSentOfItselfAfterTheSlotsAnswerCannotBeTold) {
+  for (const bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    Marked m;
+    TritonImage& image = m.s.app.Image();
+    const auto record = [&](int number) { return programs ? image.Program(0, number) : image.Combi(0, number); };
+    const auto select = [&](int number) {
+      if (programs) {
+        m.Select(number);
+      } else {
+        m.s.standIn.CurrentCombi = image.Combi(0, number);
+        BankWindowModel(m.s.app, BankKind::Combis).SendSelection(0, number);
+      }
+      m.s.Pump();
+    };
+    const auto held = [&] { return programs ? m.s.app.Program().BuildCurrentProgram() : m.s.app.Combi().BuildCurrentCombi(); };
+    const auto fault = [&] { return m.s.app.Midi().SelectionFault(programs); };
+    select(6);
+    ASSERT_EQ(fault(), "");
+    // The edit pages' request, answered: still A006's.
+    m.s.app.Midi().RequestDump(programs ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi, 0, 0, "");
+    m.s.Pump();
+    EXPECT_EQ(fault(), "");
+    const Bytes a006 = record(6);
+    m.s.app.Receive().ReceiveSysEx(programs ? sysex::CurrentProgramDump(m.s.app.Profile(), record(9))
+                                            : sysex::CurrentCombiDump(m.s.app.Profile(), record(9)));
+    ASSERT_EQ(held(), record(9));
+    const std::string item = programs ? "program" : "combination";
+    EXPECT_EQ(fault(), "whether the " + item + " the editor holds is " + item +
+                           " A006's cannot be told: the Triton KBD sent the " + item + " the editor holds after " +
+                           item + " A006 was selected, but not in answer to its request (it may have sent it of "
+                           "itself)");
+    EXPECT_EQ(m.s.app.State().Status.StatC,
+              std::string(programs ? " Program" : " Combination") + " A006: whether the editor holds it cannot be told");
+    // SEND and Write refuse in those words; A006 keeps its item.
+    const std::size_t sent = m.s.link.Sent.size();
+    m.s.prompts.Messages.clear();
+    if (programs)
+      m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+    else
+      m.s.app.Receive().Receivers().SendCurrentCombi("the combination being edited was sent");
+    m.s.app.Transfer().Write().WriteToTriton(programs, 0, 6, true);
+    EXPECT_EQ(m.s.link.Sent.size(), sent);
+    ASSERT_EQ(m.s.prompts.Messages.size(), 2u);
+    for (const std::string& said : m.s.prompts.Messages) EXPECT_NE(said.find(fault()), std::string::npos) << said;
+    EXPECT_EQ(record(6), a006);
+    select(6);
+    EXPECT_EQ(fault(), "");
   }
 }
 

@@ -687,8 +687,9 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   }
 
   // Timbre 2's slot the current program, its ACK late after OK: its late
-  // ERR is said and it is not counted; timbre 5 goes, is acknowledged, and
-  // the send ends with nothing sent as the current program.
+  // ERR is not counted, and said once, where the send ends; timbre 5 goes,
+  // is acknowledged, and the send ends with nothing sent as the current
+  // program.
   test::PastDeadlinesAndLate(app);
   replies.clear();
   prompts.Messages.clear();
@@ -702,16 +703,15 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   test::PastDeadlines(app);  // OK: timbre 5 waits for timbre 2's late answer
   ASSERT_EQ(prompts.Questions.size(), 1u);
   app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x24, 0xF7}));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The Triton KBD refused program B100 after the wait for it had "
-                                                       "ended."});
+  EXPECT_TRUE(prompts.Messages.empty());
   answer();  // timbre 5's ACK
   EXPECT_FALSE(app.Transfer().CombiWithPrograms().Running());
   EXPECT_EQ(sentWith(0x40), current) << "B100 is not sent as the current program";
-  // The send's end names it again, with the editor's slot it left alone.
-  ASSERT_EQ(prompts.Messages.size(), 2u);
-  EXPECT_EQ(prompts.Messages[1], "The combination and its programs were sent, but not all were acknowledged.\nRefused "
-                                 "after the wait for it had ended: Timbre 2: B100 Program 1.\nThe editor's B100 keeps "
-                                 "what it held.");
+  // The send's end names it, with the editor's slot it left alone.
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The combination and its programs were sent, but not all were acknowledged."
+                                     "\nRefused after the wait for it had ended: Timbre 2: B100 Program 1.\nThe "
+                                     "editor's B100 keeps what it held."});
 }
 
 // "Write Combination and Programs" with timbres 1 and 8 pointed at C120 and
@@ -1172,7 +1172,7 @@ TEST(CombiSendAnswers, TheDefaultProgramsSendPutsTheCombinationAndTakesEachSlotO
 // and 5 ticked, timbre 2's ACK past its deadline) while, in its own event
 // loop, timbre 2's late ACK or ERR comes, the MIDI ports change or the
 // arranger is unloaded; answered OK or Cancel. The send ends once, in one
-// message (a late ERR is said apart, as always); an element acknowledged,
+// message (a late ERR named in it); an element acknowledged,
 // late or not, is written into the editor's slot and is never said to be
 // unacknowledged; after a change of the ports nothing more goes out.
 TEST_F(CmbArrTest, WhatComesWhileTheSendAsksIsTakenAndTheSendEndsOnce) {
@@ -1251,8 +1251,8 @@ TEST_F(CmbArrTest, WhatComesWhileTheSendAsksIsTakenAndTheSendEndsOnce) {
       const bool acked = event.meanwhile == Meanwhile::LateAck;
       EXPECT_EQ(app.Image().Program(1, 100) == b100, !acked);
       EXPECT_EQ(app.Image().Program(1, 101) == b101, !goesOn);
-      // The late ERR is said at once; the send's end once.
-      const std::size_t said = (event.meanwhile == Meanwhile::LateErr ? 1u : 0u) + (acked && goesOn ? 0u : 1u);
+      // The send's end is said once, the late ERR in it.
+      const std::size_t said = acked && goesOn ? 0u : 1u;
       ASSERT_EQ(prompts.Messages.size(), said) << (prompts.Messages.empty() ? "" : prompts.Messages.back());
       if (!prompts.Messages.empty()) {
         const std::string& end = prompts.Messages.back();
@@ -1260,6 +1260,12 @@ TEST_F(CmbArrTest, WhatComesWhileTheSendAsksIsTakenAndTheSendEndsOnce) {
           EXPECT_EQ(end.find("Timbre 2: B100 Program 1, sent and not acknowledged"), std::string::npos) << end;
           EXPECT_EQ(end.find("Not acknowledged"), std::string::npos) << end;
           EXPECT_EQ(end.find("B100 keep"), std::string::npos) << end;
+        }
+        if (event.meanwhile == Meanwhile::LateErr) {
+          EXPECT_NE(end.find(ok ? "Refused after the wait for it had ended: Timbre 2: B100 "
+                                : "Timbre 2: B100 Program 1, refused after its wait had ended"),
+                    std::string::npos)
+              << end;
         }
         if (event.meanwhile == Meanwhile::PortsChanged && ok) {
           EXPECT_NE(end.find("the MIDI ports changed"), std::string::npos) << end;

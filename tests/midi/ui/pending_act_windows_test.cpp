@@ -26,8 +26,10 @@
 #include "app/file_io.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
+#include "banks/category_library.h"
 #include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
 #include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -260,6 +262,63 @@ TEST_F(PendingActWindowsTest, AnAutoWriteAcknowledgedEndsNoActWaiting) {
       EXPECT_EQ(s.standIn.Image.Program(kMossBank, 5), item);
     }
   }
+}
+
+// A013 selected in the bank window and a program auditioned from the
+// Program Library with "Auto write" checked: A013 takes it on the
+// instrument's ACK and sends it as the current program. The tool bar's WRITE
+// into C031 with "Use WRITE command", asked before that ACK, is answered on
+// its own: the auto-write's ACK and its current program end nothing of it,
+// the instrument's ACK of C031 is taken, and both memories' C031 hold the
+// program written. Nothing is said.
+TEST_F(PendingActWindowsTest, AWriteAfterAnAutoWriteIsAnsweredOnItsOwn) {
+  InstallLibraryWindows(s.app, nullptr);
+  HookLibraryWindows(s.app);
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  s.standIn.CurrentProgram = s.app.Image().Program(0, 13);
+  ClickCell(w->PrGrid(0), 13, 1);
+  s.Pump();
+  ASSERT_EQ(s.app.State().Edit.CurrentProgramNumber, 13);
+  ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(0, 13));
+
+  Bytes auditioned = test::WithName(test::FormedProgram(540, 8), "AUTO A013");
+  rec::Set(auditioned, s.app.Profile().Program.CategoryOffset, 0);
+  s.app.ProgramLibrary().SortItOut({auditioned});
+  s.app.Windows().Show(WindowId::Lib_PRG);
+  auto* lib = dynamic_cast<CategoryLibraryWindow*>(s.app.Windows().Loaded(WindowId::Lib_PRG));
+  ASSERT_NE(lib, nullptr);
+  lib->ShowCategory(0);
+  EXPECT_EQ(lib->AutoWrite()->text(), "Auto write to Bn: A Pr: 013");
+  lib->AutoWrite()->setChecked(true);
+  s.prompts.Messages.clear();
+  const std::size_t dumps = s.SentWith(sysex::kProgramBankDump).size();
+  ASSERT_GT(lib->GridX()->rowCount(), 0);
+  ClickCell(lib->GridX(), 0, 3);  // A013's dump goes; its ACK waits
+  ASSERT_EQ(s.SentWith(sysex::kProgramBankDump).size(), dumps + 1);
+
+  WRITE_Edit* write = WriteWindowOn("C", 31);
+  ASSERT_NE(write, nullptr);
+  QTest::mouseClick(write->Command2, Qt::LeftButton);
+  ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+  const Bytes item = s.app.State().Transfers.PendingWriteSlot.Item;
+  s.Pump();
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(Pending().CompletedCount(), 1);
+  EXPECT_EQ(Pending().SaidCount(), 0);
+  EXPECT_EQ(s.standIn.Image.Program(2, 31), item);
+  EXPECT_EQ(s.app.Image().Program(2, 31), item);
+  EXPECT_EQ(s.standIn.Image.Program(0, 13), auditioned);
+  EXPECT_EQ(s.app.Image().Program(0, 13), auditioned);
+  // The slot written last is the instrument's current program, and the
+  // editor's.
+  EXPECT_EQ(s.standIn.CurrentProgram, auditioned);
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), auditioned);
+  if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+  s.app.Windows().SetOpen(WindowId::Lib_PRG, false);
+  delete dynamic_cast<QWidget*>(lib);
 }
 
 // The tool bar's WRITE, "Use WRITE command" checked, into A006: the write
