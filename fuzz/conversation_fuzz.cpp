@@ -1174,12 +1174,15 @@ void AskAgain(Session& s, int n) {
       // What it waits behind: an earlier entry its answer could be taken by
       // that is not only an ended act's (one sent through ports since
       // changed is waited for: its answer may still come through the new
-      // ones), or a message held before it.
+      // ones; so is one sent before a message that could change the answer,
+      // whose older answer the new request must not take), or a message
+      // held before it.
       bool behindOther = false;
       for (const Conversation::Entry& f : app.Talk().Entries())
-        if (f.Ticket < e.Ticket && ((f.Expects.Kind == e.Expects.Kind &&
-                                     (f.PortsChanged() || !(f.By && (f.ActEnded() || f.Overdue())))) ||
-                                    (f.Held() && f.Ticket <= newest)))
+        if (f.Ticket < e.Ticket &&
+            ((f.Expects.Kind == e.Expects.Kind && (f.PortsChanged() || f.ChangesBefore != e.ChangesBefore ||
+                                                    !(f.By && (f.ActEnded() || f.Overdue())))) ||
+             (f.Held() && f.Ticket <= newest)))
           behindOther = true;
       PROPERTY(s, kAgain, behindOther,
                app.Talk().Named(e) + ", asked again after Esc, waits behind the request the Esc abandoned");
