@@ -286,11 +286,15 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       const int what = rec::Get(message, 6);
       const TritonImage& image = app_.Image();
       if (what == 0) {
+        // (The bank is decoded here only when a kit it would replace was edited.)
         std::vector<std::string> edited;
-        const Bytes kits = DecodeBankDump(message);
-        for (int kit = 0; kit <= p.LastUserDrumKit; ++kit)
-          if (image.DrumKitEdited(kit) && ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit)))
+        Bytes kits;
+        for (int kit = 0; fromInstrument && kit <= p.LastUserDrumKit; ++kit) {
+          if (!image.DrumKitEdited(kit)) continue;
+          if (kits.empty()) kits = DecodeBankDump(message);
+          if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit)))
             edited.push_back("drum kit " + TrimmedBlanksAndTabs(GetDrumKitName(image, p, kit)));
+        }
         if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) break;
         parts_.Pages().ReceiveAllDrumKitsDump(message);
       } else if (what == 1) {
@@ -320,11 +324,14 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       const TritonImage& image = app_.Image();
       if (what == 0x00 || what == 0x20 || what == 0x60) {
         std::vector<std::string> edited;
-        const Bytes patterns = DecodeBankDump(message);
-        for (int n = 0; n <= p.LastUserPattern; ++n)
-          if (image.PatternEdited(p.FirstUserPattern + n) &&
-              ReplacesWith(patterns, n, form::kPattern, image.Pattern(p.FirstUserPattern + n)))
-            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, p.FirstUserPattern + n)));
+        Bytes patterns;
+        for (int n = 0; fromInstrument && n <= p.LastUserPattern; ++n) {
+          const int at = p.FirstUserPattern + n;
+          if (!image.PatternEdited(at)) continue;
+          if (patterns.empty()) patterns = DecodeBankDump(message);
+          if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at)))
+            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, at)));
+        }
         if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) break;
         parts_.Pages().ReceiveAllPatternsDump(message);
       } else if (what == 0x40) {
