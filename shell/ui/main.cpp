@@ -6,37 +6,16 @@
 #include "app/ui/qt_timer.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
-#include "banks/ui/bank_window.h"
-#include "banks/ui/lib_windows.h"
-#include "banks/ui/phan_windows.h"
 #include "banks/ui/qt_file_chooser.h"
-#include "combi/ui/cmb_arr.h"
-#include "combi/ui/combi_windows.h"
-#include "combi/ui/mixer_flow_install.h"
-#include "drums_arp_global/ui/arp_global_install.h"
-#include "drums_arp_global/ui/drum_windows.h"
-#include "effects/ui/tri_mfx.h"
-#include "files/editor_part_sends.h"
-#include "files/ui/bank_manager_window.h"
-#include "files/ui/pcg_manager_window.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
-#include "midi/ui/transfer_windows.h"
-#include "moss/ui/lib_moss.h"
-#include "param_lists/ui/list_par.h"
-#include "program/ui/cmb_prgsel.h"
-#include "program/ui/patch_view.h"
-#include "program/ui/prop_prg.h"
-#include "program/ui/section_windows.h"
 #include "shell/main_commands.h"
 #include "shell/startup.h"
 #include "shell/ui/message_windows.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/startup_windows.h"
-#include "shell/ui/window_hooks.h"
 #include "tools/joystick.h"
-#include "tools/ui/gene_window.h"
-#include "tools/ui/tool_windows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -84,8 +63,7 @@ int main(int argc, char** argv) {
 
   pel::MainCommands commands(app);
   std::unique_ptr<pel::Qmain> mainWindow;
-  std::unique_ptr<pel::ReceiveWindows> combiLinks;
-  std::unique_ptr<pel::ReceiveWindows> bankLinks;
+  pel::ProgramWindowLinks windowLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -95,37 +73,8 @@ int main(int argc, char** argv) {
     auto* piano = new pel::VPiano(app, mainWindow.get());
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
-    pel::InstallTransferWindows(app, mainWindow.get());
-    pel::HookTransferWindows(app, app.Windows());
-    pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
-    pel::HookToolWindows(app);
-    pel::InstallDrumWindows(app, mainWindow.get());
-    pel::HookDrumWindows(app);
-    pel::InstallProgramSectionWindows(app, mainWindow.get());
-    pel::InstallProgramPicker(app, mainWindow.get());
-    pel::InstallPatchView(app, mainWindow.get());
-    pel::InstallProgramProperty(app, mainWindow.get());
-    pel::HookProgramProperty(app);
-    pel::InstallArpGlobalWindows(app, mainWindow.get());
-    pel::HookPatternWindows(app);
-    pel::InstallParameterListWindows(app, mainWindow.get());
-    combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
-    pel::InstallCombiArranger(app, mainWindow.get());
-    pel::InstallLibraryWindows(app, mainWindow.get());
-    pel::HookLibraryWindows(app);
-    pel::InstallPhantomWindows(app, mainWindow.get());
-    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), commands.Links());
-    pel::HookBankWindows(app, commands.Services);
-    pel::InstallMixerWindows(app, mainWindow.get());
-    pel::InstallGeneticsWindow(app, mainWindow.get());
-    pel::InstallMossLibraryWindows(app, mainWindow.get());
-    pel::InstallEffectWindows(app, mainWindow.get());
-    commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
-    commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
-    app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
-    pel::InstallPcgManagerWindow(app, mainWindow.get());
-    pel::InstallBankManagerWindow(app, mainWindow.get());
-    pel::HookBankManagerWindow(app, commands.Services);
+    windowLinks = pel::InstallProgramWindows(app, commands, mainWindow.get(),
+                                             [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     fileChooser.SetParent(mainWindow.get());
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
@@ -139,7 +88,7 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
-  bankLinks.reset();
-  combiLinks.reset();
+  windowLinks.Banks.reset();
+  windowLinks.Combis.reset();
   return rc;
 }

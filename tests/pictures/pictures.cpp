@@ -67,13 +67,13 @@
 #include "shell/main_commands.h"
 #include "shell/startup.h"
 #include "shell/ui/message_windows.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_midi_system.h"
 #include "support/test_paths.h"
-#include "support/ui/program_windows.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
 
@@ -143,7 +143,7 @@ class PictureRun {
   test::InstrumentStandIn standIn_{kModelTriton};
   QueuedStandInSystem system_;
   std::unique_ptr<Qmain> main_;
-  test::ProgramWindowLinks links_;
+  ProgramWindowLinks links_;
   int failures_ = 0;
 };
 
@@ -196,7 +196,7 @@ void PictureRun::BuildProgram() {
   app_.Windows().Register(WindowId::Qmain, main_.get());
   auto* piano = new VPiano(app_, main_.get());
   main_->SetPianoPanel(piano, [piano] { piano->Sync(); });
-  links_ = test::InstallProgramWindows(app_, commands_, main_.get());
+  links_ = InstallProgramWindows(app_, commands_, main_.get());
   app_.Ports().OpenMidiPorts();
   main_->ShowWindow();
   Settle();

@@ -29,11 +29,11 @@
 #include "app/timer.h"
 #include "shell/main_commands.h"
 #include "shell/startup.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/startup_windows.h"
 #include "support/readme_steps.h"
 #include "support/test_paths.h"
-#include "support/ui/program_windows.h"
 
 namespace pel {
 namespace {
@@ -96,7 +96,7 @@ class FirstStepsTest : public ::testing::Test {
     // The windows as the program installs them.
     main = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, main.get());
-    links = test::InstallProgramWindows(app, commands, main.get());
+    links = InstallProgramWindows(app, commands, main.get());
     main->show();
   }
   ~FirstStepsTest() override {
@@ -113,7 +113,7 @@ class FirstStepsTest : public ::testing::Test {
   Application app;
   MainCommands commands;
   std::unique_ptr<Qmain> main;
-  test::ProgramWindowLinks links;
+  ProgramWindowLinks links;
 };
 
 TEST_F(FirstStepsTest, EveryNameTheStepsGiveIsOnTheWindowTheyName) {

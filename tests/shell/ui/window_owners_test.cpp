@@ -45,11 +45,11 @@
 #include "shell/main_commands.h"
 #include "shell/startup.h"
 #include "shell/ui/message_windows.h"
+#include "shell/ui/program_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/pcg_texts.h"
 #include "support/test_paths.h"
-#include "support/ui/program_windows.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
 
@@ -91,7 +91,7 @@ class WindowOwnersTest : public ::testing::Test {
     main = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, main.get());
     QWidget* owner = main.get();
-    links = test::InstallProgramWindows(app, commands, owner);
+    links = InstallProgramWindows(app, commands, owner);
     chooser.SetParent(owner);
     messages.SetOwner(owner);
     if (messageWindows) {
@@ -121,7 +121,7 @@ class WindowOwnersTest : public ::testing::Test {
   QtFileChooser chooser;
   KeyEventRouter keys{app.Keys()};
   std::unique_ptr<Qmain> main;
-  test::ProgramWindowLinks links;
+  ProgramWindowLinks links;
 };
 
 TEST_F(WindowOwnersTest, EveryWindowIsOwnedByTheMainWindow) {

@@ -1,4 +1,4 @@
-#include "support/ui/program_windows.h"
+#include "shell/ui/program_windows.h"
 
 #include "app/application.h"
 #include "banks/ui/bank_window.h"
@@ -22,16 +22,18 @@
 #include "program/ui/section_windows.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
+#include "tools/joystick.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
 
-namespace pel::test {
+namespace pel {
 
-ProgramWindowLinks InstallProgramWindows(Application& app, MainCommands& commands, QWidget* owner) {
+ProgramWindowLinks InstallProgramWindows(Application& app, MainCommands& commands, QWidget* owner,
+                                         std::function<std::unique_ptr<JoystickDevice>()> joysticks) {
   ProgramWindowLinks links;
   InstallTransferWindows(app, owner);
   HookTransferWindows(app, app.Windows());
-  InstallToolWindows(app, owner);
+  InstallToolWindows(app, owner, std::move(joysticks));
   HookToolWindows(app);
   InstallDrumWindows(app, owner);
   HookDrumWindows(app);
@@ -63,4 +65,4 @@ ProgramWindowLinks InstallProgramWindows(Application& app, MainCommands& command
   return links;
 }
 
-}  // namespace pel::test
+}  // namespace pel
