@@ -141,6 +141,24 @@ void WindowRegistry::WhenNoModal(std::function<void()> then) {
   afterModal_.push_back(std::move(then));
 }
 
+namespace {
+
+// The close order names each window once but the main window and the MIDI
+// set-up (closed with the MIDI ports, after the others): a window added to
+// WindowId and not to the order breaks the build instead of staying open.
+template <std::size_t N>
+constexpr bool ClosesEveryWindowOnce(const WindowId (&order)[N]) {
+  for (int i = 0; i < kWindowCount; ++i) {
+    const auto id = static_cast<WindowId>(i);
+    int times = 0;
+    for (WindowId o : order) times += o == id ? 1 : 0;
+    if (times != (id == WindowId::Qmain || id == WindowId::MIDI_IO ? 0 : 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void WindowRegistry::CloseAllWindows() {
   ClearAllOpenFlags();
   static constexpr WindowId kOrder[] = {
@@ -160,8 +178,9 @@ void WindowRegistry::CloseAllWindows() {
       WindowId::EffectWindow4, WindowId::EffectWindow5, WindowId::EffectWindow6, WindowId::TRI_MFX,
       WindowId::Tri_Load,    WindowId::WRITE_Edit,     WindowId::ListPar,     WindowId::Song_Sel,
       WindowId::CubDrmMap,   WindowId::M_REC,          WindowId::M_TRN,       WindowId::REC_SM,
-      WindowId::ValveSet,
+      WindowId::ValveSet,    WindowId::TRN_SMALL,      WindowId::TRM_Z,
   };
+  static_assert(ClosesEveryWindowOnce(kOrder), "each window but Qmain and MIDI_IO goes once in the close order");
   for (WindowId id : kOrder) Unload(id);
 }
 

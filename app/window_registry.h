@@ -176,8 +176,8 @@ class WindowRegistry {
   bool MayDropDocuments();
 
   // Clears every open flag, so that each window really unloads, then unloads
-  // every window but the main window, the MIDI set-up and the hidden MIDI
-  // window.
+  // every window but the main window and the MIDI set-up, which closes with
+  // the MIDI ports after them.
   void CloseAllWindows();
 
   // The modal questions and dialogs running (message and question windows,
