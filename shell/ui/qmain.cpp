@@ -271,6 +271,10 @@ void Qmain::BuildMenus() {
   // The guide, built into the program, in the help window.
   connect(mnuOT, &QAction::triggered, this, [] { ShowGuide(); });
   connect(mnuhkb, &QAction::triggered, this, [] { ShowHelpTopic(16); });
+  // The entry shows the version as its caption; chosen, it says it with the
+  // program's name.
+  connect(mnuver, &QAction::triggered, this,
+          [this] { app_.Ui().ShowMessage(std::string(kApplicationTitle) + "\n" + VersionText()); });
   connect(mnuFly, &QAction::toggled, this, [this](bool on) { FLY->setVisible(on); });
   connect(mnuHelp, &QMenu::aboutToShow, this,
           [this] { mnuver->setText(QString::fromStdString(VersionText())); });

@@ -108,6 +108,10 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   // The version entry takes its text when the menu opens.
   emit window->mnuHelp->aboutToShow();
   EXPECT_EQ(window->mnuver->text().toStdString(), VersionText());
+  // Chosen, it says the program's name and version.
+  window->mnuver->trigger();
+  ASSERT_FALSE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages.back(), "Pelmoranth\n" + VersionText());
 }
 
 HelpWindow* ShownHelp() {

@@ -8,21 +8,29 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QActionGroup>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/menus_window.h"
+#include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
@@ -34,6 +42,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "effects/ui/tri_mfx.h"
 #include "files/ui/bank_manager_window.h"
+#include "files/pcg_manager.h"
 #include "files/ui/pcg_manager_window.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/ui/lib_moss.h"
@@ -81,8 +90,11 @@ class WindowOwnersTest : public ::testing::Test {
   // With `messageWindows` the program's own message and question windows
   // show once the windows are up, as in the program; else the prompts are
   // recorded.
-  explicit WindowOwnersTest(bool messageWindows = false) : app(dir.path(), TimerFactory{}, &switched), commands(app) {
-    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+  explicit WindowOwnersTest(bool messageWindows = false, ModelChoice model = ModelChoiceOfButton(2),  // Triton Studio
+                            bool moss = false)
+      : app(dir.path(), TimerFactory{}, &switched), commands(app) {
+    RunEntryProcedure(app, [model] { return model; });
+    app.Config().MossBoardPresent = moss ? 1 : 0;
     LoadWorkingData(app);
     app.FileDialogs().SetChooser(&chooser);
     messages.ShareAskingWindows(askingWindows);
@@ -215,15 +227,24 @@ TEST_F(WindowOwnersTest, ChoosersOpenOverTheWindowThatAsks) {
 
 // ---- The menu entries and tool bar buttons: each acts, or is disabled ----
 
-// The entries of a window's menus (its menu bar's and its popup menus'),
-// each menu readied as opening it readies it.
+// The entries of a menu, and of its enabled submenus, the menu readied as
+// opening it readies it.
+void AddMenuEntries(QMenu* menu, std::vector<QAction*>& out) {
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->menu()) {
+      if (a->isEnabled() && a->isVisible() && a->menu() != menu) AddMenuEntries(a->menu(), out);
+    } else if (std::find(out.begin(), out.end(), a) == out.end()) {
+      out.push_back(a);
+    }
+  }
+}
+
+// The entries of a window's menus (its menu bar's and its popup menus').
 std::vector<QAction*> MenuEntries(QWidget* w) {
   std::vector<QAction*> out;
-  for (QMenu* menu : w->findChildren<QMenu*>()) {
-    emit menu->aboutToShow();
-    for (QAction* a : menu->actions())
-      if (!a->isSeparator() && !a->menu() && std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
-  }
+  for (QMenu* menu : w->findChildren<QMenu*>()) AddMenuEntries(menu, out);
   return out;
 }
 
@@ -234,44 +255,262 @@ QAction* MenuEntry(QWidget* w, const QString& text) {
   return nullptr;
 }
 
-// Whether anything listens to a signal of an object (QObject's own test,
+// How many listeners a signal of an object has (QObject's own count,
 // reached through a class of its own).
 struct SignalListeners : QObject {
-  static bool Any(const QObject* o, const QMetaMethod& signal) {
-    return (o->*(&SignalListeners::isSignalConnected))(signal);
-  }
+  static int Of(const QObject* o, const char* signal) { return (o->*(&SignalListeners::receivers))(signal); }
 };
 
-bool Acts(QAction* a) {
-  if (a->isCheckable()) return true;  // its check mark is read where it counts
-  if (SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::triggered)) ||
-      SignalListeners::Any(a, QMetaMethod::fromSignal(&QAction::toggled)))
-    return true;
-  for (QObject* o = a->parent(); o; o = o->parent())
-    if (auto* menu = qobject_cast<QMenu*>(o);
-        menu && SignalListeners::Any(menu, QMetaMethod::fromSignal(&QMenu::triggered)))
-      return true;
+// The listeners Qt itself connects to `signal` of an entry (of a submenu,
+// when `submenu`) that a widget of the kind of `holder` shows, or that an
+// action group holds: counted once on a bare one of the kind.
+template <typename Holder>
+int BareListeners(const char* signal, bool submenu) {
+  Holder holder(nullptr);
+  if (submenu) {
+    QMenu menu;
+    holder.addAction(menu.menuAction());
+    return SignalListeners::Of(&menu, signal);
+  }
+  QAction entry;
+  holder.addAction(&entry);
+  return SignalListeners::Of(&entry, signal);
+}
+
+int QtListeners(QObject* holder, const char* signal, bool submenu) {
+  static std::map<std::tuple<int, std::string, bool>, int> known;
+  int kind = 0;
+  if (qobject_cast<QMenu*>(holder)) kind = 1;
+  else if (qobject_cast<QMenuBar*>(holder)) kind = 2;
+  else if (qobject_cast<QToolBar*>(holder)) kind = 3;
+  else if (qobject_cast<QToolButton*>(holder)) kind = 4;
+  else if (qobject_cast<QWidget*>(holder)) kind = 5;
+  else if (qobject_cast<QActionGroup*>(holder)) kind = 6;
+  const auto key = std::make_tuple(kind, std::string(signal), submenu);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  int n = 0;
+  switch (kind) {
+    case 1: n = BareListeners<QMenu>(signal, submenu); break;
+    case 2: n = BareListeners<QMenuBar>(signal, submenu); break;
+    case 3: n = BareListeners<QToolBar>(signal, submenu); break;
+    case 4: n = BareListeners<QToolButton>(signal, submenu); break;
+    case 5: n = BareListeners<QWidget>(signal, submenu); break;
+    case 6: n = submenu ? 0 : BareListeners<QActionGroup>(signal, false); break;
+    default: break;
+  }
+  known[key] = n;
+  return n;
+}
+
+// The listeners the program connected to a signal of an entry: its count
+// less what the widgets showing it and its group connected.
+int ProgramListeners(QAction* a, const char* signal) {
+  int n = SignalListeners::Of(a, signal);
+  const QList<QObject*> holders = a->associatedObjects();
+  for (QObject* holder : holders) {
+    // A tool bar shows its entries on buttons of its own, counted with it.
+    if (auto* button = qobject_cast<QToolButton*>(holder);
+        button && qobject_cast<QToolBar*>(button->parentWidget()) && holders.contains(button->parentWidget()))
+      continue;
+    n -= QtListeners(holder, signal, false);
+  }
+  if (a->actionGroup()) n -= QtListeners(a->actionGroup(), signal, false);
+  return n;
+}
+
+// The listeners the program connected to a menu's own `triggered`, which
+// tells of every entry chosen in it or in its submenus.
+int ProgramMenuListeners(QMenu* menu) {
+  const char* signal = SIGNAL(triggered(QAction*));
+  int n = SignalListeners::Of(menu, signal);
+  for (QObject* holder : menu->menuAction()->associatedObjects()) n -= QtListeners(holder, signal, true);
+  return n;
+}
+
+// The menus that hold a menu as a submenu.
+std::vector<QMenu*> MenusHolding(QMenu* menu) {
+  std::vector<QMenu*> out;
+  for (QObject* holder : menu->menuAction()->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(holder); m && m != menu) out.push_back(m);
+  return out;
+}
+
+bool MenuListens(QMenu* menu, int depth = 0) {
+  if (ProgramMenuListeners(menu) > 0) return true;
+  if (depth > 8) return false;
+  for (QMenu* m : MenusHolding(menu))
+    if (MenuListens(m, depth + 1)) return true;
   return false;
 }
 
-// No enabled menu entry of any window does nothing when chosen.
-TEST_F(WindowOwnersTest, EveryEnabledMenuEntryActs) {
-  QStringList idle;
-  int entries = 0;
-  for (int i = 0; i < kWindowCount; ++i) {
-    const auto id = static_cast<WindowId>(i);
-    if (!app.Windows().Available(id)) continue;
-    auto* w = dynamic_cast<QWidget*>(app.Windows().Get(id));
-    if (!w) continue;
-    for (QAction* a : MenuEntries(w)) {
+bool Acts(QAction* a) {
+  if (ProgramListeners(a, SIGNAL(triggered(bool))) > 0 || ProgramListeners(a, SIGNAL(toggled(bool))) > 0) return true;
+  if (QActionGroup* group = a->actionGroup();
+      group && SignalListeners::Of(group, SIGNAL(triggered(QAction*))) > 0)
+    return true;
+  if (a->isCheckable()) return true;  // its check mark is read where it counts
+  for (QObject* holder : a->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder); menu && MenuListens(menu)) return true;
+  return false;
+}
+
+// An entry nothing listens to is found; one the program listens to, on a
+// menu, in a group, or through the menu that holds it, is not.
+TEST(MenuEntryListeners, CountOnlyWhatTheProgramConnected) {
+  QMenuBar bar;
+  QMenu* file = bar.addMenu("File");
+  QAction* idle = file->addAction("Idle");
+  QAction* acting = file->addAction("Acts");
+  QObject::connect(acting, &QAction::triggered, [] {});
+  QMenu* sub = file->addMenu("Sub");
+  QAction* inSub = sub->addAction("In sub");
+  QToolBar tools;
+  tools.addAction(idle);
+  EXPECT_FALSE(Acts(idle));
+  EXPECT_TRUE(Acts(acting));
+  EXPECT_FALSE(Acts(inSub));
+  QObject::connect(file, &QMenu::triggered, [](QAction*) {});
+  EXPECT_TRUE(Acts(inSub));
+  EXPECT_TRUE(Acts(idle));
+  QMenu other;
+  QActionGroup group(&other);
+  QAction* grouped = other.addAction("Grouped");
+  group.addAction(grouped);
+  EXPECT_FALSE(Acts(grouped));
+  QObject::connect(&group, &QActionGroup::triggered, [](QAction*) {});
+  EXPECT_TRUE(Acts(grouped));
+}
+
+// The models, each with and without the EXB-MOSS board where it has one
+// (the board enables the program windows' bank F entries).
+struct MenuModelCase {
+  const char* name;
+  ModelChoice model;
+  bool moss;
+};
+void PrintTo(const MenuModelCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuEntriesTest : public WindowOwnersTest, public ::testing::WithParamInterface<MenuModelCase> {
+ protected:
+  MenuEntriesTest() : WindowOwnersTest(false, GetParam().model, GetParam().moss) {}
+
+  // Every enabled entry of every window's menus, of the popup menus and of
+  // the menus the managers' buttons pop up, in the program's state now.
+  void CheckEntries(const QString& state) {
+    MENUS* popups = MENUS::Of(app);
+    // The MOSS menu is filled as it pops up.
+    popups->Popup(PopupMenu::MossMenu, QPoint(0, 0));
+    popups->Menu(PopupMenu::MossMenu)->hide();
+    main->UpdateAvailability();
+    for (int i = 0; i < kWindowCount; ++i) {
+      const auto id = static_cast<WindowId>(i);
+      if (!app.Windows().Available(id)) continue;
+      auto* w = dynamic_cast<QWidget*>(app.Windows().Get(id));
+      if (!w) continue;
+      Check(state, w->metaObject()->className(), MenuEntries(w));
+    }
+    // The managers build their menus at each click of their buttons, with
+    // no parent: each button clicked as the user clicks it.
+    CheckPanelMenus<Cnt_PCG>(state, WindowId::Cnt_PCG);
+    CheckPanelMenus<Tri_Load>(state, WindowId::Tri_Load);
+  }
+
+  template <typename Manager>
+  void CheckPanelMenus(const QString& state, WindowId id) {
+    app.Windows().Show(id);
+    auto* w = dynamic_cast<Manager*>(app.Windows().Loaded(id));
+    ASSERT_NE(w, nullptr);
+    for (QToolButton* b : w->mnpFile) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) continue;  // a button of no menu (a bank without combinations)
+      ++panelMenus_;
+      std::vector<QAction*> entries;
+      AddMenuEntries(menu, entries);
+      Check(state, QString("%1 %2").arg(w->metaObject()->className(), b->text()), entries);
+      menu->hide();
+    }
+    app.Windows().Hide(id);
+  }
+
+  void Check(const QString& state, const QString& where, const std::vector<QAction*>& entries) {
+    for (QAction* a : entries) {
       if (!a->isEnabled() || !a->isVisible() || a->text().isEmpty()) continue;
-      ++entries;
-      if (!Acts(a)) idle << QString("%1: %2").arg(w->metaObject()->className(), a->text());
+      ++entries_;
+      if (Acts(a)) continue;
+      const QString name = QString("%1: %2").arg(where, a->text());
+      if (names_.contains(name)) continue;
+      names_ << name;
+      idle_ << QString("%1 (%2)").arg(name, state);
     }
   }
-  EXPECT_TRUE(idle.isEmpty()) << idle.join("\n").toStdString();
-  EXPECT_GT(entries, 300);
+
+  int entries_ = 0;
+  int panelMenus_ = 0;
+  QStringList names_;
+  QStringList idle_;  // each with the state it was first seen in
+};
+
+// No enabled menu entry of any window does nothing when chosen, in the
+// states that enable entries: as started, in each mode, with copies made,
+// with the off-line editing switched, with files open in the managers.
+TEST_P(MenuEntriesTest, EveryEnabledMenuEntryActs) {
+  CheckEntries("as started");
+  struct Step {
+    const char* state;
+    std::function<void()> go;
+  };
+  const ModeNumbers& modes = app.Profile().Modes;
+  const Step steps[] = {
+      {"Program mode", [this] { main->mnuModes[0]->trigger(); }},
+      {"Program Edit", [this, &modes] { app.Modes().SetMode(modes.ProgramEdit); }},
+      {"Combination mode", [this] { main->mnuModes[1]->trigger(); }},
+      {"Combination Edit", [this, &modes] { app.Modes().SetMode(modes.CombiEdit); }},
+      {"Sequencer mode", [this] { main->mnuModes[2]->trigger(); }},
+      {"copies made",
+       [this] {
+         main->mnuModes[0]->trigger();
+         const ModelProfile& p = app.Profile();
+         CopyBuffers& copies = app.State().Copies;
+         EXPECT_EQ(copies.Put(CopyBufferKind::Programs, p, 0, {app.Image().Program(0, 0)}), "");
+         EXPECT_EQ(copies.Put(CopyBufferKind::Combis, p, 0, {app.Image().Combi(0, 0)}), "");
+         EXPECT_EQ(copies.Put(CopyBufferKind::DrumKits, p, 0, {app.Image().DrumKit(0)}), "");
+         EXPECT_EQ(copies.PutPattern(app.Image().Pattern(p.FirstUserPattern)), "");
+       }},
+      {"off-line editing switched", [this] { main->mnuOL->trigger(); }},
+      {"files open in the managers",
+       [this] {
+         const std::filesystem::path factory = test::InstrumentFile("Factory_Triton.PCG");
+         if (!factory.empty()) {
+           EXPECT_TRUE(PcgManager(app).OpenPcgFile(factory.string()));
+         }
+         app.Windows().Show(WindowId::Tri_Load);
+         auto* banks = dynamic_cast<Tri_Load*>(app.Windows().Loaded(WindowId::Tri_Load));
+         ASSERT_NE(banks, nullptr);
+         banks->Manager().LoadAllUserBanks();
+         app.Windows().Hide(WindowId::Tri_Load);
+       }},
+  };
+  for (const Step& step : steps) {
+    step.go();
+    CheckEntries(step.state);
+  }
+  EXPECT_TRUE(idle_.isEmpty()) << "entries that do nothing:\n" << idle_.join("\n").toStdString();
+  EXPECT_GT(entries_, 3000);
+  // Each manager's six buttons pop up a menu in each state (the Combi
+  // button's but on a bank without combinations).
+  EXPECT_GE(panelMenus_, 10 * 10);
 }
+
+const MenuModelCase kMenuModels[] = {
+    {"TritonLE", {kModelTritonLE, false}, false},          {"Triton", {kModelTriton, false}, false},
+    {"TritonWithMoss", {kModelTriton, false}, true},       {"TritonRack", {kModelTritonRack, false}, false},
+    {"TritonRackWithMoss", {kModelTritonRack, false}, true}, {"TritonStudio", {kModelTritonStudio, false}, false},
+    {"TritonStudioWithMoss", {kModelTritonStudio, false}, true}, {"TritonExtreme", {kModelTritonStudio, true}, false},
+    {"TritonExtremeWithMoss", {kModelTritonStudio, true}, true},
+};
+INSTANTIATE_TEST_SUITE_P(EveryModel, MenuEntriesTest, ::testing::ValuesIn(kMenuModels),
+                         [](const ::testing::TestParamInfo<MenuModelCase>& info) { return std::string(info.param.name); });
 
 // Tools - "Triton CC" (Ctrl+F6) of the Program, Combination and Sequencer
 // Setup windows opens "Triton Continuous Controls", as Ctrl+F6 does.
