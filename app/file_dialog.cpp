@@ -14,6 +14,16 @@ namespace {
 
 #include "app/data/file_kinds.inc"
 
+// The table holds every kind from the first to kLastFileKind, in order: a
+// kind added to the table and not to kLastFileKind breaks the build.
+constexpr bool EveryKindInOrder() {
+  int kind = kFirstFileKind;
+  for (const FileKindRow& r : kFileKinds)
+    if (r.Kind != kind++) return false;
+  return kind - 1 == kLastFileKind;
+}
+static_assert(EveryKindInOrder(), "kFileKinds holds the kinds kFirstFileKind to kLastFileKind in order");
+
 const FileKindRow* FindRow(int kind, bool le) {
   if (le)
     for (const FileKindRow& r : kLeFileKinds)

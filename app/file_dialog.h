@@ -1,6 +1,7 @@
 // The file dialog by file kind. Every command that reads or writes a file asks
-// for its path here: the kind (1-47) fixes the default extension, the filter
-// list and the title; the caller says whether the dialog opens or saves.
+// for its path here: the kind (kFirstFileKind to kLastFileKind) fixes the
+// default extension, the filter list and the title; the caller says whether
+// the dialog opens or saves.
 // While the chooser is open both MIDI inputs are switched off.
 #pragma once
 
@@ -46,7 +47,8 @@ struct FileKindInfo {
   bool TitleWithModel = true;
 };
 
-// The settings of a kind for the model; false for a kind outside 1-47.
+// The settings of a kind for the model; false for a kind outside
+// kFirstFileKind to kLastFileKind.
 bool GetFileKindInfo(int kind, const ModelProfile& p, FileKindInfo& out);
 // The dialog title of a kind's settings.
 std::string FileDialogTitle(const FileKindInfo& entry, const ModelProfile& p);
@@ -90,7 +92,7 @@ class FileDialog {
   // Asks for a path. mode is "open" or "save" (any case). On success
   // fileName becomes the chosen full path and LastFileFolder its folder.
   // Cancel, or any other mode, returns false and leaves fileName as it was.
-  // A kind outside 1-47 keeps the settings of the kind shown last. Before
+  // A kind outside the table keeps the settings of the kind shown last. Before
   // an open chooser, the open edit boxes of the registry's windows commit.
   bool ShowFileDialog(int kind, std::string& fileName, std::string_view mode);
   // A dialog of a window's own (extension, filter, title and mode in

@@ -35,7 +35,7 @@ TEST(FileKinds, EveryKindOfTheTable) {
     EXPECT_EQ(s.TitleWithModel, kind != 33 && kind != 34 && kind != 37) << kind;
   }
   EXPECT_FALSE(GetFileKindInfo(0, studio, s));
-  EXPECT_FALSE(GetFileKindInfo(48, studio, s));
+  EXPECT_FALSE(GetFileKindInfo(kLastFileKind + 1, studio, s));
 
   EXPECT_EQ(FileDialogTitle(KindEntry(5, studio), studio), "Load Program Bank [Triton Studio]");
   EXPECT_EQ(FileDialogTitle(KindEntry(31, studio), studio), "Load PCG File - [Triton Studio]");
@@ -151,7 +151,7 @@ TEST_F(FileDialogFlow, KindOutsideTheTableKeepsThePreviousSettings) {
   std::string name;
   dialog.ShowFileDialog(21, name, "open");
   dialog.ShowFileDialog(0, name, "open");
-  dialog.ShowFileDialog(48, name, "save");
+  dialog.ShowFileDialog(kLastFileKind + 1, name, "save");
   ASSERT_EQ(chooser.Shown.size(), 3u);
   for (const auto& r : chooser.Shown) {
     EXPECT_EQ(r.Title, "Load Pattern Bank [Triton Studio]");
