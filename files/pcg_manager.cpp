@@ -371,8 +371,7 @@ std::vector<std::string> PcgManager::ListItems(int list) const {
       for (int r = 0; r < PcgDrumKitRows(s); ++r) {
         int b = 0, n = 0;
         LocatePcgDrumKit(s, r, b, n);
-        const int number = PcgDrumKitNumber(s, r);
-        out.push_back((number < 10 ? "0" : "") + std::to_string(number) + " " +
+        out.push_back(Digits3(PcgDrumKitNumber(s, r)) + " " +
                       s.DrumKits.Names[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)]);
       }
       break;

@@ -164,7 +164,10 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
     EXPECT_NE(c.Programs.find(std::string("Program Bank ") + bank + " (128)\n"), std::string::npos) << bank;
   EXPECT_EQ(manager.ListItems(2).size(), 144u);
   EXPECT_EQ(manager.ListItems(3).size(), 507u);
-  EXPECT_EQ(manager.ListItems(2)[16].substr(0, 3), "16 ");
+  // Kits are numbered with three digits, as everywhere else.
+  EXPECT_EQ(manager.ListItems(2)[7].substr(0, 4), "007 ");
+  EXPECT_EQ(manager.ListItems(2)[16].substr(0, 4), "016 ");
+  EXPECT_EQ(manager.ListItems(2)[143].substr(0, 4), "143 ");
   EXPECT_EQ(manager.ListItems(3)[506].substr(0, 4), "506 ");
   EXPECT_NE(c.PatternsAndGlobal.find("Global Data"), std::string::npos);
   // The MOSS bank: 604-byte programs, never saved in SysEx form.
