@@ -316,10 +316,17 @@ int PictureRun::Run() {
   Shot("midi-setup", {midi});
   midi->hide();
 
-  // Midi - Receive All Data: the Receive window, then Start.
+  // Mode - PROGRAM: the Program window; then Midi - Receive All Data: the
+  // Receive window, then Start. (The main window shows the mode the last
+  // run left, Combination at the first start, with no bank window until a
+  // mode is chosen.)
+  app_.Modes().SelectMode(0);
+  Settle();
+  auto* programs = dynamic_cast<BANKS_Prg*>(Window(WindowId::BANKS_Prg));
+  if (!programs) return 1;
   M_REC* rec = OpenReceive(kTransferAllData);
   if (!rec) return 1;
-  Shot("receive", {main_.get(), rec});
+  Shot("receive", {main_.get(), programs, rec});
   rec->StartButton->click();
   if (!Until([rec] { return !rec->isVisible(); }, 120000)) {
     std::fprintf(stderr, "The data were not received\n");
@@ -328,8 +335,6 @@ int PictureRun::Run() {
 
   // Program mode, A000 clicked: the main window with the Program window.
   app_.Modes().SelectMode(0);
-  auto* programs = dynamic_cast<BANKS_Prg*>(Window(WindowId::BANKS_Prg));
-  if (!programs) return 1;
   for (int n : {1, 0}) {
     standIn_.CurrentProgram = standIn_.Image.Program(0, n);
     ClickSlot(programs, 0, n);
