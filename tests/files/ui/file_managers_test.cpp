@@ -2434,7 +2434,7 @@ TEST_F(TritonKitSaveTest, KitAndPatternBanksSaveWhatTheTritonHasPlacesForAndName
                                                                           test::BankChunk("DBK1", 16, 4112, 2, bank2)))));
   pcg = OpenFile(bank2File);
   ASSERT_NE(pcg, nullptr);
-  ASSERT_EQ(pcg->PCGList[2]->item(16)->text().left(2).toStdString(), "32");
+  ASSERT_EQ(pcg->PCGList[2]->item(16)->text().left(4).toStdString(), "032 ");
   prompts.Messages.clear();
   SaveAsBank(pcg, true, "bank2.dkb");
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015 and 032-047; a drum kit "
