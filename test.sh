@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-pel_install_deps
+# (clang: the syntax-only pass below.)
+pel_install_deps clang
 # One build serves both checks: AddressSanitizer and UndefinedBehaviorSanitizer
 # for the test run, and the optimiser (-O2), where GCC finds more to warn
 # about, with every warning an error. ccache keys on paths relative to the
@@ -13,6 +14,12 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" \
   -DPELMORANTH_SANITIZE=ON -DPELMORANTH_WERROR=ON -DPELMORANTH_TESTS=ON >/dev/null
 cmake --build build/test
+# Every source compiles with clang too (./fuzz.sh builds the fuzz targets
+# with it): a syntax-only pass over the build's compile commands, after the
+# build (it reads the files Qt's moc wrote). Only what clang cannot compile
+# fails it; its warnings are shown.
+cmake -DBUILD=build/test -DCLANG=clang++ -P scripts/clang_syntax.cmake
+ninja -C build/test/clang_syntax ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"}
 
 # A private JACK server with the dummy driver for the tests that use real MIDI
 # ports; those tests skip when it is not there. A client that misses a cycle

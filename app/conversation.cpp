@@ -371,10 +371,13 @@ bool Conversation::OwedBefore(const Entry& e) const {
 }
 
 namespace {
-// A parameter change no act waits on (a slider's).
-bool SliderChange(const Conversation::Entry& e) {
-  return !e.By && (e.Function == 0x41 || e.Function == 0x53 || e.Function == 0x6D);
+// A parameter change: of a program or combination, a drum kit or a pattern.
+bool ParameterChange(const Conversation::Entry& e) {
+  return e.Function == 0x41 || e.Function == 0x53 || e.Function == 0x6D;
 }
+
+// A parameter change no act waits on (a slider's).
+bool SliderChange(const Conversation::Entry& e) { return !e.By && ParameterChange(e); }
 
 // Whether two such changes are of one parameter (a drag of one control): the
 // same message but for its value.
@@ -879,6 +882,37 @@ bool Conversation::Sent(const Asker& asker, std::uint64_t tag) const {
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
     if (it->By == &asker && it->Tag == tag) return !it->Held();
   return false;
+}
+
+std::uint64_t Conversation::NewestSent() const {
+  // Sent entries come before held ones.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if (!it->Held()) return it->Ticket;
+  return 0;
+}
+
+std::vector<std::string> Conversation::SentUpTo(std::uint64_t newest, const std::string& first, std::size_t most,
+                                                bool& more) const {
+  std::vector<std::string> names{first};
+  more = false;
+  for (const Entry& e : entries_) {
+    if (e.Held() || e.Ticket > newest) break;
+    // (A universal identity request is never refused.)
+    if (e.Expects.Kind == Answer::Identity) continue;
+    std::string name = Named(e);
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    if (names.size() >= most) {
+      more = true;
+      break;
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+bool Conversation::ParameterChangeOwed() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const Entry& e) { return !e.ActEnded() && ParameterChange(e); });
 }
 
 int Conversation::DeadlineMs(std::uint64_t ticket) const {

@@ -342,6 +342,20 @@ class Conversation {
   // entry it marked `tag`.
   bool Sent(std::uint64_t ticket) const;
   bool Sent(const Asker& asker, std::uint64_t tag) const;
+  // The newest entry whose message has gone out (0: none): what is sent
+  // after a message came cannot be what it answers.
+  std::uint64_t NewestSent() const;
+  // What an ERR may have refused besides `first` (the entry that took it):
+  // the requests gone out up to `newest` (NewestSent when it came), oldest
+  // first, each name once, `first` before them, the identity request (never
+  // refused) left out; `most` names at most, `more` set when others are left
+  // out.
+  std::vector<std::string> SentUpTo(std::uint64_t newest, const std::string& first, std::size_t most,
+                                    bool& more) const;
+  // Whether a parameter change (of a program or combination, a drum kit or
+  // a pattern) whose act has not ended is still in the record: held, owed,
+  // or past its deadline and still able to take a late answer.
+  bool ParameterChangeOwed() const;
   // The entry's deadline, in ms after its message was handed on (0 for no
   // such entry), and the words of an act that ends at a deadline of `ms`:
   // "the Triton KBD did not answer within 4 s".

@@ -12,13 +12,14 @@
 
 namespace pel {
 
+void TakeOnAck(Application& app, const Bytes& dump) {
+  if (const auto& back = app.Midi().Hooks.LoopBack) back(dump);
+}
+
 bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule) {
   const bool programs = kind == BankKind::Programs;
-  // What the instrument took comes back to the editor as the loop-back of
-  // the dump sent would have.
-  if (const auto& back = app.Midi().Hooks.LoopBack)
-    back(programs ? sysex::ProgramBankSlotDump(app.Profile(), record, bank, number)
-                  : sysex::CombiBankSlotDump(app.Profile(), record, bank, number));
+  TakeOnAck(app, programs ? sysex::ProgramBankSlotDump(app.Profile(), record, bank, number)
+                          : sysex::CombiBankSlotDump(app.Profile(), record, bank, number));
   const bool taken = (programs ? app.Image().PutProgram(bank, number, record)
                                : app.Image().PutCombi(bank, number, record))
                          .empty();

@@ -2,8 +2,9 @@
 // a slot of the instrument does once the instrument took it (its ACK, or at
 // once where nothing answers), and what the user's own replacements do.
 //
-// The slot takes the record (the image, its bank grid's row, and the views
-// that follow the image's banks, told as by the slot dump's loop-back); when
+// The slot takes the record (TakeOnAck: told as by the slot dump's
+// loop-back; then the image, its bank grid's row, and the views that
+// follow the image's banks); when
 // it is the current program or combination slot, the current item follows
 // by one of the rules below. The Write (with or without the WRITE command),
 // the writes of bank rows, pastes and auditions (banks/slot_writes.h
@@ -35,6 +36,14 @@ enum class CurrentSlotRule {
   // elements is over.
   Left,
 };
+
+// The instrument took `dump`, a dump the program sent it without its
+// loop-back (its ACK, or at once where nothing answers): the editor takes
+// it as that loop-back would have (the receive side stores it, says it and
+// writes the store). The one way every send into the instrument's memory
+// ends in the editor on the ACK: a slot (TakeSlot, below), a user pattern,
+// the global data.
+void TakeOnAck(Application& app, const Bytes& dump);
 
 // The instrument took `record` into the slot (or nothing answers): the
 // editor's slot takes it, the views that follow it are told, and the current

@@ -12,6 +12,7 @@
 #include "app/record_rules.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
+#include "banks/slot_takes.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
 #include "files/editor_part_sends.h"
@@ -58,9 +59,7 @@ bool PatternModel::WriteUserPattern(int n, const Bytes& record) {
   SentActs::Item item;
   item.Name = SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, n);
   item.Send = [this, n, &record, &sent] { return sent = app_.Midi().SendPatternSlot(record, n, false); };
-  item.Acknowledged = [&app = app_, n, record] {
-    if (const auto& back = app.Midi().Hooks.LoopBack) back(sysex::PatternSlotDump(app.Profile(), record, n));
-  };
+  item.Acknowledged = [&app = app_, n, record] { TakeOnAck(app, sysex::PatternSlotDump(app.Profile(), record, n)); };
   act.List.push_back(std::move(item));
   act.Said = [&app = app_](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, {}); };
   app_.Sends().SendEach(std::move(act));

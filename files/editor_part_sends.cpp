@@ -10,6 +10,7 @@
 #include "app/record_forms.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
+#include "banks/slot_takes.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"
@@ -19,6 +20,7 @@
 #include "midi/loaded_transmit.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -153,31 +155,27 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
     return;
   }
   if (taken.OtherSize()) Say(app, note, GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
-  // The editor takes them (and writes the store once) when the instrument
-  // acknowledged them, at once off line or with no output, or when they are
-  // only loaded (a send of everything goes on with the Transmit window).
-  const auto take = [&app, data = taken.Data, source] {
+  // Only loaded (a send of everything goes on with the Transmit window), the
+  // editor takes them at once and writes the store once.
+  if (!ask) {
     TritonImage& editor = app.Image();
-    if (const std::string why = editor.PutGlobal(data); !why.empty()) {
+    if (const std::string why = editor.PutGlobal(taken.Data); !why.empty()) {
       app.Ui().ShowMessage(source + " " + why + ".\nNot loaded.");
       return;
     }
     ApplyGlobalCategoryNames(app.Profile(), editor.GlobalData());
     SaveGlobalToStore(app);
     if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(editor.GlobalData());
-  };
-  if (!ask) {
-    take();
     return;
   }
-  // The dump goes to the instrument only, without its loop-back: the editor
-  // takes them here, so that the store is not written twice (a failed write
-  // would be said twice).
+  // The dump goes to the instrument without its loop-back: the editor takes
+  // them when the instrument acknowledged them (at once off line or with no
+  // output), as every send into its memory (TakeOnAck).
   SentActs::Items act;
   SentActs::Item item;
   item.Name = "the global data";
   item.Send = [&app, data = taken.Data] { return app.Midi().SendGlobalDump(data, false); };
-  item.Acknowledged = take;
+  item.Acknowledged = [&app, dump = sysex::GlobalDump(p, taken.Data)] { TakeOnAck(app, dump); };
   act.List.push_back(std::move(item));
   act.Said = [model = p.ModelName](const SentActs::Ending& ending) {
     const std::string kept = "\nThe editor keeps the global data it held.";

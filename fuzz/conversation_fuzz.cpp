@@ -57,9 +57,14 @@
 //   it is named in the words said (alone or in a range, "A010-A025");
 // - book: an act that has ended has no entry still waiting on it;
 // - unasked: a dump no request owns (an answer past its late time, or one
-//   the instrument sent of itself) does not replace a changed program or
-//   combination edit buffer, nor a drum kit, user pattern or the global
-//   data changed since they came from the instrument, without a question;
+//   the instrument sent of itself) does not replace what the user changed
+//   (the target's own record of it, not the program's marks: the program or
+//   combination being edited, a user pattern, the global data, while the
+//   editor holds the change and the instrument does not) without a
+//   question; and after the question: Cancel keeps the change; Yes (write
+//   the edit first) loads nothing over it before the instrument took the
+//   write, and keeps it when the write is refused (ERR) or unanswered; No
+//   (or Load) loads what came;
 // - need: a write of several slots to an instrument that does not answer
 //   ends by the wire time of its rows and of what else went out meanwhile
 //   plus one deadline and late time (and those of other requests sent
@@ -69,7 +74,8 @@
 // (what happens, and a number for it): below 240 the first 24 kinds of step
 // (byte modulo 24), from 240 on the later ones (selections in the bank
 // windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
-// exchange, the combination send, mode changes, the next question's answer;
+// exchange, the combination send, mode changes, the next question's answer
+// (of a question over an edit: Yes, Cancel or No);
 // from 250 on the sends into the instrument's memory: library writes,
 // auditions with auto-write, the global data, user patterns; 251 edits the
 // program or combination being edited, a user pattern or the global data,
@@ -96,6 +102,7 @@
 
 #include "app/text_helpers.h"
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/conversation.h"
 #include "app/initial_records.h"
 #include "app/instrument_waits.h"
@@ -156,9 +163,8 @@ constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "ma
                                               "ended",   "stops", "pace",    "again", "words",     "lists",
                                               "combi_send", "acts", "written", "book", "unasked", "need"};
 // The groups checked only when named (PEL_CONVERSATION_WITH or
-// PEL_CONVERSATION_ONLY): the program does not keep them yet (a late
-// answer loads over a changed edit; a write of many slots waits a deadline
-// and a late time per slot). Once it does, they leave this list.
+// PEL_CONVERSATION_ONLY), a comma list: none now. A group whose property
+// the program does not keep yet can wait here until it does.
 constexpr const char* kOffUnlessNamed = "";
 
 struct Checking {
@@ -258,8 +264,17 @@ class SaidPrompts : public fuzz::CountingPrompts {
     Said.push_back(text);
     if (OnSaid) OnSaid(text);
   }
+  // A question over an edit (write it first?) is answered as the input
+  // says: Yes, Cancel or No; the answers given are kept, in order.
+  SaveAnswer AskToSave(const std::string&) override {
+    ++Questions;
+    SaveAnswers.push_back(SaveWith);
+    return SaveWith;
+  }
   std::vector<std::string> Said;
   std::function<void(const std::string& text)> OnSaid;
+  SaveAnswer SaveWith = SaveAnswer::Save;
+  std::vector<SaveAnswer> SaveAnswers;
 };
 
 // A reply of the stand-in with the ticket of the request it answers (0: the
@@ -375,6 +390,23 @@ struct Session {
   // with the name it replaced: an edited item is still its slot's.
   std::map<std::string, std::string> editedFrom;
   int nextEdit = 0;
+  // What the user changed, as the target saw it done (not the program's
+  // marks): the name last given to the program [0] and combination [1]
+  // being edited, and each user pattern (by absolute number) and the global
+  // data as the user left them. A change is the user's to keep while the
+  // editor holds it and the instrument does not (neither written nor sent).
+  std::string userEdit[2];
+  std::map<int, Bytes> userPatterns;
+  std::optional<Bytes> userGlobal;
+  // A Yes to the question over an unasked dump, while its write is owed:
+  // the edit it was for ([0] programs, [1] combinations) and the write's
+  // entry. Not judged once a step that could change the edit has run.
+  struct YesWrite {
+    bool on = false;
+    int k = 0;
+    std::string edit;
+    std::uint64_t write = 0;
+  } yes;
   // A write of several slots to an instrument made silent, while it is
   // judged: when its time starts (the entries before it gone), the wire
   // time of its rows' dumps, of everything else that went out since, the
@@ -858,20 +890,42 @@ Bytes BuiltEdit(Application& app, bool programs) {
   return programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi();
 }
 
-// The program and combination edit buffers before a message of the
-// instrument is handed on: which hold an edit not written, and what; the
+// Whether the instrument holds a program (combination) named `name`: in a
+// slot, or as its current item (the user's edit written or sent).
+bool InstrumentHolds(const Session& s, bool programs, const std::string& name) {
+  const test::InstrumentStandIn& in = *s.standIn;
+  if (NameOf(programs ? in.CurrentProgram : in.CurrentCombi) == name) return true;
+  for (int bank = 0; bank < (programs ? TritonImage::kProgramBanks : TritonImage::kCombiBanks); ++bank)
+    for (int number = 0; number < TritonImage::kSlots; ++number) {
+      const Bytes& record = programs ? in.Image.Program(bank, number) : in.Image.Combi(bank, number);
+      if (record.empty()) break;
+      if (NameOf(record) == name) return true;
+    }
+  return false;
+}
+
+// The edit the user made of the program (k 0) or combination (k 1) being
+// edited, when it is the user's to keep: the editor holds it, the
+// instrument does not ("": none).
+std::string UserEdit(Session& s, int k) {
+  const std::string& name = s.userEdit[k];
+  if (name.empty() || NameOf(BuiltEdit(*s.app, k == 0)) != name || InstrumentHolds(s, k == 0, name)) return {};
+  return name;
+}
+
+// What the user changed and is to keep before a message of the instrument
+// is handed on: the edits, the user patterns and the global data; the
 // questions asked so far; whether a request sent and still in the record
 // could take the message as its answer (a selection's, even late, loads
 // what it took: choosing another program drops the edit, as on the
 // instrument).
 struct EditsBefore {
-  bool changed[2] = {false, false};
-  Bytes built[2];
-  // The kits, user patterns (absolute numbers) and global data changed since
-  // they came from the instrument, with what they held.
-  std::map<int, Bytes> kits, patterns;
+  std::string edit[2];
+  std::map<int, Bytes> patterns;
   std::optional<Bytes> global;
   int questions = 0;
+  std::size_t saveAnswers = 0;
+  std::uint64_t newest = 0;
   bool owned = true;
 };
 
@@ -881,51 +935,107 @@ EditsBefore SeeEdits(Session& s, const Bytes& message) {
   const Answer kind = AnswerIn(message).Kind;
   out.owned = std::any_of(s.app->Talk().Entries().begin(), s.app->Talk().Entries().end(),
                           [kind](const Conversation::Entry& e) { return !e.Held() && e.Expects.Kind == kind; });
-  for (const bool programs : {true, false}) {
-    const int k = programs ? 0 : 1;
-    out.changed[k] = s.app->EditBuffer(programs).IsChanged();
-    if (out.changed[k]) out.built[k] = BuiltEdit(*s.app, programs);
-  }
+  for (const int k : {0, 1}) out.edit[k] = UserEdit(s, k);
   const TritonImage& image = s.app->Image();
-  const ModelProfile& p = s.app->Profile();
-  for (int kit = 0; kit <= p.LastUserDrumKit; ++kit)
-    if (image.DrumKitEdited(kit)) out.kits[kit] = image.DrumKit(kit);
-  for (int n = 0; n <= p.LastUserPattern; ++n)
-    if (image.PatternEdited(p.FirstUserPattern + n)) out.patterns[p.FirstUserPattern + n] = image.Pattern(p.FirstUserPattern + n);
-  if (image.GlobalEdited()) out.global = image.GlobalData();
+  for (const auto& [pattern, held] : s.userPatterns)
+    if (image.Pattern(pattern) == held && s.standIn->Image.Pattern(pattern) != held) out.patterns[pattern] = held;
+  if (s.userGlobal && image.GlobalData() == *s.userGlobal && s.standIn->Image.GlobalData() != *s.userGlobal)
+    out.global = s.userGlobal;
   out.questions = s.prompts.Questions;
+  out.saveAnswers = s.prompts.SaveAnswers.size();
+  out.newest = Newest(s);
   return out;
 }
 
-// A dump no request owns replaced no edit not written without a question
-// (it may ask, or keep the edit and say so).
+// After a dump no request owns: what the user changed was replaced only
+// after a question the user answered to load it (No, Load); Cancel kept it;
+// Yes (write the edit first) loaded nothing over it yet: the write it
+// started is followed until the instrument answers it (YesAnswered).
 void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
-  if (!Checks().On[kUnasked] || before.owned || s.prompts.Questions != before.questions) return;
-  for (const bool programs : {true, false}) {
-    const int k = programs ? 0 : 1;
-    if (!before.changed[k]) continue;
-    const Bytes now = BuiltEdit(*s.app, programs);
-    PROPERTY(s, kUnasked, now == before.built[k],
-             std::string("a dump no request owns (") +
-                 (r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel")) +
-                 ") replaced the " + (programs ? "program" : "combination") + " being edited, \"" +
-                 NameOf(before.built[k]) + "\" (changed), with \"" + NameOf(now) + "\", asking nothing");
-  }
-  const TritonImage& image = s.app->Image();
+  if (!Checks().On[kUnasked] || before.owned) return;
   const std::string from =
       r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel");
-  for (const auto& [kit, held] : before.kits)
-    PROPERTY(s, kUnasked, image.DrumKit(kit) == held,
-             "a dump no request owns (" + from + ") replaced drum kit " + Digits3(kit) +
-                 ", changed in the editor, asking nothing");
-  for (const auto& [pattern, held] : before.patterns)
-    PROPERTY(s, kUnasked, image.Pattern(pattern) == held,
-             "a dump no request owns (" + from + ") replaced user pattern " +
-                 Digits3(pattern - s.app->Profile().FirstUserPattern) +
-                 ", changed in the editor, asking nothing");
-  if (before.global)
-    PROPERTY(s, kUnasked, image.GlobalData() == *before.global,
-             "a dump no request owns (" + from + ") replaced the global data, changed in the editor, asking nothing");
+  const bool asked = s.prompts.Questions != before.questions;
+  const Answer kind = AnswerIn(r.message).Kind;
+  for (const int k : {0, 1}) {
+    const std::string& edit = before.edit[k];
+    if (edit.empty() || kind != (k == 0 ? Answer::CurrentProgram : Answer::CurrentCombi)) continue;
+    const char* item = k == 0 ? "program" : "combination";
+    const std::string now = NameOf(BuiltEdit(*s.app, k == 0));
+    const bool answered = s.prompts.SaveAnswers.size() > before.saveAnswers;
+    if (!answered) {
+      PROPERTY(s, kUnasked, now == edit,
+               "a dump no request owns (" + from + ") replaced the " + item + " being edited, \"" + edit +
+                   "\" (changed by the user), with \"" + now + "\", asking nothing");
+      continue;
+    }
+    const SaveAnswer answer = s.prompts.SaveAnswers.back();
+    if (answer == SaveAnswer::Discard) {
+      const std::string came =
+          r.message.size() > 7 ? NameOf(DecodeSysexData(std::string_view(r.message).substr(6, r.message.size() - 7)))
+                               : std::string();
+      PROPERTY(s, kUnasked, now == came,
+               std::string("No to the question over a dump no request owns (") + from + ") did not load it: the " +
+                   item + " being edited is \"" + now + "\", not \"" + came + "\"");
+      continue;
+    }
+    PROPERTY(s, kUnasked, now == edit,
+             std::string(answer == SaveAnswer::Cancel ? "Cancel" : "Yes") +
+                 " to the question over a dump no request owns (" + from + ") did not keep the " + item +
+                 " being edited, \"" + edit + "\": it holds \"" + now + "\"" +
+                 (answer == SaveAnswer::Save ? " before the instrument took the write" : ""));
+    if (answer != SaveAnswer::Save) continue;
+    // The write Yes started: the first entry owed an ACK made since.
+    s.yes = {};
+    for (const Conversation::Entry& e : s.app->Talk().Entries())
+      if (e.Ticket > before.newest && e.Expects.Kind == Answer::Ack) {
+        s.yes = {true, k, edit, e.Ticket};
+        break;
+      }
+  }
+  const TritonImage& image = s.app->Image();
+  // (A question over places is Load or Cancel.)
+  const bool load = asked && s.prompts.Answer;
+  for (const auto& [pattern, held] : before.patterns) {
+    const bool kept = image.Pattern(pattern) == held;
+    const std::string which = "user pattern " + Digits3(pattern - s.app->Profile().FirstUserPattern);
+    if (kind != Answer::Pattern && kind != Answer::AllPatterns) {
+      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
+      continue;
+    }
+    PROPERTY(s, kUnasked, asked || kept,
+             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
+    PROPERTY(s, kUnasked, !asked || load || kept,
+             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
+  }
+  if (before.global) {
+    const bool kept = image.GlobalData() == *before.global;
+    PROPERTY(s, kUnasked, kind == Answer::Global || kept,
+             "a dump no request owns (" + from + ") changed the global data, changed by the user");
+    PROPERTY(s, kUnasked, asked || kept,
+             "a dump no request owns (" + from + ") replaced the global data, changed by the user, asking nothing");
+    PROPERTY(s, kUnasked, !asked || load || kept,
+             "Cancel to the question over a dump no request owns (" + from + ") did not keep the global data");
+  }
+}
+
+// The write a Yes started is answered (`refused`: ERR) or went unanswered:
+// refused or unanswered, the edit is kept, nothing loaded over it.
+void YesAnswered(Session& s, bool refused) {
+  if (!s.yes.on) return;
+  const Session::YesWrite yes = s.yes;
+  s.yes = {};
+  const std::string now = NameOf(BuiltEdit(*s.app, yes.k == 0));
+  PROPERTY(s, kUnasked, now == yes.edit,
+           std::string("Yes to the question over a dump no request owns started a write the instrument ") +
+               (refused ? "refused" : "did not answer") + ", and the " + (yes.k == 0 ? "program" : "combination") +
+               " being edited, \"" + yes.edit + "\", was not kept: it holds \"" + now + "\"");
+}
+
+// A write a Yes started that is no longer owed an answer went unanswered
+// (its answer, had it come, was judged as it came).
+void YesUnanswered(Session& s) {
+  if (s.yes.on && !s.app->Talk().Waiting(s.yes.write)) YesAnswered(s, false);
 }
 
 // Hands the oldest reply to the program (lose: it never arrives). An
@@ -953,7 +1063,16 @@ void Deliver(Session& s, bool lose, bool late = false) {
     std::fprintf(stderr, "%8lld   in  %02X for #%llu\n", static_cast<long long>(s.park.clock->NowMs()),
                  r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
   const EditsBefore edits = SeeEdits(s, r.message);
+  // A current item a request took may load over the edit a Yes is for: the
+  // write is no longer judged.
+  const Answer came = AnswerIn(r.message).Kind;
+  if (s.yes.on && edits.owned &&
+      came == (s.yes.k == 0 ? Answer::CurrentProgram : Answer::CurrentCombi))
+    s.yes = {};
+  const bool yesWrite = s.yes.on && r.ticket == s.yes.write && (ack || err);
+  if (yesWrite && ack) s.yes = {};
   s.app->Ports().OnInstrumentMessage(r.message);
+  if (yesWrite && err) YesAnswered(s, true);
   CheckEdits(s, edits, r);
   Observe(s);
   const std::set<std::uint64_t> after = Tickets(s);
@@ -1441,6 +1560,7 @@ void EditName(Session& s, bool programs) {
   const std::string before = NameOf(BuiltEdit(app, programs));
   const std::string why = programs ? app.Program().PutName(name) : app.Combi().PutName(name);
   if (why.empty() && before != NameOf(name)) s.editedFrom[NameOf(name)] = before;
+  if (why.empty()) s.userEdit[programs ? 0 : 1] = NameOf(name);
 }
 
 // The user changes a user pattern or the global data (through their
@@ -1456,14 +1576,15 @@ void EditPlace(Session& s, int n) {
       if (pattern.size() < 16) return;
       pattern.replace(0, 7, "EDITED ");
       pattern[7] = static_cast<char>('A' + n % 26);
-      (void)app.Patterns().PutUserPattern(user, std::move(pattern));
+      if (app.Patterns().PutUserPattern(user, pattern).empty())
+        s.userPatterns[p.FirstUserPattern + user] = std::move(pattern);
       break;
     }
     default: {
       Bytes global = app.Image().GlobalData();
       if (global.empty()) return;
       global.back() = static_cast<char>(global.back() ^ 1);
-      (void)app.Image().PutGlobal(std::move(global));
+      if (app.Image().PutGlobal(global).empty()) s.userGlobal = std::move(global);
       break;
     }
   }
@@ -1532,6 +1653,10 @@ void Step(Session& s, int what, int n) {
   const bool startsSends = kind == 27 || kind == 30 || (kind >= 34 && kind != 35);
   const bool judged = s.many.armed;
   const std::uint64_t before = Newest(s);
+  // A step that could change the edit a Yes is for (anything but the
+  // instrument's answers, time, how it answers and the next answer): the
+  // write it started is no longer judged.
+  if (!(kind <= 5 || kind == 16 || kind == 33 || (kind == 35 && n % 2 == 1))) s.yes = {};
   switch (kind) {
     case 0:
     case 1:
@@ -1677,8 +1802,10 @@ void Step(Session& s, int what, int n) {
     case 32: app.Modes().SelectMode(n % 3); break;
     case 33:
       // The answer to the next question (the combination send's ACK
-      // time-out asks whether to go on).
+      // time-out asks whether to go on; a question over an edit is
+      // answered Yes, Cancel or No).
       s.prompts.Answer = n % 2 == 0;
+      s.prompts.SaveWith = n % 2 == 0 ? SaveAnswer::Save : n % 4 == 1 ? SaveAnswer::Cancel : SaveAnswer::Discard;
       break;
     case 34: MemorySend(s, 0, n); break;
     case 35:
@@ -1693,6 +1820,7 @@ void Step(Session& s, int what, int n) {
     case 39: ManySlotWrite(s, n); break;
   }
   if (startsSends && judged && s.many.armed) s.many.notItsOwn.emplace_back(before, Newest(s));
+  YesUnanswered(s);
   Observe(s);
   CheckSelectionMarks(s);
   CheckStore(s);
@@ -1702,11 +1830,13 @@ void Step(Session& s, int what, int n) {
 // until nothing is left to come.
 void Settle(Session& s) {
   s.prompts.Answer = true;
+  s.prompts.SaveWith = SaveAnswer::Save;
   for (int round = 0; round < 64; ++round) {
     while (!s.replies.empty()) Deliver(s, false);
     std::int64_t latest = s.park.clock->NowMs();
     for (const Conversation::Entry& e : s.app->Talk().Entries()) latest = std::max(latest, e.Held() ? latest : e.DropAt);
     AdvanceTo(s.park, latest + 30000);
+    YesUnanswered(s);
     // The sequencer data's wait goes on past its deadline (their length is
     // not known before they come) until the user's Esc.
     if (s.replies.empty() && s.app->Waits().Waiting(WaitFor::Sequence))

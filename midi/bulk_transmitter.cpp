@@ -427,7 +427,7 @@ void BulkTransmitter::Answered(const Reply& reply) {
   if (reply.Late || Conversation::ActOfTag(reply.Tag) != run_) return;
   // The newest element sent when it came: the answer is of none after it.
   const int newest = static_cast<int>(results_.size()) - (LastHeld() ? 2 : 1);
-  if (const std::size_t place = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu); place < results_.size())
+  if (const std::size_t place = Conversation::ItemOfTag(reply.Tag); place < results_.size())
     results_[place].NewestSent = newest;
   Settled(reply.Tag, reply.Refused ? Outcome::Refused : Outcome::Acknowledged);
 }

@@ -16,7 +16,7 @@ CombiSend::~CombiSend() { app_.Talk().Forget(*this); }
 std::string CombiSend::AckActName() const { return Waiting() ? "the combination send" : std::string(); }
 
 bool CombiSend::NamesLateRefusal(std::uint64_t tag) const {
-  return running_ && Conversation::ActOfTag(tag) == send_ && (tag & 0xFFFFFFFFu) <= at_;
+  return running_ && Conversation::ActOfTag(tag) == send_ && Conversation::ItemOfTag(tag) <= at_;
 }
 
 bool CombiSend::Waiting() const { return running_ && !app_.Talk().OwedTo(*this).empty(); }
@@ -102,7 +102,7 @@ void CombiSend::SendAt(std::size_t k) {
 
 void CombiSend::Answered(const Reply& reply) {
   if (!running_ || Conversation::ActOfTag(reply.Tag) != send_) return;
-  const std::size_t k = static_cast<std::size_t>(reply.Tag & 0xFFFFFFFFu);
+  const std::size_t k = Conversation::ItemOfTag(reply.Tag);
   if (!reply.Late && k == at_) {
     if (reply.Refused) {
       refused_[at_] = true;

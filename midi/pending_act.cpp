@@ -152,11 +152,12 @@ void PendingAct::WhenCurrentFree(bool programs, std::function<void()> put) {
 void PendingAct::RunWaitingPuts() {
   // Those of a kind still waited on stay, unless a newer one of their kind
   // came meanwhile.
-  for (auto& [programs, put] : std::exchange(puts_, {})) {
+  for (auto& waiting : std::exchange(puts_, {})) {
+    const bool programs = waiting.first;
     if (!WaitsOnCurrent(programs)) {
-      put();
-    } else if (std::none_of(puts_.begin(), puts_.end(), [&](const auto& p) { return p.first == programs; })) {
-      puts_.emplace_back(programs, std::move(put));
+      waiting.second();
+    } else if (std::none_of(puts_.begin(), puts_.end(), [programs](const auto& p) { return p.first == programs; })) {
+      puts_.push_back(std::move(waiting));
     }
   }
 }

@@ -98,16 +98,6 @@ std::string ItemNameInBrackets(const Bytes& record) {
   return name.empty() ? std::string() : " (" + name + ")";
 }
 
-// The newest entry whose request had gone out when a message came (0:
-// none): what was sent after it came cannot be what it answers. Sent
-// entries come before held ones.
-std::uint64_t NewestSent(const Conversation& talk) {
-  const auto& entries = talk.Entries();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (!it->Held()) return it->Ticket;
-  return 0;
-}
-
 // What an ERR taken by an entry no act waits on may have refused: that
 // entry's request, or, while other requests that had gone out when it came
 // (`sentBefore`: the newest of them) are still owed an answer, one of them:
@@ -117,21 +107,7 @@ std::uint64_t NewestSent(const Conversation& talk) {
 std::vector<std::string> MayHaveRefused(const Conversation& talk, const std::string& taken,
                                         std::uint64_t sentBefore, bool& more) {
   constexpr std::size_t kNamed = 6;
-  std::vector<std::string> names{taken};
-  more = false;
-  for (const Conversation::Entry& e : talk.Entries()) {
-    if (e.Held() || e.Ticket > sentBefore) break;
-    // (A universal identity request is never refused.)
-    if (e.Expects.Kind == Answer::Identity) continue;
-    std::string name = talk.Named(e);
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    if (names.size() == kNamed) {
-      more = true;
-      break;
-    }
-    names.push_back(std::move(name));
-  }
-  return names;
+  return talk.SentUpTo(sentBefore, taken, kNamed, more);
 }
 
 // "one of: the change of Pan (TRACK 5), program A000"; one alone as it is.
@@ -170,7 +146,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   Conversation::Taken taken;
   // (What had gone out when an ERR came: it may refuse any of those.)
   const bool err = !IsIdentityReply(message) && rec::Get(message, 5) == kErr;
-  const std::uint64_t sentBefore = fromInstrument && err ? NewestSent(app_.Talk()) : 0;
+  const std::uint64_t sentBefore = fromInstrument && err ? app_.Talk().NewestSent() : 0;
   if (fromInstrument) taken = app_.Talk().Take(message);
   Reply reply;
   reply.Message = message;
@@ -501,17 +477,6 @@ std::string Counted(const std::string& what, int count) {
   return what + " (" + n + " times)";
 }
 
-// Whether a parameter change may still be answered: held, owed, or past its
-// deadline and still in the record (its late refusal is taken by it and
-// counted with the drag's).
-bool ChangeOwed(const Conversation& talk) {
-  for (const Conversation::Entry& e : talk.Entries())
-    if (!e.ActEnded() && (e.Function == sysex::kParameterChange || e.Function == sysex::kDrumParameterChange ||
-                          e.Function == sysex::kPatternParameterChange))
-      return true;
-  return false;
-}
-
 }  // namespace
 
 void ReceiveDispatcher::SayGatheredRefusals() {
@@ -520,7 +485,7 @@ void ReceiveDispatcher::SayGatheredRefusals() {
   // A drag's refusals are said once, when the last of its changes has been
   // answered (or given up on), however late the instrument answers, and the
   // control has been let go, however long it was held still.
-  if (!refusedChanges_.empty() && (ChangeOwed(app_.Talk()) || (Held && Held()))) {
+  if (!refusedChanges_.empty() && (app_.Talk().ParameterChangeOwed() || (Held && Held()))) {
     refusalTimer_->Start(kRefusalGatherMs);
     return;
   }

@@ -158,7 +158,7 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
   // Poll and Activate take it.
   for (auto [box, selection] : {std::pair{cbi, &c_.InputSelection}, std::pair{cbo, &c_.OutputSelection},
                                 std::pair{cbk, &c_.KeyboardSelection}})
-    connect(box, &QComboBox::currentIndexChanged, this, [this, selection](int index) {
+    connect(box, &QComboBox::currentIndexChanged, this, [this, selection = selection](int index) {
       if (!refreshing_) *selection = index;
     });
   auto take = [this] {

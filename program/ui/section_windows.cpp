@@ -407,7 +407,7 @@ Prg_Out::Prg_Out(Application& app, QWidget* parent)
     labels_[{tv, 2}] = intV;
     mine.insert(mine.end(), {srcCap, src, intCap, intensity, intV});
     for (auto [s, index, caption] : {std::tuple{pan, 0, "PAN"}, std::tuple{intensity, 2, "AM Intensity"}}) {
-      connect(s, &ValueSlider::Changed, this, [this, o, hs, index, s, caption](int value) {
+      connect(s, &ValueSlider::Changed, this, [this, o, hs, index = index, s = s, caption = caption](int value) {
         SliderChanged(o, hs, index, value, caption);
         s->SetTag(std::to_string(value));
       });

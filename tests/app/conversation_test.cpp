@@ -181,6 +181,41 @@ TEST_F(ConversationTest, AnErrRefusesTheOldestRequestSentOfAnyKind) {
 
 // A kit's number tells kits apart: the request for kit 4 is not answered by
 // kit 2, which goes to its own request even when it comes second.
+// What the receive side asks the book: the newest entry sent (not one held),
+// what an ERR may have refused up to it (each name once, the taker's first,
+// at most so many), and whether a parameter change may still be answered.
+TEST_F(ConversationTest, TheReceiveSideAsksTheBookWhatWasSent) {
+  EXPECT_EQ(talk.NewestSent(), 0u);
+  EXPECT_FALSE(talk.ParameterChangeOwed());
+  const std::uint64_t kit = talk.Send(KitRequest(1));
+  const std::uint64_t change = talk.Send(Change());
+  const std::uint64_t again = talk.Send(KitRequest(1));
+  Recorder act;
+  talk.Ask(act, [&] { talk.Send(KitRequest(1)); });
+  ASSERT_EQ(talk.HeldCount(), 1u);
+  EXPECT_EQ(talk.NewestSent(), again);
+  EXPECT_TRUE(talk.ParameterChangeOwed());
+  struct Case {
+    std::uint64_t upTo;
+    std::size_t most;
+    Words names;
+    bool more;
+  };
+  for (const Case& c : {Case{kit, 6, {"the global data", "drum kit 001"}, false},
+                        Case{again, 6, {"the global data", "drum kit 001", "a parameter change"}, false},
+                        Case{again, 2, {"the global data", "drum kit 001"}, true},
+                        Case{change, 6, {"drum kit 001", "a parameter change"}, false}}) {
+    bool more = false;
+    const std::string first = c.names.front();
+    EXPECT_EQ(talk.SentUpTo(c.upTo, first, c.most, more), c.names) << c.upTo << " " << c.most;
+    EXPECT_EQ(more, c.more) << c.upTo << " " << c.most;
+  }
+  // The change's ACK: none is owed any more.
+  talk.Take(Ack());
+  EXPECT_FALSE(talk.ParameterChangeOwed());
+  EXPECT_EQ(talk.NewestSent(), again);
+}
+
 TEST_F(ConversationTest, AKitAnswersOnlyTheRequestForItsNumber) {
   Recorder two, four;
   const std::uint64_t t2 = talk.Ask(two, [&] { talk.Send(KitRequest(2)); });
