@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/formatters.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
@@ -478,6 +479,7 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     text += ".";
   }
   if (left > 0) text += "\nNot sent: " + LeftToSend(left, next) + ".";
+  if (refused > 0) text += "\n" + MemoryProtectCause("the " + model);
   if (last.empty()) SayEnd(text, Lack::Nothing, "nothing was sent");
   else SayEnd(text, Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
 }
@@ -599,12 +601,14 @@ void BulkTransmitter::Conclude() {
   for (const Result& r : results_)
     if (r.Is == Outcome::Refused) refused.push_back(r.Name);
   const std::string unanswered = count(Outcome::Unanswered);
+  const std::string said =
+      refused.empty() ? tally : tally + "\n" + MemoryProtectCause("the " + state_.Profile.ModelName);
   if (unanswered == "0")
-    SayEnd(tally, Lack::Some, "it refused " + Listed(refused));
+    SayEnd(said, Lack::Some, "it refused " + Listed(refused));
   else if (refused.empty() && count(Outcome::Acknowledged) == "0")
-    SayEnd(tally, Lack::Uncertain, "no answer came from it");
+    SayEnd(said, Lack::Uncertain, "no answer came from it");
   else
-    SayEnd(tally, Lack::Uncertain,
+    SayEnd(said, Lack::Uncertain,
            "it did not answer for " + unanswered +
                (refused.empty() ? "" : " and refused " + std::to_string(refused.size())) + " of the " +
                std::to_string(results_.size()) + " sent");
@@ -665,7 +669,9 @@ void BulkTransmitter::InstrumentRefused() {
   Halt();
   Status = "Stopped: the " + state_.Profile.ModelName + " refused " + element;
   Notify();
-  SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.", Lack::Some,
+  SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.\n" +
+             MemoryProtectCause("the " + state_.Profile.ModelName),
+         Lack::Some,
          "it refused " + element + (rest.empty() ? "" : "; " + rest));
 }
 

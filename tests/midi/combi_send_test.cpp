@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sent_acts.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/transfers.h"
@@ -74,7 +75,8 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
          t.s.Give({t.s.standIn.Header() + rec::Of({0x24, 0xF7})});
        },
        "The combination and its programs were not all written: the Triton KBD refused program A002 (Timbre 2: A002 "
-       "Piano).\nNothing after it was sent.",
+       "Piano).\nNothing after it was sent.\n" +
+           MemoryProtectCause("the Triton KBD"),
        {true, false, false}},
       {"the last unanswered",
        [](CombiSendTest& t) {
@@ -157,7 +159,8 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
     EXPECT_EQ(*written, (Written{lateAck, true, true}));
     const std::vector<std::string> refusedLate{"The combination and its programs were sent, but not all were "
                                                "acknowledged.\nRefused after the wait for it had ended: the "
-                                               "combination."};
+                                               "combination.\n" +
+                                               MemoryProtectCause("the Triton KBD")};
     EXPECT_EQ(s.prompts.Messages, lateAck ? std::vector<std::string>{} : refusedLate);
   }
   // Cancel at the question: the send ends there, said naming what was not
@@ -180,7 +183,8 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
   s.Give({s.standIn.Header() + rec::Of({0x24, 0xF7})});
   s.Pump();
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended."});
+            std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended.\n" +
+                                     MemoryProtectCause("the Triton KBD")});
 }
 
 // Elements gone past that never got their ACK are named when the send ends,

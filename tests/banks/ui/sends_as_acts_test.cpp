@@ -184,10 +184,14 @@ std::vector<Road> Roads() {
   const auto c008 = [](Rig& r) { return r.s.app.Image().Combi(2, 8); };
   const auto instrumentA008 = [](Rig& r) { return r.s.standIn.Image.Program(0, 8); };
   const auto instrumentC008 = [](Rig& r) { return r.s.standIn.Image.Combi(2, 8); };
+  // A refused write names its likely cause once, however many slots were
+  // refused; the global data are no memory the Memory Protect guards.
+  const std::string protect = "\nThe Triton KBD refuses writes into its memory while its Memory Protect is on: if it "
+                              "is, turn it off in Global mode on the Triton KBD, then write again.";
   const std::string a008Refused = "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps "
-                                  "what it held.",
+                                  "what it held." + protect,
                     c008Refused = "Not written into C008: the Triton KBD refused combination C008.\nThe editor's C008 "
-                                  "keeps what it held.",
+                                  "keeps what it held." + protect,
                     a008Silent = "A008 may have been written: the Triton KBD did not answer within ",
                     c008Silent = "C008 may have been written: the Triton KBD did not answer within ",
                     a008Kept = "\nThe editor's A008 keeps what it held.", c008Kept = "\nThe editor's C008 keeps what it held.";
@@ -243,7 +247,8 @@ std::vector<Road> Roads() {
          Rig::ClickWrite(w);
          return Rig::Program(700, 4);
        },
-       bankA(10, 1), "Not written into A010: the Triton KBD refused program A010.\nThe editor's A010 keeps what it held.",
+       bankA(10, 1),
+       "Not written into A010: the Triton KBD refused program A010.\nThe editor's A010 keeps what it held." + protect,
        "A010 may have been written: the Triton KBD did not answer within ", "\nThe editor's A010 keeps what it held."},
       {"program library Write of three entries",
        [](Rig& r) {
@@ -253,7 +258,7 @@ std::vector<Road> Roads() {
        },
        bankA(10, 3),
        "Of the 3 programs written into A010-A012, the Triton KBD refused program A010-A012.\nThe editor keeps "
-       "what those 3 slots held.",
+       "what those 3 slots held." + protect,
        "A010 may have been written: the Triton KBD did not answer within ",
        "s.\nA011 and A012 were not sent: no slot goes out after one left unanswered.\nThe editor keeps what those "
        "3 slots held."},
@@ -269,7 +274,8 @@ std::vector<Road> Roads() {
          Rig::Click(w->GridX(), 0, 3);
          return Rig::Program(800, 0);
        },
-       bankA(9, 1), "Not written into A009: the Triton KBD refused program A009.\nThe editor's A009 keeps what it held.",
+       bankA(9, 1),
+       "Not written into A009: the Triton KBD refused program A009.\nThe editor's A009 keeps what it held." + protect,
        "A009 may have been written: the Triton KBD did not answer within ", "\nThe editor's A009 keeps what it held."},
       {"slot popup Paste",
        [](Rig& r) {
@@ -278,7 +284,7 @@ std::vector<Road> Roads() {
          EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
          return r.s.app.Image().Program(0, 2);
        },
-       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       bankA(8, 1), a008Refused,
        "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
       {"slot popup Insert Initial",
        [](Rig& r) {
@@ -286,7 +292,7 @@ std::vector<Road> Roads() {
          EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuIniP));
          return MakeInitialProgram(r.s.app.Profile().ModelCode, 0);
        },
-       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       bankA(8, 1), a008Refused,
        "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
       {"Send Global to Triton",
        [](Rig& r) {
@@ -307,7 +313,7 @@ std::vector<Road> Roads() {
        },
        pattern,
        "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
-       "keeps what it held.",
+       "keeps what it held." + protect,
        "User pattern 003 may have been written: the Triton KBD did not answer within ",
        "\nThe editor's user pattern 003 keeps what it held."},
       {"pattern sent from the pattern library",
@@ -319,7 +325,7 @@ std::vector<Road> Roads() {
        },
        pattern,
        "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
-       "keeps what it held.",
+       "keeps what it held." + protect,
        "User pattern 003 may have been written: the Triton KBD did not answer within ",
        "\nThe editor's user pattern 003 keeps what it held."},
   };
