@@ -75,8 +75,7 @@ TEST_F(CombiSendTest, EachEndingIsSaidOnceNamingTheElement) {
          t.s.Give({t.s.standIn.Header() + rec::Of({0x24, 0xF7})});
        },
        "The combination and its programs were not all written: the Triton KBD refused program A002 (Timbre 2: A002 "
-       "Piano).\nNothing after it was sent.\n" +
-           MemoryProtectCause("the Triton KBD"),
+       "Piano).\nNothing after it was sent.",
        {true, false, false}},
       {"the last unanswered",
        [](CombiSendTest& t) {
@@ -159,8 +158,7 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
     EXPECT_EQ(*written, (Written{lateAck, true, true}));
     const std::vector<std::string> refusedLate{"The combination and its programs were sent, but not all were "
                                                "acknowledged.\nRefused after the wait for it had ended: the "
-                                               "combination.\n" +
-                                               MemoryProtectCause("the Triton KBD")};
+                                               "combination."};
     EXPECT_EQ(s.prompts.Messages, lateAck ? std::vector<std::string>{} : refusedLate);
   }
   // Cancel at the question: the send ends there, said naming what was not
