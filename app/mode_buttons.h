@@ -8,7 +8,7 @@
 
 namespace pel {
 
-// The buttons of ModeTools::Tips (Open, Save, GETdump, SENDdump), then Write.
+// The buttons of ModeTools::Tips: Open, Save, GETdump, SENDdump, Write.
 inline constexpr std::array<const char*, 5> kModeToolKeys = {"Open", "Save", "GETdump", "SENDdump", "Write"};
 
 // Whether each of kModeToolKeys acts in `mode`: all of them in the program

@@ -36,18 +36,19 @@ void CombiEditWindows(std::vector<ModeWindow>& out) {
 }  // namespace
 
 std::optional<ModeTools> ToolsForMode(const ModeNumbers& m, int mode) {
+  static constexpr const char* kWriteTip = "Write Sound To Triton";
   // Open and Save load and save the whole bank file of the current bank,
   // GET and SEND the current program or combination, in the play and the
   // edit mode alike.
   if (mode == m.Program || mode == m.ProgramEdit)
     return ModeTools{"PRGmode",
                      {"Load Program Bank from Disk", "Save Program Bank to Disk",
-                      "Receive Current Program from EDIT BUFFER", "Dump Current Program to EDIT BUFFER"},
+                      "Receive Current Program from EDIT BUFFER", "Dump Current Program to EDIT BUFFER", kWriteTip},
                      0};
   if (mode == m.Combi || mode == m.CombiEdit)
     return ModeTools{"CMBmode",
                      {"Load Combi Bank from Disk", "Save Combi Bank to Disk", "Receive Current Combi from EDIT BUFFER",
-                      "Dump Current Combi to EDIT BUFFER"},
+                      "Dump Current Combi to EDIT BUFFER", kWriteTip},
                      1};
   if (mode == m.Sequencer)
     // Only GET acts here (ModeToolsActing), as the Sequencer Setup window's
@@ -56,7 +57,8 @@ std::optional<ModeTools> ToolsForMode(const ModeNumbers& m, int mode) {
     return ModeTools{"SEQmode",
                      {"Not in Sequencer mode: the Sequencer Setup window's File - Load Sequence Setup",
                       "Not in Sequencer mode: the Sequencer Setup window's File - Save Sequence Setup As",
-                      "Receive Sequence Data", "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit"},
+                      "Receive Sequence Data", "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit",
+                      "Not in Sequencer mode: WRITE writes the program or combination being edited"},
                      2};
   return std::nullopt;
 }

@@ -17,7 +17,7 @@ namespace pel {
 // Toolbar and Mode menu of a mode.
 struct ModeTools {
   std::string PressedButton;          // "PRGmode", "CMBmode" or "SEQmode"
-  std::array<std::string, 4> Tips;    // tooltips of Open, Save, GETdump, SENDdump
+  std::array<std::string, 5> Tips;    // tooltips of Open, Save, GETdump, SENDdump, Write
   int CheckedMenuEntry = 0;           // 0 "&PROGRAM", 1 "&COMBINATION", 2 "&SEQUENCER"
   bool operator==(const ModeTools&) const = default;
 };

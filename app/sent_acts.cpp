@@ -30,6 +30,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ByWhy(
 
 struct SentActs::Running {
   std::vector<Item> List;
+  bool IntoMemory = true;
   std::function<std::string(const Ending&)> Said;
   std::function<void(const Ending&)> Ended;
   Ending Done;
@@ -45,6 +46,11 @@ namespace {
 constexpr std::size_t ItemOf(std::uint64_t tag) { return Conversation::ItemOfTag(tag); }
 constexpr std::uint64_t ActOfTag(std::uint64_t tag) { return Conversation::ActOfTag(tag); }
 }  // namespace
+
+std::string MemoryProtectCause(const std::string& instrument) {
+  return Sentence(instrument) + " refuses writes into its memory while its Memory Protect is on: if it is, turn it " +
+         "off in Global mode on " + instrument + ", then write again.";
+}
 
 std::string JoinedNames(const std::vector<std::string>& names) {
   std::string text;
@@ -197,6 +203,7 @@ bool SentActs::Send(Act act, const std::function<void()>& send) {
     return words ? words(e.NotSent.front().second) : std::string();
   };
   run->Said = std::move(said);
+  run->IntoMemory = act.IntoMemory;
   Item item;
   item.Send = [&send] {
     send();
@@ -216,6 +223,7 @@ SentActs::Started SentActs::SendEach(Items act) {
   for (const Item& item : run->List) run->Done.Slots[item.Name] = item.Slot;
   run->Said = std::move(act.Said);
   run->Ended = std::move(act.Ended);
+  run->IntoMemory = act.IntoMemory;
   return Start(std::move(run), true);
 }
 
@@ -295,7 +303,12 @@ void SentActs::ItemEnded(std::uint64_t act, const std::shared_ptr<Running>& run)
   conversation_.End(*this, Conversation::TagOf(act, 0), Conversation::Of::Items);
   const Ending done = run->Done;
   if (run->Said && !done.AllTaken())
-    if (const std::string text = run->Said(done); !text.empty()) prompts_.ShowMessage(text);
+    if (const std::string text = run->Said(done); !text.empty())
+      // A refused write names its likely cause once, however many items the
+      // instrument refused.
+      prompts_.ShowMessage(run->IntoMemory && !done.Refused.empty()
+                               ? text + "\n" + MemoryProtectCause(conversation_.Instrument())
+                               : text);
   if (run->Ended) run->Ended(done);
 }
 

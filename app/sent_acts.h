@@ -55,6 +55,9 @@ class SentActs : public Asker {
     std::function<std::string(const std::string& why)> NotSent;
     // What its own ACK does; may be empty.
     std::function<void()> Acknowledged;
+    // It writes into the instrument's memory: refused, its message names
+    // the Memory Protect (MemoryProtectCause). Not so for an edit buffer.
+    bool IntoMemory = true;
   };
 
   // One item of an act of several, in the act's order.
@@ -88,6 +91,8 @@ class SentActs : public Asker {
     std::function<std::string(const Ending&)> Said;
     // Runs once at the end, however it ended; may be empty.
     std::function<void(const Ending&)> Ended;
+    // As Act::IntoMemory.
+    bool IntoMemory = true;
   };
 
   SentActs(Conversation& conversation, Prompts& prompts);
@@ -159,6 +164,13 @@ class SentActs : public Asker {
   std::map<std::uint64_t, std::shared_ptr<Running>> acts_;
   std::uint64_t nextAct_ = 1;
 };
+
+// The likely cause of a write into the instrument's memory that it refused,
+// the one wording of it: said once in the message of each act so refused
+// (the sends here, a Write with the WRITE command, a combination with its
+// programs, a bank transmission, an exchange, a refusal come late).
+// `instrument`: "the Triton KBD".
+std::string MemoryProtectCause(const std::string& instrument);
 
 // "A010", "A010 and A011", "A010, A011 and A012".
 std::string JoinedNames(const std::vector<std::string>& names);

@@ -324,7 +324,8 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
     app.Ui().ShowMessage("The " + model + " refused the exchange: " + kind + source + " was not taken, and " + kind +
                          target + " was not sent to it.\nThe editor keeps the two exchanged, so its " + source +
                          " and " + target + " differ from the " + model + "'s. To send them again: Copy and Paste " +
-                         "each onto itself (the slot's popup), or Transmit the bank.");
+                         "each onto itself (the slot's popup), or Transmit the bank.\n" +
+                         MemoryProtectCause("the " + model));
   };
   return app_.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { SendSlot(sent, sourceBank, sourceNumber); });
 }

@@ -29,7 +29,7 @@ const std::array<const char*, 12>& PedalAssignTexts() {
   static const std::array<const char*, 12> k = {
       "OFF",         "MASTER VOLUME",      "FOOT PEDAL:CC#04",   "PORTAMENTO TIME:CC#05",
       "VOLUME:CC#07", "POST IFX PAN:CC#08", "PAN:CC#10",          "EXPRESSION:CC#11",
-      "FX CONTROL 1:CC#12", "FX CONTROL 2:CC#13", "MFX SEND  1:CC#93", "MFX SEND 2:CC#91"};
+      "FX CONTROL 1:CC#12", "FX CONTROL 2:CC#13", "MFX SEND 1:CC#93", "MFX SEND 2:CC#91"};
   return k;
 }
 

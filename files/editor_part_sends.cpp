@@ -177,6 +177,8 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   item.Send = [&app, data = taken.Data] { return app.Midi().SendGlobalDump(data, false); };
   item.Acknowledged = [&app, dump = sysex::GlobalDump(p, taken.Data)] { TakeOnAck(app, dump); };
   act.List.push_back(std::move(item));
+  // The global settings are no memory the Memory Protect guards.
+  act.IntoMemory = false;
   act.Said = [model = p.ModelName](const SentActs::Ending& ending) {
     const std::string kept = "\nThe editor keeps the global data it held.";
     if (!ending.Refused.empty()) return "The " + model + " refused the global data sent to it." + kept;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/formatters.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
@@ -390,6 +391,7 @@ void BulkTransmitter::SendNextBulkElement() {
   Element e = std::move(queue_.front());
   queue_.pop_front();
   previousSent_ = std::exchange(lastSent_, e.Name);
+  lastIntoMemory_ = !e.Kind.empty();
   Status = "Sending " + e.Name;
   ++Progress;
   Notify();
@@ -455,9 +457,11 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     ++left;
   }
   std::size_t acknowledged = 0, refused = 0, unanswered = 0, owed = 0;
+  std::vector<Named> refusedNames;
   for (const Result& r : results_) {
     acknowledged += r.Is == Outcome::Acknowledged ? 1 : 0;
     refused += r.Is == Outcome::Refused ? 1 : 0;
+    if (r.Is == Outcome::Refused) refusedNames.push_back(r.Name);
     unanswered += r.Is == Outcome::Unanswered ? 1 : 0;
     owed += r.Is == Outcome::Owed ? 1 : 0;
   }
@@ -478,8 +482,14 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     text += ".";
   }
   if (left > 0) text += "\nNot sent: " + LeftToSend(left, next) + ".";
+  text += RefusedCause(refusedNames);
   if (last.empty()) SayEnd(text, Lack::Nothing, "nothing was sent");
   else SayEnd(text, Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
+}
+
+std::string BulkTransmitter::RefusedCause(const std::vector<Named>& refused) const {
+  const bool memory = std::any_of(refused.begin(), refused.end(), [](const Named& n) { return !n.Kind.empty(); });
+  return memory ? "\n" + MemoryProtectCause("the " + state_.Profile.ModelName) : std::string();
 }
 
 std::string BulkTransmitter::Things() const {
@@ -599,12 +609,13 @@ void BulkTransmitter::Conclude() {
   for (const Result& r : results_)
     if (r.Is == Outcome::Refused) refused.push_back(r.Name);
   const std::string unanswered = count(Outcome::Unanswered);
+  const std::string said = tally + RefusedCause(refused);
   if (unanswered == "0")
-    SayEnd(tally, Lack::Some, "it refused " + Listed(refused));
+    SayEnd(said, Lack::Some, "it refused " + Listed(refused));
   else if (refused.empty() && count(Outcome::Acknowledged) == "0")
-    SayEnd(tally, Lack::Uncertain, "no answer came from it");
+    SayEnd(said, Lack::Uncertain, "no answer came from it");
   else
-    SayEnd(tally, Lack::Uncertain,
+    SayEnd(said, Lack::Uncertain,
            "it did not answer for " + unanswered +
                (refused.empty() ? "" : " and refused " + std::to_string(refused.size())) + " of the " +
                std::to_string(results_.size()) + " sent");
@@ -665,7 +676,9 @@ void BulkTransmitter::InstrumentRefused() {
   Halt();
   Status = "Stopped: the " + state_.Profile.ModelName + " refused " + element;
   Notify();
-  SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.", Lack::Some,
+  SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped." +
+             (lastIntoMemory_ ? "\n" + MemoryProtectCause("the " + state_.Profile.ModelName) : std::string()),
+         Lack::Some,
          "it refused " + element + (rest.empty() ? "" : "; " + rest));
 }
 

@@ -199,6 +199,9 @@ class BulkTransmitter : public Asker {
   std::deque<Element> queue_;
   // The element handed on last, and the one before it.
   std::string lastSent_, previousSent_;
+  // The element sent last writes into the instrument's memory (all but the
+  // global data, the one element that names no kind).
+  bool lastIntoMemory_ = false;
   // The window's status after a stop: "Stopped after Program A005",
   // "Stopped: nothing was sent"; `lastHeld`: the last element handed on
   // was still held (not sent) when it stopped.
@@ -239,6 +242,9 @@ class BulkTransmitter : public Asker {
     int NewestSent = -1;
   };
   std::vector<Result> results_;
+  // "\n" and the likely cause of a refusal (MemoryProtectCause) when one of
+  // `refused` writes into the memory; "" else.
+  std::string RefusedCause(const std::vector<Named>& refused) const;
   // The element of the entry marked `tag` ended as `outcome`; concludes the
   // transmission when the last is in.
   void Settled(std::uint64_t tag, Outcome outcome);

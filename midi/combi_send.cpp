@@ -186,6 +186,12 @@ std::string CombiSend::Unwritten(std::size_t k, bool notSent) const {
   if (!after.empty()) text += notSent ? "\nNot sent: " + Named(after) + "." : std::string("\nNothing after it was sent.");
   if (!slots.empty())
     text += "\nThe editor's " + JoinedNames(slots) + (slots.size() == 1 ? " keeps what it held." : " keep what they held.");
+  // A slot refused names the likely cause once (the current combination is
+  // no write into the memory).
+  bool slotRefused = false;
+  for (std::size_t i = 0; i <= k && i < elements_.size(); ++i)
+    slotRefused = slotRefused || (refused_[i] && !elements_[i].Slot.empty());
+  if (slotRefused) text += "\n" + MemoryProtectCause(app_.Talk().Instrument());
   return text;
 }
 

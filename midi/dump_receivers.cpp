@@ -32,6 +32,8 @@ SentActs::Act CurrentItemSent(const std::string& kind, const std::string& item) 
   act.Unanswered = [kind, item](const std::string& why) {
     return "The " + kind + " being edited (" + item + ") may not have gone into the edit buffer: " + why + ".";
   };
+  // The edit buffer is no memory the Memory Protect guards.
+  act.IntoMemory = false;
   return act;
 }
 

@@ -11,16 +11,16 @@ constexpr int kFamilyTritonLE = 0x63;
 constexpr int kFamilyTriton = 0x50;
 
 std::string LeMemberText(int member) {
-  if (member == 1) return " 61 ";
-  if (member == 10) return " 76 ";
-  return " 88 ";
+  if (member == 1) return "61";
+  if (member == 10) return "76";
+  return "88";
 }
 
 std::string TritonMemberText(int member) {
   switch (member) {
-    case 0x25: return "STUDIO 61 ";
-    case 0x2E: return "STUDIO 76 ";
-    case 0x37: return "STUDIO 88 ";
+    case 0x25: return "STUDIO 61";
+    case 0x2E: return "STUDIO 76";
+    case 0x37: return "STUDIO 88";
     default: return "";
   }
 }
@@ -52,8 +52,13 @@ std::string IdentityCaption(std::string_view reply) {
   std::string text = "KORG";
   const int family = rec::Get(reply, 7);
   const int member = rec::Get(reply, 9);
+  // One blank between the words: "KORG TRITON LE 61 / System 01-3 / Version
+  // 01-1", "KORG TRITON / System ..." for a Triton that names no member.
   if (family == kFamilyTritonLE) text += " TRITON LE " + LeMemberText(member) + SystemAndVersion(reply);
-  if (family == kFamilyTriton) text += " TRITON " + TritonMemberText(member) + SystemAndVersion(reply);
+  if (family == kFamilyTriton) {
+    const std::string name = TritonMemberText(member);
+    text += " TRITON" + (name.empty() ? std::string() : " " + name) + SystemAndVersion(reply);
+  }
   return text;
 }
 

@@ -5,10 +5,7 @@
 namespace pel {
 
 std::string MidiInterfaceErrorText(int number, const std::string& description) {
-  // The number as the message has always shown it: a blank before a number
-  // that is not negative.
-  const std::string n = (number >= 0 ? " " : "") + std::to_string(number);
-  return "Midi Interface could not be set!\nError # " + n + "\n" + description +
+  return "Midi Interface could not be set!\nError # " + std::to_string(number) + "\n" + description +
          "\nMidi Interface is not setup or available at this time";
 }
 

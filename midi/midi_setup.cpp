@@ -19,6 +19,19 @@ bool Inside(const std::vector<std::string>& list, int index) {
 
 std::string FirstEntry(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.front(); }
 
+// How the instrument's MIDI filter is checked on its own panel, each line
+// followed by a line break: the filter EXCLUSIVE (EXC) or PROGRAM CHANGE
+// (PRG), where the window's red line names the page.
+std::string FilterSteps(const ModelProfile& p, bool exclusive) {
+  if (p.IsLE())
+    return std::string("Press GLOBAL and go to Page: 2.1 MIDI\n") + "Make sure " + (exclusive ? "EXC" : "PRG") +
+           " is checked (" + (exclusive ? "EXC" : "PRG") + "=v)!\n" +
+           "Then write the global settings, so that they stay.\n";
+  return std::string("Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n") + "Make sure Midi Filter " +
+         (exclusive ? "EXCLUSIVE" : "PROGRAM CHANGE") + " is checked!\n" +
+         "Use F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n";
+}
+
 }  // namespace
 
 MidiSetupController::MidiSetupController(Application& app, MidiSetupPorts ports, MidiSetupHooks hooks)
@@ -174,16 +187,14 @@ void MidiSetupController::TestClicked() {
     InstrumentWaits& waits = app_.Waits();
     waits.End(WaitFor::MidiTest, "TEST was clicked again before " + waits.Instrument() + " answered");
     WaitEnding ending;
-    ending.Words = [this, model](const std::string& why) {
+    ending.Words = [this](const std::string& why) {
       TestTag.clear();
       if (why.rfind(app_.Waits().Instrument() + " did not answer", 0) != 0)
         return "The MIDI TEST ended without an answer: " + why + ".";
       return "The MIDI TEST had no answer: " + why +
              ".\n"
-             "Check: Exclusive Filter settings:\n"
-             "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n"
-             "Make sure Midi Filter EXCLUSIVE is checked!\n"
-             "Use F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n"
+             "Check: Exclusive Filter settings:\n" +
+             FilterSteps(app_.Profile(), true) +
              "Note: If you use PRELOAD PCG \n"
              "Filter EXCLUSIVE setting may be reset to OFF.\n";
     };
@@ -196,15 +207,26 @@ void MidiSetupController::TestClicked() {
       TestTag.clear();
     return;
   }
+  // No Triton has answered Poll Triton in this window yet (or another
+  // instrument did): the TEST has nothing to ask.
+  const bool answered = Caption.rfind("KORG", 0) == 0 || Caption == "Device Unknown";
   app_.Ui().ShowMessage(
-      "There is NO MIDI COMMUNICATION\n"
-      "1).Check if you selected right Midi IN/OUT interface and the " + model + " is ON \n"
-      "2).Check cables.\n");
+      answered ? "There is NO MIDI COMMUNICATION with a Triton: the instrument that answered Poll Triton is " +
+                     Caption + ".\nThe TEST asks only a Triton; Pelmoranth serves the " + model + "."
+               : "There is NO MIDI COMMUNICATION yet: Poll Triton has not been answered.\nPress Poll Triton first: "
+                 "once the " + model + " answers, this window's caption names it, and TEST can ask it.");
 }
 
 void MidiSetupController::MarkTestOk() {
   TestTag = "OK";
-  app_.Ui().ShowMessage("MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
+  // Its answer shows that system exclusive messages go both ways, no more:
+  // whether the instrument takes program changes is its own setting, which
+  // nothing it sends here tells.
+  const ModelProfile& p = app_.Profile();
+  app_.Ui().ShowMessage("MIDI COMMUNICATION OK!\nThe " + p.ModelName +
+                        " answered the TEST's request: system exclusive messages go both ways.\n"
+                        "Whether it takes program changes is not checked: check its MIDI filter on the " +
+                        p.ModelName + " (" + (p.IsLE() ? "PRG=v" : "PRG=ENA") + "):\n" + FilterSteps(p, false));
 }
 
 void MidiSetupController::BankMapClicked() {

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/triton_image.h"
 #include "app/instrument_waits.h"
+#include "app/sent_acts.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
 
@@ -195,7 +196,11 @@ void PendingAct::AnsweredStep(const Reply& reply) {
                                 : std::string(target.Programs ? "the program" : "the combination") +
                                       " sent to its edit buffer";
     }
-    EndSaying(act == kPendingWrite ? UnfitMessage(act, Instrument() + " refused " + what)
+    // A write request refused names its likely cause (the item refused on
+    // its way to the edit buffer was no write into the memory).
+    const bool request = act == kPendingWrite && app_.State().Transfers.PendingWriteSlot.RequestSent;
+    EndSaying(act == kPendingWrite ? UnfitMessage(act, Instrument() + " refused " + what) +
+                                         (request ? "\n" + MemoryProtectCause(Instrument()) : std::string())
                                    : EndedMessage(act, Instrument() + " refused " + what));
     return;
   }

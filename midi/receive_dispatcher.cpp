@@ -13,6 +13,7 @@
 #include "app/item_names.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "app/list_routines.h"
 #include "app/store_writes.h"
 #include "app/text_helpers.h"
@@ -167,7 +168,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
       if (refused != taken.What || !taken.Of || !taken.Of->NamesLateRefusal(taken.Tag))
         app_.Ui().ShowMessage("The " + p.ModelName + " refused " + refused +
                               (refused == taken.What ? " after the wait for it had ended."
-                                                     : " (the wait for " + taken.What + " had ended)."));
+                                                     : " (the wait for " + taken.What + " had ended).") +
+                              WriteRefusedCause(taken));
     }
     if (taken.Of) taken.Of->Answered(reply);
     return;
@@ -461,7 +463,13 @@ void ReceiveDispatcher::Refused(const Conversation::Taken& taken, std::uint64_t 
   // Another send no act waits for (a slot written without the WRITE
   // command, a paste, a kit, pattern or global send, a selection's
   // request): said once.
-  app_.Ui().ShowMessage("The " + app_.Profile().ModelName + " refused " + what + ".");
+  app_.Ui().ShowMessage("The " + app_.Profile().ModelName + " refused " + what + "." + WriteRefusedCause(taken));
+}
+
+std::string ReceiveDispatcher::WriteRefusedCause(const Conversation::Taken& taken) const {
+  // A write into the memory refused names its likely cause; a request, a
+  // parameter change, an edit buffer's or the global data's dump have others.
+  return sysex::WritesIntoMemory(taken.Function) ? "\n" + MemoryProtectCause(app_.Talk().Instrument()) : std::string();
 }
 
 namespace {

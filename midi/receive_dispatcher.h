@@ -75,6 +75,9 @@ class ReceiveDispatcher {
   // `sentBefore`: the newest entry whose request had gone out when the ERR
   // came (what was sent after it cannot be what it refused).
   void Refused(const Conversation::Taken& taken, std::uint64_t sentBefore);
+  // "\n" and the likely cause of a refusal of a write into the memory
+  // (MemoryProtectCause); "" for a refusal of anything else.
+  std::string WriteRefusedCause(const Conversation::Taken& taken) const;
   void ReceiveGlobalData(const Bytes& message);
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.

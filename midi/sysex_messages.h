@@ -32,6 +32,14 @@ enum : int {
   kWriteRequest = 0x11,
 };
 
+// Whether a message of `function` writes into the instrument's memory (a
+// bank or slot dump, a drum kit or pattern dump, a write request): the ones
+// its Memory Protect refuses.
+inline bool WritesIntoMemory(int function) {
+  return function == kProgramBankDump || function == kCombiBankDump || function == kDrumKitDump ||
+         function == kPatternDump || function == kWriteRequest;
+}
+
 // Request kinds of DumpRequest (the function byte, or 256 + it for the
 // single-item form of a request that also asks for everything).
 enum : int {

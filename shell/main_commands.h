@@ -21,7 +21,7 @@ inline constexpr int kRequestCurrentProgramDump = 0x10;
 inline constexpr int kRequestSongSetupDump = 0x18;
 inline constexpr int kRequestCurrentCombiDump = 0x19;
 
-// The model of each "Synth Model" entry: 0 Triton LE, 1 Triton Keyboard,
+// The model of each "Synth Model" entry: 0 Triton LE, 1 Triton KBD,
 // 2 Triton Rack, 3 Triton Studio, 4 Triton Extreme.
 ModelChoice ModelChoiceOfMenuEntry(int index);
 // The entry that shows the running model's check mark, or -1 for none.

@@ -18,7 +18,7 @@ struct ModelChoice {
   int code = 0;
   bool extreme = false;
 };
-// The chooser's buttons 0-4: Triton Keyboard, Rack, Studio, LE, Extreme.
+// The chooser's buttons 0-4: Triton KBD, Rack, Studio, LE, Extreme.
 ModelChoice ModelChoiceOfButton(int index);
 
 // The entry procedure up to the start-up window: reads the settings and the

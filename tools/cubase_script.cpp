@@ -58,7 +58,7 @@ std::string CategorySection(const std::string& mode, const std::string& groupTag
     const int count = static_cast<int>(list.size());
     if (count >= kCubaseCategoryLimit && warn)
       warn(std::string("Warning: ") + kCrLf + "There are " + Str(count) + kindWord + TrimmedRight(categoryNames[c]) +
-           " -  category!");
+           " - category!");
     for (int i = 0; i < count && i < kCubaseCategoryLimit; ++i) out += list[i] + kCrLf;
   }
   return out;

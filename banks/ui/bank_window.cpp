@@ -411,7 +411,7 @@ void BankWindow::BuildToolbar() {
     connect(SSnap, &QPushButton::clicked, this, [this] { app_.Keyboard().AddSnapshot(); });
   }
   SSCommandmx = button("LIB", "SSCommandmx", programs ? "Program Library" : "Combination Library");
-  SSCommandPh = button("PHANTOM", "SSCommandPh", programs ? "Phantom Program Banks" : "Phantom Combination Banks");
+  SSCommandPh = button("PHANTOM", "SSCommandPh", programs ? "Program Phantom Banks" : "Combination Phantom Banks");
   SSHelp = button("?", "SSHelp", "Help");
   connect(SSHelp, &QPushButton::clicked, this, [this] {
     const int mode = app_.State().Edit.CurrentMode;
@@ -505,7 +505,7 @@ void BankWindow::BuildMenus() {
   connect(mnuFile->addAction(QString("Save Single %1").arg(noun)), &QAction::triggered, this, [this] { SaveSingle(); });
   mnuFile->addSeparator();
   mnuPrgLib = mnuFile->addAction(programs ? "Program Li&brary" : "Combination Li&brary");
-  mnuPhS = mnuFile->addAction(programs ? "P&hantom Program Banks" : "P&hantom Combination Banks");
+  mnuPhS = mnuFile->addAction(programs ? "Program P&hantom Banks" : "Combination P&hantom Banks");
   auto library = [this, programs] {
     if (!programs) return ShowWindowOfId(WindowId::Lib_CMB);
     ShowWindowOfId(model_.IsMoss(app_.State().Edit.CurrentProgramBank) ? WindowId::Lib_MOSS : WindowId::Lib_PRG);
@@ -561,7 +561,7 @@ void BankWindow::BuildMenus() {
 
   // Mode
   mnuMode = bar->addMenu("M&ode");
-  const char* modes[3] = {"&PROGRAM\tF3", programs ? "&COMBI\tF4" : "&COMBINATION\tF4", "&SEQUENCER\tF5"};
+  const char* modes[3] = {"&PROGRAM\tF3", "&COMBINATION\tF4", "&SEQUENCER\tF5"};
   for (int i = 0; i < 3; ++i)
     connect(mnuMode->addAction(modes[i]), &QAction::triggered, this, [this, i] { app_.Modes().SelectMode(i); });
 

@@ -291,8 +291,10 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
 void A_Cnt_Glb::Receive() { RequestGlobalData(app_); }
 
 void A_Cnt_Glb::Send() {
-  app_.Sends().Send(app_.Sends().EditorKeeps("the global data"),
-                    [&] { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); });
+  // The global settings are no memory the Memory Protect guards.
+  SentActs::Act act = app_.Sends().EditorKeeps("the global data");
+  act.IntoMemory = false;
+  app_.Sends().Send(std::move(act), [&] { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); });
 }
 
 // ---------------------------------------------------------------------------

@@ -32,7 +32,7 @@ const QPixmap& CellPicture(Pictures set, int state) {
   return pics[static_cast<std::size_t>(base + (state ? 1 : 0))];
 }
 
-constexpr std::array<const char*, 4> kBarCaptions = {"P   I T C H", "G A T E", "V E L O", "F L A M"};
+constexpr std::array<const char*, 4> kBarCaptions = {"P I T C H", "G A T E", "V E L O", "F L A M"};
 
 }  // namespace
 

@@ -405,7 +405,7 @@ QMenu* Tri_Load::PanelMenu(int panel) {
         add(m, Q(history[static_cast<std::size_t>(i)]), [this, i] { manager_.OpenHistory(i); });
       }
       m->addSeparator();
-      add(m, "E&xit                     Esc", [this] { hide(); });
+      add(m, "E&xit\tEsc", [this] { hide(); });
       break;
     }
     case 1:

@@ -255,7 +255,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
         Contents->exec();
       });
       m->addSeparator();
-      connect(m->addAction("E&xit                     Esc"), &QAction::triggered, this, [this] { hide(); });
+      connect(m->addAction("E&xit\tEsc"), &QAction::triggered, this, [this] { hide(); });
       break;
     }
     case 1:

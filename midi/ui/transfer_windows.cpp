@@ -87,11 +87,11 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
   setWindowTitle(" Midi Setup ");
   auto* grid = new QGridLayout(this);
 
-  auto* inBox = new QGroupBox("MIDI In   (Triton)", this);
+  auto* inBox = new QGroupBox("MIDI In (Triton)", this);
   cbi = new QComboBox(inBox);
   cbi->setToolTip("Select MIDI port which will receive data from Triton");
   (new QVBoxLayout(inBox))->addWidget(cbi);
-  auto* outBox = new QGroupBox("MIDI Out   (Triton)", this);
+  auto* outBox = new QGroupBox("MIDI Out (Triton)", this);
   cbo = new QComboBox(outBox);
   cbo->setToolTip("Select MIDI port which will transmit data to Triton");
   (new QVBoxLayout(outBox))->addWidget(cbo);

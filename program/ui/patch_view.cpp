@@ -46,7 +46,7 @@ PatchView::PatchView(Application& app, QWidget* parent)
   mnuP = mnuFile->addAction("&Print", this, [this] { Print(); });
   mnuCCP = mnuFile->addAction("Create Cubase Patchname file", this, [this] { CreateCubaseFile(); });
   mnuWCC = mnuFile->addAction("Create Cakewalk Instrument file", this, [this] { CreateCakewalkFile(); });
-  mnuE = mnuFile->addAction("E&xit   ", this, [this] { UnloadWindow(); });
+  mnuE = mnuFile->addAction("E&xit", this, [this] { UnloadWindow(); });
 
   mnuPrograms = Bar->addMenu("&Programs");
   auto addProgram = [this](const QString& caption, int b) {

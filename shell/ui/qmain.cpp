@@ -249,7 +249,7 @@ void Qmain::BuildMenus() {
   mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
-  const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
+  const char* models[5] = {"Triton LE", "Triton KBD", "Triton Rack", "Triton Studio", "Triton Extreme"};
   for (int i = 0; i < 5; ++i) {
     QAction* a = mnuModelMenu->addAction(models[i]);
     a->setCheckable(true);

@@ -20,7 +20,7 @@ Model_sel::Model_sel(QWidget* parent) : QDialog(parent) {
   setModal(true);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  const char* captions[5] = {"Triton Keyboard", "Triton Rack", "Triton Studio", "Triton LE", "Triton Extreme"};
+  const char* captions[5] = {"Triton KBD", "Triton Rack", "Triton Studio", "Triton LE", "Triton Extreme"};
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel("Which Triton do you use?", this);
   layout->addWidget(label);

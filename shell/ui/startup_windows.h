@@ -24,7 +24,7 @@ class Model_sel : public QDialog {
   explicit Model_sel(QWidget* parent = nullptr);
   // Shows the chooser modally until a button is pressed.
   ModelChoice Ask();
-  // The buttons: 0 Triton Keyboard, 1 Rack, 2 Studio, 3 LE, 4 Extreme.
+  // The buttons: 0 Triton KBD, 1 Rack, 2 Studio, 3 LE, 4 Extreme.
   std::array<QPushButton*, 5> SSCommand1{};
   bool MustAnswer() const { return mustAnswer_; }
   int Chosen() const { return chosen_; }

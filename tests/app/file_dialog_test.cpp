@@ -43,7 +43,7 @@ TEST(FileKinds, EveryKindOfTheTable) {
   EXPECT_EQ(FileDialogTitle(KindEntry(37, studio), studio), "Save Cakewalk Ins File");
   EXPECT_EQ(FileDialogTitle(KindEntry(44, studio), studio), "Save Sequencer Setup [Triton Studio]");
   EXPECT_EQ(KindEntry(1, studio).Filter, " Single Program (*.t_p)|*.t_p| Sysex (*.syx)|*.syx| All files (*.*)|*.*|");
-  EXPECT_EQ(KindEntry(13, studio).Filter, " Single MFX (*.mfx)|*mfx|");
+  EXPECT_EQ(KindEntry(13, studio).Filter, " Single MFX (*.mfx)|*.mfx|");
   // The MOSS choosers that load a bank offer the bank dumps the program writes.
   EXPECT_EQ(KindEntry(42, studio).Filter,
             " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb| Sysex (*.syx)|*.syx|");

@@ -53,16 +53,16 @@ TEST_F(ModeSwitchTest, ToolbarTipsAndMenuFollowTheMode) {
   struct Case {
     int mode;
     const char* pressed;
-    std::array<std::string, 4> tips;
+    std::array<std::string, 5> tips;
     int menuEntry;
     std::array<bool, 5> acts;
   };
-  const std::array<std::string, 4> programTips = {"Load Program Bank from Disk", "Save Program Bank to Disk",
+  const std::array<std::string, 5> programTips = {"Load Program Bank from Disk", "Save Program Bank to Disk",
                                                   "Receive Current Program from EDIT BUFFER",
-                                                  "Dump Current Program to EDIT BUFFER"};
-  const std::array<std::string, 4> combiTips = {"Load Combi Bank from Disk", "Save Combi Bank to Disk",
+                                                  "Dump Current Program to EDIT BUFFER", "Write Sound To Triton"};
+  const std::array<std::string, 5> combiTips = {"Load Combi Bank from Disk", "Save Combi Bank to Disk",
                                                 "Receive Current Combi from EDIT BUFFER",
-                                                "Dump Current Combi to EDIT BUFFER"};
+                                                "Dump Current Combi to EDIT BUFFER", "Write Sound To Triton"};
   const std::array<bool, 5> all = {true, true, true, true, true};
   const Case cases[] = {
       {m().Program, "PRGmode", programTips, 0, all},
@@ -73,7 +73,8 @@ TEST_F(ModeSwitchTest, ToolbarTipsAndMenuFollowTheMode) {
        "SEQmode",
        {"Not in Sequencer mode: the Sequencer Setup window's File - Load Sequence Setup",
         "Not in Sequencer mode: the Sequencer Setup window's File - Save Sequence Setup As", "Receive Sequence Data",
-        "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit"},
+        "Not in Sequencer mode: the Sequencer Setup window's Midi - Transmit",
+        "Not in Sequencer mode: WRITE writes the program or combination being edited"},
        2,
        {false, false, true, false, false}},
   };

@@ -50,9 +50,10 @@ struct Rig {
     talk.RunDue();
   }
   // A slot dump sent as an act, counting its ACKs.
-  bool SendSlot(int number) {
+  bool SendSlot(int number, bool intoMemory = true) {
     SentActs::Act act = acts.EditorKeeps("program A00" + std::to_string(number));
     act.Acknowledged = [this] { ++acknowledged; };
+    act.IntoMemory = intoMemory;
     return acts.Send(std::move(act), [&] { talk.Send(Slot(number), "program A00" + std::to_string(number)); });
   }
 
@@ -69,6 +70,8 @@ class SentActsTest : public ::testing::Test, protected Rig {};
 
 TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
   const std::string kept = "\nThe editor keeps program A005 as it was sent; the Triton KBD does not hold it.";
+  // A write refused names its likely cause once, after the act's words.
+  const std::string protect = "\n" + MemoryProtectCause("the Triton KBD");
   const struct {
     const char* name;
     std::function<void(Rig&)> answer;
@@ -76,7 +79,7 @@ TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
     Words said;
   } cases[] = {
       {"ACK", [](Rig& t) { t.Answer(t.Ack()); }, 1, {}},
-      {"ERR", [](Rig& t) { t.Answer(t.Err()); }, 0, {"The Triton KBD refused program A005." + kept}},
+      {"ERR", [](Rig& t) { t.Answer(t.Err()); }, 0, {"The Triton KBD refused program A005." + kept + protect}},
       {"no answer",
        [](Rig& t) {
          t.Elapse(10000);
@@ -99,6 +102,18 @@ TEST_F(SentActsTest, EachActEndsOnceOnItsOwnAnswer) {
     EXPECT_EQ(t.prompts.Messages, c.said);
     EXPECT_EQ(t.acts.WaitingCount(), 0u);
   }
+}
+
+// A send that writes nothing into the instrument's memory (an edit buffer,
+// the global data), refused, says its own words alone.
+TEST_F(SentActsTest, ARefusalOfASendIntoNoMemoryNamesNoMemoryProtect) {
+  ASSERT_TRUE(SendSlot(5, false));
+  Answer(Err());
+  EXPECT_EQ(prompts.Messages, Words{"The Triton KBD refused program A005.\nThe editor keeps program A005 as it was "
+                                    "sent; the Triton KBD does not hold it."});
+  EXPECT_EQ(MemoryProtectCause("the Triton LE"),
+            "The Triton LE refuses writes into its memory while its Memory Protect is on: if it is, turn it off in "
+            "Global mode on the Triton LE, then write again.");
 }
 
 // A parameter change whose ACK is lost, then a slot sent as an act: the slot
@@ -194,12 +209,14 @@ TEST(SentActsOfSeveral, EachSlotTakesOnlyItsOwnAnswerAndTheActSaysOnce) {
        },
        {10, 12},
        {"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor keeps what "
-        "that slot held; A010 and A012 were written."}},
+        "that slot held; A010 and A012 were written.\n" +
+        MemoryProtectCause("the Triton KBD")}},
       {"all refused",
        [](SlotsRig& t) { for (int i = 0; i < 3; ++i) t.Answer(t.Err()); },
        {},
        {"Of the 3 programs written into A010-A012, the Triton KBD refused program A010-A012.\nThe editor keeps "
-        "what those 3 slots held."}},
+        "what those 3 slots held.\n" +
+        MemoryProtectCause("the Triton KBD")}},
       {"the last unanswered",
        [](SlotsRig& t) {
          t.Answer(t.Ack());

@@ -5,6 +5,7 @@
 #include "app/initial_records.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
@@ -235,7 +236,8 @@ TEST(BankWindowModel, AnExchangeTheInstrumentRefusesEndsThere) {
             std::vector<std::string>{"The Triton KBD refused the exchange: program A001 was not taken, and program "
                                      "B002 was not sent to it.\nThe editor keeps the two exchanged, so its A001 and "
                                      "B002 differ from the Triton KBD's. To send them again: Copy and Paste each "
-                                     "onto itself (the slot's popup), or Transmit the bank."});
+                                     "onto itself (the slot's popup), or Transmit the bank.\n" +
+                                     MemoryProtectCause("the Triton KBD")});
   s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
   s.app.Midi().SendCombiBankSlot(s.app.Image().Combi(0, 0), 0, 0, true);
   s.Pump();

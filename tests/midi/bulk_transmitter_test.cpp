@@ -10,6 +10,7 @@
 #include "app/file_io.h"
 #include "app/file_write_counts.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "banks/working_store.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
@@ -23,6 +24,9 @@ namespace {
 
 using test::InstrumentStandIn;
 using test::StandInSession;
+
+// A refused write names its likely cause once.
+const std::string kProtect = MemoryProtectCause("the Triton KBD");
 
 // Fills a bank of the editor image with records the stand-in does not hold
 // (all but the slot `skip`, which keeps what it held).
@@ -122,7 +126,8 @@ TEST_F(BulkTransmitTest, AnErrStopsASynchronisedTransmissionAndNamesTheRefusedEl
   EXPECT_TRUE(tx().Queue().empty());
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], "The Triton KBD refused Program A003 MINE 3.\nTransmission stopped.");
+  EXPECT_EQ(s.prompts.Messages[0], "The Triton KBD refused Program A003 MINE 3.\nTransmission stopped.\n" +
+                                       MemoryProtectCause("the Triton KBD"));
   EXPECT_EQ(tx().Status, "Stopped: the Triton KBD refused Program A003 MINE 3");
   // A later ACK sends nothing more.
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
@@ -248,7 +253,8 @@ TEST_F(BulkTransmitTest, AKitNamedByNulsOrBlanksIsNamedWithoutThem) {
     EXPECT_EQ(tx().Status, "Sending " + c.named);
     s.Pump();
     EXPECT_EQ(tx().Status, "Stopped: the Triton KBD refused " + c.named);
-    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton KBD refused " + c.named + ".\nTransmission stopped."});
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton KBD refused " + c.named +
+                                                           ".\nTransmission stopped.\n" + kProtect});
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     tx().Close();
   }
@@ -273,9 +279,10 @@ TEST_F(BulkTransmitTest, APacedTransmissionCountsTheAnswersInOrderAndSaysWhatIsU
        "The Triton KBD acknowledged 124 of the 128 programs, refused 2 and did not answer for 2.\nAn answer names no "
        "element, and 2 were lost, so which programs went unanswered cannot be told: 2 of Program C000-C127.\nRefused "
        "by the order of the answers: Program C048 MINE 48, Program C058 MINE 58; each may instead be one of the 2 "
-       "after it.",
+       "after it.\n" +
+           kProtect,
        "Finished: 2 refused, 2 not answered"},
-      {"every answer come", {}, {7}, "The Triton KBD refused 1 of the 128 elements sent: Program C007 MINE 7.",
+      {"every answer come", {}, {7}, "The Triton KBD refused 1 of the 128 elements sent: Program C007 MINE 7.\n" + kProtect,
        "Finished: 1 refused, 0 not answered"},
   };
   for (const auto& c : cases) {
@@ -373,7 +380,7 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
          tx.Close();
        },
        {refusedWords},
-       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS"}},
+       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n" + kProtect + "\n\nWORDS"}},
       {"refused, then started again and refused",
        [&](StandInSession& s, BulkTransmitter& tx) {
          s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
@@ -383,8 +390,8 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
          s.Pump();
        },
        {refusedWords, refusedWords},
-       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS",
-        "The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n\nWORDS"}},
+       {"The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n" + kProtect + "\n\nWORDS",
+        "The Triton KBD refused Program C000 MINE 0.\nTransmission stopped.\n" + kProtect + "\n\nWORDS"}},
       {"stopped after two, then closed",
        [&](StandInSession& s, BulkTransmitter& tx) {
          start(s, tx, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sent_acts.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/transfers.h"
@@ -180,7 +181,8 @@ TEST_F(CombiSendTest, AnElementGonePastCountsOnlyItsOwnLateAck) {
   s.Give({s.standIn.Header() + rec::Of({0x24, 0xF7})});
   s.Pump();
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended."});
+            std::vector<std::string>{"The Triton KBD refused program A001 after the wait for it had ended.\n" +
+                                     MemoryProtectCause("the Triton KBD")});
 }
 
 // Elements gone past that never got their ACK are named when the send ends,

@@ -42,23 +42,23 @@ TEST(IdentityReply, CaptionsAndChannelByInstrumentTheModelStays) {
     std::string said;  // "" for nothing
   } cases[] = {
       {"Studio 61 on channel 3", kModelTriton, Reply(2, 0x42, 0x50, 0x25),
-       "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1", 2, 3, ""},
+       "KORG TRITON STUDIO 61 / System 01-3 / Version 01-1", 2, 3, ""},
       {"Studio 88 on channel 16", kModelTriton, Reply(15, 0x42, 0x50, 0x37, 2, 10),
-       "KORG TRITON STUDIO 88  / System 01-2 / Version 01-10", 15, 16, ""},
+       "KORG TRITON STUDIO 88 / System 01-2 / Version 01-10", 15, 16, ""},
       {"a Triton keyboard names no size", kModelTriton, Reply(0, 0x42, 0x50, 0x00),
-       "KORG TRITON  / System 01-3 / Version 01-1", 0, 1, ""},
+       "KORG TRITON / System 01-3 / Version 01-1", 0, 1, ""},
       {"Triton LE 76 while the Triton is served", kModelTriton, Reply(1, 0x42, 0x63, 10),
-       "KORG TRITON LE  76  / System 01-3 / Version 01-1", 1, 2, OtherModelSaid("a Triton LE", "Triton KBD")},
+       "KORG TRITON LE 76 / System 01-3 / Version 01-1", 1, 2, OtherModelSaid("a Triton LE", "Triton KBD")},
       {"Triton LE 61 while the Rack is served", kModelTritonRack, Reply(1, 0x42, 0x63, 1),
-       "KORG TRITON LE  61  / System 01-3 / Version 01-1", 1, 2, OtherModelSaid("a Triton LE", "Triton Rack")},
+       "KORG TRITON LE 61 / System 01-3 / Version 01-1", 1, 2, OtherModelSaid("a Triton LE", "Triton Rack")},
       {"Triton LE 88 while the LE is served", kModelTritonLE, Reply(1, 0x42, 0x63, 7),
-       "KORG TRITON LE  88  / System 01-3 / Version 01-1", 1, 2, ""},
+       "KORG TRITON LE 88 / System 01-3 / Version 01-1", 1, 2, ""},
       {"a Studio while the LE is served", kModelTritonLE, Reply(3, 0x42, 0x50, 0x25),
-       "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1", 3, 4, OtherModelSaid(kFiveEffectTriton, "Triton LE")},
+       "KORG TRITON STUDIO 61 / System 01-3 / Version 01-1", 3, 4, OtherModelSaid(kFiveEffectTriton, "Triton LE")},
       {"another Korg family", kModelTriton, Reply(5, 0x42, 0x3A, 1), "KORG", 4, -1, ""},
       {"another maker", kModelTritonLE, Reply(5, 0x41, 0x50, 0x25), "Device Unknown", 4, -1, ""},
       {"all-call device id names no channel", kModelTriton, Reply(0x7F, 0x42, 0x50, 0x2E),
-       "KORG TRITON STUDIO 76  / System 01-3 / Version 01-1", 4, -1, ""},
+       "KORG TRITON STUDIO 76 / System 01-3 / Version 01-1", 4, -1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

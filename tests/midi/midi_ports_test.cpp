@@ -72,7 +72,7 @@ TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
   EXPECT_TRUE(offline());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
-            "Midi Interface could not be set!\nError #  8\n"
+            "Midi Interface could not be set!\nError # 8\n"
             "MidiInAlsa::initialize: error creating ALSA sequencer client object.\n"
             "Midi Interface is not setup or available at this time");
   EXPECT_EQ(ports().OutputDeviceNames(), std::vector<std::string>{"Default output"});

@@ -18,6 +18,13 @@ using test::InstrumentStandIn;
 using test::StandInSession;
 using test::ToHex;
 
+// TEST answered on the Triton KBD: what it shows, and what it does not check.
+const std::string kKbdTestAnswered =
+    "MIDI COMMUNICATION OK!\nThe Triton KBD answered the TEST's request: system exclusive messages go both ways.\n"
+    "Whether it takes program changes is not checked: check its MIDI filter on the Triton KBD (PRG=ENA):\n"
+    "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\nMake sure Midi Filter PROGRAM CHANGE is checked!\n"
+    "Use F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n";
+
 class MidiSetupTest : public ::testing::Test {
  protected:
   MidiSetupTest() {
@@ -123,13 +130,25 @@ TEST_F(MidiSetupTest, PollTakesThePortsChosenInTheBoxesAsEnableDoes) {
   EXPECT_EQ(ToHex(s.link.Sent.back()), "F0 7E 7F 06 01 F7");
 }
 
+// Before a Triton answered Poll Triton, TEST says so and what to do (not
+// the cables: a poll unanswered says those itself); after another
+// instrument answered, it names it.
 TEST_F(MidiSetupTest, TestBeforeAnyIdentityReplyOnlyShowsTheNoCommunicationMessage) {
   setup().TestClicked();
   EXPECT_TRUE(s.link.Sent.empty());
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0].rfind("There is NO MIDI COMMUNICATION\n", 0), 0u);
-  EXPECT_NE(s.prompts.Messages[0].find("the Triton KBD is ON"), std::string::npos) << s.prompts.Messages[0];
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"There is NO MIDI COMMUNICATION yet: Poll Triton has not been answered.\nPress "
+                                     "Poll Triton first: once the Triton KBD answers, this window's caption names "
+                                     "it, and TEST can ask it."});
+  s.prompts.Messages.clear();
+  setup().SetCaption("Device Unknown");
+  setup().TestClicked();
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"There is NO MIDI COMMUNICATION with a Triton: the instrument that answered "
+                                     "Poll Triton is Device Unknown.\nThe TEST asks only a Triton; Pelmoranth "
+                                     "serves the Triton KBD."});
 }
 
 TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
@@ -143,7 +162,7 @@ TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
   EXPECT_EQ(setup().TestTag, "EF");
   s.Pump();  // mode data: its own answer, said at once
   EXPECT_EQ(setup().TestTag, "OK");
-  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"}));
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{kKbdTestAnswered}));
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
 
   // The mode request goes unanswered: at its deadline, the filter advice in
@@ -195,7 +214,7 @@ TEST_F(MidiSetupTest, TheTestTakesOnlyItsOwnAnswer) {
   ASSERT_FALSE(late.empty());
   for (const Bytes& m : late) s.app.Receive().ReceiveSysEx(m);
   EXPECT_EQ(setup().TestTag, "OK");
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"});
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{kKbdTestAnswered});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::MidiTest));
   for (const Bytes& m : own) s.app.Receive().ReceiveSysEx(m);
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
@@ -219,6 +238,68 @@ TEST_F(MidiSetupTest, TheTestTakesOnlyItsOwnAnswer) {
   EXPECT_EQ(s.prompts.Messages[0],
             "The MIDI TEST ended without an answer: TEST was clicked again before the Triton KBD answered.");
   EXPECT_EQ(setup().TestTag, "EF");
+}
+
+// TEST's answer shows only that system exclusive messages go both ways. The
+// stand-in, as an instrument whose MIDI filter drops program changes (PRG
+// off), takes none; TEST says the program change setting is not checked, and
+// how to check it on the model served, in its own words (the Triton LE's
+// page as the window's red line names it, no function keys); with no
+// answer, the model's own steps for the filter EXCLUSIVE.
+TEST(MidiSetupModels, TheTestSaysWhatItCheckedAndHowToCheckTheRestOnTheModel) {
+  const std::string kbdSteps = "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\nMake sure Midi Filter ";
+  const std::string kbdWrite = " is checked!\nUse F8 (UTILITY) to WRITE GLOBAL SETTINGS.\n";
+  const std::string leSteps = "Press GLOBAL and go to Page: 2.1 MIDI\nMake sure ";
+  const std::string leWrite = "=v)!\nThen write the global settings, so that they stay.\n";
+  struct Case {
+    int model;
+    bool extreme;
+    std::string name, prg, programChangeSteps, exclusiveSteps;
+  };
+  const Case cases[] = {
+      {kModelTriton, false, "Triton KBD", "PRG=ENA", kbdSteps + "PROGRAM CHANGE" + kbdWrite,
+       kbdSteps + "EXCLUSIVE" + kbdWrite},
+      {kModelTritonRack, false, "Triton Rack", "PRG=ENA", kbdSteps + "PROGRAM CHANGE" + kbdWrite,
+       kbdSteps + "EXCLUSIVE" + kbdWrite},
+      {kModelTritonStudio, true, "Triton Extreme", "PRG=ENA", kbdSteps + "PROGRAM CHANGE" + kbdWrite,
+       kbdSteps + "EXCLUSIVE" + kbdWrite},
+      {kModelTritonLE, false, "Triton LE", "PRG=v", leSteps + "PRG is checked (PRG" + leWrite,
+       leSteps + "EXC is checked (EXC" + leWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInSession s(c.model, c.extreme);
+    MidiSetupController& setup = s.app.Transfer().MidiSetup();
+    setup.Activated();  // polls
+    s.Pump();
+    ASSERT_EQ(setup.Caption.rfind("KORG TRI", 0), 0u) << setup.Caption;
+    s.prompts.Messages.clear();
+    setup.TestClicked();
+    s.Pump();
+    EXPECT_EQ(setup.TestTag, "OK");
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"MIDI COMMUNICATION OK!\nThe " + c.name +
+                                       " answered the TEST's request: system exclusive messages go both ways.\n"
+                                       "Whether it takes program changes is not checked: check its MIDI filter on "
+                                       "the " + c.name + " (" + c.prg + "):\n" + c.programChangeSteps});
+    // Nothing says the global settings are right: they were not read.
+    EXPECT_EQ(s.prompts.Messages.back().find("GLOBAL SETTINGS OK"), std::string::npos);
+
+    s.prompts.Messages.clear();
+    setup.TestClicked();
+    s.replies.clear();
+    test::PastDeadlines(s.app);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    const std::string& said = s.prompts.Messages[0];
+    EXPECT_EQ(said.rfind("The MIDI TEST had no answer: the " + c.name + " did not answer within ", 0), 0u) << said;
+    EXPECT_NE(said.find(".\nCheck: Exclusive Filter settings:\n" + c.exclusiveSteps +
+                        "Note: If you use PRELOAD PCG \nFilter EXCLUSIVE setting may be reset to OFF.\n"),
+              std::string::npos)
+        << said;
+    if (c.model == kModelTritonLE) {
+      EXPECT_EQ(said.find("F8"), std::string::npos) << said;
+    }
+  }
 }
 
 TEST_F(MidiSetupTest, TheBankMapButtonTogglesAndWritesTheSettingsAtOnce) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/initial_records.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
@@ -343,7 +344,7 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
     const char* name;
     int answered;  // ACKs the instrument gives before it falls silent or refuses
     test::InstrumentStandIn::Answer last;
-    const char* said;
+    std::string said;
   } cases[] = {
       {"silent", 0, test::InstrumentStandIn::Answer::Silent,
        "Not written into C009: the Triton KBD did not answer within 2 s."},
@@ -351,8 +352,10 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
        "C009 may have been written: the Triton KBD did not answer within 2 s."},
       {"ERR to the item", 0, test::InstrumentStandIn::Answer::Err,
        "Not written into C009: the Triton KBD refused the program sent to its edit buffer."},
+      // The write request refused names its likely cause (the item refused
+      // on its way to the edit buffer was no write into the memory).
       {"ERR to the write request", 1, test::InstrumentStandIn::Answer::Err,
-       "Not written into C009: the Triton KBD refused the write request."},
+       "Not written into C009: the Triton KBD refused the write request.\n" + MemoryProtectCause("the Triton KBD")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "app/codec.h"
 #include "app/list_routines.h"
 #include "app/prompts.h"
+#include "app/sent_acts.h"
 #include "midi/sysex_messages.h"
 #include "shell/receive_hookup.h"
 #include "support/conversation_clock.h"
@@ -393,19 +394,26 @@ TEST(ReceiveDispatcher, ALateAnswerGoesToItsOwnActAsLate) {
   ASSERT_EQ(act.notes.size(), 2u);
   EXPECT_EQ(act.notes[1], std::to_string(b) + " ERR program A002 late");
   EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
-            std::vector<std::string>{"The Triton KBD refused program A002 after the wait for it had ended."});
+            std::vector<std::string>{"The Triton KBD refused program A002 after the wait for it had ended.\n" +
+                                     MemoryProtectCause("the Triton KBD")});
   EXPECT_TRUE(f.Log.Calls.empty());
 }
 
-// An ERR to a send no act waits for names the send, once.
+// An ERR to a send no act waits for names the send, once, and a write into
+// the memory its likely cause; the global data are no such write.
 TEST(ReceiveDispatcher, ErrToASendNoActWaitsForNamesTheSend) {
   AckFixture f;
   f.App.Talk().Send(test::SlotDump(f.App.Profile(), 0x4C, 0, 6, Filled(540, 'S')), "program A006");
   f.App.Receive().ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
-  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
-            std::vector<std::string>{"The Triton KBD refused program A006."});
+  auto& said = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  EXPECT_EQ(said, std::vector<std::string>{"The Triton KBD refused program A006.\n" +
+                                           MemoryProtectCause("the Triton KBD")});
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_TRUE(f.App.Talk().Entries().empty());
+  said.clear();
+  f.App.Talk().Send(sysex::GlobalDump(f.App.Profile(), f.App.Image().GlobalData()), "the global data");
+  f.App.Receive().ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
+  EXPECT_EQ(said, std::vector<std::string>{"The Triton KBD refused the global data."});
 }
 
 // An ERR is taken by the oldest request sent, of whatever kind (the

@@ -188,7 +188,7 @@ TEST_F(StandInStudioTest, OneByOneRunOfAllProgramBanksFillsTheInternalAndExbBank
 TEST_F(StandInStudioTest, IdentityNamesTheInstrumentAndFetchesItsGlobalData) {
   app.Transfer().MidiSetup().PollClicked();
   EXPECT_EQ(Pump(), 2);  // the identity reply, then the global data it asked for
-  EXPECT_EQ(windows.MidiSetupCaption, "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1");
+  EXPECT_EQ(windows.MidiSetupCaption, "KORG TRITON STUDIO 61 / System 01-3 / Version 01-1");
   EXPECT_EQ(app.Config().GlobalChannel, 15);
   EXPECT_EQ(windows.GlobalChannelLabel, 16);
   EXPECT_EQ(app.Image().GlobalData(), standIn.Image.GlobalData());

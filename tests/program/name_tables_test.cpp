@@ -176,7 +176,7 @@ TEST(EffectTypeNames, ExactTexts) {
   ASSERT_EQ(n.EffectTypeNames.size(), 103u);
   EXPECT_EQ(n.EffectTypeNames[0], "-----");
   EXPECT_EQ(n.EffectTypeNames[3], "Stereo Limiter ");
-  EXPECT_EQ(n.EffectTypeNames[60], "P4EQ  - Cho/Flng");
+  EXPECT_EQ(n.EffectTypeNames[60], "P4EQ - Cho/Flng");
   EXPECT_EQ(n.EffectTypeNames[41], "Early Reflections");
   EXPECT_EQ(n.EffectTypeNames[97], n.EffectTypeNames[41]);
   EXPECT_EQ(n.EffectTypeNames[89], "Reverb - Gate");

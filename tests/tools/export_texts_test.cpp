@@ -177,7 +177,7 @@ TEST(CubaseScript, CategoryLimitWarnsAndCutsAt384) {
         BuildCubaseScriptText(image, p, {1, 1}, [&](const std::string& m) { warnings.push_back(m); });
     ASSERT_FALSE(warnings.empty());
     const std::string expected = std::string("Warning: \r\nThere are ") + (perBankInCategory3 ? "385" : "384") +
-                                 " Programs in - PCat03 -  category!";
+                                 " Programs in - PCat03 - category!";
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), expected), warnings.end()) << warnings.front();
     const std::size_t from = text.find("[g1] PCat03");
     const std::size_t to = text.find("[g1] PCat04");

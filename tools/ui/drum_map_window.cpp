@@ -54,7 +54,7 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
 
   mnuFile = bar->addMenu("&File");
   mnuFile->addAction("&Save Cubase Drum Map As...\tCtrl+S", this, [this] { Save(); });
-  mnuFile->addAction("&Exit      Esc", this, [this] { close(); });
+  mnuFile->addAction("&Exit\tEsc", this, [this] { close(); });
   connect(mnuFile, &QMenu::aboutToShow, this, [this] { HideEditor(); });
 
   mnuCreate = bar->addMenu("&Create Cubase Drum Map");

@@ -21,7 +21,7 @@ TEST(QtFileChooser, NameFiltersShowTheRealPatterns) {
     return QtFileChooser::NameFilters(s.Filter);
   };
   EXPECT_EQ(filters(1), (QStringList{"Single Program (*.t_p)", "Sysex (*.syx)", "All files (*.*)"}));
-  EXPECT_EQ(filters(13), (QStringList{"Single MFX (*mfx)"}));
+  EXPECT_EQ(filters(13), (QStringList{"Single MFX (*.mfx)"}));
   EXPECT_EQ(filters(42), (QStringList{"Program Moss Library (*._ml)", "Program Bank (*._mb)", "Sysex (*.syx)"}));
   EXPECT_EQ(filters(44), (QStringList{"Triton Sequencer Setup (*.tsq *.tqs)"}));
   EXPECT_EQ(filters(45), (QStringList{"Triton Sequencer Setup (*.tsq)"}));

@@ -63,6 +63,11 @@ using test::InstrumentStandIn;
 using Words = std::vector<std::string>;
 using Answer = InstrumentStandIn::Answer;
 
+// A refused write names its likely cause once, however many slots were
+// refused; the global data are no memory the Memory Protect guards.
+const std::string kProtect = "\nThe Triton KBD refuses writes into its memory while its Memory Protect is on: if it "
+                             "is, turn it off in Global mode on the Triton KBD, then write again.";
+
 struct Rig {
   Rig() {
     // What the instrument refuses, it does not take.
@@ -184,10 +189,11 @@ std::vector<Road> Roads() {
   const auto c008 = [](Rig& r) { return r.s.app.Image().Combi(2, 8); };
   const auto instrumentA008 = [](Rig& r) { return r.s.standIn.Image.Program(0, 8); };
   const auto instrumentC008 = [](Rig& r) { return r.s.standIn.Image.Combi(2, 8); };
+  const std::string& protect = kProtect;
   const std::string a008Refused = "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps "
-                                  "what it held.",
+                                  "what it held." + protect,
                     c008Refused = "Not written into C008: the Triton KBD refused combination C008.\nThe editor's C008 "
-                                  "keeps what it held.",
+                                  "keeps what it held." + protect,
                     a008Silent = "A008 may have been written: the Triton KBD did not answer within ",
                     c008Silent = "C008 may have been written: the Triton KBD did not answer within ",
                     a008Kept = "\nThe editor's A008 keeps what it held.", c008Kept = "\nThe editor's C008 keeps what it held.";
@@ -243,7 +249,8 @@ std::vector<Road> Roads() {
          Rig::ClickWrite(w);
          return Rig::Program(700, 4);
        },
-       bankA(10, 1), "Not written into A010: the Triton KBD refused program A010.\nThe editor's A010 keeps what it held.",
+       bankA(10, 1),
+       "Not written into A010: the Triton KBD refused program A010.\nThe editor's A010 keeps what it held." + protect,
        "A010 may have been written: the Triton KBD did not answer within ", "\nThe editor's A010 keeps what it held."},
       {"program library Write of three entries",
        [](Rig& r) {
@@ -253,7 +260,7 @@ std::vector<Road> Roads() {
        },
        bankA(10, 3),
        "Of the 3 programs written into A010-A012, the Triton KBD refused program A010-A012.\nThe editor keeps "
-       "what those 3 slots held.",
+       "what those 3 slots held." + protect,
        "A010 may have been written: the Triton KBD did not answer within ",
        "s.\nA011 and A012 were not sent: no slot goes out after one left unanswered.\nThe editor keeps what those "
        "3 slots held."},
@@ -269,7 +276,8 @@ std::vector<Road> Roads() {
          Rig::Click(w->GridX(), 0, 3);
          return Rig::Program(800, 0);
        },
-       bankA(9, 1), "Not written into A009: the Triton KBD refused program A009.\nThe editor's A009 keeps what it held.",
+       bankA(9, 1),
+       "Not written into A009: the Triton KBD refused program A009.\nThe editor's A009 keeps what it held." + protect,
        "A009 may have been written: the Triton KBD did not answer within ", "\nThe editor's A009 keeps what it held."},
       {"slot popup Paste",
        [](Rig& r) {
@@ -278,7 +286,7 @@ std::vector<Road> Roads() {
          EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
          return r.s.app.Image().Program(0, 2);
        },
-       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       bankA(8, 1), a008Refused,
        "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
       {"slot popup Insert Initial",
        [](Rig& r) {
@@ -286,7 +294,7 @@ std::vector<Road> Roads() {
          EXPECT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuIniP));
          return MakeInitialProgram(r.s.app.Profile().ModelCode, 0);
        },
-       bankA(8, 1), "Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what it held.",
+       bankA(8, 1), a008Refused,
        "A008 may have been written: the Triton KBD did not answer within ", "\nThe editor's A008 keeps what it held."},
       {"Send Global to Triton",
        [](Rig& r) {
@@ -307,7 +315,7 @@ std::vector<Road> Roads() {
        },
        pattern,
        "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
-       "keeps what it held.",
+       "keeps what it held." + protect,
        "User pattern 003 may have been written: the Triton KBD did not answer within ",
        "\nThe editor's user pattern 003 keeps what it held."},
       {"pattern sent from the pattern library",
@@ -319,7 +327,7 @@ std::vector<Road> Roads() {
        },
        pattern,
        "Not written into user pattern 003: the Triton KBD refused user pattern 003.\nThe editor's user pattern 003 "
-       "keeps what it held.",
+       "keeps what it held." + protect,
        "User pattern 003 may have been written: the Triton KBD did not answer within ",
        "\nThe editor's user pattern 003 keeps what it held."},
   };
@@ -434,7 +442,8 @@ TEST(SendsAsActs, ALibraryWriteNamesExactlyTheSlotRefused) {
   EXPECT_EQ(r.s.app.Image().Program(0, 12), Rig::Program(702, 4));
   EXPECT_EQ(r.s.prompts.Messages,
             Words{"Of the 3 programs written into A010-A012, the Triton KBD refused program A011.\nThe editor keeps "
-                  "what that slot held; A010 and A012 were written."});
+                  "what that slot held; A010 and A012 were written." +
+                  kProtect});
   // The rows show what the editor's slots hold.
   EXPECT_EQ(w->PrGrid()->item(11, 1)->text().toStdString(), a011.substr(0, 16));
   EXPECT_EQ(w->PrGrid()->item(12, 1)->text().toStdString(), Rig::Program(702, 4).substr(0, 16));
@@ -609,7 +618,8 @@ TEST(SendsAsActs, AnExchangeWhoseSecondHalfIsRefusedSaysWhichSlotDiffers) {
                   name +
                   " in both A010 and A011; the editor keeps the two exchanged, so its A011 differs from the Triton "
                   "KBD's.\nTo send the editor's A011 again: Copy it and Paste it onto A011 (the slot's popup), or "
-                  "Transmit the bank."});
+                  "Transmit the bank." +
+                  kProtect});
   EXPECT_EQ(r.s.standIn.Image.Program(0, 10), second);
   EXPECT_EQ(r.s.standIn.Image.Program(0, 11), second);
   // Sent again as the words say, the instrument holds what the editor does.
@@ -658,7 +668,7 @@ TEST(SendsAsActs, AnExchangeEndedInItsFirstHalfShowsWhatTheEditorHoldsInBothRows
         EXPECT_EQ(r.s.prompts.Messages,
                   Words{"The Triton KBD refused the exchange: " + kind + s10 + " was not taken, and " + kind + s11 +
                         " was not sent to it.\nThe editor keeps the two exchanged, so its " + s10 + " and " + s11 +
-                        " differ from the Triton KBD's. " + again});
+                        " differ from the Triton KBD's. " + again + kProtect});
         EXPECT_EQ(instrument(10), first);
         EXPECT_EQ(instrument(11), second);
       } else {

@@ -29,6 +29,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/sent_acts.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "banks/category_library.h"
@@ -711,7 +712,8 @@ TEST_F(CmbArrTest, ASendEndedBeforeEveryAckCountsOnlyWhatWasAcknowledged) {
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"The combination and its programs were sent, but not all were acknowledged."
                                      "\nRefused after the wait for it had ended: Timbre 2: B100 Program 1.\nThe "
-                                     "editor's B100 keeps what it held."});
+                                     "editor's B100 keeps what it held.\n" +
+                                     MemoryProtectCause("the Triton KBD")});
 }
 
 // "Write Combination and Programs" with timbres 1 and 8 pointed at C120 and
@@ -1001,7 +1003,10 @@ struct Ending {
   std::deque<bool> ok;
   std::array<bool, 3> written;
   Words questions;  // "E0": "ACK message not received ... (E0) anyway?"
-  std::string said;  // "" for nothing; "..." stands for "the Triton KBD did not answer within N s"
+  // "" for nothing; "..." stands for "the Triton KBD did not answer within N s", "[PROTECT]" for the line
+  // naming the Memory Protect, "[PROTECT0]" for it where the combination goes into a slot (not the current
+  // combination, no write into the memory).
+  std::string said;
 };
 
 std::vector<Ending> Endings() {
@@ -1010,10 +1015,10 @@ std::vector<Ending> Endings() {
       {"every element acknowledged", {ack, ack, ack}, {}, {true, true, true}, {}, ""},
       {"the first program refused", {ack, err, ack}, {}, {true, false, false}, {},
        "The combination and its programs were not all written: the Triton KBD refused program S1 (E1).\nNothing "
-       "after it was sent.\nThe editor's S1 and S2 keep what they held."},
+       "after it was sent.\nThe editor's S1 and S2 keep what they held.[PROTECT]"},
       {"the combination refused", {err}, {}, {false, false, false}, {},
        "The combination and its programs were not all written: the Triton KBD refused R0 (E0).\nNothing after it was "
-       "sent.\nThe editor's S0, S1 and S2 keep what they held."},
+       "sent.\nThe editor's S0, S1 and S2 keep what they held.[PROTECT0]"},
       {"silent, OK twice", {silent, silent, silent}, {true, true}, {false, false, false}, {"E0", "E1"},
        "The combination and its programs were sent; the last was not acknowledged: ... (E2).\nNot acknowledged: E0 "
        "and E1.\nThe editor's S0, S1 and S2 keep what they held."},
@@ -1038,6 +1043,9 @@ std::string Filled(std::string text, const Names& n) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   };
+  const std::string protect = "\n" + MemoryProtectCause("the Triton KBD");
+  replace("[PROTECT0]", n.slot[0].empty() ? std::string() : protect);
+  replace("[PROTECT]", protect);
   // A slot of "" (the current combination) is no slot of the editor's.
   if (n.slot[0].empty()) {
     replace("S0, S1 and S2 keep", "S1 and S2 keep");

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/file_io.h"
+#include "app/sent_acts.h"
 #include "app/ui/key_event_router.h"
 #include "app/timer.h"
 #include "drums_arp_global/drum_kits.h"
@@ -393,7 +394,10 @@ TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditor
           break;
         case End::Refused:
           EXPECT_EQ(m.rfind("The " + model + " refused ", 0), 0u) << "the Transmit's own words first: " << m;
-          EXPECT_NE(m.find("\nTransmission stopped.\n\n" + road.what), std::string::npos) << m;
+          // The likely cause named once, before the loaded data's words.
+          EXPECT_NE(m.find("\nTransmission stopped.\n" + MemoryProtectCause("the " + model) + "\n\n" + road.what),
+                    std::string::npos)
+              << m;
           EXPECT_NE(m.find("; the " + model + " does not hold all of " + road.it + ": it refused "), std::string::npos) << m;
           EXPECT_NE(m.find(" elements after it were not sent."), std::string::npos) << m;
           break;

@@ -238,7 +238,7 @@ TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
   EXPECT_FALSE(app.Ports().OpenMidiPorts());
   EXPECT_TRUE(app.RunFlags().OfflineMode);
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError #  8\n", 0), 0u) << prompts.Messages[0];
+  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError # 8\n", 0), 0u) << prompts.Messages[0];
   EXPECT_NE(prompts.Messages[0].find("Midi Interface is not setup or available at this time"), std::string::npos);
   app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // off-line: nothing, no crash
 }

@@ -35,6 +35,7 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/record_forms.h"
+#include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/value_controls.h"
@@ -78,6 +79,9 @@ namespace pel {
 using test::ChoosePoppedUp;
 using test::MenuItem;
 namespace {
+
+// The line a refused write into the instrument's memory adds, once.
+const std::string kProtect = "\n" + MemoryProtectCause("the Triton KBD");
 
 using test::ClickCell;
 using test::InstrumentStandIn;
@@ -348,7 +352,8 @@ TEST_F(ConversationWindowsTest, AWriteAfterAKitSendStepsOnlyOnItsOwnAcks) {
     Words words;
   } cases[] = {
       {"ACK", InstrumentStandIn::Answer::Ack, {}},
-      {"ERR", InstrumentStandIn::Answer::Err, {"Not written into A006: the Triton KBD refused the write request."}},
+      {"ERR", InstrumentStandIn::Answer::Err,
+       {"Not written into A006: the Triton KBD refused the write request." + kProtect}},
       {"silence", InstrumentStandIn::Answer::Silent,
        {"A006 may have been written: the Triton KBD did not answer within 2 s."}},
   };
@@ -502,7 +507,7 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
     std::string words;
   } cases[] = {
       {"a slot paste", false, [&] { paste(0); },
-       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held."},
+       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held." + kProtect},
       {"a Write without the WRITE command", false,
        [this] {
          Edit(InstrumentStandIn::NamedRecord("Plain Write", 540, 44));
@@ -512,9 +517,9 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
          QTest::mouseClick(write->Command2, Qt::LeftButton);
          QTest::mouseClick(write->Command1, Qt::LeftButton);
        },
-       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held."},
+       "Not written into A006: the Triton KBD refused program A006.\nThe editor's A006 keeps what it held." + kProtect},
       {"a slot paste while a synchronised Transmit runs", true, [&] { paste(1); },
-       "Not written into B006: the Triton KBD refused program B006.\nThe editor's B006 keeps what it held."},
+       "Not written into B006: the Triton KBD refused program B006.\nThe editor's B006 keeps what it held." + kProtect},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -559,16 +564,17 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
   } cases[] = {
       {false,
        {3, 100},
-       {"The Triton KBD refused 2 of the 128 elements sent: Program A003 OUT 3, Program A100 OUT 100."},
+       {"The Triton KBD refused 2 of the 128 elements sent: Program A003 OUT 3, Program A100 OUT 100." + kProtect},
        "Finished: 2 refused, 0 not answered"},
       {false,
        {3, 5, 6, 7, 8, 9, 10, 11, 12, 100, 126, 127},
        {"The Triton KBD refused 12 of the 128 elements sent: Program A003 OUT 3, Program A005-A012, Program A100 OUT "
-        "100, Program A126-A127."},
+        "100, Program A126-A127." +
+        kProtect},
        "Finished: 12 refused, 0 not answered"},
       {true,
        {2},
-       {"The Triton KBD refused Program A002 OUT 2.\nTransmission stopped."},
+       {"The Triton KBD refused Program A002 OUT 2.\nTransmission stopped." + kProtect},
        "Stopped: the Triton KBD refused Program A002 OUT 2"},
   };
   for (const auto& c : cases) {
@@ -731,7 +737,8 @@ TEST_F(ConversationWindowsTest, APacedTransmitWithAnAnswerLostSaysTheNamesAreUnc
   EXPECT_EQ(Said(), Words{"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\n"
                           "An answer names no element, and 1 was lost, so which programs went unanswered cannot be "
                           "told: 1 of Program A000-A127.\nRefused by the order of the answers: Program A049 OUT 49; "
-                          "it may instead be the one after it."});
+                          "it may instead be the one after it." +
+                          kProtect});
   EXPECT_EQ(trn->Status->text(), "Finished: 1 refused, 1 not answered");
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   if (trn->isVisible()) trn->close();
@@ -751,14 +758,17 @@ TEST_F(ConversationWindowsTest, APacedTransmitNamesTheNarrowestRangeTheAnswersAl
       {"a refusal before the lost answer", 10, 5,
        {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
         "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
-        "Refused: Program A005 OUT 5."}},
+        "Refused: Program A005 OUT 5." +
+        kProtect}},
       {"a refusal after the lost answer", 10, 50,
        {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nAn answer names no "
         "element, and 1 was lost, so which programs went unanswered cannot be told: 1 of Program A010-A127.\n"
-        "Refused by the order of the answers: Program A049 OUT 49; it may instead be the one after it."}},
+        "Refused by the order of the answers: Program A049 OUT 49; it may instead be the one after it." +
+        kProtect}},
       {"the last answer lost", 127, 5,
        {"The Triton KBD acknowledged 126 of the 128 programs, refused 1 and did not answer for 1.\nNot answered: "
-        "Program A127 OUT 127.\nRefused: Program A005 OUT 5."}},
+        "Program A127 OUT 127.\nRefused: Program A005 OUT 5." +
+        kProtect}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -388,7 +388,8 @@ TEST_F(SelectionActsTest, AWriteWithoutTheWriteCommandTakesOnlyItsOwnAnswer) {
   test::PastDeadlinesAndLate(s.app);
   s.Pump();
   EXPECT_EQ(Said(), Words{"Not written into A000: the Triton KBD refused program A000.\nThe editor's A000 keeps what "
-                          "it held."});
+                          "it held.\n" +
+                          MemoryProtectCause("the Triton KBD")});
   EXPECT_EQ(Slot(true, 0), a000);
   EXPECT_EQ(s.app.Sends().WaitingCount(), 0u);
 
@@ -435,8 +436,11 @@ TEST_F(SelectionActsTest, SendAndAPasteSayTheirOwnRefusals) {
   MenuItem(w->mnuEdit, "&Copy")->trigger();
   ASSERT_TRUE(test::SlotPopupItem(w, 0, 8, &BankWindow::mnuPasteP));
   s.Pump();
+  // The paste is a write into the memory: its likely cause named (SEND's
+  // edit buffer is none).
   EXPECT_EQ(Said(), Words{"Not written into A008: the Triton KBD refused program A008.\nThe editor's A008 keeps what "
-                          "it held."});
+                          "it held.\n" +
+                          MemoryProtectCause("the Triton KBD")});
 }
 
 // Two slider changes of different parameters, the first one's ACK lost and

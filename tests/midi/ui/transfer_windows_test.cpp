@@ -90,7 +90,9 @@ TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) 
   EXPECT_EQ(midi->GLOBAL_LABEL->text(), "1");
   midi->SSTest->click();
   s.Pump();
-  EXPECT_EQ(s.prompts.Messages.back(), "MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
+  EXPECT_EQ(s.prompts.Messages.back().rfind("MIDI COMMUNICATION OK!\nThe Triton KBD answered the TEST's request: ", 0),
+            0u)
+      << s.prompts.Messages.back();
 
   const std::string before = s.app.Config().BankSelectMap == 0 ? "GM" : "Korg";
   EXPECT_EQ(midi->BankM->text().toStdString(), before);

@@ -101,7 +101,7 @@ TEST_F(OtherModelAnswersTest, AReplyOfTheTritonLeLosesAndMixesNothing) {
   window->mnuMidi->trigger();
   auto* setup = dynamic_cast<MIDI_IO*>(app.Windows().Loaded(WindowId::MIDI_IO));
   ASSERT_NE(setup, nullptr);
-  EXPECT_EQ(setup->windowTitle(), "KORG TRITON LE  61  / System 01-3 / Version 01-1");
+  EXPECT_EQ(setup->windowTitle(), "KORG TRITON LE 61 / System 01-3 / Version 01-1");
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"The instrument that answered is a Triton LE, and Pelmoranth serves the Triton "
                                      "KBD: it goes on serving the Triton KBD, and what it holds stays as it is.\n"

@@ -86,8 +86,8 @@ class PhantomSetQuestionsTest : public ::testing::TestWithParam<SetCase>, protec
   }
 
   // The phantom window as the user opens it: the bank window's File menu,
-  // "P&hantom Program Banks" (the MOSS phantom banks while bank F is current)
-  // or "P&hantom Combination Banks".
+  // "Program P&hantom Banks" (the MOSS phantom banks while bank F is current)
+  // or "Combination P&hantom Banks".
   QWidget* Open() {
     app.Modes().SelectMode(Combi() ? 1 : 0);
     if (Moss()) app.State().Edit.CurrentProgramBank = kMossBank;

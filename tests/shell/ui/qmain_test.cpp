@@ -80,7 +80,7 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
                                                         "&Receive All Data", "&Transmit All Data"}));
   EXPECT_EQ(Captions(window->mnuTools),
             (QStringList{"&Mouse Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "Controller &Mixer"}));
-  EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
+  EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton KBD", "Triton Rack",
                                                          "Triton Studio", "Triton Extreme"}));
   // The running model is checked.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(window->mnuModel[static_cast<std::size_t>(i)]->isChecked(), i == 3);
@@ -197,9 +197,14 @@ TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
   EXPECT_TRUE(window->mnuModes[2]->isChecked());
   EXPECT_FALSE(window->mnuModes[1]->isChecked());
   EXPECT_EQ(window->ToolbarButton("GETdump")->toolTip(), "Receive Sequence Data");
+  // WRITE, disabled here, says why, as the other tools do.
+  EXPECT_FALSE(window->ToolbarButton("Write")->isEnabled());
+  EXPECT_EQ(window->ToolbarButton("Write")->toolTip(),
+            "Not in Sequencer mode: WRITE writes the program or combination being edited");
   window->ToolbarButton("PRGmode")->trigger();
   EXPECT_EQ(app.State().Edit.CurrentMode, m.Program);
   EXPECT_TRUE(window->ToolbarButton("PRGmode")->isChecked());
+  EXPECT_EQ(window->ToolbarButton("Write")->toolTip(), "Write Sound To Triton");
   EXPECT_EQ(sent, (std::vector<int>{m.CombiEdit, m.Sequencer, m.Program}));
 }
 

@@ -20,7 +20,7 @@ namespace {
 TEST(ModelSel, MustBeAnswered) {
   Model_sel chooser;
   EXPECT_EQ(chooser.windowTitle(), "Select Triton Model");
-  EXPECT_EQ(chooser.SSCommand1[0]->text(), "Triton Keyboard");
+  EXPECT_EQ(chooser.SSCommand1[0]->text(), "Triton KBD");
   EXPECT_EQ(chooser.SSCommand1[4]->text(), "Triton Extreme");
   chooser.show();
   EXPECT_FALSE(chooser.close());  // refused

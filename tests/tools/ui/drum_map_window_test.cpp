@@ -301,7 +301,7 @@ TEST_F(DrumMapWindowTest, ClosingTheWindowAsksForAMapNotSaved) {
   Choose(w, w->mnuCreate, "Drum Map Expanded");
   ASSERT_EQ(w->Grid->rowCount(), 128);
   Answer({SaveAnswer::Discard});
-  Choose(w, w->mnuFile, "&Exit      Esc");
+  Choose(w, w->mnuFile, "&Exit\tEsc");
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
   EXPECT_TRUE(Closed());
   EXPECT_EQ(chooser.Shown.size(), 2u);
