@@ -178,6 +178,12 @@ Conversation::Conversation(const ModelProfile& profile, Clock& clock, std::uniqu
     : profile_(profile), clock_(clock), timer_(std::move(timer)) {
   if (!timer_) timer_ = std::make_unique<ManualTimer>();
   timer_->OnTick = [this] {
+    // What came meanwhile is taken first, each answer as of its arrival.
+    if (TakeArrived && !running_ && !takingArrived_) {
+      takingArrived_ = true;
+      TakeArrived();
+      takingArrived_ = false;
+    }
     fired_ = true;
     RunDue();
   };
@@ -637,12 +643,13 @@ std::vector<Conversation::Owing> Conversation::OwedTo(const Asker& asker, std::u
   return owing;
 }
 
-Conversation::Taken Conversation::Take(std::string_view message) {
+Conversation::Taken Conversation::Take(std::string_view message, std::int64_t arrivedAt) {
   bool refusal = false;
   const Owed answer = AnswerIn(message, &refusal);
   Taken taken;
   if (answer.Kind == Answer::None) return taken;
-  RunDue();
+  const std::int64_t now = clock_.NowMs();
+  RunDueAt(arrivedAt == kNow ? now : std::min(arrivedAt, now));
   // An ERR that may be one of several messages': named as one of them.
   std::string mayBe;
   std::uint64_t oldest = OldestFor(answer);
@@ -1024,10 +1031,11 @@ std::string Conversation::LateWord(const Entry& e) const {
   return " " + Capitalised(Named(e)) + ": late answer dropped";
 }
 
-void Conversation::RunDue() {
+void Conversation::RunDue() { RunDueAt(clock_.NowMs()); }
+
+void Conversation::RunDueAt(std::int64_t now) {
   if (running_) return;
   running_ = true;
-  const std::int64_t now = clock_.NowMs();
   // Deadlines first (oldest first), then the late entries whose time is up.
   // Told with what they are, while their entries are there to tell it (a
   // clock moved past their late time too drops them in this pass).

@@ -237,6 +237,11 @@ class Conversation {
   // empty, or no hook: "a parameter change". A change is named only then, so
   // that a slider's stream of changes costs no names.
   std::function<std::string(std::string_view message)> Namer;
+  // Hands over the answers that have come but wait to be handled (the MIDI
+  // input's, while the program was busy): the timer calls it before it
+  // judges any deadline, so that an answer is judged by when it came, not
+  // by when the program got round to it. Empty: nothing waits.
+  std::function<void()> TakeArrived;
 
   // Sends `message`: at once, or, while an earlier entry is owed an answer
   // this one's could not be told from (for a request no act waits on: an
@@ -306,7 +311,12 @@ class Conversation {
     std::string What;  // the entry's name
     int Function = 0;  // the function byte of the message the entry was made for
   };
-  Taken Take(std::string_view message);
+  // `arrivedAt`: when the answer came, on the clock (kNow: unknown, now). The
+  // record is judged as it stood then: an answer that came before its
+  // entry's late time ran out is that entry's, however long the program
+  // took to handle it.
+  static constexpr std::int64_t kNow = -1;
+  Taken Take(std::string_view message, std::int64_t arrivedAt = kNow);
 
   // The act of `ticket` ended before its answer (said by it): the entry keeps
   // its place, and its answer, when it comes, is taken as late. A request
@@ -450,6 +460,8 @@ class Conversation {
   void RunDue();
 
  private:
+  // RunDue as of `now` (an answer's arrival, before the clock's now).
+  void RunDueAt(std::int64_t now);
   struct Held {
     Bytes Message;
     std::uint64_t Ticket = 0;  // 0: owed nothing
@@ -570,6 +582,7 @@ class Conversation {
   // When the output has sent everything handed to it.
   std::int64_t outputFree_ = 0;
   bool running_ = false;
+  bool takingArrived_ = false;  // TakeArrived runs (from the timer)
   bool releasing_ = false;
   // A port change is ending what went through the old ports: nothing held
   // goes out until it is done.

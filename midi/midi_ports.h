@@ -6,6 +6,7 @@
 // is passed through to the instrument.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,15 @@ class MidiSystem {
   // other side as one message.
   virtual void Send(const Bytes& message) = 0;
 
+  // A system that receives on another thread: raises at once what arrived
+  // and waits to be raised. Nothing where every message is raised as it
+  // comes.
+  virtual void RaiseArrived() {}
+  // While OnReceived runs: when its message arrived, in steady-clock ms
+  // (std::chrono::steady_clock since its epoch); -1 where it is raised as it
+  // comes.
+  virtual std::int64_t ArrivedAtMs() const { return -1; }
+
   // A whole received message.
   std::function<void(MidiInput which, const Bytes& message)> OnReceived;
   // An error the system reports on an open port (-1 = the output).
@@ -110,6 +120,13 @@ class MidiPorts : public MidiOutput {
 
   // Input events (the system's callbacks come here).
   void OnInstrumentMessage(const Bytes& message);
+  // While an instrument's message is handled: when it arrived (MidiSystem::
+  // ArrivedAtMs; -1: now).
+  std::int64_t ArrivedAtMs() const { return system_ ? system_->ArrivedAtMs() : -1; }
+  // What arrived and waits to be handled is handled now.
+  void TakeArrived() {
+    if (system_) system_->RaiseArrived();
+  }
   void OnKeyboardMessage(const Bytes& message);
   void OnPortError(int port, const std::string& text);
 

@@ -137,7 +137,7 @@ bool ReceiveDispatcher::Accepts(const Bytes& m) const {
   return layout.exact ? m.size() == need : m.size() >= need;
 }
 
-void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
+void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int64_t arrivedAt) {
   const bool fromInstrument = from == Source::Instrument;
   if (!Accepts(message)) return;
   AppState& s = app_.State();
@@ -148,7 +148,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   // (What had gone out when an ERR came: it may refuse any of those.)
   const bool err = !IsIdentityReply(message) && rec::Get(message, 5) == kErr;
   const std::uint64_t sentBefore = fromInstrument && err ? app_.Talk().NewestSent() : 0;
-  if (fromInstrument) taken = app_.Talk().Take(message);
+  if (fromInstrument) taken = app_.Talk().Take(message, arrivedAt);
   Reply reply;
   reply.Message = message;
   reply.Refused = taken.Refused;

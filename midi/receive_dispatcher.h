@@ -41,7 +41,10 @@ class ReceiveDispatcher {
   // instrument sent answers an act: the receivers store what it carries,
   // then the act whose entry of the conversation took it is given it
   // (Asker::Answered), the one road from an answer to its act.
-  void ReceiveSysEx(const Bytes& message, Source from = Source::Instrument);
+  // `arrivedAt`: when the instrument's message came (Conversation::Take); by
+  // default, now.
+  void ReceiveSysEx(const Bytes& message, Source from = Source::Instrument,
+                    std::int64_t arrivedAt = Conversation::kNow);
 
   // True for a message the dispatcher takes: F0 42 3n with the profile's model
   // id, or a universal identity reply; whole (ends with F7) and long enough for

@@ -117,7 +117,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     receive_->Road().UpdateFromPatternParameterChange(body);
   };
   ports_->MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
-  ports_->ReceiveSysEx = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
+  // An answer is judged by when it came: the ports say it (-1: now), and the
+  // conversation's deadlines take what came meanwhile first.
+  ports_->ReceiveSysEx = [this](const Bytes& message) {
+    receive_->ReceiveSysEx(message, ReceiveDispatcher::Source::Instrument, ports_->ArrivedAtMs());
+  };
   // A record the editor would not hold is not sent: the message window says why.
   midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };
@@ -134,6 +138,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   conversation_->StatusGone = [this](const std::string& text) {
     if (state_.Status.StatC == text) state_.Status.StatC.clear();
   };
+  conversation_->TakeArrived = [this] { ports_->TakeArrived(); };
   midi_->SetConversation(conversation_.get());
   waits_ = std::make_unique<InstrumentWaits>(*conversation_, *prompts_);
   sends_ = std::make_unique<SentActs>(*conversation_, *prompts_);

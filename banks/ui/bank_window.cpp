@@ -708,6 +708,17 @@ int BankWindow::CurrentNumber() const {
   return model_.Programs() ? e.CurrentProgramNumber : e.CurrentCombiNumber;
 }
 
+int BankWindow::ShownEditBank() const { return listedBank_ >= 0 ? listedBank_ : CurrentBank(); }
+
+void BankWindow::ShowEditBank(int bank, const QString& caption) {
+  if (bank < 0 || bank >= ColumnCount()) return;
+  listedBank_ = bank;
+  CatGrid->hide();
+  for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
+  PrGrid(bank)->show();
+  PBnCom->setText(caption);
+}
+
 // ---- Showing and layout ----
 
 void BankWindow::MeShow(int mode) {
@@ -774,7 +785,7 @@ void BankWindow::LayOutFor(int mode) {
       BnPanel(i)->hide();
       PrGrid(i)->hide();
     }
-    const int bank = CurrentBank();
+    const int bank = ShownEditBank();
     if (!CatGrid->isVisible() && bank >= 0 && bank < count) PrGrid(bank)->show();
     CatGrid->setGeometry(0, tool, 4400 / kTwipsPerPixel, gridHeight);
     if (pages) {
@@ -823,6 +834,9 @@ void BankWindow::SEditClicked() {
     return;
   }
   FitEditSize();
+  // The editor opens beside the current slot's bank.
+  listedBank_ = -1;
+  if (CurrentBank() >= 0 && CurrentBank() < ColumnCount()) PBnCom->setText(BnPanel(CurrentBank())->text());
   PlaceBanks(editMode_);
   if (model_.Programs()) {
     ChangeBank(CurrentBank());
@@ -860,6 +874,7 @@ void BankWindow::Change_Selection(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber()) return;
   SetBold(bank, number);
+  listedBank_ = -1;
   PBnCom->setText(BnPanel(bank)->text());
   CurSndN->setText(PrGrid(bank)->item(number, 0) ? PrGrid(bank)->item(number, 0)->text() : QString());
   if (model_.Programs()) {
@@ -1269,11 +1284,9 @@ void BankWindow::BankListClicked(int index) {
   const BankWindowModel::ListEntry entry = model_.BankListEntry(index);
   switch (entry.What) {
     case BankWindowModel::ListEntry::Bank: {
-      ChangeBank(entry.Index);
-      CatGrid->hide();
-      for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
-      if (entry.Index < ColumnCount()) PrGrid(entry.Index)->show();
-      if (index < BNList->count()) PBnCom->setText(BNList->item(index)->text());
+      // Only shown: the item being edited stays the current slot's, and
+      // SEND, Write and Copy go on taking that slot.
+      ShowEditBank(entry.Index, index < BNList->count() ? BNList->item(index)->text() : PBnCom->text());
       BNList->hide();
       break;
     }
@@ -1319,7 +1332,7 @@ void BankWindow::CatGridDoubleClicked(int row) {
   if (model_.Programs() && bank > app_.Profile().ProgramBankCount) bank -= 10;
   const int number = CatGrid->item(row, 0)->text().right(3).toInt();
   if (bank < 0 || bank >= ColumnCount()) return;
-  ChangeBank(bank);
+  // The selection makes the slot's bank current (Change_Selection).
   selecting_ = true;
   PrGrid(bank)->setCurrentCell(number, 1);
   selecting_ = false;
@@ -1342,11 +1355,7 @@ void BankWindow::GmChosen(int g, bool editLayout) {
   BnPanel(gm)->setText(Q(BankWindowModel::GmPanelCaption(g)));
   RefreshBankGrid(gm);
   if (!editLayout) return;
-  ChangeBank(gm);
-  CatGrid->hide();
-  for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
-  PrGrid(gm)->show();
-  PBnCom->setText(BnPanel(gm)->text());
+  ShowEditBank(gm, BnPanel(gm)->text());
 }
 
 // ---- Renaming ----

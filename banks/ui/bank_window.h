@@ -149,7 +149,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void PopupInsertInitial();
   void PopupProperty();
 
-  // The bank list of the edit layout (a click on PBnCom) and its choice.
+  // The bank list of the edit layout (a click on PBnCom) and its choice: a
+  // bank chosen there is shown beside the editor; the item being edited
+  // keeps its slot (a slot of the bank shown is selected by a double click).
   void ShowBankList();
   void BankListClicked(int index);
   // Category grid: double-click and right button on a row.
@@ -238,7 +240,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   virtual void LoadEnd() = 0;
   bool Loading() const { return loading_; }
   // GM bank g chosen from the GM bank menu: shown in the GM column, and in
-  // the edit layout made the bank on show.
+  // the edit layout made the bank on show (the current slot stays).
   void GmChosen(int g, bool editLayout);
 
   Application& app_;
@@ -265,6 +267,11 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void ShowGmMenu(const QPoint& globalPos, const char* tag);
   int CurrentBank() const;
   int CurrentNumber() const;
+  // The bank whose grid the edit layout shows: the one chosen from its list,
+  // else the current slot's.
+  int ShownEditBank() const;
+  // Shows bank `bank`'s grid in the edit layout, named by the bank field.
+  void ShowEditBank(int bank, const QString& caption);
   void ShowWindowOfId(WindowId id);
   std::string& BankFilePath();
 
@@ -276,6 +283,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   std::vector<BankGrid*> grids_;
   std::vector<int> columnWidths_;
   int boldBank_ = -1, boldRow_ = -1;
+  int listedBank_ = -1;  // the bank chosen from the edit layout's list (-1: none since a selection)
   int popupBank_ = 0, popupNumber_ = 0;
   int popupShownBank_ = 0;  // the image bank of the record the popup acts on
   bool dragging_ = false;

@@ -763,14 +763,24 @@ void CategoryLibraryWindow::WriteSelection() {
   int i = std::max(prGrid_->currentRow(), 0);
   const int j = std::min(i + hi - lo, 127);
   prGrid_->setRangeSelected(QTableWidgetSelectionRange(i, 0, j, 5), true);
-  const std::string question = i == j ? "Replace : \r\n" + DestinationText(i) + " ?"
-                                      : "Replace : \r\n" + DestinationText(i) + "\r\n   to \r\n" + DestinationText(j) + " ?";
   const ModelProfile& p = app_.Profile();
   int skipped = 0;
   // Copies: writing refreshes the library through the receive side.
   std::vector<Bytes> records;
   for (int r = lo; r <= hi; ++r)
     if (const Bytes* record = RecordAtRow(r)) records.push_back(*record);
+  // Several rows: the question says which of the library's items go into
+  // which slots, and what those slots hold now.
+  std::string question = "Replace : \r\n" + DestinationText(i) + " ?";
+  if (i != j && !records.empty()) {
+    const std::size_t count = std::min(records.size(), static_cast<std::size_t>(j - i + 1));
+    const auto name = [](const Bytes& record) { return "\"" + Trimmed(record.substr(0, 16)) + "\""; };
+    const std::string items = combi_ ? " combinations " : " programs ";
+    question = "Write the library's " + std::to_string(count) + items + name(records.front()) + " to " +
+               name(records[count - 1]) + "\r\ninto " + ImageSlotName(p, !combi_, viewBank_, i) + "-" +
+               ImageSlotName(p, !combi_, viewBank_, i + static_cast<int>(count) - 1) + ", replacing\r\n" +
+               DestinationText(i) + "\r\n   to \r\n" + DestinationText(i + static_cast<int>(count) - 1) + " ?";
+  }
   const auto bare = [&](const Bytes& full) {
     return combi_ ? full.substr(0, static_cast<std::size_t>(p.CombiRecordLength())) : full;
   };

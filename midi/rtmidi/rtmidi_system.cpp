@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <cstdarg>
 #include <iostream>
+#include <utility>
 #include <thread>
 
 #include <unistd.h>
@@ -284,7 +285,9 @@ void RtMidiSystem::SetWake(std::function<void()> wake) {
 
 void RtMidiSystem::Arrived(int port, const unsigned char* data, std::size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
-  inbox_.push_back({port, false, Bytes(reinterpret_cast<const char*>(data), size)});
+  const std::int64_t at =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  inbox_.push_back({port, false, Bytes(reinterpret_cast<const char*>(data), size), at});
   if (wake_) wake_();
 }
 
@@ -306,7 +309,9 @@ void RtMidiSystem::DrainInbox() {
     if (e.error) {
       if (OnError) OnError(e.port, e.data);
     } else if (OnReceived && (e.port == kInstrumentInput || e.port == kKeyboardInput)) {
+      const std::int64_t outer = std::exchange(raising_, e.at);
       OnReceived(static_cast<MidiInput>(e.port), e.data);
+      raising_ = outer;
     }
   }
 }

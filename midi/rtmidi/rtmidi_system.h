@@ -57,6 +57,8 @@ class RtMidiSystem : public MidiSystem {
   void SetWake(std::function<void()> wake);
   // Raises OnReceived / OnError for everything in the inbox, in arrival order.
   void DrainInbox();
+  void RaiseArrived() override { DrainInbox(); }
+  std::int64_t ArrivedAtMs() const override { return raising_; }
 
   // Called on RtMidi's thread.
   void Arrived(int port, const unsigned char* data, std::size_t size);
@@ -71,6 +73,7 @@ class RtMidiSystem : public MidiSystem {
     int port;
     bool error;
     Bytes data;
+    std::int64_t at = -1;  // steady-clock ms of its arrival
   };
   // Tries ALSA, then JACK, once for the whole run: a later call repeats the
   // first answer (the back-end, or the failure) without asking again.
@@ -91,6 +94,7 @@ class RtMidiSystem : public MidiSystem {
   mutable std::mutex mutex_;
   std::deque<Event> inbox_;
   std::function<void()> wake_;
+  std::int64_t raising_ = -1;  // the arrival of the message OnReceived raises
 };
 
 // The pause after each piece of a long SysEx message on JACK: RtMidi hands

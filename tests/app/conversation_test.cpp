@@ -259,6 +259,56 @@ TEST_F(ConversationTest, DeadlinesCountTheWire) {
   EXPECT_GE(talk.DeadlineMs(after), WireMs(seq.size()) + kAckTimeoutMs);
 }
 
+// The program busy while answers came (the clock moved on, nothing ran):
+// each answer is judged as of its arrival. Three changes, their ERRs come
+// 1.5 s after each, handed over 5 s later (past the changes' late time):
+// each is its own change's, on time; the same ERR handed over with no
+// arrival is judged now, its change gone. The timer takes what came before
+// it judges a deadline.
+TEST_F(ConversationTest, AnAnswerIsJudgedAsOfItsArrival) {
+  const struct {
+    const char* when;
+    bool stamped;  // handed over with its arrival
+    bool matched, late;
+  } cases[] = {{"with its arrival", true, true, false}, {"with none", false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    const std::int64_t start = clock.NowMs();
+    std::vector<std::uint64_t> changes;
+    for (int k = 0; k < 3; ++k) {
+      changes.push_back(talk.Send(Change()));
+      clock.Advance(80);
+    }
+    clock.Advance(5000);
+    for (int k = 0; k < 3; ++k) {
+      const Conversation::Taken t = talk.Take(Err(), c.stamped ? start + 80 * k + 1500 : Conversation::kNow);
+      EXPECT_EQ(t.Matched, c.matched) << k;
+      if (c.matched) {
+        EXPECT_EQ(t.Ticket, changes[static_cast<std::size_t>(k)]);
+        EXPECT_EQ(t.Late, c.late);
+        EXPECT_TRUE(t.Refused);
+      }
+    }
+    talk.RunDue();
+    EXPECT_TRUE(talk.Entries().empty());
+  }
+  // What came is taken before the timer judges: the change's ERR came in
+  // time, the timer fires late.
+  const std::uint64_t change = talk.Send(Change());
+  const std::int64_t sentAt = clock.NowMs();
+  std::vector<Conversation::Taken> taken;
+  talk.TakeArrived = [&] {
+    if (taken.empty()) taken.push_back(talk.Take(Err(), sentAt + 1500));
+  };
+  clock.Advance(10000);
+  static_cast<ManualTimer&>(talk.TimeOut()).Tick();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_TRUE(taken[0].Matched);
+  EXPECT_EQ(taken[0].Ticket, change);
+  EXPECT_FALSE(taken[0].Late);
+  EXPECT_TRUE(talk.Entries().empty());
+}
+
 // A request past its deadline keeps its place one more deadline: its late
 // answer is taken by it (as late), and a new request whose answer could not
 // be told from it waits, said, until it is answered or gone; a kit of

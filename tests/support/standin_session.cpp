@@ -3,10 +3,12 @@
 #include "midi/receive_dispatcher.h"
 #include "support/standin_session.h"
 
+#include <utility>
+
 namespace pel::test {
 
-StandInSession::StandInSession(int model, bool extreme)
-    : app(dir.path(), {}, &prompts), standIn(model, extreme), link(standIn) {
+StandInSession::StandInSession(int model, bool extreme, TimerFactory timers)
+    : app(dir.path(), std::move(timers), &prompts), standIn(model, extreme), link(standIn) {
   app.ChooseModel(model, extreme);
   app.RunFlags().OfflineMode = false;
   app.Midi().SetOutput(&link);

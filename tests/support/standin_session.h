@@ -14,7 +14,9 @@ namespace pel::test {
 
 class StandInSession {
  public:
-  explicit StandInSession(int model = kModelTriton, bool extreme = false);
+  // timers: the program's own (Qt timers on the steady clock, as the running
+  // program has them); none: manual timers on a manual clock.
+  explicit StandInSession(int model = kModelTriton, bool extreme = false, TimerFactory timers = {});
 
   // Delivers the queued replies, and those they cause, until none is left.
   // Returns how many were delivered.

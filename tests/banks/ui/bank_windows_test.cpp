@@ -1369,9 +1369,12 @@ TEST_F(BankWindowsTest, TheGmMenuActsOnceThroughItsTableAndNothingStaysArmed) {
   EXPECT_EQ(e.CurrentGmVariation, 10);
   EXPECT_EQ(w->BnPanel(gm)->text(), " Bank GM d");
 
-  // The edit layout's bank list: its GM entry dismissed, then chosen once.
+  // The edit layout's bank list: its GM entry dismissed, then chosen once;
+  // the GM bank is shown, the current slot stays.
   QTest::mouseClick(w->SEdit(), Qt::LeftButton);
   ASSERT_EQ(e.CurrentMode, app.Profile().Modes.ProgramEdit);
+  const int currentBank = e.CurrentProgramBank;
+  ASSERT_NE(currentBank, gm);
   QTest::mouseClick(w->PBnCom, Qt::LeftButton);
   ASSERT_TRUE(w->BNList->isVisible());
   clickListEntry(w->BNList, gm);
@@ -1384,7 +1387,7 @@ TEST_F(BankWindowsTest, TheGmMenuActsOnceThroughItsTableAndNothingStaysArmed) {
   });
   EXPECT_EQ(pickerWrites, 0);
   EXPECT_EQ(e.CurrentGmVariation, 2);
-  EXPECT_EQ(e.CurrentProgramBank, gm);
+  EXPECT_EQ(e.CurrentProgramBank, currentBank);
   EXPECT_TRUE(w->PrGrid(gm)->isVisible());
   EXPECT_FALSE(w->PrGrid(0)->isVisible());
   EXPECT_EQ(w->PBnCom->text(), " Bank GM g2");

@@ -153,7 +153,10 @@ TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   s.prompts.Questions.clear();
   w->WriteSelection();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Replace : \r\nB126:Prog 1126\r\n   to \r\nB127:Prog 1127 ?");
+  // What goes where: the library's first two rows into B126 and B127.
+  EXPECT_EQ(s.prompts.Questions[0],
+            "Write the library's 2 programs \"Prog 1\" to \"Prog 2\"\r\ninto B126-B127, replacing\r\n"
+            "B126:Prog 1126\r\n   to \r\nB127:Prog 1127 ?");
   // One slot at a time, each after the instrument's answer to the one before.
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
   s.Pump();

@@ -15,6 +15,9 @@
 #include <QStyleOptionSlider>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@
 
 #include "app/initial_records.h"
 #include "app/timer.h"
+#include "app/ui/qt_timer.h"
 #include "app/ui/value_controls.h"
 #include "files/part_files.h"
 #include "banks/ui/bank_window.h"
@@ -64,7 +68,8 @@ using Words = std::vector<std::string>;
 
 class SaidWordsTest : public ::testing::Test {
  protected:
-  SaidWordsTest() {
+  // timers: the program's own (see StandInSession); none: ticked by hand.
+  explicit SaidWordsTest(TimerFactory timers = {}) : s(kModelTriton, false, std::move(timers)) {
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
     InstallImagePartServices(s.app, commands.Services);
     const ModelProfile& p = s.app.Profile();
@@ -360,6 +365,85 @@ TEST_F(SaidWordsTest, ARealDragIsOneMessageAndEachChangeGoesAsItIsMade) {
                             " changes of AMP LEVEL (oscillator 1 page)."});
     EXPECT_FALSE(Gather().IsActive());
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
+}
+
+// The program with its own timers, running between the mouse events as the
+// running program's do.
+class RealTimeWordsTest : public SaidWordsTest {
+ protected:
+  RealTimeWordsTest() : SaidWordsTest(QtTimerFactory()) {}
+  ~RealTimeWordsTest() override { s.app.Talk().TakeArrived = nullptr; }
+  // The stand-in answers `ms` after what it answers came. As the MIDI input
+  // does, the answers wait in an inbox, each with the time it came, until
+  // the program's thread takes them: through its event loop, or before its
+  // deadlines are judged.
+  void AnswersAfter(int ms) {
+    s.link.Receive = [this, ms](const Bytes& reply) {
+      inbox.emplace_back(s.app.Time().NowMs() + ms, reply);
+      QTimer::singleShot(ms, &answers, [this] { TakeArrived(); });
+    };
+    s.app.Talk().TakeArrived = [this] { TakeArrived(); };
+  }
+  void TakeArrived() {
+    while (!inbox.empty() && inbox.front().first <= s.app.Time().NowMs()) {
+      const auto [at, answer] = inbox.front();
+      inbox.pop_front();
+      s.app.Receive().ReceiveSysEx(answer, ReceiveDispatcher::Source::Instrument, at);
+    }
+  }
+  std::deque<std::pair<std::int64_t, Bytes>> inbox;
+  QObject answers;
+};
+
+// AMP LEVEL on the oscillator page dragged by the mouse at a hand's pace,
+// the program's timers running between the events: pressed on its thumb, 15
+// moves of 4 pixels 80 ms apart, held still for a second after the seventh,
+// let go; the instrument refusing each change 1.5 s after it came. So too
+// with the program kept busy for 3 s after the ninth move (a loaded
+// machine: what came meanwhile is handled in one go, after the deadlines of
+// the first changes). Each change goes out as its move makes it, and the
+// refusals are one message, counting every change.
+TEST_F(RealTimeWordsTest, ADragAtTheHandsPaceIsOneMessage) {
+  BANKS_Prg* window = ProgramEdit();
+  ASSERT_NE(window, nullptr);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->isVisible());
+  auto* q = qobject_cast<QSlider*>(level->Inner());
+  ASSERT_NE(q, nullptr);
+  constexpr int kMoves = 15, kStill = 7;
+  for (const int busy : {0, 3000}) {
+    SCOPED_TRACE(busy ? "the program busy for 3 s after the ninth move" : "the program never busy");
+    level->SetValueQuietly(0);
+    s.Pump();
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    AnswersAfter(1500);
+    QPoint at = Thumb(q);
+    const std::size_t before = s.SentWith(sysex::kParameterChange).size();
+    QTest::mousePress(q, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(q->isSliderDown());
+    for (int k = 0; k < kMoves; ++k) {
+      const std::size_t sent = s.SentWith(sysex::kParameterChange).size();
+      const int value = level->Value();
+      at += QPoint(0, -4);
+      QTest::mouseMove(q, at);
+      ASSERT_NE(level->Value(), value) << "move " << k + 1;
+      EXPECT_EQ(s.SentWith(sysex::kParameterChange).size(), sent + 1) << "change " << k + 1 << " goes out as it is made";
+      if (busy > 0 && k + 1 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(busy));
+      QTest::qWait(k + 1 == kStill ? 1000 : 80);
+      EXPECT_EQ(Said(), Words{}) << "said while the thumb was held";
+    }
+    QTest::mouseRelease(q, Qt::LeftButton, {}, at);
+    EXPECT_EQ(s.SentWith(sysex::kParameterChange).size() - before, static_cast<std::size_t>(kMoves));
+    // The last refusal comes 1.5 s after the last change; the words follow.
+    QTRY_VERIFY_WITH_TIMEOUT(!Said().empty(), 6000);
+    QTest::qWait(1000);
+    EXPECT_EQ(Said(), Words{"The Triton KBD refused " + std::to_string(kMoves) +
+                            " changes of AMP LEVEL (oscillator 1 page)."});
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    s.link.Receive = [this](const Bytes& reply) { s.replies.push_back(reply); };
   }
 }
 

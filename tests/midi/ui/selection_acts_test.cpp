@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/record_forms.h"
 #include "app/sent_acts.h"
 #include "app/triton_image.h"
@@ -35,6 +37,7 @@
 #include "combi/ui/combi_windows.h"
 #include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
+#include "moss/moss_editor.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
@@ -472,6 +475,100 @@ TEST_F(SelectionActsTest, ARefusalThatMayBeAnothersNamesTheCandidates) {
   test::PastLate(s.app);
   static_cast<ManualTimer&>(s.app.Receive().RefusalTimer()).Tick();
   EXPECT_EQ(Said(), Words{"The Triton KBD refused one of: " + names[0] + ", " + names[1] + "."});
+}
+
+// Program A005 (the MOSS program F005, combination A005) selected, answered
+// and edited; Bank C (Bank A) chosen from the edit layout's bank list shows
+// that bank's grid, while the window still names the slot edited. SEND
+// stores the edit into that slot, the Write window opens on it and writes
+// into it, Copy copies the edit: the bank shown keeps its own, in the
+// editor and in the instrument, and nothing is said.
+TEST_F(SelectionActsTest, TheEditLayoutsBankListOnlyShowsABank) {
+  Qmain main(s.app, commands);
+  s.app.Moss().BuildMossParTable();
+  s.app.Config().MossBoardPresent = 1;
+  const Bytes moss = MakeInitialMossProgram();
+  ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 5, moss), "");
+  ASSERT_EQ(s.standIn.Image.PutProgram(kMossBank, 5, moss), "");
+  const struct {
+    const char* item;
+    bool programs;
+    int bank;    // the slot edited is number 5 of this bank
+    int listed;  // the bank chosen from the list
+  } cases[] = {{"a program", true, 0, 2}, {"a MOSS program", true, kMossBank, 0}, {"a combination", false, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const auto record = [&c](const TritonImage& image, int bank) {
+      return c.programs ? image.Program(bank, 5) : image.Combi(bank, 5);
+    };
+    BankWindow* w = test::ShownBankWindow(s.app, !c.programs);
+    ASSERT_NE(w, nullptr);
+    s.Pump();
+    (c.programs ? s.standIn.CurrentProgram : s.standIn.CurrentCombi) = record(s.standIn.Image, c.bank);
+    ClickCell(w->PrGrid(c.bank), 5, 1);
+    s.Pump();
+    ASSERT_TRUE(Edited(c.programs) == record(s.app.Image(), c.bank));
+    QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+    s.Pump();
+    // AMP LEVEL moved by its key.
+    if (c.programs && c.bank != kMossBank) {
+      auto* prg = dynamic_cast<BANKS_Prg*>(w);
+      ASSERT_NE(prg, nullptr);
+      ValueSlider* level = prg->Pane()->XPE()->ParSV(131);
+      ASSERT_NE(level, nullptr);
+      level->Inner()->setFocus();
+      QTest::keyClick(level->Inner(), Qt::Key_Up);
+      s.Pump();
+      ASSERT_FALSE(Edited(true) == record(s.app.Image(), c.bank));
+    }
+    const Bytes edited = Edited(c.programs);
+    const Bytes shown = record(s.app.Image(), c.listed), instrumentShown = record(s.standIn.Image, c.listed);
+    ASSERT_FALSE(edited == shown);
+    const QString slot = w->PrGrid(c.bank)->item(5, 0)->text();
+    EXPECT_EQ(w->CurSndN->text(), slot);
+
+    QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+    ASSERT_TRUE(w->BNList->isVisible());
+    QListWidgetItem* entry = w->BNList->item(c.listed);
+    QTest::mouseClick(w->BNList->viewport(), Qt::LeftButton, {}, w->BNList->visualItemRect(entry).center());
+    EXPECT_FALSE(w->BNList->isVisible());
+    EXPECT_TRUE(w->PrGrid(c.listed)->isVisible());
+    EXPECT_FALSE(w->PrGrid(c.bank)->isVisible());
+    EXPECT_EQ(w->PBnCom->text(), entry->text());
+    EXPECT_EQ(w->CurSndN->text(), slot);
+    s.prompts.Messages.clear();
+
+    main.ToolbarButton("SENDdump")->trigger();
+    s.Pump();
+    EXPECT_TRUE(record(s.app.Image(), c.bank) == edited) << "SEND";
+    EXPECT_TRUE(record(s.app.Image(), c.listed) == shown) << "SEND";
+    EXPECT_TRUE((c.programs ? s.standIn.CurrentProgram : s.standIn.CurrentCombi) == edited) << "SEND";
+
+    main.ToolbarButton("Write")->trigger();
+    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
+    ASSERT_NE(write, nullptr);
+    ASSERT_TRUE(write->isVisible());
+    EXPECT_EQ(write->Model().ChosenBank, c.bank);
+    EXPECT_EQ(write->Model().ChosenNumber, 5);
+    QTest::mouseClick(write->Command2, Qt::LeftButton);
+    s.Pump();
+    if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+    EXPECT_TRUE(record(s.standIn.Image, c.bank) == edited) << "Write";
+    EXPECT_TRUE(record(s.standIn.Image, c.listed) == instrumentShown) << "Write";
+    EXPECT_TRUE(record(s.app.Image(), c.listed) == shown) << "Write";
+
+    QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    s.Pump();
+    const CopyBuffers& copies = s.app.State().Copies;
+    EXPECT_TRUE((c.bank == kMossBank ? copies.Moss() : c.programs ? copies.Programs() : copies.Combis()).Slot(0) ==
+                edited)
+        << "Copy";
+    EXPECT_TRUE(Said().empty()) << Said().front();
+    QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
+    s.Pump();
+  }
 }
 
 }  // namespace
