@@ -366,7 +366,8 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
     const bool ok = SaveStoreAtExit(app, &failure);
     return !ok && prompts.Messages.empty() &&
            failure.Parts ==
-               std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits"} &&
+               std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits",
+                                        "the list of the places changed in the editor"} &&
            failure.Why.find("tstprg0.dat: Permission denied") != std::string::npos &&
            failure.Why.find("tstexc06.dat: Permission denied") != std::string::npos &&
            failure.Why.find("tstdrk.dat: Permission denied") != std::string::npos &&

@@ -7,6 +7,7 @@
 // Cancel keeps them, loads nothing of the dump and says so on the status
 // line. A slot not changed, or changed to what came, loads unasked.
 #include <QApplication>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -180,7 +181,9 @@ TEST_P(UnaskedSlotDumpsTest, ADumpNoRequestTakesAsksBeforeItReplacesSlotsChanged
   if (c.held == Held::Unchanged || c.held == Held::ChangedToWhatCame) {
     EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
     EXPECT_TRUE(Slot(11) == sent11);
-    if (bank) EXPECT_TRUE(Slot(12) == sent12);
+    if (bank) {
+      EXPECT_TRUE(Slot(12) == sent12);
+    }
     EXPECT_FALSE(Edited(11)) << "what the instrument sent is what it holds";
     EXPECT_EQ(Edited(12), !bank && changed);
     return;
