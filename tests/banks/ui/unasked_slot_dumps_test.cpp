@@ -7,6 +7,7 @@
 // Cancel keeps them, loads nothing of the dump and says so on the status
 // line. A slot not changed, or changed to what came, loads unasked.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -100,6 +101,12 @@ struct BankRig {
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 10, &BankWindow::mnuCopyP));
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 11, &BankWindow::mnuPasteP));
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 12, &BankWindow::mnuIniP));
+    // The right button pressed for the popups is let go, elsewhere: the
+    // program would take it for a control still held.
+    QWidget elsewhere;
+    elsewhere.show();
+    QTest::mouseRelease(&elsewhere, Qt::RightButton);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     s.Pump();
     s.app.RunFlags().OfflineMode = false;
     ASSERT_TRUE(s.link.Sent.empty()) << "off line nothing was sent";
