@@ -101,12 +101,7 @@ struct BankRig {
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 10, &BankWindow::mnuCopyP));
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 11, &BankWindow::mnuPasteP));
     ASSERT_TRUE(test::SlotPopupItem(w, bank, 12, &BankWindow::mnuIniP));
-    // The right button pressed for the popups is let go, elsewhere: the
-    // program would take it for a control still held.
-    QWidget elsewhere;
-    elsewhere.show();
-    QTest::mouseRelease(&elsewhere, Qt::RightButton);
-    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton) << "the popups' button let go";
     s.Pump();
     s.app.RunFlags().OfflineMode = false;
     ASSERT_TRUE(s.link.Sent.empty()) << "off line nothing was sent";
