@@ -231,6 +231,21 @@ TEST_P(UnaskedSlotDumpsTest, ADumpNoRequestTakesAsksBeforeItReplacesSlotsChanged
 INSTANTIATE_TEST_SUITE_P(EverySlotKind, UnaskedSlotDumpsTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
 
+// Pasted on line, a slot the instrument acknowledged holds what the
+// instrument holds: it is not edited (a later dump of it loads unasked).
+TEST(UnaskedSlotDumps, ASlotPastedOnLineAndAcknowledgedIsNotEdited) {
+  BankRig rig;
+  test::StandInSession& s = rig.s;
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 10, &BankWindow::mnuCopyP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 11, &BankWindow::mnuPasteP));
+  s.Pump();
+  ASSERT_TRUE(s.app.Image().Program(0, 11) == s.app.Image().Program(0, 10));
+  ASSERT_TRUE(s.standIn.Image.Program(0, 11) == s.app.Image().Program(0, 11)) << "the instrument took it";
+  EXPECT_FALSE(s.app.Image().ProgramEdited(0, 11));
+}
+
 // The marks are kept with the working store: A011 and A012 changed off
 // line and drum kit 002 renamed, the program quits (the store written) and
 // starts again on that store; the instrument then sends bank A and kit 002
