@@ -19,6 +19,25 @@ const Bytes& Empty() {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
+// A place takes `coming` over `held`: edited from its first change, with
+// what it held then; a record that brings it back to that is no change.
+template <class Key>
+void MarkPlace(std::map<Key, std::optional<Bytes>>& edited, const Key& key, const Bytes& held, const Bytes& coming) {
+  if (held == coming) return;
+  const auto it = edited.find(key);
+  if (it == edited.end())
+    edited.emplace(key, held);
+  else if (it->second && *it->second == coming)
+    edited.erase(it);
+}
+
+template <class Key>
+std::set<Key> Keys(const std::map<Key, std::optional<Bytes>>& edited) {
+  std::set<Key> keys;
+  for (const auto& [key, before] : edited) keys.insert(key);
+  return keys;
+}
+
 // "a program of 540 bytes", "MOSS programs of 604 bytes", "combinations of 448 bytes".
 std::string RecordsOfSize(bool programs, std::size_t size, bool several) {
   const bool moss = programs && size == static_cast<std::size_t>(form::kMossProgram);
@@ -144,6 +163,7 @@ std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
   if (!ValidProgramCell(bank, slot)) return "the image has no program " + std::to_string(bank) + "/" + std::to_string(slot);
   if (std::string fault = ProgramFault(bank, record); !fault.empty())
     return "in program " + ImageSlotName(profile_, true, bank, slot) + ", " + fault;
+  MarkSlot(true, bank, slot, programs_[At(bank)][At(slot)], record);
   programs_[At(bank)][At(slot)] = std::move(record);
   return {};
 }
@@ -152,6 +172,7 @@ std::string TritonImage::PutCombi(int bank, int slot, Bytes record) {
   if (!ValidCombiCell(bank, slot)) return "the image has no combination " + std::to_string(bank) + "/" + std::to_string(slot);
   if (std::string fault = CombiFault(bank, record); !fault.empty())
     return "in combination " + ImageSlotName(profile_, false, bank, slot) + ", " + fault;
+  MarkSlot(false, bank, slot, combis_[At(bank)][At(slot)], record);
   combis_[At(bank)][At(slot)] = std::move(record);
   return {};
 }
@@ -194,6 +215,7 @@ std::string TritonImage::SlotsFault(bool programs, int bank, const std::map<int,
 
 std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(true, bank, records); !fault.empty()) return fault;
+  for (int k = 0; k < kSlots; ++k) MarkSlot(true, bank, k, programs_[At(bank)][At(k)], records[At(k)]);
   programs_[At(bank)] = std::move(records);
   // The GM banks are the instrument's own: held, never a bank of the image's.
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
@@ -202,6 +224,7 @@ std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
 
 std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(false, bank, records); !fault.empty()) return fault;
+  for (int k = 0; k < kSlots; ++k) MarkSlot(false, bank, k, combis_[At(bank)][At(k)], records[At(k)]);
   combis_[At(bank)] = std::move(records);
   combiPresent_[At(bank)] = true;
   return {};
@@ -209,14 +232,20 @@ std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
 
 std::string TritonImage::PutProgramSlots(int bank, std::map<int, Bytes> records) {
   if (std::string fault = SlotsFault(true, bank, records); !fault.empty()) return fault;
-  for (auto& [slot, record] : records) programs_[At(bank)][At(slot)] = std::move(record);
+  for (auto& [slot, record] : records) {
+    MarkSlot(true, bank, slot, programs_[At(bank)][At(slot)], record);
+    programs_[At(bank)][At(slot)] = std::move(record);
+  }
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
   return {};
 }
 
 std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
   if (std::string fault = SlotsFault(false, bank, records); !fault.empty()) return fault;
-  for (auto& [slot, record] : records) combis_[At(bank)][At(slot)] = std::move(record);
+  for (auto& [slot, record] : records) {
+    MarkSlot(false, bank, slot, combis_[At(bank)][At(slot)], record);
+    combis_[At(bank)][At(slot)] = std::move(record);
+  }
   combiPresent_[At(bank)] = true;
   return {};
 }
@@ -224,7 +253,7 @@ std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
 std::string TritonImage::PutDrumKit(int kit, Bytes record) {
   if (!ValidDrumKit(kit)) return "the image has no drum kit " + std::to_string(kit);
   if (std::string fault = DrumKitFault(record); !fault.empty()) return "in drum kit " + Digits3(kit) + ", " + fault;
-  if (drumKits_[At(kit)] != record) editedKits_.insert(kit);
+  MarkPlace(editedKits_, kit, drumKits_[At(kit)], record);
   drumKits_[At(kit)] = std::move(record);
   return {};
 }
@@ -238,7 +267,7 @@ std::string TritonImage::PutNumberedDrumKits(std::map<int, Bytes> kits) {
     if (std::string fault = DrumKitFault(kit); !fault.empty()) return "in drum kit " + Digits3(k) + ", " + fault;
   }
   for (auto& [k, kit] : kits) {
-    if (drumKits_[At(k)] != kit) editedKits_.insert(k);
+    MarkPlace(editedKits_, k, drumKits_[At(k)], kit);
     drumKits_[At(k)] = std::move(kit);
   }
   drumKitsPresent_ = true;
@@ -257,7 +286,7 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
     const int user = pattern - profile_.FirstUserPattern;
     return (user >= 0 ? "in user pattern " + Digits3(user) : "in pattern " + std::to_string(pattern)) + ", " + fault;
   }
-  if (patterns_[At(pattern)] != record) editedPatterns_.insert(pattern);
+  MarkPlace(editedPatterns_, pattern, patterns_[At(pattern)], record);
   patterns_[At(pattern)] = std::move(record);
   return {};
 }
@@ -272,7 +301,7 @@ std::string TritonImage::PutNumberedPatterns(std::map<int, Bytes> patterns) {
     if (std::string fault = PatternFault(pattern); !fault.empty()) return "in user pattern " + Digits3(n) + ", " + fault;
   }
   for (auto& [n, pattern] : patterns) {
-    if (patterns_[At(first + n)] != pattern) editedPatterns_.insert(first + n);
+    MarkPlace(editedPatterns_, first + n, patterns_[At(first + n)], pattern);
     patterns_[At(first + n)] = std::move(pattern);
   }
   patternsPresent_ = true;
@@ -287,7 +316,7 @@ std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
 
 std::string TritonImage::PutGlobal(Bytes global) {
   if (std::string fault = GlobalFault(global); !fault.empty()) return fault;
-  if (global_ != global) globalEdited_ = true;
+  MarkPlace(editedGlobal_, 0, global_, global);
   global_ = std::move(global);
   globalPresent_ = true;
   return {};
@@ -297,12 +326,14 @@ void TritonImage::DropProgramBank(int bank) {
   if (!ValidProgramCell(bank, 0)) return;
   programs_[At(bank)].assign(kSlots, Bytes());
   programPresent_[At(bank)] = false;
+  for (int k = 0; k < kSlots; ++k) SettleProgram(bank, k);
 }
 
 void TritonImage::DropCombiBank(int bank) {
   if (!ValidCombiCell(bank, 0)) return;
   combis_[At(bank)].assign(kSlots, Bytes());
   combiPresent_[At(bank)] = false;
+  for (int k = 0; k < kSlots; ++k) SettleCombi(bank, k);
 }
 
 void TritonImage::DropDrumKits() {
@@ -320,13 +351,38 @@ void TritonImage::DropPatterns() {
 void TritonImage::DropGlobal() {
   global_.clear();
   globalPresent_ = false;
-  globalEdited_ = false;
+  editedGlobal_.clear();
+}
+
+void TritonImage::MarkSlot(bool programs, int bank, int slot, const Bytes& held, const Bytes& coming) {
+  if (held == coming || (programs && GmBankNumberOfImageBank(profile_, bank) >= 0)) return;
+  MarkPlace(programs ? editedPrograms_ : editedCombis_, std::pair{bank, slot}, held, coming);
+}
+
+TritonImage::EditedPlaces TritonImage::Edited() const {
+  return {Keys(editedPrograms_), Keys(editedCombis_), Keys(editedKits_), Keys(editedPatterns_), GlobalEdited()};
+}
+
+void TritonImage::TakeEdited(const EditedPlaces& places) {
+  SettleAll();
+  for (const auto& [bank, slot] : places.Programs)
+    if (ValidProgramCell(bank, slot) && GmBankNumberOfImageBank(profile_, bank) < 0)
+      editedPrograms_.emplace(std::pair{bank, slot}, std::nullopt);
+  for (const auto& [bank, slot] : places.Combis)
+    if (ValidCombiCell(bank, slot)) editedCombis_.emplace(std::pair{bank, slot}, std::nullopt);
+  for (const int kit : places.Kits)
+    if (ValidDrumKit(kit)) editedKits_.emplace(kit, std::nullopt);
+  for (const int pattern : places.Patterns)
+    if (ValidPattern(pattern)) editedPatterns_.emplace(pattern, std::nullopt);
+  if (places.Global) editedGlobal_.emplace(0, std::nullopt);
 }
 
 void TritonImage::SettleAll() {
+  editedPrograms_.clear();
+  editedCombis_.clear();
   editedKits_.clear();
   editedPatterns_.clear();
-  globalEdited_ = false;
+  editedGlobal_.clear();
 }
 
 std::string TritonImage::FormFault() const {
@@ -360,16 +416,20 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   if (other.width_ != width_) return "an image of another width";
   if (other.profile_.ModelCode != profile_.ModelCode || other.profile_.IsExtreme != profile_.IsExtreme)
     return "an image of another model";
+  // What the other image brings is edited where it differs from what was here.
+  for (int b = 0; b < kProgramBanks; ++b)
+    for (int k = 0; k < kSlots; ++k) MarkSlot(true, b, k, programs_[At(b)][At(k)], other.programs_[At(b)][At(k)]);
+  for (int b = 0; b < kCombiBanks; ++b)
+    for (int k = 0; k < kSlots; ++k) MarkSlot(false, b, k, combis_[At(b)][At(k)], other.combis_[At(b)][At(k)]);
   programs_ = std::move(other.programs_);
   programPresent_ = std::move(other.programPresent_);
   combis_ = std::move(other.combis_);
   combiPresent_ = std::move(other.combiPresent_);
-  // What the other image brings is edited where it differs from what was here.
   for (std::size_t k = 0; k < drumKits_.size(); ++k)
-    if (drumKits_[k] != other.drumKits_[k]) editedKits_.insert(static_cast<int>(k));
+    MarkPlace(editedKits_, static_cast<int>(k), drumKits_[k], other.drumKits_[k]);
   for (std::size_t n = 0; n < patterns_.size(); ++n)
-    if (patterns_[n] != other.patterns_[n]) editedPatterns_.insert(static_cast<int>(n));
-  if (global_ != other.global_) globalEdited_ = true;
+    MarkPlace(editedPatterns_, static_cast<int>(n), patterns_[n], other.patterns_[n]);
+  MarkPlace(editedGlobal_, 0, global_, other.global_);
   drumKits_ = std::move(other.drumKits_);
   drumKitsPresent_ = other.drumKitsPresent_;
   patterns_ = std::move(other.patterns_);
@@ -442,6 +502,18 @@ int ExbCombiImageBank(const ModelProfile& p, int i) {
 int ExbNumberOfProgramImageBank(const ModelProfile& p, int bank) {
   const int i = bank - p.ProgramBankCount - 1;
   return ExbProgramImageBank(p, i) == bank ? i : -1;
+}
+
+int ProgramImageBankOfSysex(const ModelProfile& p, int sysexBank) {
+  if (sysexBank < 0) return -1;
+  if (sysexBank < p.ProgramBankCount) return sysexBank;
+  return ExbProgramImageBank(p, sysexBank - p.ProgramBankCount);
+}
+
+int CombiImageBankOfSysex(const ModelProfile& p, int sysexBank) {
+  if (sysexBank < 0) return -1;
+  if (sysexBank < p.CombiBankCount) return sysexBank;
+  return ExbCombiImageBank(p, sysexBank - p.CombiBankCount);
 }
 
 int ExbNumberOfCombiImageBank(const ModelProfile& p, int bank) {

@@ -21,9 +21,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/bytes.h"
@@ -178,19 +180,41 @@ class TritonImage {
   void DropPatterns();
   void DropGlobal();
   // --- Places edited since the instrument's ---------------------------------
-  // A kit, a pattern or the global data counts as edited from the moment a
-  // record other than the one it holds enters it, until it is settled: by
-  // the receive road once the instrument's dump of it is taken, for every
-  // place once the working store is read. A dump no request owns asks
-  // before it replaces an edited place. A place dropped holds nothing to
-  // lose: it is settled.
+  // A program or combination slot, a kit, a pattern or the global data
+  // counts as edited from the moment a record other than the one it holds
+  // enters it, by any road (a paste, Insert Initial, an exchange, a file or
+  // library loaded, a dump sent in), until it is settled: by the receive
+  // road once the instrument's dump of it is taken, by a write's road once
+  // the instrument acknowledged the slot's write. The working store keeps
+  // the marks over a restart. A dump no request owns asks before it
+  // replaces an edited place. Entering the record a place holds marks
+  // nothing, and a place brought back to what it held before its first
+  // change (a slider dragged and let go where it was) is no longer edited;
+  // a place dropped holds nothing to lose: it is settled. The GM banks are
+  // the instrument's own: never edited.
+  bool ProgramEdited(int bank, int slot) const { return editedPrograms_.count({bank, slot}) != 0; }
+  bool CombiEdited(int bank, int slot) const { return editedCombis_.count({bank, slot}) != 0; }
   bool DrumKitEdited(int kit) const { return editedKits_.count(kit) != 0; }
   bool PatternEdited(int pattern) const { return editedPatterns_.count(pattern) != 0; }  // absolute number
-  bool GlobalEdited() const { return globalEdited_; }
+  bool GlobalEdited() const { return !editedGlobal_.empty(); }
+  void SettleProgram(int bank, int slot) { editedPrograms_.erase(std::pair{bank, slot}); }
+  void SettleCombi(int bank, int slot) { editedCombis_.erase(std::pair{bank, slot}); }
   void SettleDrumKit(int kit) { editedKits_.erase(kit); }
   void SettlePattern(int pattern) { editedPatterns_.erase(pattern); }
-  void SettleGlobal() { globalEdited_ = false; }
+  void SettleGlobal() { editedGlobal_.clear(); }
   void SettleAll();
+  // Every mark at once, for the store: slots as (image bank, slot), kits by
+  // number, patterns by absolute number.
+  struct EditedPlaces {
+    std::set<std::pair<int, int>> Programs, Combis;
+    std::set<int> Kits, Patterns;
+    bool Global = false;
+    bool operator==(const EditedPlaces&) const = default;
+  };
+  EditedPlaces Edited() const;
+  // The marks given replace the image's (a place outside the image, or in
+  // a GM bank, is left out); what those places held before is not known.
+  void TakeEdited(const EditedPlaces& places);
   // "" when every slot of every bank, kit and pattern the image holds, and
   // its global data, is of the form its slot holds; else the first that is
   // not (a slot that holds nothing, of a bank held in part too, is no
@@ -230,8 +254,13 @@ class TritonImage {
   bool patternsPresent_ = false;
   Bytes global_;
   bool globalPresent_ = false;
-  std::set<int> editedKits_, editedPatterns_;
-  bool globalEdited_ = false;
+  // (A slot that takes another record is marked here, at the gate.)
+  void MarkSlot(bool programs, int bank, int slot, const Bytes& held, const Bytes& coming);
+  // Each edited place with what it held before its first change (none when
+  // the marks came from the store). The global data are place 0 of theirs.
+  using Before = std::optional<Bytes>;
+  std::map<std::pair<int, int>, Before> editedPrograms_, editedCombis_;
+  std::map<int, Before> editedKits_, editedPatterns_, editedGlobal_;
 };
 
 // Where the banks lie in a TritonImage: the one place that maps bank kinds to
@@ -248,6 +277,11 @@ int ExbProgramImageBank(const ModelProfile& p, int i);   // EXB program bank i, 
 int ExbCombiImageBank(const ModelProfile& p, int i);     // EXB combination bank i, -1 outside
 int ExbNumberOfProgramImageBank(const ModelProfile& p, int bank);  // i, or -1
 int ExbNumberOfCombiImageBank(const ModelProfile& p, int bank);    // i, or -1
+// The image bank of a bank as dumps and requests number it: the internal
+// banks as they are, the EXB banks after them; -1 for a bank the model does
+// not have.
+int ProgramImageBankOfSysex(const ModelProfile& p, int sysexBank);
+int CombiImageBankOfSysex(const ModelProfile& p, int sysexBank);
 inline constexpr int kMossBank = 5;                      // bank F on the five-IFX models
 bool IsMossBank(const ModelProfile& p, int bank);
 

@@ -291,7 +291,18 @@ bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
            ", may not have reached the " + model + ": " + why + ".\nIf it did not, the " + model + " holds " + name +
            " in both " + source + " and " + target + "; the editor keeps the two exchanged.\n" + again;
   };
-  ending.Answered = [&app = app_, programs, targetBank, targetNumber, second](const Reply&) {
+  // Each half the instrument acknowledged holds what the instrument holds.
+  second.Acknowledged = [&app = app_, programs, targetBank, targetNumber] {
+    if (programs)
+      app.Image().SettleProgram(targetBank, targetNumber);
+    else
+      app.Image().SettleCombi(targetBank, targetNumber);
+  };
+  ending.Answered = [&app = app_, programs, sourceBank, sourceNumber, targetBank, targetNumber, second](const Reply&) {
+    if (programs)
+      app.Image().SettleProgram(sourceBank, sourceNumber);
+    else
+      app.Image().SettleCombi(sourceBank, sourceNumber);
     app.Sends().Send(second, [&] {
       if (programs)
         app.Midi().SendProgramBankSlot(app.Image().Program(targetBank, targetNumber), targetBank, targetNumber, true);

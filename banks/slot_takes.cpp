@@ -23,6 +23,15 @@ bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes
   const bool taken = (programs ? app.Image().PutProgram(bank, number, record)
                                : app.Image().PutCombi(bank, number, record))
                          .empty();
+  // The instrument's ACK: the slot holds what the instrument holds. Where
+  // nothing could answer (off line, no output) the editor took it alone, and
+  // the slot stays changed since it came from the instrument.
+  if (taken && app.Midi().Reaches()) {
+    if (programs)
+      app.Image().SettleProgram(bank, number);
+    else
+      app.Image().SettleCombi(bank, number);
+  }
   ImageSlotChanged(app, kind, bank, number);
   switch (rule) {
     case CurrentSlotRule::Replaced: CurrentSlotReplaced(app, kind, bank, number); break;

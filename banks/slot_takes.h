@@ -47,7 +47,9 @@ void TakeOnAck(Application& app, const Bytes& dump);
 
 // The instrument took `record` into the slot (or nothing answers): the
 // editor's slot takes it, the views that follow it are told, and the current
-// item follows by `rule`. False when the image refused the record (its slot
+// item follows by `rule`. Taken on the instrument's ACK, the slot is settled
+// (TritonImage::ProgramEdited); taken with nothing to answer (off line, no
+// output), it stays edited. False when the image refused the record (its slot
 // and views then show what it holds).
 bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule);
 

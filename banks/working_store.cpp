@@ -46,6 +46,80 @@ bool WriteStoreFile(const fs::path& path, std::string_view data, std::string* er
 fs::path ProgramBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
   return TaggedPath(folder, p, "prg" + std::to_string(n) + ".dat");
 }
+fs::path EditedPlacesStorePath(const fs::path& folder, const ModelProfile& p) {
+  return TaggedPath(folder, p, "edited.txt");
+}
+
+namespace {
+
+constexpr std::string_view kEditedPlacesHeader =
+    "Pelmoranth: the places changed in the editor since they last came from the instrument";
+
+}  // namespace
+
+std::string EditedPlacesText(const TritonImage& image) {
+  const TritonImage::EditedPlaces places = image.Edited();
+  std::string text(kEditedPlacesHeader);
+  text += "\n";
+  for (const auto& [bank, slot] : places.Programs) text += "program " + std::to_string(bank) + " " + std::to_string(slot) + "\n";
+  for (const auto& [bank, slot] : places.Combis)
+    text += "combination " + std::to_string(bank) + " " + std::to_string(slot) + "\n";
+  for (const int kit : places.Kits) text += "drum kit " + std::to_string(kit) + "\n";
+  for (const int pattern : places.Patterns) text += "pattern " + std::to_string(pattern) + "\n";
+  if (places.Global) text += "global data\n";
+  return text;
+}
+
+bool ParseEditedPlaces(std::string_view text, TritonImage& image) {
+  TritonImage::EditedPlaces places;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(at, end - at));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  if (lines.empty() || lines.front() != kEditedPlacesHeader) return false;
+  // A number as the list writes it: digits only, 0-999.
+  const auto number = [](std::string_view digits, int& n) {
+    if (digits.empty() || digits.size() > 3) return false;
+    n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    return true;
+  };
+  const auto after = [](std::string_view line, std::string_view lead, std::string_view& rest) {
+    if (line.substr(0, lead.size()) != lead) return false;
+    rest = line.substr(lead.size());
+    return true;
+  };
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    std::string_view rest;
+    int a = 0, b = 0;
+    if (line.empty()) continue;
+    if (line == "global data") {
+      places.Global = true;
+    } else if (after(line, "drum kit ", rest) && number(rest, a)) {
+      places.Kits.insert(a);
+    } else if (after(line, "pattern ", rest) && number(rest, a)) {
+      places.Patterns.insert(a);
+    } else if ((after(line, "program ", rest) || after(line, "combination ", rest)) &&
+               rest.find(' ') != std::string_view::npos && number(rest.substr(0, rest.find(' ')), a) &&
+               number(rest.substr(rest.find(' ') + 1), b)) {
+      (line[0] == 'p' ? places.Programs : places.Combis).insert({a, b});
+    } else {
+      return false;
+    }
+  }
+  image.TakeEdited(places);
+  return true;
+}
+
 fs::path CombiBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
   return TaggedPath(folder, p, "cmb" + std::to_string(n) + ".dat");
 }
@@ -258,8 +332,12 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 
 StoreLoadResult LoadWorkingStore(Application& app) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
-  // What the store holds is where the run's edits start from.
+  // What the store holds is where the run's edits start from; what was
+  // edited when it was written is edited still.
   app.Image().SettleAll();
+  if (Bytes text; ReadFileUpTo(EditedPlacesStorePath(app.WorkingFolder(), app.Profile()), text, kTextFileCap) ==
+                  CappedRead::Read)
+    (void)ParseEditedPlaces(text, app.Image());
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
@@ -513,6 +591,8 @@ std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p,
       {PatternStorePath(folder, p), StorePatternData(p, image), "the patterns", ParsePatternBankFile, {}, false, {}});
   files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr,
                    {}, false, {}});
+  files.push_back({EditedPlacesStorePath(folder, p), EditedPlacesText(image),
+                   "the list of the places changed in the editor", nullptr, {}, false, {}});
   return files;
 }
 

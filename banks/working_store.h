@@ -37,6 +37,13 @@ std::filesystem::path CombiBankStorePath(const std::filesystem::path& folder, co
 std::filesystem::path DrumKitStorePath(const std::filesystem::path& folder, const ModelProfile& p);
 std::filesystem::path PatternStorePath(const std::filesystem::path& folder, const ModelProfile& p);
 std::filesystem::path GlobalStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+// The places of the image edited since they came from the instrument
+// (TritonImage::Edited): ModelTag + "edited.txt", a line a place.
+std::filesystem::path EditedPlacesStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+// The marks as the store keeps them, and read back: false for text that is
+// not such a list (nothing is then marked).
+std::string EditedPlacesText(const TritonImage& image);
+bool ParseEditedPlaces(std::string_view text, TritonImage& image);
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -98,7 +105,8 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
 // The same for the application: its working folder, profile, image and
 // message window. One message names every damaged file (those of the EXB
 // banks too, gathered before in AppState::DamagedStoreFiles). The image's
-// kits, patterns and global data are then settled: none counts as edited.
+// places are then edited as the store's list of them says (a missing or
+// damaged list: none counts as edited).
 StoreLoadResult LoadWorkingStore(Application& app);
 
 // --- Writers ------------------------------------------------------------------
@@ -159,7 +167,8 @@ struct StoreWriteFailure {
 
 // The files of the store whose contents differ from the image: program and
 // combination banks, the EXB banks on the models that have them, the user
-// drum kits, the user patterns and the global data. Only those are written,
+// drum kits, the user patterns, the global data and the list of the places
+// edited since they came from the instrument. Only those are written,
 // all together (WriteWholeFiles), each whole; a store that already holds the
 // image is left alone. A kit or pattern file in another form the readers take
 // (a bank dump, the shorter kit bank) counts by the records it holds. A part

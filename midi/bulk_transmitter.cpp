@@ -141,7 +141,12 @@ BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
       });
       if (!m.empty())
         out.push_back({std::move(m), Labelled(kind + Digits3(n), item), programs ? "Program " : "Combination ",
-                       programs ? ProgramBankLabel(bank) : CombiBankLabel(bank), n});
+                       programs ? ProgramBankLabel(bank) : CombiBankLabel(bank), n,
+                       [this, programs, bank, n, item] {
+                         TritonImage& image = state_.EditorImage;
+                         if (programs && image.Program(bank, n) == item) image.SettleProgram(bank, n);
+                         if (!programs && image.Combi(bank, n) == item) image.SettleCombi(bank, n);
+                       }});
     }
     return out;
   };
@@ -166,7 +171,9 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
       if (m.empty()) continue;
       // The store keeps what the editor sends: written once for the part.
       self->store_.DrumKits.insert(k);
-      out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit), "Drum Kit ", "", k});
+      out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit), "Drum Kit ", "", k, [self, k, kit] {
+                       if (self->state_.EditorImage.DrumKit(k) == kit) self->state_.EditorImage.SettleDrumKit(k);
+                     }});
     }
     return out;
   };
@@ -195,7 +202,11 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
       if (m.empty()) continue;
       self->store_.Patterns.insert(n);
-      out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern), "User Pattern ", "", n});
+      out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern), "User Pattern ", "", n,
+                     [self, at, n, pattern] {
+                       if (self->state_.EditorImage.Pattern(at(n)) == pattern)
+                         self->state_.EditorImage.SettlePattern(at(n));
+                     }});
     }
     return out;
   };
@@ -214,7 +225,10 @@ BulkTransmitter::Part BulkTransmitter::GlobalPart() {
   part.Build = [self] {
     std::vector<Element> out;
     Bytes m = self->Keep([&] { self->sender_.SendGlobalDump(self->state_.EditorImage.GlobalData(), false); });
-    if (!m.empty()) out.push_back({std::move(m), "Global Data", "", "", -1});
+    if (!m.empty())
+      out.push_back({std::move(m), "Global Data", "", "", -1, [self, global = self->state_.EditorImage.GlobalData()] {
+                       if (self->state_.EditorImage.GlobalData() == global) self->state_.EditorImage.SettleGlobal();
+                     }});
     return out;
   };
   return part;
@@ -400,7 +414,7 @@ void BulkTransmitter::SendNextBulkElement() {
     WaitForAck(e);
     return;
   }
-  results_.push_back({Named{e.Name, e.Kind, e.Bank, e.Number}, Outcome::Owed});
+  results_.push_back({Named{e.Name, e.Kind, e.Bank, e.Number}, Outcome::Owed, -1, e.Taken});
   const std::uint64_t ticket =
       talk.Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); }, TagOf(results_.size() - 1));
   if (ticket == 0) {
@@ -593,6 +607,10 @@ void BulkTransmitter::Conclude() {
   const std::string tally = Tally();
   if (tally.empty()) {
     // The instrument took everything: the editor and it hold the same.
+    // (With an answer lost, which element an answer was cannot be told:
+    // then nothing counts as taken.)
+    for (const Result& r : results_)
+      if (r.Taken) r.Taken();
     Loaded = nullptr;
     Status = "Done";
     Notify();
@@ -627,7 +645,8 @@ void BulkTransmitter::WaitForAck(const Element& e) {
   // added to its message.
   auto loadedWords = std::make_shared<std::string>();
   // The element's own ACK sends the next; its ERR stops the transmission.
-  ending.Answered = [this](const Reply&) {
+  ending.Answered = [this, taken = e.Taken](const Reply&) {
+    if (taken) taken();
     if (state_.Transfers.SyncToTriton) SendNextBulkElement();
   };
   ending.Refused = [this](const std::string&) { InstrumentRefused(); };

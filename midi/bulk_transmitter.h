@@ -61,6 +61,9 @@ class BulkTransmitter : public Asker {
     // "A", 5 of "Program A005-A127"); Number -1: named alone.
     std::string Kind, Bank;
     int Number = -1;
+    // Once the instrument took it: the editor's place holds what the
+    // instrument holds (still the record sent: settled, TritonImage::ProgramEdited).
+    std::function<void()> Taken = {};
   };
 
   // `store`: where the kit and pattern writes of the dumps built are gathered.
@@ -240,6 +243,7 @@ class BulkTransmitter : public Asker {
     Outcome Is = Outcome::Owed;
     // The newest element sent (by place) when its answer came.
     int NewestSent = -1;
+    std::function<void()> Taken = {};
   };
   std::vector<Result> results_;
   // "\n" and the likely cause of a refusal (MemoryProtectCause) when one of

@@ -65,19 +65,9 @@ int DumpReceivers::CombiBankRecordSize(int imageBank) const {
   return pel::CombiBankRecordSize(app_.Profile(), imageBank);
 }
 
-int DumpReceivers::ProgramImageBankOf(int sysexBank) const {
-  const ModelProfile& p = app_.Profile();
-  if (sysexBank < 0) return -1;
-  if (sysexBank < p.ProgramBankCount) return sysexBank;
-  return ExbProgramImageBank(p, sysexBank - p.ProgramBankCount);
-}
+int DumpReceivers::ProgramImageBankOf(int sysexBank) const { return ProgramImageBankOfSysex(app_.Profile(), sysexBank); }
 
-int DumpReceivers::CombiImageBankOf(int sysexBank) const {
-  const ModelProfile& p = app_.Profile();
-  if (sysexBank < 0) return -1;
-  if (sysexBank < p.CombiBankCount) return sysexBank;
-  return ExbCombiImageBank(p, sysexBank - p.CombiBankCount);
-}
+int DumpReceivers::CombiImageBankOf(int sysexBank) const { return CombiImageBankOfSysex(app_.Profile(), sysexBank); }
 
 // ---- current items ----
 

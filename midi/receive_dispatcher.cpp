@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/codec.h"
+#include "app/edited_places.h"
 #include "app/formatters.h"
 #include "app/item_names.h"
 #include "app/prompts.h"
@@ -236,6 +237,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCombiBank: {
       const bool programs = function == kProgramBank;
       const int b = rec::Get(message, 7);
+      if (fromInstrument && SlotsKept(programs, message, taken)) break;
       if (b / 16 == 1) {
         if (programs)
           receivers_.ReceiveProgramBank(b % 16, message);
@@ -247,6 +249,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         else
           receivers_.ReceiveCombiSlot(b % 16, rec::Get(message, 8), message);
       }
+      // What the instrument sent is what its slots hold: none is edited.
+      if (fromInstrument && receivers_.RefusedCount() == refusedBefore) SettleSlots(programs, message);
       break;
     }
     case kModeChange:
@@ -255,7 +259,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kGlobalData: {
       const TritonImage& image = app_.Image();
       std::vector<std::string> edited;
-      if (image.GlobalEdited() && image.GlobalData() != DecodeItemData(message)) edited.push_back("the global data");
+      if (fromInstrument && MayAsk(taken, true) && image.GlobalEdited() && image.GlobalData() != DecodeItemData(message))
+        edited.push_back(kEditedGlobalPlace);
       if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) break;
       ReceiveGlobalData(message);
       break;
@@ -264,14 +269,14 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       const int what = rec::Get(message, 6);
       const TritonImage& image = app_.Image();
       if (what == 0) {
-        // (The bank is decoded here only when a kit it would replace was edited.)
+        // (The bank is decoded here only when it may ask, and a kit it would
+        // replace was edited.)
         std::vector<std::string> edited;
         Bytes kits;
-        for (int kit = 0; fromInstrument && kit <= p.LastUserDrumKit; ++kit) {
+        for (int kit = 0; fromInstrument && MayAsk(taken) && kit <= p.LastUserDrumKit; ++kit) {
           if (!image.DrumKitEdited(kit)) continue;
           if (kits.empty()) kits = DecodeBankDump(message);
-          if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit)))
-            edited.push_back("drum kit " + TrimmedBlanksAndTabs(GetDrumKitName(image, p, kit)));
+          if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit))) edited.push_back(EditedDrumKitPlace(image, kit));
         }
         if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) break;
         parts_.Pages().ReceiveAllDrumKitsDump(message);
@@ -280,8 +285,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         if (kit <= p.LastUserDrumKit) {
           const Bytes record = DecodeDumpData(message);
           std::vector<std::string> edited;
-          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record)
-            edited.push_back("drum kit " + TrimmedBlanksAndTabs(GetDrumKitName(image, p, kit)));
+          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record) edited.push_back(EditedDrumKitPlace(image, kit));
           if (fromInstrument && PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
                                            edited, taken))
             break;
@@ -303,12 +307,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       if (what == 0x00 || what == 0x20 || what == 0x60) {
         std::vector<std::string> edited;
         Bytes patterns;
-        for (int n = 0; fromInstrument && n <= p.LastUserPattern; ++n) {
+        for (int n = 0; fromInstrument && MayAsk(taken) && n <= p.LastUserPattern; ++n) {
           const int at = p.FirstUserPattern + n;
           if (!image.PatternEdited(at)) continue;
           if (patterns.empty()) patterns = DecodeBankDump(message);
-          if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at)))
-            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, at)));
+          if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at))) edited.push_back(EditedPatternPlace(image, at));
         }
         if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) break;
         parts_.Pages().ReceiveAllPatternsDump(message);
@@ -318,8 +321,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           const Bytes record = DecodeDumpData(message);
           const int at = p.FirstUserPattern + pattern;
           std::vector<std::string> edited;
-          if (image.PatternEdited(at) && image.Pattern(at) != record)
-            edited.push_back("user pattern " + TrimmedBlanksAndTabs(GetPatternName(image, at)));
+          if (image.PatternEdited(at) && image.Pattern(at) != record) edited.push_back(EditedPatternPlace(image, at));
           if (fromInstrument && PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
                                            "User pattern " + Digits3(pattern), edited, taken))
             break;
@@ -382,13 +384,71 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
   return true;
 }
 
+bool ReceiveDispatcher::MayAsk(const Conversation::Taken& taken, bool pollToo) {
+  // The answer to a request is the user's own asking, but for the global
+  // data a poll asks for (no act waits for them).
+  return !taken.Matched || (pollToo && !taken.By);
+}
+
+bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken) {
+  if (!MayAsk(taken)) return false;
+  const int b = rec::Get(message, 7);
+  const bool whole = b / 16 == 1;
+  if (!whole && b / 16 != 2) return false;
+  const int bank = programs ? receivers_.ProgramImageBankOf(b % 16) : receivers_.CombiImageBankOf(b % 16);
+  const int number = rec::Get(message, 8);
+  if (bank < 0) return false;
+  const TritonImage& image = app_.Image();
+  const auto edited = [&](int k) { return programs ? image.ProgramEdited(bank, k) : image.CombiEdited(bank, k); };
+  const auto held = [&](int k) -> const Bytes& { return programs ? image.Program(bank, k) : image.Combi(bank, k); };
+  const auto place = [&](int k) {
+    return programs ? EditedProgramPlace(image, bank, k) : EditedCombiPlace(image, bank, k);
+  };
+  const ModelProfile& p = app_.Profile();
+  const std::string kind = programs ? (IsMossBank(p, bank) ? "MOSS program" : "program") : "combination";
+  std::vector<std::string> replaced;
+  if (whole) {
+    // (Decoded only when a slot it would replace was edited.)
+    Bytes records;
+    const int size = programs ? receivers_.ProgramBankRecordSize(bank) : receivers_.CombiBankRecordSize(bank);
+    for (int k = 0; k < TritonImage::kSlots; ++k) {
+      if (!edited(k)) continue;
+      if (records.empty()) records = DecodeDumpData(message);
+      if (ReplacesWith(records, k, size, held(k))) replaced.push_back(place(k));
+    }
+    const std::string bankName = ImageBankName(p, programs, bank);
+    return PlacesKept("its " + bankName + " " + kind + "s", bankName + " " + kind + "s", replaced, taken);
+  }
+  if (!edited(number)) return false;
+  const Bytes record = DecodeDumpData(message);
+  if (held(number) != record) replaced.push_back(place(number));
+  const std::string slot = kind + " " + ImageSlotName(p, programs, bank, number);
+  const std::string name = TrimmedBlanksAndTabs(programs ? GetProgramName(record) : GetCombiName(record));
+  std::string shown = slot;
+  shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+  return PlacesKept(slot + (name.empty() ? "" : " (" + name + ")"), shown, replaced, taken);
+}
+
+void ReceiveDispatcher::SettleSlots(bool programs, const Bytes& message) {
+  const int b = rec::Get(message, 7);
+  const int bank = programs ? receivers_.ProgramImageBankOf(b % 16) : receivers_.CombiImageBankOf(b % 16);
+  if (bank < 0 || (b / 16 != 1 && b / 16 != 2)) return;
+  TritonImage& image = app_.Image();
+  const int first = b / 16 == 1 ? 0 : rec::Get(message, 8);
+  const int last = b / 16 == 1 ? TritonImage::kSlots - 1 : first;
+  for (int k = first; k <= last; ++k) {
+    if (programs)
+      image.SettleProgram(bank, k);
+    else
+      image.SettleCombi(bank, k);
+  }
+}
+
 bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& shown,
                                    const std::vector<std::string>& edited, const Conversation::Taken& taken,
                                    bool pollToo) {
-  // The answer to a request is the user's own asking, but for the global
-  // data a poll asks for (no act waits for them).
   const bool polled = pollToo && taken.Matched && !taken.By;
-  if ((taken.Matched && !polled) || edited.empty()) return false;
+  if (!MayAsk(taken, pollToo) || edited.empty()) return false;
   AppState& s = app_.State();
   const std::string came = polled ? " asked for by the poll" : " sent unasked";
   if (askingPlaces_) {
@@ -396,11 +456,7 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
     return true;
   }
   const bool one = edited.size() == 1;
-  std::string places;
-  constexpr std::size_t kNamed = 8;
-  for (std::size_t k = 0; k < edited.size() && k < kNamed; ++k)
-    places += (k == 0 ? "" : k + 1 == edited.size() ? " and " : ", ") + edited[k];
-  if (edited.size() > kNamed) places += " and " + std::to_string(edited.size() - kNamed) + " more";
+  const std::string places = PlacesInWords(edited);
   // A bank's dump and the global data are "them".
   const bool many = what.rfind("its ", 0) == 0;
   const std::string text = "The " + app_.Profile().ModelName + " sent " + what +

@@ -90,9 +90,10 @@ class ReceiveDispatcher {
   // over an edit not written: asked first (UnaskedItem). True when the edit
   // stays and the item is not loaded, said on the status line.
   bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
-  // A drum kit, pattern or global data dump no act waits for (no request
-  // takes it as its answer, or the poll's request for the global data
-  // does) over places edited since the instrument's (TritonImage::DrumKitEdited):
+  // A program or combination bank or slot, drum kit, pattern or global data
+  // dump no act waits for (no request takes it as its answer, or the poll's
+  // request for the global data does) over places edited since the
+  // instrument's (TritonImage::DrumKitEdited, ProgramEdited):
   // the user is asked whether to load it ("Load" or Cancel). True when the
   // places stay and nothing of the dump is loaded, said on the status line.
   // `what`: the dump as the question names it ("drum kit 002 (Kick Kit)");
@@ -101,6 +102,16 @@ class ReceiveDispatcher {
   // `pollToo`: the answer to the request a poll makes asks as well.
   bool PlacesKept(const std::string& what, const std::string& shown, const std::vector<std::string>& edited,
                   const Conversation::Taken& taken, bool pollToo = false);
+  // Whether a dump may ask before it replaces edited places: no request
+  // owns it (`pollToo`: or the poll's own request does). An answer the user
+  // asked for is not compared with what it replaces.
+  static bool MayAsk(const Conversation::Taken& taken, bool pollToo = false);
+  // A program or combination bank or slot dump (4Ch/4Dh) no request owns
+  // over slots edited since the instrument's (TritonImage::ProgramEdited)
+  // that do not hold what came: PlacesKept, one question for the dump.
+  bool SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken);
+  // The slots of a bank or slot dump the instrument sent, taken: settled.
+  void SettleSlots(bool programs, const Bytes& message);
   // Says the refusals gathered, once.
   void SayGatheredRefusals();
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "app/edited_places.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -103,6 +104,7 @@ void ReceiveRun::Start_Receive(int kind) {
   if (kind != kReceiveProgramBanks && kind != kReceiveCombiBanks && kind != kReceiveEverything &&
       kind != kReceiveDrumKits && kind != kReceivePatterns)
     return;
+  if (!state_.Run.OfflineMode && !MayReplaceEdited(kind)) return;
   // A run still waiting is replaced, said.
   End("Another receive run was started before " + (conversation_ ? conversation_->Instrument() : "the " + p.ModelName) +
       " answered");
@@ -127,6 +129,36 @@ void ReceiveRun::Start_Receive(int kind) {
     case kReceiveDrumKits: StartPart(Part::Kits, 0); break;
     default: StartPart(Part::Patterns, 0); break;
   }
+}
+
+bool ReceiveRun::MayReplaceEdited(int kind) {
+  const ModelProfile& p = state_.Profile;
+  const bool everything = kind == kReceiveEverything;
+  ReceivedPlaces places;
+  const auto banks = [&](bool programs, int from, bool all) {
+    for (int b = from; b >= 0; b = all ? (programs ? NextProgramBank(b) : NextCombiBank(b)) : -1) {
+      const int bank = programs ? ProgramImageBankOfSysex(p, b) : CombiImageBankOfSysex(p, b);
+      if (bank >= 0) (programs ? places.ProgramBanks : places.CombiBanks).insert(bank);
+    }
+  };
+  if (everything || kind == kReceiveProgramBanks)
+    banks(true, everything ? 0 : chosenBank_, everything || chosenAllBanks_);
+  if (everything || kind == kReceiveCombiBanks)
+    banks(false, everything ? 0 : chosenBank_, everything || chosenAllBanks_);
+  places.Kits = everything || kind == kReceiveDrumKits;
+  places.Patterns = everything || kind == kReceivePatterns;
+  places.Global = everything;
+  const std::vector<std::string> edited = EditedAmong(state_.EditorImage, places);
+  if (edited.empty() || !prompts_) return true;
+  const bool one = edited.size() == 1;
+  QuestionOptions options;
+  options.goOn = "&Receive";
+  return prompts_->ShowQuestion("Receiving from the " + p.ModelName + " replaces " + PlacesInWords(edited) +
+                                    ", changed in the editor since " + (one ? "it" : "they") +
+                                    " last came from the instrument. Receive?\nCancel keeps " +
+                                    (one ? edited.front() : std::string("those")) + " as " +
+                                    (one ? "it is" : "they are") + " and receives nothing.",
+                                options);
 }
 
 void ReceiveRun::StartPart(Part part, int bank) {

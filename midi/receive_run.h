@@ -69,7 +69,9 @@ class ReceiveRun : public Asker {
   // Starts a run of `kind` (the bank and all-banks as chosen): the status,
   // the progress range and the first request. Off-line nothing is
   // requested: the status and a message say so. Any other kind does
-  // nothing.
+  // nothing. A run that would replace places edited since they came from
+  // the instrument (TritonImage::ProgramEdited and its kin) asks first,
+  // once, naming them: Cancel starts nothing (a run still going goes on).
   void Start_Receive(int kind);
   // The start button.
   void StartButton() { Start_Receive(kind_); }
@@ -101,6 +103,10 @@ class ReceiveRun : public Asker {
 
  private:
   enum class Part { None, Programs, Combis, Kits, Patterns, Global };
+
+  // The question before a run of `kind` replaces edited places; true when
+  // there are none or the user lets it go on.
+  bool MayReplaceEdited(int kind);
 
   void Notify();
   // Starts receiving `part` (for banks: of SysEx bank `bank`): status,

@@ -286,6 +286,88 @@ TEST(TritonImageEdits, APlaceIsEditedFromARecordThatChangesItUntilSettled) {
   EXPECT_TRUE(image.GlobalEdited());
 }
 
+// A program, MOSS program or combination slot counts as edited once a
+// record other than the one it holds enters it by any of the gate's roads
+// (a slot, slots, a bank, a whole image), until settled; the same record
+// again, a refused one, a GM bank or a bank dropped marks nothing.
+TEST(TritonImageEdits, ASlotIsEditedFromARecordThatChangesItUntilSettled) {
+  const ModelProfile p = test::Profile(kModelTriton);
+  TritonImage image(p, RecordWidth::Model);
+  const Bytes initial = MakeInitialProgram(p.ModelCode);
+  const Bytes other = test::FormedProgram(540, 5);
+  const Bytes moss = MakeInitialMossProgram();
+  const Bytes combi = MakeInitialCombi(p.ModelCode);
+  ASSERT_EQ(image.PutProgramBank(0, std::vector<Bytes>(TritonImage::kSlots, initial)), "");
+  ASSERT_EQ(image.PutProgramBank(kMossBank, std::vector<Bytes>(TritonImage::kSlots, moss)), "");
+  ASSERT_EQ(image.PutCombiBank(2, std::vector<Bytes>(TritonImage::kSlots, combi)), "");
+  ASSERT_EQ(image.PutProgramBank(GmBankImageIndex(p), std::vector<Bytes>(TritonImage::kSlots, initial)), "");
+  EXPECT_TRUE(image.ProgramEdited(0, 127)) << "a bank that held nothing";
+  EXPECT_TRUE(image.CombiEdited(2, 0));
+  EXPECT_FALSE(image.ProgramEdited(GmBankImageIndex(p), 3)) << "the GM banks are the instrument's own";
+  image.SettleAll();
+  EXPECT_FALSE(image.ProgramEdited(0, 127));
+  EXPECT_FALSE(image.CombiEdited(2, 0));
+
+  ASSERT_EQ(image.PutProgram(0, 11, initial), "");
+  ASSERT_EQ(image.PutProgramBank(0, std::vector<Bytes>(TritonImage::kSlots, initial)), "");
+  ASSERT_EQ(image.PutCombiSlots(2, {{5, combi}}), "");
+  EXPECT_FALSE(image.ProgramEdited(0, 11)) << "the record it held";
+  EXPECT_FALSE(image.CombiEdited(2, 5));
+  ASSERT_NE(image.PutProgram(kMossBank, 3, other), "");
+  EXPECT_FALSE(image.ProgramEdited(kMossBank, 3)) << "refused";
+
+  ASSERT_EQ(image.PutProgram(0, 11, other), "");
+  ASSERT_EQ(image.PutProgramSlots(0, {{12, other}, {13, initial}}), "");
+  Bytes changedMoss = moss;
+  changedMoss[0] = 'M';
+  ASSERT_EQ(image.PutProgram(kMossBank, 3, changedMoss), "");
+  Bytes changedCombi = combi;
+  changedCombi[0] = 'C';
+  ASSERT_EQ(image.PutCombi(2, 5, changedCombi), "");
+  EXPECT_TRUE(image.ProgramEdited(0, 11));
+  EXPECT_TRUE(image.ProgramEdited(0, 12));
+  EXPECT_FALSE(image.ProgramEdited(0, 13));
+  // Changed and brought back to what it held: no change of its data.
+  ASSERT_EQ(image.PutProgram(0, 20, other), "");
+  ASSERT_EQ(image.PutProgram(0, 20, initial), "");
+  EXPECT_FALSE(image.ProgramEdited(0, 20)) << "back to what it held";
+  ASSERT_EQ(image.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\0')), "");
+  image.SettleGlobal();
+  ASSERT_EQ(image.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\1')), "");
+  ASSERT_EQ(image.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\0')), "");
+  EXPECT_FALSE(image.GlobalEdited()) << "a drag let go where it was";
+  EXPECT_FALSE(image.ProgramEdited(0, 10));
+  EXPECT_TRUE(image.ProgramEdited(kMossBank, 3));
+  EXPECT_TRUE(image.CombiEdited(2, 5));
+  EXPECT_FALSE(image.CombiEdited(2, 6));
+  image.SettleProgram(0, 11);
+  image.SettleCombi(2, 5);
+  EXPECT_FALSE(image.ProgramEdited(0, 11));
+  EXPECT_TRUE(image.ProgramEdited(0, 12));
+  EXPECT_FALSE(image.CombiEdited(2, 5));
+  image.DropProgramBank(0);
+  EXPECT_FALSE(image.ProgramEdited(0, 12)) << "nothing held, nothing to lose";
+
+  TritonImage taken(image);
+  taken.SettleAll();
+  image.SettleAll();
+  ASSERT_EQ(taken.PutCombi(2, 9, changedCombi), "");
+  taken.SettleAll();
+  ASSERT_EQ(image.TakeWhole(taken), "");
+  EXPECT_TRUE(image.CombiEdited(2, 9));
+  EXPECT_FALSE(image.CombiEdited(2, 8));
+  EXPECT_FALSE(image.ProgramEdited(kMossBank, 3));
+
+  // Every mark at once, and back.
+  ASSERT_EQ(image.PutDrumKits({MakeEmptyDrumKitData()}), "");
+  const TritonImage::EditedPlaces marks = image.Edited();
+  EXPECT_EQ(marks.Combis, (std::set<std::pair<int, int>>{{2, 9}}));
+  EXPECT_EQ(marks.Kits, std::set<int>{0});
+  image.SettleAll();
+  image.TakeEdited(marks);
+  EXPECT_TRUE(image.Edited() == marks);
+}
+
 TEST(TritonImageGate, OnlyAnImageOfItsOwnFormReplacesItWhole) {
   const ModelProfile p = test::Profile(kModelTriton);
   TritonImage image(p, RecordWidth::Full);

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -363,7 +366,8 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
     const bool ok = SaveStoreAtExit(app, &failure);
     return !ok && prompts.Messages.empty() &&
            failure.Parts ==
-               std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits"} &&
+               std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits",
+                                        "the list of the places changed in the editor"} &&
            failure.Why.find("tstprg0.dat: Permission denied") != std::string::npos &&
            failure.Why.find("tstexc06.dat: Permission denied") != std::string::npos &&
            failure.Why.find("tstdrk.dat: Permission denied") != std::string::npos &&
@@ -687,6 +691,55 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), std::vector<std::string>{"tkbdrk.dat"});
   EXPECT_EQ(fs::file_size(files[files.size() - 3]), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
+}
+
+// The places edited since they came from the instrument are kept with the
+// store at exit and edited again once it is read; a store read with no list,
+// or a damaged one, marks nothing, whatever its records.
+TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
+  test::TempDir dir;
+  const ModelProfile& p = Profile(kModelTriton);
+  {
+    Application app(dir.path());
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    EXPECT_TRUE(app.Image().Edited() == TritonImage::EditedPlaces{}) << "what the store holds is no edit";
+    ASSERT_EQ(app.Image().PutProgram(0, 11, FormedProgram(540, 11)), "");
+    Bytes moss = MakeInitialMossProgram();
+    moss[0] = 'Z';
+    ASSERT_EQ(app.Image().PutProgram(kMossBank, 2, moss), "");
+    ASSERT_EQ(app.Image().PutCombi(2, 127, FormedCombi(448, 4)), "");
+    ASSERT_EQ(app.Image().PutDrumKit(2, FormedDrumKit(2)), "");
+    ASSERT_EQ(app.Image().PutPattern(p.FirstUserPattern + 3, FormedPattern(3)), "");
+    Bytes global = app.Image().GlobalData();
+    rec::Set(global, 1, 200);
+    ASSERT_EQ(app.Image().PutGlobal(global), "");
+    ASSERT_TRUE(SaveStoreAtExit(app));
+  }
+  const auto restarted = [&dir] {
+    auto app = std::make_unique<Application>(dir.path());
+    app->ChooseModel(kModelTriton, false);
+    LoadWorkingStore(*app);
+    return app;
+  };
+  {
+    const auto app = restarted();
+    const TritonImage::EditedPlaces marks = app->Image().Edited();
+    EXPECT_EQ(marks.Programs, (std::set<std::pair<int, int>>{{0, 11}, {kMossBank, 2}}));
+    EXPECT_EQ(marks.Combis, (std::set<std::pair<int, int>>{{2, 127}}));
+    EXPECT_EQ(marks.Kits, std::set<int>{2});
+    EXPECT_EQ(marks.Patterns, std::set<int>{p.FirstUserPattern + 3});
+    EXPECT_TRUE(marks.Global);
+  }
+  const fs::path list = EditedPlacesStorePath(dir.path(), p);
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(list, text));
+  for (const std::string& damaged : {text.substr(1), text + "program 0\n", text + "drum kit 1000\n", Bytes("\0\1", 2)}) {
+    ASSERT_TRUE(WriteWholeFile(list, damaged));
+    EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{}) << damaged;
+  }
+  fs::remove(list);
+  EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{});
 }
 
 // On the models whose store keeps more kits than a drum kit bank file holds,

@@ -138,12 +138,14 @@ TEST_F(TransferWindowsTest, TransmitWindowOpensWithTheDefaultIntervalsAndSendsAB
   EXPECT_EQ(s.app.Config().BulkInterval(kBulkPrograms), 100);
 
   trn->SyncBox->setChecked(true);
+  EXPECT_TRUE(s.app.Image().ProgramEdited(0, 77)) << "changed in the editor only";
   trn->StartButton->click();
   EXPECT_FALSE(trn->SyncBox->isEnabled());
   EXPECT_EQ(trn->Progress->maximum(), 128);
   s.Pump();
   EXPECT_FALSE(trn->isVisible());
   EXPECT_EQ(s.standIn.Image.Program(0, 77), s.app.Image().Program(0, 77));
+  EXPECT_FALSE(s.app.Image().ProgramEdited(0, 77)) << "the instrument took it";
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
 }
 

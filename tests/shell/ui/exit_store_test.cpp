@@ -558,7 +558,8 @@ TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
     expect(questionsBefore == std::vector<std::size_t>{0}, "the other quit question first");
     expect(prompts.Questions.size() == 1, "one question");
     const std::string q = prompts.Questions.empty() ? "" : prompts.Questions[0];
-    expect(q.rfind("The settings, the drum kits, the patterns and the global data could not be written", 0) == 0,
+    expect(q.rfind("The settings, the drum kits, the patterns, the global data and the list of the places changed in the editor "
+                   "could not be written", 0) == 0,
            q.c_str());
     expect(q.find("pelmoranth.ini: Permission denied") != std::string::npos, "the settings file and why");
     expect(q.find("tstdrk.dat: Permission denied") != std::string::npos, "the file and why");
@@ -570,7 +571,8 @@ TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
     expect(questionsBefore == std::vector<std::size_t>{0, 1}, "the other quit question first");
     expect(prompts.Questions.size() == 2, "asked at the model change");
     const std::string m = prompts.Questions.size() < 2 ? "" : prompts.Questions[1];
-    expect(m.rfind("The settings, the drum kits, the patterns and the global data could not be written", 0) == 0,
+    expect(m.rfind("The settings, the drum kits, the patterns, the global data and the list of the places changed in the editor "
+                   "could not be written", 0) == 0,
            m.c_str());
     expect(m.find("Change the model anyway?") != std::string::npos, m.c_str());
     expect(m.find("Without the settings the next start keeps the model it had.") != std::string::npos, m.c_str());

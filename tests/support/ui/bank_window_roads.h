@@ -56,6 +56,11 @@ inline bool SlotPopupItem(BankWindow* w, int bank, int row, QAction* BankWindow:
   else
     menu->hide();
   EXPECT_FALSE(menu->isVisible());
+  // The right button is let go, elsewhere: left pressed, the program would
+  // take it for a control still held (a drag's refusals wait for it).
+  QWidget elsewhere;
+  elsewhere.show();
+  QTest::mouseRelease(&elsewhere, Qt::RightButton);
   return enabled;
 }
 
