@@ -395,13 +395,22 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
   // is the user's, not received data.
   AppState& s = app_.State();
   const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
-  const std::string why = UnaskedItem(programs, item);
+  const std::string why = UnaskedItem(programs, item, [this, programs, item] { LoadUnasked(programs, item); });
   s.Run.ApplyingReceivedData = applying;
   if (why.empty()) return false;
   s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
                    TrimmedBlanksAndTabs(programs ? GetProgramName(item) : GetCombiName(item)) +
                    " sent unasked: not loaded" + why;
   return true;
+}
+
+void ReceiveDispatcher::LoadUnasked(bool programs, const Bytes& item) {
+  AppState& s = app_.State();
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, true);
+  const std::string unfit = programs ? receivers_.ReceiveCurrentProgram(item) : receivers_.ReceiveCurrentCombi(item);
+  if (unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
+    app_.Midi().Selections().AnswerLoaded(programs, Conversation::Taken{});
+  s.Run.ApplyingReceivedData = applying;
 }
 
 bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& shown,
