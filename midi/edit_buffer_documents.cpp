@@ -27,7 +27,7 @@ Bytes EditBufferDocument::Built() const {
 bool EditBufferDocument::ChangedFrom(const Bytes& built) const {
   // Before any load the buffer belongs nowhere: any change on its road is
   // an edit.
-  if (bank_ < 0) return unplacedEdit_ && !built.empty();
+  if (bank_ < 0) return unplacedEdit_;
   if (built.empty() || built == loaded_) return false;
   const bool valid = programs_ ? TritonImage::ValidProgramCell(bank_, number_) : TritonImage::ValidCombiCell(bank_, number_);
   if (!valid) return true;
@@ -85,8 +85,11 @@ std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::strin
     return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() +
            ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
            Kind() + ", which is not written and cannot be written into its slot: " + fault +
-           ".\nLoad it and lose the edit? Cancel keeps the edit and does not load what was sent.\n" + DocumentName();
-  return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" + DocumentName() + "\n" +
+           ".\nLoad it and lose the edit? Cancel keeps the edit and does not load what was sent." +
+           (DocumentName().empty() ? std::string() : "\n" + DocumentName());
+  const std::string name = DocumentName();
+  return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
+         (name.empty() ? std::string() : name + "\n") +
          (road == DocumentDrop::Quit ? "Quit" : road == DocumentDrop::New ? "Go on" : "Load") +
          " anyway and lose the edit? Cancel keeps it, and WRITE can store it in another slot.";
 }
@@ -194,6 +197,8 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::funct
   // Yes to an earlier question is writing the edit: what comes meanwhile is
   // not loaded over it.
   if (writes_ > 0) return " while the edit is written";
+  // A buffer never loaded nor changed holds no edit.
+  if (bank_ < 0 && !unplacedEdit_) return {};
   CommitOpenEdits();
   if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
   // The question runs its own event loop: what the editor loads meanwhile

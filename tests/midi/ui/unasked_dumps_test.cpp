@@ -412,7 +412,7 @@ class YesWritesFirstTest : public ::testing::TestWithParam<YesCase>, protected O
   std::size_t SlotDumps() const {
     return s.SentWith(Programs() ? sysex::kProgramBankDump : sysex::kCombiBankDump).size();
   }
-  Bytes Dump(const Bytes& item) const {
+  Bytes Dump(const Bytes& item) {
     return Programs() ? sysex::CurrentProgramDump(s.app.Profile(), item)
                       : sysex::CurrentCombiDump(s.app.Profile(), item);
   }
@@ -549,10 +549,15 @@ INSTANTIATE_TEST_SUITE_P(EveryQuestion, YesWritesFirstTest, ::testing::ValuesIn(
 // loading without the edit, or Cancel, which keeps it and sends nothing.
 enum class Unwritable { SelectionMark, MossInARegularBank, NoSlotLoaded };
 
+std::string Name(Unwritable u) {
+  static const char* kNames[] = {"SelectionMark", "MossInARegularBank", "NoSlotLoaded"};
+  return kNames[static_cast<int>(u)];
+}
+
 class UnwritableTest : public ::testing::TestWithParam<Unwritable>, protected OnLineBanks {
  protected:
   Kind TheKind() const override {
-    return GetParam() == Unwritable::NoSlotLoaded ? Kind::Combination : Kind::Program;
+    return Kind::Program;
   }
 };
 
@@ -561,10 +566,12 @@ TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
   const Bytes moss = InstrumentStandIn::NamedRecord("MOSS IN A", form::kMossProgram, 81);
   std::string fault;
   if (u == Unwritable::NoSlotLoaded) {
-    // Nothing loaded into the combination edit buffer yet: its name changed
-    // on its road.
-    ASSERT_TRUE(s.app.Combi().BuildCurrentCombi().size() > 0);
-    ASSERT_EQ(s.app.Combi().PutName("Not Written     "), "");
+    // Nothing loaded into the program edit buffer yet: a parameter changed
+    // on its road (a slider of the program edit pages).
+    ASSERT_TRUE(Built().empty());
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+    s.app.Program().UpdateProgram(rec::Of({s.app.Profile().Modes.ProgramEdit, 0, 0, 0, 1, 0, 5}));
+    s.Pump();
     fault = "no slot was loaded into the edit buffer, so it belongs to none";
   } else {
     BankWindow* w = test::ShownBankWindow(s.app, false);
@@ -590,10 +597,8 @@ TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
     s.Pump();
   }
   const Bytes held = Built();
-  const std::string kind = u == Unwritable::NoSlotLoaded ? "combination"
-                           : u == Unwritable::MossInARegularBank ? "MOSS program"
-                                                                 : "program";
-  const std::string name = u == Unwritable::NoSlotLoaded ? "Not Written" : "A009 Not Written";
+  const std::string kind = u == Unwritable::MossInARegularBank ? "MOSS program" : "program";
+  const std::string name = u == Unwritable::NoSlotLoaded ? "" : "A009 Not Written\n";
   const std::size_t requests =
       s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size();
   s.prompts.Questions.clear();
@@ -604,16 +609,14 @@ TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
   EXPECT_EQ(s.prompts.Questions,
             std::vector<std::string>{"The edited " + kind + " cannot be written into its slot: " + fault + ".\n" +
                                      name +
-                                     "\nLoad anyway and lose the edit? Cancel keeps it, and WRITE can store it in "
+                                     "Load anyway and lose the edit? Cancel keeps it, and WRITE can store it in "
                                      "another slot."});
   EXPECT_EQ(s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size(), requests);
   EXPECT_EQ(Built(), held);
   // An item sent unasked asks too; Cancel keeps the edit.
   s.prompts.Questions.clear();
   s.prompts.Answers = {false};
-  const Bytes sent = u == Unwritable::NoSlotLoaded
-                         ? InstrumentStandIn::NamedRecord("FROM THE PANEL", s.app.Profile().CombiRecordLength(), 77)
-                         : InstrumentStandIn::NamedRecord("FROM THE PANEL", form::kProgram, 77);
+  const Bytes sent = InstrumentStandIn::NamedRecord("FROM THE PANEL", form::kProgram, 77);
   s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
                                           : sysex::CurrentCombiDump(s.app.Profile(), sent));
   s.Pump();
@@ -636,10 +639,7 @@ TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
 INSTANTIATE_TEST_SUITE_P(EveryFault, UnwritableTest,
                          ::testing::Values(Unwritable::SelectionMark, Unwritable::MossInARegularBank,
                                            Unwritable::NoSlotLoaded),
-                         [](const ::testing::TestParamInfo<Unwritable>& info) {
-                           static const char* kNames[] = {"SelectionMark", "MossInARegularBank", "NoSlotLoaded"};
-                           return std::string(kNames[static_cast<int>(info.param)]);
-                         });
+                         [](const ::testing::TestParamInfo<Unwritable>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace pel
