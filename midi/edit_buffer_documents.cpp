@@ -128,7 +128,9 @@ void EditBufferDocument::Written(EditBufferKey, int bank, int number) {
 }
 
 void EditBufferDocument::Changed(EditBufferKey, EditPace pace) {
-  if (bank_ < 0) unplacedEdit_ = true;
+  // Before any load, only a parameter the user changed (not one the
+  // instrument sent, nor the start-up's own settings) is an edit.
+  if (bank_ < 0 && pace == EditPace::ThisTurn && !app_.State().Run.ApplyingReceivedData) unplacedEdit_ = true;
   if (pace == EditPace::Now) {
     ShowAgainIfChanged();
   } else if (!soon_->IsActive()) {
