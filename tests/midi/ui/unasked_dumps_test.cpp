@@ -2,7 +2,8 @@
 // the instrument sent of itself, or the tool bar GET's answer come after its
 // late time) never replaces an edit not written unasked: it asks the edit
 // buffer's question first, naming what came. Yes writes the edit into its
-// slot and loads what came; No loads it; Cancel keeps the edit, loads
+// slot and loads what came once the instrument took the write; No loads it;
+// Cancel keeps the edit, loads
 // nothing and says so on the status line. Over an edit written (or none) it
 // loads as always, and GET's answer come within its late time is dropped as
 // late, the edit kept. The program, the MOSS program and the combination
