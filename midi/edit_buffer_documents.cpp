@@ -168,10 +168,14 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   if (!(bank_ >= 0 && replaced(bank_, number_))) {
     const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
                                    : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
+    if (!current) return true;
     // This road cannot wait for the instrument: after a Yes that writes on
-    // line it stops, to be made again once the edit is written.
-    return !current ||
-           MayDrop(DropRoad{DocumentDrop::Replace, {}, "the " + std::string(WordsOf(road).Noun) + " is not made"});
+    // line it stops, to be made again once the edit is written (said then).
+    const int bank = programs_ ? e.CurrentProgramBank : e.CurrentCombiBank;
+    const int number = programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber;
+    return MayDrop(DropRoad{DocumentDrop::Replace, {},
+                            "the " + std::string(WordsOf(road).Noun) + " over " +
+                                ImageSlotName(app_.Profile(), programs_, bank, number) + " is not made"});
   }
   // The edit's own slot goes: a write there would be replaced too, so only
   // going on without the edit and Cancel are offered.
@@ -266,8 +270,8 @@ ChangedDocument::Saving EditBufferDocument::SaveFor(const DropRoad& road) {
         if (road.Then) {
           road.Then();
         } else if (!road.NotDone.empty()) {
-          app_.State().Status.StatC = " The edited " + Kind() + " is written into " + SlotLabel() + "; " +
-                                      road.NotDone + ": make it again";
+          DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + SlotLabel() + ", and " +
+                                        road.NotDone + ": make it again.");
         }
       },
       [this, landing] {
