@@ -41,18 +41,52 @@ bool HasExtension(const std::string& path, const std::string& extension) {
   return !extension.empty() && ExtensionOf(path) == extension;
 }
 
-bool ChangedDocument::MayDrop(DocumentDrop road) {
+namespace {
+
+// The button that goes on without the document, by the road.
+const char* GoOnButton(DocumentDrop road) {
+  switch (road) {
+    case DocumentDrop::New: return "&New";
+    case DocumentDrop::Replace: return "&Load";
+    case DocumentDrop::Quit: break;
+  }
+  return "&Quit";
+}
+
+}  // namespace
+
+DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   // What is typed in an open box may change the document: it is committed
   // before the mark is read.
   CommitOpenEdits();
-  if (!IsChanged()) return true;
+  if (!IsChanged()) return DropAnswer::GoOn;
   const QuestionUp up(*this);
-  switch (prompts_.AskToSave(DropQuestion(road))) {
-    case SaveAnswer::Save: return Save();
-    case SaveAnswer::Discard: return true;
+  if (const std::string fault = SaveFault(); !fault.empty()) {
+    QuestionOptions options;
+    options.goOn = GoOnButton(road.Drop);
+    const bool goOn = prompts_.ShowQuestion(LoseQuestion(road.Drop, fault), options);
+    return goOn && StillAsked() ? DropAnswer::GoOn : DropAnswer::Stop;
+  }
+  const SaveAnswer answer = prompts_.AskToSave(DropQuestion(road.Drop));
+  if (!StillAsked()) return DropAnswer::Stop;
+  switch (answer) {
+    case SaveAnswer::Save:
+      switch (SaveFor(road)) {
+        case Saving::Done: return DropAnswer::GoOn;
+        case Saving::Going: return road.Then ? DropAnswer::Later : DropAnswer::Stop;
+        case Saving::Not: break;
+      }
+      return DropAnswer::Stop;
+    case SaveAnswer::Discard: return DropAnswer::GoOn;
     case SaveAnswer::Cancel: break;
   }
-  return false;
+  return DropAnswer::Stop;
+}
+
+std::string ChangedDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
+  std::string verb = GoOnButton(road);
+  std::erase(verb, '&');
+  return fault + "\n" + DocumentName() + "\n" + verb + " anyway and lose the changes?";
 }
 
 void ChangedDocument::CommitOpenEdits() {

@@ -11,6 +11,15 @@
 //              refuse) stops the road, and the changes stay;
 //     No       goes on without saving;
 //     Cancel   (and Esc) stops the road and changes nothing.
+//   A document that cannot be saved where it belongs (SaveFault) is not
+//   offered Yes: its question (LoseQuestion) offers only going on without it
+//   (the road's verb) and Cancel.
+// - A save may land only later (an edit buffer's write lands on the
+//   instrument's ACK). A road that can wait gives what it does next
+//   (DropRoad::Then): Yes stops the road now, and it goes on from Then once
+//   the save has landed; a save that does not land runs nothing, and its one
+//   message says what the road left undone (DropRoad::NotDone). A road that
+//   cannot wait stops at such a Yes.
 // A document kept in a file is a FileDocument, which adds the file:
 // - Save writes to the document's own file when that file's name has one of
 //   the document's extensions; otherwise Save As asks where.
@@ -41,6 +50,22 @@ enum class DocumentDrop {
   Quit,     // the program quits or changes model
 };
 
+// A road that would drop a changed document, as MayDrop asks for it.
+struct DropRoad {
+  DocumentDrop Drop = DocumentDrop::Quit;
+  // What the road does once a save that lands later has landed. Empty: the
+  // road cannot wait.
+  std::function<void()> Then;
+  // What the road leaves undone when the save does not land, as it follows
+  // "The edit is kept in the edit buffer, and ": "GET does not ask for the
+  // current program". Empty: nothing more is said.
+  std::string NotDone;
+};
+
+// What MayDrop's answer lets the road do: go on now, stop, or stop now and
+// go on from DropRoad::Then once the save has landed.
+enum class DropAnswer { GoOn, Stop, Later };
+
 // The save chooser of a document.
 struct DocumentSaveChooser {
   int Kind = 0;  // the file dialog kind
@@ -66,7 +91,10 @@ class ChangedDocument {
 
   // Before a road drops the document: true when the road may go on (the
   // document is unchanged, was saved, or the user answered No).
-  bool MayDrop(DocumentDrop road = DocumentDrop::Quit);
+  bool MayDrop(DocumentDrop road = DocumentDrop::Quit) { return MayDrop(DropRoad{road, {}, {}}); }
+  bool MayDrop(const DropRoad& road) { return Ask(road) == DropAnswer::GoOn; }
+  // The question with its three outcomes.
+  DropAnswer Ask(const DropRoad& road);
   // Whether a question over the document is up (MayDrop's, with the save
   // its answer makes, or the document's own): it runs its own event loop,
   // and what comes meanwhile must not change the document under it.
@@ -77,6 +105,13 @@ class ChangedDocument {
   // Keeps the document where it belongs (its file, its slot); false when
   // nothing was kept.
   virtual bool Save() = 0;
+  // How a save for a road went: done, going (it lands later, and then the
+  // road goes on from its Then), or not done (said why).
+  enum class Saving { Done, Going, Not };
+  virtual Saving SaveFor(const DropRoad& road) { return Save() ? Saving::Done : Saving::Not; }
+  // Why the document cannot be saved where it belongs ("" when it can): the
+  // question then offers no Yes.
+  virtual std::string SaveFault() const { return {}; }
 
   // " (changed)" while the document is changed, else nothing: what follows
   // its name in the caption of the window that shows it.
@@ -100,6 +135,14 @@ class ChangedDocument {
  protected:
   // The question's first line: "Save Program Library? ".
   virtual std::string Question(DocumentDrop road) const = 0;
+  // The question where the document cannot be saved (`fault`): going on
+  // without it (true) or Cancel. "Save Program Library? ..." documents never
+  // ask it; the default names the fault, the document and the road's verb.
+  virtual std::string LoseQuestion(DocumentDrop road, const std::string& fault) const;
+  // Checked once the question is answered (it runs its own event loop):
+  // false when what it asked for is no longer there, and the road stops
+  // with nothing saved.
+  virtual bool StillAsked() { return true; }
   // What the user typed in an open edit box is committed to its document.
   void CommitOpenEdits();
   Prompts& DocumentPrompts() { return prompts_; }

@@ -114,9 +114,9 @@ void WindowRegistry::CommitOpenEdits() {
     if (ManagedWindow* w = Loaded(static_cast<WindowId>(i))) w->CommitEdits();
 }
 
-bool WindowRegistry::MayDropDocuments() {
+bool WindowRegistry::MayDropDocuments(const DropRoad& road) {
   for (const auto& mayDrop : documents_)
-    if (!mayDrop()) return false;
+    if (!mayDrop(road)) return false;
   return true;
 }
 

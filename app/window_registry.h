@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/changed_documents.h"
+
 namespace pel {
 
 enum class WindowId : int {
@@ -168,12 +170,15 @@ class WindowRegistry {
   // (ChangedDocument::MayDrop), in the order added. False at the first that
   // keeps the program running. A document added commits the open edit boxes
   // through this registry before each of its questions and replacing roads.
+  // A document whose save lands only later (an edit buffer's write) stops
+  // the road, which goes on from `road.Then` once it has landed (asking the
+  // documents again from the first).
   template <typename Document>
   void AddDocument(Document& document) {
     document.CommitEditsIn(*this);
-    documents_.push_back([&document] { return document.MayDrop(); });
+    documents_.push_back([&document](const DropRoad& road) { return document.MayDrop(road); });
   }
-  bool MayDropDocuments();
+  bool MayDropDocuments(const DropRoad& road = {});
 
   // Clears every open flag, so that each window really unloads, then unloads
   // every window but the main window and the MIDI set-up, which closes with
@@ -205,7 +210,7 @@ class WindowRegistry {
   int nextListener_ = 1;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> afterModal_;
-  std::vector<std::function<bool()>> documents_;
+  std::vector<std::function<bool(const DropRoad&)>> documents_;
 };
 
 // Counts a modal question or dialog for as long as it runs.

@@ -37,8 +37,8 @@ bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank) {
   return MayReplaceSlots(app, kind, road, [bank](int b, int) { return b == bank; });
 }
 
-bool MayReplaceEditBuffer(Application& app, BankKind kind) {
-  return app.EditBuffer(kind == BankKind::Programs).MayDrop(DocumentDrop::Replace);
+bool MayReplaceEditBuffer(Application& app, BankKind kind, const DropRoad& road) {
+  return app.EditBuffer(kind == BankKind::Programs).MayDrop(road);
 }
 
 void CurrentBankReplaced(Application& app, BankKind kind, int bank) {
@@ -82,7 +82,7 @@ CurrentSlotRule CurrentRuleOf(const SlotWrite& w) {
 
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
                              const std::string& lead, std::function<void(int bank, int number)> taken,
-                             std::function<void()> ended) {
+                             std::function<void()> ended, const std::string& notTaken) {
   const bool programs = kind == BankKind::Programs;
   SentActs::Items act;
   auto done = std::make_shared<std::function<void(int, int)>>(std::move(taken));
@@ -101,7 +101,11 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
     };
     act.List.push_back(std::move(item));
   }
-  act.Said = [&app, lead](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, lead); };
+  act.Said = [&app, lead, notTaken](const SentActs::Ending& ending) {
+    std::string text = app.Sends().NotWritten(ending, lead);
+    if (!text.empty() && !notTaken.empty()) text += "\n" + notTaken;
+    return text;
+  };
   if (ended) act.Ended = [ended = std::move(ended)](const SentActs::Ending&) { ended(); };
   return app.Sends().SendEach(std::move(act));
 }

@@ -51,10 +51,11 @@ bool MayReplaceSlotsAskingOnce(Application& app, BankKind kind, SlotRoad road,
                                const std::function<bool(int bank, int number)>& replaced,
                                const std::function<bool()>& ownQuestion);
 bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank);
-// Before a command loads a file's record into the edit buffer alone (Load
-// Single Program or Combination): an edit not written is asked for, as
-// before a road that replaces its slot.
-bool MayReplaceEditBuffer(Application& app, BankKind kind);
+// Before a command replaces the edit buffer alone (Load Single Program or
+// Combination, GET): an edit not written is asked for, as before a road that
+// replaces its slot. True: the command goes on now. False: it stops; after
+// Yes it goes on from `road.Then` once the instrument took the edit.
+bool MayReplaceEditBuffer(Application& app, BankKind kind, const DropRoad& road);
 
 // The current slot's record goes to the editor when it lies in the bank
 // given (a slot: banks/slot_takes.h CurrentSlotReplaced).
@@ -104,11 +105,12 @@ CurrentSlotRule CurrentRuleOf(const SlotWrite& w);
 // several). A slot left unanswered ends the write: the slots after it are
 // not sent. A record the road would not send is said by it and left out.
 // `ended` runs once the act has ended, however (not when nothing waits).
-// Returns the act (SentActs::Stop stops it) and how many slots wait for
-// their answers.
+// `notTaken` follows the act's message, on a line of its own, where it says
+// something. Returns the act (SentActs::Stop stops it) and how many slots
+// wait for their answers.
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
                              const std::string& lead, std::function<void(int bank, int number)> taken = {},
-                             std::function<void()> ended = {});
+                             std::function<void()> ended = {}, const std::string& notTaken = {});
 
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and

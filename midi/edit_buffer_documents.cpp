@@ -25,7 +25,10 @@ Bytes EditBufferDocument::Built() const {
 }
 
 bool EditBufferDocument::ChangedFrom(const Bytes& built) const {
-  if (bank_ < 0 || built.empty() || built == loaded_) return false;
+  // Before any load the buffer belongs nowhere: any change on its road is
+  // an edit.
+  if (bank_ < 0) return unplacedEdit_;
+  if (built.empty() || built == loaded_) return false;
   const bool valid = programs_ ? TritonImage::ValidProgramCell(bank_, number_) : TritonImage::ValidCombiCell(bank_, number_);
   if (!valid) return true;
   return built != (programs_ ? app_.Image().Program(bank_, number_) : app_.Image().Combi(bank_, number_));
@@ -39,6 +42,7 @@ std::string EditBufferDocument::Kind() const {
 }
 
 std::string EditBufferDocument::SlotLabel() const {
+  if (bank_ < 0) return {};
   const ModelProfile& p = app_.Profile();
   const std::string bank = WriteBankLabel(p, programs_, bank_);
   if (!bank.empty()) return bank + Digits3(number_);
@@ -54,16 +58,40 @@ std::string EditBufferDocument::NameFrom(const Bytes& built) const {
 
 std::string EditBufferDocument::DocumentName() const { return NameFrom(Built()); }
 
+std::string EditBufferDocument::SentKind() const {
+  if (!programs_) return "combination";
+  return unasked_.size() == static_cast<std::size_t>(form::kMossProgram) ? "MOSS program" : "program";
+}
+
+std::string EditBufferDocument::SentName() const {
+  return TrimmedBlanksAndTabs(programs_ ? GetProgramName(unasked_) : GetCombiName(unasked_));
+}
+
 std::string EditBufferDocument::Question(DocumentDrop) const {
   if (unasked_.empty()) return "Write the edited " + Kind() + " into its slot?";
-  const std::string sent = !programs_                                                         ? "combination"
-                           : unasked_.size() == static_cast<std::size_t>(form::kMossProgram) ? "MOSS program"
-                                                                                              : "program";
-  const std::string name = TrimmedBlanksAndTabs(programs_ ? GetProgramName(unasked_) : GetCombiName(unasked_));
-  return "The " + app_.Profile().ModelName + " sent a " + sent + " (" + name +
+  return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() +
          ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
          Kind() + ", which is not written.\nWrite the edited " + Kind() +
          " into its slot first? No loads it without writing; Cancel keeps the edit and does not load what was sent.";
+}
+
+std::string EditBufferDocument::SaveFault() const {
+  if (bank_ < 0) return "no slot was loaded into the edit buffer, so it belongs to none";
+  return write_.StoreFault(programs_, bank_, number_);
+}
+
+std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
+  if (!unasked_.empty())
+    return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() +
+           ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
+           Kind() + ", which is not written and cannot be written into its slot: " + fault +
+           ".\nLoad it and lose the edit? Cancel keeps the edit and does not load what was sent." +
+           (DocumentName().empty() ? std::string() : "\n" + DocumentName());
+  const std::string name = DocumentName();
+  return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
+         (name.empty() ? std::string() : name + "\n") +
+         (road == DocumentDrop::Quit ? "Quit" : road == DocumentDrop::New ? "Go on" : "Load") +
+         " anyway and lose the edit? Cancel keeps it, and WRITE can store it in another slot.";
 }
 
 void EditBufferDocument::ShowAgainIfChanged() {
@@ -87,6 +115,7 @@ void EditBufferDocument::Loaded(EditBufferKey, const Bytes& before) {
     bank_ = programs_ ? e.CurrentProgramBank : e.CurrentCombiBank;
     number_ = programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber;
     loaded_ = built;
+    unplacedEdit_ = false;
   }
   ShowAgainIfChanged();
 }
@@ -99,6 +128,9 @@ void EditBufferDocument::Written(EditBufferKey, int bank, int number) {
 }
 
 void EditBufferDocument::Changed(EditBufferKey, EditPace pace) {
+  // Before any load, only a parameter the user changed (not one the
+  // instrument sent, nor the start-up's own settings) is an edit.
+  if (bank_ < 0 && pace == EditPace::ThisTurn && !app_.State().Run.ApplyingReceivedData) unplacedEdit_ = true;
   if (pace == EditPace::Now) {
     ShowAgainIfChanged();
   } else if (!soon_->IsActive()) {
@@ -136,7 +168,14 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   if (!(bank_ >= 0 && replaced(bank_, number_))) {
     const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
                                    : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
-    return !current || MayDrop(DocumentDrop::Replace);
+    if (!current) return true;
+    // This road cannot wait for the instrument: after a Yes that writes on
+    // line it stops, to be made again once the edit is written (said then).
+    const int bank = programs_ ? e.CurrentProgramBank : e.CurrentCombiBank;
+    const int number = programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber;
+    return MayDrop(DropRoad{DocumentDrop::Replace, {},
+                            "the " + std::string(WordsOf(road).Noun) + " over " +
+                                ImageSlotName(app_.Profile(), programs_, bank, number) + " is not made"});
   }
   // The edit's own slot goes: a write there would be replaced too, so only
   // going on without the edit and Cancel are offered.
@@ -152,46 +191,100 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
                                         options);
 }
 
-std::string EditBufferDocument::MayLoadUnasked(const Bytes& received) {
+bool EditBufferDocument::StillAsked() {
+  // Only the question over what came can lose its edit under it: the editor
+  // loads the answer to a slot chosen before while it is up.
+  lostUnder_ = !unasked_.empty() && (bank_ != askedBank_ || number_ != askedNumber_ || loaded_ != askedLoaded_);
+  return !lostUnder_;
+}
+
+std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::function<void()> load) {
   if (Asking()) return " while the edit is asked for";
-  // A buffer never loaded holds no edit; one building `received` already
-  // loses nothing.
-  if (bank_ < 0) return {};
+  // Yes to an earlier question is writing the edit: what comes meanwhile is
+  // not loaded over it.
+  if (writes_ > 0) return " while the edit is written";
+  // A buffer never loaded nor changed holds no edit.
+  if (bank_ < 0 && !unplacedEdit_) return {};
   CommitOpenEdits();
   if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
   // The question runs its own event loop: what the editor loads meanwhile
   // (the answer to a slot the user chose) replaces the edit it asks for.
   // The answer is then for an edit no longer there: nothing is written,
   // and what came, older than what the editor took since, is not loaded.
-  const int bank = bank_, number = number_;
-  const Bytes loaded = loaded_;
-  const QuestionUp up(*this);
+  askedBank_ = bank_;
+  askedNumber_ = number_;
+  askedLoaded_ = loaded_;
+  lostUnder_ = false;
   unasked_ = received;
-  const SaveAnswer answer = DocumentPrompts().AskToSave(DropQuestion(DocumentDrop::Replace));
+  const std::string notLoaded =
+      "the " + SentKind() + " " + SentName() + " the " + app_.Profile().ModelName + " sent is not loaded";
+  const DropAnswer answer = Ask(DropRoad{DocumentDrop::Replace, std::move(load), notLoaded});
   unasked_.clear();
-  if (bank_ != bank || number_ != number || loaded_ != loaded)
-    return ", the editor loaded another " + Kind() + " while the edit was asked for";
+  if (lostUnder_) return ", the editor loaded another " + Kind() + " while the edit was asked for";
   switch (answer) {
-    case SaveAnswer::Save: return Save() ? std::string() : ", the edit is kept";
-    case SaveAnswer::Discard: return {};
-    case SaveAnswer::Cancel: break;
+    case DropAnswer::GoOn: return {};
+    case DropAnswer::Later: return " until the edit is written";
+    case DropAnswer::Stop: break;
   }
   return ", the edit is kept";
 }
 
-bool EditBufferDocument::Save() {
-  if (WriteBankLabel(app_.Profile(), programs_, bank_).empty()) {
-    DocumentPrompts().ShowMessage("The GM bank cannot be written: WRITE stores the edited " + Kind() +
-                                  " in another slot.\n" + DocumentName());
-    return false;
+std::string EditBufferDocument::Kept(const DropRoad& road) const {
+  return "The edit is kept in the edit buffer" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) +
+         ".";
+}
+
+bool EditBufferDocument::Save() { return SaveFor(DropRoad{}) != Saving::Not; }
+
+ChangedDocument::Saving EditBufferDocument::SaveFor(const DropRoad& road) {
+  if (const std::string fault = SaveFault(); !fault.empty()) {
+    const std::string slot = SlotLabel();
+    DocumentPrompts().ShowMessage((slot.empty() ? "Not written: " : "Not written into " + slot + ": ") + fault +
+                                  ".\n" + Kept(road));
+    return Saving::Not;
   }
   // The write as WRITE makes it without the instrument's own WRITE command:
-  // a write that waits for its current item keeps waiting.
-  if (!write_.StoreInSlot(programs_, bank_, number_)) {
-    DocumentPrompts().ShowMessage("The edited " + Kind() + " could not be written into its slot.\n" + DocumentName());
-    return false;
-  }
-  return true;
+  // a write that waits for its current item keeps waiting. The road goes on
+  // only once the instrument took the edit (at once where nothing reaches an
+  // instrument); refused or unanswered, the edit stays in the buffer and
+  // the write's one message says what the road left undone.
+  struct Landing {
+    bool inside = true, landed = false, counted = false;
+  };
+  auto landing = std::make_shared<Landing>();
+  const Bytes written = Built();
+  const bool went = write_.StoreInSlot(
+      programs_, bank_, number_,
+      [this, landing, written, road] {
+        if (landing->inside) {
+          landing->landed = true;
+          return;
+        }
+        if (Built() != written) {
+          DocumentPrompts().ShowMessage("The edited " + Kind() + " was written into " + SlotLabel() +
+                                        ", but the edit buffer changed while it was written.\nThe edit buffer keeps "
+                                        "what it holds now" +
+                                        (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".");
+          return;
+        }
+        if (road.Then) {
+          road.Then();
+        } else if (!road.NotDone.empty()) {
+          DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + SlotLabel() + ", and " +
+                                        road.NotDone + ": make it again.");
+        }
+      },
+      [this, landing] {
+        if (landing->counted && writes_ > 0) --writes_;
+        landing->counted = false;
+      },
+      Kept(road));
+  landing->inside = false;
+  if (landing->landed) return Saving::Done;
+  if (!went) return Saving::Not;
+  landing->counted = true;
+  ++writes_;
+  return Saving::Going;
 }
 
 }  // namespace pel

@@ -14,6 +14,15 @@
 // before it replaces an edit not written. The buffer is never saved to a
 // file: no chooser opens for it.
 //
+// Yes goes on only once the instrument took the write (its ACK; at once
+// where nothing reaches an instrument): only then is what came loaded, the
+// request sent, the load made, the program left (the road's DropRoad::Then).
+// A write refused or unanswered keeps the edit in the buffer, does nothing
+// of the road, and its one message says so. Yes is not offered where the
+// write cannot go (the GM bank, a record the slot's bank does not hold, a
+// selection whose item the editor may not hold, no slot loaded yet): the
+// question then offers going on without the edit, or Cancel.
+//
 // The document keeps where the buffer belongs: the slot that was current
 // when a record was last loaded into the buffer whole, or the slot a WRITE
 // last stored it in, and what the buffer built right after that load or
@@ -61,8 +70,13 @@ class EditBufferDocument : public ChangedDocument {
   std::string DocumentName() const override;
   bool IsChanged() const override;
   // Writes the buffer into its slot; a slot that cannot be written (the GM
-  // bank) or a write that did not land says why and returns false.
+  // bank) says why and returns false. SaveFor's write goes on line and lands
+  // on the instrument's ACK, when the road goes on; refused or unanswered,
+  // its one message says the edit is kept and what the road left undone.
   bool Save() override;
+  Saving SaveFor(const DropRoad& road) override;
+  // Why the buffer cannot be written into its slot, "" when it can.
+  std::string SaveFault() const override;
 
   // What the editors and WRITE tell the document (EditBufferKey):
   // A record was loaded whole into the buffer; `before` is what the buffer
@@ -94,24 +108,28 @@ class EditBufferDocument : public ChangedDocument {
   // Before a current item that no request takes as its answer (a late
   // answer whose request has left the record, or one the instrument sent of
   // itself) is loaded into the buffer: an edit not written is asked for as
-  // every road that replaces the buffer asks (MayDrop), naming what came.
-  // Yes writes the edit into its slot first; No goes on without it; Cancel
-  // keeps the edit, and `received` is not to be loaded. "" when it may be
-  // loaded (also when the buffer holds no edit not written, or builds
-  // `received` already); else the words of why not, as they follow "not
-  // loaded": ", the edit is kept", or " while the edit is asked for" for one
-  // that came while this question or any other over the edit is up (GET's,
-  // a load's, the quit's: the answer is for the edit as the question showed
-  // it). When the editor loaded another item while the
-  // question was up (the answer to a slot chosen before), the edit it asked
-  // for is gone: whatever the answer, nothing is written and `received` is
-  // not loaded (", the editor loaded another program while the edit was
-  // asked for").
-  std::string MayLoadUnasked(const Bytes& received);
+  // every road that replaces the buffer asks (Ask, a DocumentDrop::Replace),
+  // naming what came. Yes writes the edit into its slot, and `load` loads
+  // `received` once the instrument took it (" until the edit is written");
+  // No goes on without it; Cancel keeps the edit, and `received` is not to
+  // be loaded. "" when it may be loaded now (also when the buffer holds no
+  // edit not written, or builds `received` already); else the words of why
+  // not, as they follow "not loaded": ", the edit is kept", or " while the
+  // edit is asked for" for one that came while this question or any other
+  // over the edit is up (GET's, a load's, the quit's: the answer is for the
+  // edit as the question showed it), " while the edit is written" while a
+  // Yes writes it. When the editor loaded another item while the question
+  // was up (the answer to a slot chosen before), the edit it asked for is
+  // gone: whatever the answer, nothing is written and `received` is not
+  // loaded (", the editor loaded another program while the edit was asked
+  // for").
+  std::string MayLoadUnasked(const Bytes& received, std::function<void()> load);
 
  protected:
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;
+  std::string LoseQuestion(DocumentDrop road, const std::string& fault) const override;
+  bool StillAsked() override;
 
  private:
   Bytes Built() const;
@@ -119,6 +137,12 @@ class EditBufferDocument : public ChangedDocument {
   std::string SlotLabel() const;
   std::string NameFrom(const Bytes& built) const;
   std::string Kind() const;
+  // What the instrument sent, while MayLoadUnasked asks: "MOSS program",
+  // its name.
+  std::string SentKind() const;
+  std::string SentName() const;
+  // "The edit is kept in the edit buffer, and GET does not ask for ...".
+  std::string Kept(const DropRoad& road) const;
   // Tells the windows when the mark or the name is no longer what they show.
   void ShowAgainIfChanged();
 
@@ -136,8 +160,18 @@ class EditBufferDocument : public ChangedDocument {
   int shownNumber_ = -1;
   Bytes shownName_;
   std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
-  // While MayLoadUnasked asks: what came, which its question names.
+  // While MayLoadUnasked asks: what came, which its question names, and
+  // where the buffer belonged when it asked; whether the editor loaded
+  // another item under the question.
   Bytes unasked_;
+  int askedBank_ = -1;
+  int askedNumber_ = -1;
+  Bytes askedLoaded_;
+  bool lostUnder_ = false;
+  // A change on the buffer's road before any load.
+  bool unplacedEdit_ = false;
+  // The writes a Yes started that have not ended.
+  int writes_ = 0;
 };
 
 }  // namespace pel

@@ -375,7 +375,7 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
   // is the user's, not received data.
   AppState& s = app_.State();
   const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
-  const std::string why = UnaskedItem(programs, item);
+  const std::string why = UnaskedItem(programs, item, [this, programs, item] { LoadUnasked(programs, item); });
   s.Run.ApplyingReceivedData = applying;
   if (why.empty()) return false;
   s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
@@ -442,6 +442,15 @@ void ReceiveDispatcher::SettleSlots(bool programs, const Bytes& message) {
     else
       image.SettleCombi(bank, k);
   }
+}
+
+void ReceiveDispatcher::LoadUnasked(bool programs, const Bytes& item) {
+  AppState& s = app_.State();
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, true);
+  const std::string unfit = programs ? receivers_.ReceiveCurrentProgram(item) : receivers_.ReceiveCurrentCombi(item);
+  if (unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
+    app_.Midi().Selections().AnswerLoaded(programs, Conversation::Taken{});
+  s.Run.ApplyingReceivedData = applying;
 }
 
 bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& shown,

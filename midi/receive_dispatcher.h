@@ -63,9 +63,10 @@ class ReceiveDispatcher {
   // Asked before a current program (combination) that no request takes as
   // its answer (its request's late time over, or sent by the instrument of
   // itself) replaces the edit buffer (EditBufferDocument::MayLoadUnasked):
-  // "" loads it; else it is not loaded, and the words follow "not loaded"
-  // on the status line. Empty: it loads.
-  std::function<std::string(bool programs, const Bytes& item)> UnaskedItem;
+  // "" loads it; else it is not loaded now, and the words follow "not
+  // loaded" on the status line; `load` loads it later (once the edit it
+  // replaces is written). Empty: it loads.
+  std::function<std::string(bool programs, const Bytes& item, std::function<void()> load)> UnaskedItem;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
@@ -90,6 +91,8 @@ class ReceiveDispatcher {
   // over an edit not written: asked first (UnaskedItem). True when the edit
   // stays and the item is not loaded, said on the status line.
   bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
+  // Loads a current item no request took, as its dump loads it.
+  void LoadUnasked(bool programs, const Bytes& item);
   // A program or combination bank or slot, drum kit, pattern or global data
   // dump no act waits for (no request takes it as its answer, or the poll's
   // request for the global data does) over places edited since the

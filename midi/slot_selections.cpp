@@ -79,8 +79,8 @@ std::string SlotSelections::Fault(bool programs) const {
     const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
                                             slot + " was selected, whose own answer may have been lost"
                                       : model + " sent the " + item + " the editor holds after " + slot +
-                                            " was selected, but not in answer to its request (it may have " +
-                                            "sent it of itself)";
+                                            " was selected, but not in answer to its request: in answer to a " +
+                                            "later one, a late answer, or one it sent of itself";
     if (waiting)
       return model + " has not yet sent " + slot + ", selected in the bank window, and " + taken +
              ": whether it is " + slot + "'s cannot be told";

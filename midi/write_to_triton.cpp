@@ -86,7 +86,17 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
   });
 }
 
-bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
+std::string WriteOperation::StoreFault(bool programs, int bank, int number) {
+  if (!Writable(programs, bank, number))
+    return programs && GmBankNumberOfImageBank(app_.Profile(), bank) >= 0 ? "the GM bank cannot be written"
+                                                                         : "the slot cannot be written";
+  if (std::string why = app_.Midi().SelectionFault(programs); !why.empty()) return why;
+  return SendFault(app_.Image(), programs ? SendPlace::Program : SendPlace::Combi, bank, number,
+                   CurrentItem(programs));
+}
+
+bool WriteOperation::StoreInSlot(bool programs, int bank, int number, std::function<void()> landed,
+                                 std::function<void()> ended, const std::string& notTaken) {
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) return false;
   const std::string slot = ImageSlotName(app_.Profile(), programs, bank, number);
@@ -99,7 +109,13 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
     return false;
   }
   if (!WriteSlot) return false;
-  return WriteSlot(programs, bank, number, item, [this, programs, bank, number] { Completed(programs, bank, number); });
+  return WriteSlot(
+      programs, bank, number, item,
+      [this, programs, bank, number, landed = std::move(landed)] {
+        Completed(programs, bank, number);
+        if (landed) landed();
+      },
+      std::move(ended), notTaken);
 }
 
 void WriteOperation::Store(bool programs, int bank, int number, const Bytes& item) {

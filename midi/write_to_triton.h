@@ -59,8 +59,17 @@ class WriteOperation {
   // it is. The slot of the image takes the item on the instrument's ACK of it
   // (at once where nothing reaches an instrument); refused or unanswered, the
   // slot keeps what it held, said. True when the item went out (or,
-  // off-line, the slot holds it).
-  bool StoreInSlot(bool programs, int bank, int number);
+  // off-line, the slot holds it). `landed` runs once the slot took the item
+  // (at once off line), `ended` once a write that waited has ended, however;
+  // `notTaken` is said after the write's own words when it was refused or
+  // went unanswered, in the same message.
+  bool StoreInSlot(bool programs, int bank, int number, std::function<void()> landed = {},
+                   std::function<void()> ended = {}, const std::string& notTaken = {});
+  // Why StoreInSlot would send nothing into bank and number, "" when it
+  // would: "the GM bank cannot be written", the selection's fault, the slot's
+  // refusal of the item ("it is a MOSS program of 604 bytes; Bank A holds
+  // ...").
+  std::string StoreFault(bool programs, int bank, int number);
   // The steps of the write waiting (PendingWriteSlot): the instrument took
   // the item into its edit buffer, so the write request goes out; the
   // instrument wrote it, so the slot of the image takes the item sent.
@@ -72,9 +81,11 @@ class WriteOperation {
   // together by the shell): `item` goes into the slot as its dump, the
   // editor's slot takes it on the instrument's ACK (at once where nothing
   // reaches an instrument) and then `taken` runs; refused or unanswered the
-  // slot keeps what it held, said in the road's one set of words. False when
-  // the road sent nothing (and said why).
-  std::function<bool(bool programs, int bank, int number, const Bytes& item, std::function<void()> taken)>
+  // slot keeps what it held, said in the road's one set of words, followed
+  // by `notTaken` in the same message; `ended` runs once a write that waited
+  // has ended, however. False when the road sent nothing (and said why).
+  std::function<bool(bool programs, int bank, int number, const Bytes& item, std::function<void()> taken,
+                     std::function<void()> ended, const std::string& notTaken)>
       WriteSlot;
   // The slot of the image takes the item the instrument wrote with the
   // WRITE command, as every slot a write reached takes its record (the one

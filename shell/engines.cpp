@@ -158,7 +158,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // A Write without the WRITE command writes its slot as every slot is
   // written.
   transfers_->Write().WriteSlot = [this](bool programs, int bank, int number, const Bytes& item,
-                                         std::function<void()> taken) {
+                                         std::function<void()> taken, std::function<void()> ended,
+                                         const std::string& notTaken) {
     auto went = std::make_shared<bool>(false);
     SlotWrite write{item, bank, number};
     write.FromEditBuffer = true;
@@ -167,7 +168,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
                    [went, taken = std::move(taken)](int, int) {
                      *went = true;
                      if (taken) taken();
-                   })
+                   },
+                   std::move(ended), notTaken)
             .Waiting;
     return waits > 0 || *went;
   };
@@ -221,8 +223,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_->Write().Wrote = [this](bool programs, int bank, int number, EditBufferKey key) {
     EditBuffer(programs).Written(key, bank, number);
   };
-  receive_->UnaskedItem = [this](bool programs, const Bytes& item) {
-    return EditBuffer(programs).MayLoadUnasked(item);
+  receive_->UnaskedItem = [this](bool programs, const Bytes& item, std::function<void()> load) {
+    return EditBuffer(programs).MayLoadUnasked(item, std::move(load));
   };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);

@@ -188,16 +188,23 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     // Data, in the "Receiving..." window until they come or Esc.
     if (ProgramModes() || CombiModes()) {
       const bool programs = ProgramModes();
-      // The answer replaces the item being edited: an edit not written is
-      // asked for first, as before a load.
-      if (!MayReplaceEditBuffer(app_, programs ? BankKind::Programs : BankKind::Combis)) return true;
       const int kind = programs ? kRequestCurrentProgramDump : kRequestCurrentCombiDump;
       const int bank = programs ? e.CurrentProgramBank : e.CurrentCombiBank;
       const int number = programs ? e.CurrentProgramNumber : e.CurrentCombiNumber;
-      app_.Transfer().Pending().Ask(programs ? kPendingGetProgram : kPendingGetCombi, [&] {
-        Services.RequestDump(kind, bank, number);
+      const auto ask = [this, programs, kind, bank, number] {
+        app_.Transfer().Pending().Ask(programs ? kPendingGetProgram : kPendingGetCombi, [&] {
+          if (Services.RequestDump) Services.RequestDump(kind, bank, number);
+          return true;
+        });
+      };
+      // The answer replaces the item being edited: an edit not written is
+      // asked for first, as before a load; after Yes the request goes once
+      // the instrument took the edit.
+      const std::string item = programs ? "program" : "combination";
+      if (!MayReplaceEditBuffer(app_, programs ? BankKind::Programs : BankKind::Combis,
+                                DropRoad{DocumentDrop::Replace, ask, "GET does not ask for the current " + item}))
         return true;
-      });
+      ask();
     } else if (seq) {
       if (RequestSequenceData(app_, [this] { Services.RequestDump(kRequestSongSetupDump, 0, 0); }))
         app_.Windows().Show(WindowId::REC_SM);

@@ -15,11 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
@@ -1224,8 +1226,21 @@ void BankWindow::TransmitBank(int item) {
 
 void BankWindow::LoadSingle() {
   // The file's record replaces what the edit buffer holds: an edit not
-  // written is asked for before the chooser opens.
-  if (!MayReplaceEditBuffer(app_, model_.Kind())) return;
+  // written is asked for before the chooser opens, which opens once the
+  // instrument took the edit after Yes (out of the ACK's own handling).
+  const QPointer<BankWindow> self(this);
+  const DropRoad road{DocumentDrop::Replace,
+                      [self] {
+                        if (self) QTimer::singleShot(0, self, [self] {
+                            if (self) self->LoadSingleFile();
+                          });
+                      },
+                      std::string("no ") + (model_.Programs() ? "program" : "combination") + " file is loaded"};
+  if (!MayReplaceEditBuffer(app_, model_.Kind(), road)) return;
+  LoadSingleFile();
+}
+
+void BankWindow::LoadSingleFile() {
   Bytes record;
   if (model_.Programs()) {
     if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))

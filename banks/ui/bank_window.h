@@ -171,6 +171,8 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void ReceiveBank(int item, bool allBanks = false);
   void TransmitBank(int item);
   void LoadSingle();
+  // The chooser of Load Single and the record it loads.
+  void LoadSingleFile();
   void SaveSingle();
   // Runs the menu's update rules (as opening the menu does).
   void UpdateMenus();

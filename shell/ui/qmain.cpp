@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -444,7 +445,18 @@ void Qmain::ChooseModel(int index) {
   // there, so that a write that failed can still keep the program running.
   app_.Windows().CommitOpenEdits();
   const ModelChoice c = ModelChoiceOfMenuEntry(index);
-  if (!app_.Windows().MayDropDocuments() || !WriteOrAskToGoOn(app_, WindowExitSteps(), ExitRoad::ModelChange, &c)) {
+  // An edit buffer written after Yes lets the change go on once the
+  // instrument took it (out of the ACK's own handling).
+  const QPointer<Qmain> self(this);
+  const DropRoad road{DocumentDrop::Quit,
+                      [self, index] {
+                        if (self) QTimer::singleShot(0, self, [self, index] {
+                            if (self) self->ChooseModel(index);
+                          });
+                      },
+                      "the model is not changed"};
+  if (!app_.Windows().MayDropDocuments(road) ||
+      !WriteOrAskToGoOn(app_, WindowExitSteps(), ExitRoad::ModelChange, &c)) {
     const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
     for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
     return;
@@ -518,7 +530,17 @@ void Qmain::closeEvent(QCloseEvent* event) {
       // is asked or written. Windows holding changed work ask first; Cancel
       // keeps the program running.
       app_.Windows().CommitOpenEdits();
-      if (!app_.Windows().MayDropDocuments()) {
+      // An edit buffer written after Yes lets the quit go on once the
+      // instrument took it (out of the ACK's own handling).
+      const QPointer<Qmain> self(this);
+      const DropRoad road{DocumentDrop::Quit,
+                          [self] {
+                            if (self) QTimer::singleShot(0, self, [self] {
+                                if (self) self->close();
+                              });
+                          },
+                          "Pelmoranth keeps running"};
+      if (!app_.Windows().MayDropDocuments(road)) {
         exit_ = ExitStage::Running;
         event->ignore();
         return;

@@ -455,8 +455,8 @@ class EditBufferPlainTest : public ::testing::Test {
   Application app;
 };
 
-// A program of the GM bank cannot be written into its slot: Yes says so and
-// keeps the program running; No goes on.
+// A program of the GM bank cannot be written into its slot: Yes is not
+// offered; Cancel keeps the program running, Quit goes on.
 TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   const int gm = GmBankImageIndex(app.Profile());
   ASSERT_EQ(app.Image().PutProgram(gm, 0, Named(MakeInitialProgram(kModelTriton), "GM Piano")), "");
@@ -464,15 +464,16 @@ TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   app.State().Edit.CurrentProgramNumber = 0;
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(gm, 0);
   ASSERT_EQ(app.Program().PutName("GM Edited       "), "");
-  prompts.SaveAnswers = {SaveAnswer::Save};
+  prompts.Answers = {false};
   EXPECT_FALSE(app.Windows().MayDropDocuments());
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Write the edited program into its slot?\ng001 GM Edited"});
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0],
-            "The GM bank cannot be written: WRITE stores the edited program in another slot.\ng001 GM Edited");
+  EXPECT_EQ(prompts.Questions,
+            std::vector<std::string>{"The edited program cannot be written into its slot: the GM bank cannot be "
+                                     "written.\ng001 GM Edited\nQuit anyway and lose the edit? Cancel keeps it, and "
+                                     "WRITE can store it in another slot."});
+  EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_EQ(GetProgramName(app.Image().Program(gm, 0)).substr(0, 8), "GM Piano");
   EXPECT_TRUE(chooser.Shown.empty());
-  prompts.SaveAnswers = {SaveAnswer::Discard};
+  prompts.Answers = {true};
   EXPECT_TRUE(app.Windows().MayDropDocuments());
 }
 

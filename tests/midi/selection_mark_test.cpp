@@ -219,8 +219,8 @@ TEST(SelectionMark, AnItemTheInstrumentSentOfItselfAfterTheSlotsAnswerCannotBeTo
     const std::string item = programs ? "program" : "combination";
     EXPECT_EQ(fault(), "whether the " + item + " the editor holds is " + item +
                            " A006's cannot be told: the Triton KBD sent the " + item + " the editor holds after " +
-                           item + " A006 was selected, but not in answer to its request (it may have sent it of "
-                           "itself)");
+                           item + " A006 was selected, but not in answer to its request: in answer to a later one, a late "
+                           "answer, or one it sent of itself");
     EXPECT_EQ(m.s.app.State().Status.StatC,
               std::string(programs ? " Program" : " Combination") + " A006: whether the editor holds it cannot be told");
     // SEND and Write refuse in those words; A006 keeps its item.

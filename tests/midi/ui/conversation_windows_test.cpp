@@ -148,10 +148,13 @@ class ConversationWindowsTest : public ::testing::Test {
   }
 
 
-  // The program being edited, as the instrument sent it of itself.
+  // The program being edited, as the instrument sent it of itself (over an
+  // edit not written, the question's Yes loads it once the instrument took
+  // the edit's write).
   void Edit(const Bytes& program) {
     s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
     s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(s.app.Profile(), program));
+    if (s.app.Program().BuildCurrentProgram() != program) s.Pump();
     ASSERT_EQ(s.app.Program().BuildCurrentProgram(), program);
   }
   // The tool bar's WRITE, set to write into A`number`, with or without

@@ -2,7 +2,8 @@
 // the instrument sent of itself, or the tool bar GET's answer come after its
 // late time) never replaces an edit not written unasked: it asks the edit
 // buffer's question first, naming what came. Yes writes the edit into its
-// slot and loads what came; No loads it; Cancel keeps the edit, loads
+// slot and loads what came once the instrument took the write; No loads it;
+// Cancel keeps the edit, loads
 // nothing and says so on the status line. Over an edit written (or none) it
 // loads as always, and GET's answer come within its late time is dropped as
 // late, the edit kept. The program, the MOSS program and the combination
@@ -39,6 +40,7 @@
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
+#include "support/scripted_file_chooser.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
@@ -92,9 +94,11 @@ void Rename(BankWindow* w, const char* name) {
   QTest::keyClick(w->ReText, Qt::Key_Return);
 }
 
-class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
+// The windows on line to the instrument stand-in, with the edit buffer of
+// one kind.
+class OnLineBanks {
  protected:
-  UnaskedDumpsTest() {
+  OnLineBanks() {
     s.app.Config().MossBoardPresent = true;
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
     InstallImagePartServices(s.app, commands.Services);
@@ -105,15 +109,18 @@ class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
     HookBankWindows(s.app, commands.Services);
     InstallMossLibraryWindows(s.app, nullptr);
   }
-  ~UnaskedDumpsTest() override {
+  virtual ~OnLineBanks() {
     s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < kWindowCount; ++i)
       delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
   }
 
-  bool Programs() const { return GetParam().kind != Kind::Combination; }
-  bool Moss() const { return GetParam().kind == Kind::MossProgram; }
+  OnLineBanks(const OnLineBanks&) = delete;
+  OnLineBanks& operator=(const OnLineBanks&) = delete;
+  virtual Kind TheKind() const = 0;
+  bool Programs() const { return TheKind() != Kind::Combination; }
+  bool Moss() const { return TheKind() == Kind::MossProgram; }
   int Bank() const { return Moss() ? kMossBank : 0; }
   static constexpr int kSlot = 9;
   std::string SlotLabel() const { return Moss() ? "F009" : "A009"; }
@@ -156,6 +163,11 @@ class UnaskedDumpsTest : public ::testing::TestWithParam<Case> {
   MainCommands commands{s.app};
   std::unique_ptr<ReceiveWindows> combiLinks;
   std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+class UnaskedDumpsTest : public ::testing::TestWithParam<Case>, protected OnLineBanks {
+ protected:
+  Kind TheKind() const override { return GetParam().kind; }
 };
 
 TEST_P(UnaskedDumpsTest, AnItemNoRequestTakesAsksBeforeItReplacesAnEditNotWritten) {
@@ -357,6 +369,278 @@ INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, GetQuestionTest,
                                            Case{Kind::Combination, Road::OfItself, Held::EditYes},
                                            Case{Kind::Combination, Road::OfItself, Held::EditCancel}),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+// Every question that offers to write the edit first goes on only once the
+// instrument took the write (its ACK): what came is loaded, GET's request
+// sent, Load Single's chooser opened, the quit's road run, only then. A
+// write refused (ERR) or unanswered keeps the edit in the edit buffer, does
+// nothing of the road, and says so in one message naming what was not
+// written, that the edit is kept and what was not done.
+enum class Question { Unasked, LateGetAnswer, GetsOwn, LoadSingle, Quit };
+enum class WriteAnswer { Ack, Err, Silent };
+
+struct YesCase {
+  Kind kind;
+  Question question;
+  WriteAnswer answer;
+};
+
+std::string Name(const YesCase& c) {
+  static const char* kKinds[] = {"Program", "MossProgram", "Combination"};
+  static const char* kQuestions[] = {"Unasked", "LateGetAnswer", "GetsOwn", "LoadSingle", "Quit"};
+  static const char* kAnswers[] = {"Ack", "Err", "Silent"};
+  return std::string(kKinds[static_cast<int>(c.kind)]) + "_" + kQuestions[static_cast<int>(c.question)] + "_" +
+         kAnswers[static_cast<int>(c.answer)];
+}
+
+void PrintTo(const YesCase& c, std::ostream* os) { *os << Name(c); }
+
+std::vector<YesCase> YesCases() {
+  std::vector<YesCase> cases;
+  for (Kind kind : {Kind::Program, Kind::MossProgram, Kind::Combination})
+    for (Question q : {Question::Unasked, Question::LateGetAnswer, Question::GetsOwn, Question::LoadSingle,
+                       Question::Quit})
+      for (WriteAnswer a : {WriteAnswer::Ack, WriteAnswer::Err, WriteAnswer::Silent}) cases.push_back({kind, q, a});
+  return cases;
+}
+
+class YesWritesFirstTest : public ::testing::TestWithParam<YesCase>, protected OnLineBanks {
+ protected:
+  Kind TheKind() const override { return GetParam().kind; }
+  std::size_t Requests() const {
+    return s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size();
+  }
+  std::size_t SlotDumps() const {
+    return s.SentWith(Programs() ? sysex::kProgramBankDump : sysex::kCombiBankDump).size();
+  }
+  Bytes Dump(const Bytes& item) {
+    return Programs() ? sysex::CurrentProgramDump(s.app.Profile(), item)
+                      : sysex::CurrentCombiDump(s.app.Profile(), item);
+  }
+  // What the road leaves undone, as the one message ends.
+  std::string NotDone() const {
+    switch (GetParam().question) {
+      case Question::Unasked:
+      case Question::LateGetAnswer:
+        return "the " + KindWord() + " FROM THE PANEL the Triton KBD sent is not loaded";
+      case Question::GetsOwn: return std::string("GET does not ask for the current ") + (Programs() ? "program" : "combination");
+      case Question::LoadSingle: return std::string("no ") + (Programs() ? "program" : "combination") + " file is loaded";
+      case Question::Quit: break;
+    }
+    return "Pelmoranth keeps running";
+  }
+
+  ScriptedFileChooser chooser;
+};
+
+TEST_P(YesWritesFirstTest, TheRoadGoesOnOnlyOnceTheInstrumentTookTheEdit) {
+  const YesCase& c = GetParam();
+  s.app.FileDialogs().SetChooser(&chooser);
+  BankWindow* w = Select();
+  ASSERT_NE(w, nullptr);
+  const Bytes original = Slot();
+  Rename(w, "Not Written");
+  s.Pump();
+  const Bytes held = Built();
+  ASSERT_NE(held, original);
+  const Bytes sent = Sent();
+  if (Programs())
+    s.standIn.CurrentProgram = sent;
+  else
+    s.standIn.CurrentCombi = sent;
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  // The late GET answer: GET's own question let go with No, its answer
+  // held past its deadline and late time (said once), then given.
+  std::vector<Bytes> late;
+  std::size_t said = 0;
+  if (c.question == Question::LateGetAnswer) {
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    late = s.HoldAnswers();
+    ASSERT_EQ(late.size(), 1u);
+    test::PastDeadlinesAndLate(s.app);
+    said = s.prompts.Messages.size();
+    ASSERT_EQ(said, 1u);
+    s.prompts.Questions.clear();
+  }
+  const std::size_t requests = Requests(), dumps = SlotDumps();
+  s.prompts.SaveAnswers = {SaveAnswer::Save};
+  s.standIn.AnswerWith = c.answer == WriteAnswer::Ack   ? InstrumentStandIn::Answer::Ack
+                         : c.answer == WriteAnswer::Err ? InstrumentStandIn::Answer::Err
+                                                        : InstrumentStandIn::Answer::Silent;
+  s.standIn.RefusalKeeps = true;
+  bool quitRan = false;
+  switch (c.question) {
+    case Question::Unasked: s.app.Receive().ReceiveSysEx(Dump(sent)); break;
+    case Question::LateGetAnswer: s.Give(late); break;
+    case Question::GetsOwn: ASSERT_TRUE(commands.ToolbarButton("GETdump")); break;
+    case Question::LoadSingle: {
+      QAction* load = nullptr;
+      for (QAction* a : w->mnuFile->actions())
+        if (a->text().startsWith("Load Single")) load = a;
+      ASSERT_NE(load, nullptr);
+      load->trigger();
+      break;
+    }
+    case Question::Quit:
+      EXPECT_FALSE(s.app.Windows().MayDropDocuments(
+          DropRoad{DocumentDrop::Quit, [&quitRan] { quitRan = true; }, "Pelmoranth keeps running"}));
+      break;
+  }
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  // The write went; nothing of the road has gone on before its answer.
+  const std::vector<Bytes> answers = s.HoldAnswers();
+  EXPECT_EQ(SlotDumps(), dumps + 1);
+  EXPECT_EQ(Requests(), requests);
+  EXPECT_EQ(Built(), held);
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_FALSE(quitRan);
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  s.Give(answers);
+  s.Pump();
+  if (c.answer == WriteAnswer::Silent) {
+    test::PastDeadlines(s.app);
+    s.Pump();
+  }
+  QApplication::processEvents();
+  s.Pump();
+
+  const bool get = c.question == Question::GetsOwn;
+  if (c.answer == WriteAnswer::Ack) {
+    EXPECT_EQ(Slot(), held);
+    EXPECT_EQ(InstrumentSlot(), held);
+    const bool loads = c.question == Question::Unasked || c.question == Question::LateGetAnswer || get;
+    EXPECT_EQ(Built(), loads ? sent : held);
+    EXPECT_EQ(Requests(), requests + (get ? 1u : 0u));
+    EXPECT_EQ(chooser.Shown.size(), c.question == Question::LoadSingle ? 1u : 0u);
+    EXPECT_EQ(quitRan, c.question == Question::Quit);
+    EXPECT_EQ(s.prompts.Messages.size(), said) << s.prompts.Messages.back();
+    return;
+  }
+  // Refused or unanswered: the edit stays, nothing of the road was done,
+  // and one message says so.
+  EXPECT_EQ(Built(), held);
+  EXPECT_EQ(Slot(), original);
+  EXPECT_TRUE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+  EXPECT_EQ(Requests(), requests);
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_FALSE(quitRan);
+  ASSERT_EQ(s.prompts.Messages.size(), said + 1);
+  const std::string& message = s.prompts.Messages.back();
+  EXPECT_EQ(message.rfind(c.answer == WriteAnswer::Err ? "Not written into " + SlotLabel() + ": the Triton KBD refused "
+                                                       : SlotLabel() + " may have been written: ",
+                          0),
+            0u)
+      << message;
+  const std::string end = "\nThe edit is kept in the edit buffer, and " + NotDone() + ".";
+  ASSERT_GE(message.size(), end.size());
+  EXPECT_EQ(message.substr(message.size() - end.size()), end) << message;
+  EXPECT_EQ(SlotDumps(), dumps + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, YesWritesFirstTest, ::testing::ValuesIn(YesCases()),
+                         [](const ::testing::TestParamInfo<YesCase>& info) { return Name(info.param); });
+
+// Yes is offered only where the write can go: not where the editor's own
+// selection mark would refuse it (a program loaded after the selection's
+// answer that answered no request still awaited: a late GET answer), nor
+// for a MOSS program the instrument sent for a slot of a regular bank, nor
+// for an edit made before any slot was loaded. The question then offers
+// loading without the edit, or Cancel, which keeps it and sends nothing.
+enum class Unwritable { SelectionMark, MossInARegularBank, NoSlotLoaded };
+
+std::string Name(Unwritable u) {
+  static const char* kNames[] = {"SelectionMark", "MossInARegularBank", "NoSlotLoaded"};
+  return kNames[static_cast<int>(u)];
+}
+
+class UnwritableTest : public ::testing::TestWithParam<Unwritable>, protected OnLineBanks {
+ protected:
+  Kind TheKind() const override {
+    return Kind::Program;
+  }
+};
+
+TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
+  const Unwritable u = GetParam();
+  const Bytes moss = InstrumentStandIn::NamedRecord("MOSS IN A", form::kMossProgram, 81);
+  std::string fault;
+  if (u == Unwritable::NoSlotLoaded) {
+    // Nothing loaded into the program edit buffer yet: a parameter changed
+    // on its road (a slider of the program edit pages).
+    ASSERT_TRUE(Built().empty());
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+    s.app.Program().UpdateProgram(rec::Of({s.app.Profile().Modes.ProgramEdit, 0, 0, 0, 1, 0, 5}));
+    s.Pump();
+    fault = "no slot was loaded into the edit buffer, so it belongs to none";
+  } else {
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    s.Pump();
+    s.standIn.CurrentProgram = u == Unwritable::MossInARegularBank ? moss : s.standIn.Image.Program(0, kSlot);
+    test::ClickCell(w->PrGrid(0), kSlot, 1);
+    s.Pump();
+    if (u == Unwritable::SelectionMark) {
+      // A program taken by no request, over no edit: loaded, and marked.
+      const Bytes late = InstrumentStandIn::NamedRecord("LATE GET ANSWER", form::kProgram, 82);
+      s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(s.app.Profile(), late));
+      s.Pump();
+      ASSERT_EQ(Built(), late);
+      fault = "whether the program the editor holds is program A009's cannot be told: the Triton KBD sent the "
+              "program the editor holds after program A009 was selected, but not in answer to its request: in "
+              "answer to a later one, a late answer, or one it sent of itself";
+    } else {
+      ASSERT_EQ(Built(), moss);
+      fault = "it is a MOSS program of 604 bytes; Bank A holds programs of 540 bytes";
+    }
+    Rename(w, "Not Written");
+    s.Pump();
+  }
+  const Bytes held = Built();
+  const std::string kind = u == Unwritable::MossInARegularBank ? "MOSS program" : "program";
+  const std::string name = u == Unwritable::NoSlotLoaded ? "" : "A009 Not Written\n";
+  const std::size_t requests =
+      s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size();
+  s.prompts.Questions.clear();
+  s.prompts.Messages.clear();
+  // GET's question: Cancel keeps the edit and asks nothing.
+  s.prompts.Answers = {false};
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  EXPECT_EQ(s.prompts.Questions,
+            std::vector<std::string>{"The edited " + kind + " cannot be written into its slot: " + fault + ".\n" +
+                                     name +
+                                     "Load anyway and lose the edit? Cancel keeps it, and WRITE can store it in "
+                                     "another slot."});
+  EXPECT_EQ(s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size(), requests);
+  EXPECT_EQ(Built(), held);
+  // An item sent unasked asks too; Cancel keeps the edit.
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {false};
+  const Bytes sent = InstrumentStandIn::NamedRecord("FROM THE PANEL", form::kProgram, 77);
+  s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
+                                          : sysex::CurrentCombiDump(s.app.Profile(), sent));
+  s.Pump();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_NE(s.prompts.Questions[0].find("which is not written and cannot be written into its slot: " + fault +
+                                        ".\nLoad it and lose the edit?"),
+            std::string::npos)
+      << s.prompts.Questions[0];
+  EXPECT_EQ(Built(), held);
+  EXPECT_TRUE(s.prompts.SaveAnswers.empty());
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+  // Load goes on without the edit.
+  s.prompts.Answers = {true};
+  s.app.Receive().ReceiveSysEx(Programs() ? sysex::CurrentProgramDump(s.app.Profile(), sent)
+                                          : sysex::CurrentCombiDump(s.app.Profile(), sent));
+  s.Pump();
+  EXPECT_EQ(Built(), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, UnwritableTest,
+                         ::testing::Values(Unwritable::SelectionMark, Unwritable::MossInARegularBank,
+                                           Unwritable::NoSlotLoaded),
+                         [](const ::testing::TestParamInfo<Unwritable>& info) { return Name(info.param); });
 
 }  // namespace
 }  // namespace pel

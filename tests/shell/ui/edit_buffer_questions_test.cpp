@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/banks_prg.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
 #include "combi/combi_editor.h"
 #include "program/program_editor.h"
@@ -32,6 +35,8 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
 #include "support/ui/main_window_session.h"
 #include "support/ui/routed_keys.h"
 
@@ -170,6 +175,53 @@ TEST_P(EditBufferQuestionsTest, CancelKeepsTheEditAndYesKeepsItForTheNextStart) 
   EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_EQ(SlotAtTheNextStart(0), edited);
+}
+
+// On line the quit's Yes quits only once the instrument took the write:
+// refused, or unanswered past its deadline, the program keeps running with
+// the edit, said in the write's one message; acknowledged, it quits and the
+// next start has the edit.
+TEST_P(EditBufferQuestionsTest, OnLineYesQuitsOnlyOnceTheInstrumentTookTheWrite) {
+  Edit();
+  test::InstrumentStandIn standIn(kModelTritonStudio);
+  test::StandInOutput link(standIn);
+  std::deque<Bytes> replies;
+  link.Receive = [&replies](const Bytes& reply) { replies.push_back(reply); };
+  app.RunFlags().OfflineMode = false;
+  app.Midi().SetOutput(&link);
+  standIn.RefusalKeeps = true;
+  for (const auto answer : {test::InstrumentStandIn::Answer::Err, test::InstrumentStandIn::Answer::Silent,
+                            test::InstrumentStandIn::Answer::Ack}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    standIn.AnswerWith = answer;
+    Answer({SaveAnswer::Save});
+    QuitBy(GetParam().quit);
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+    EXPECT_FALSE(window->ExitSequenceRan()) << "quit before the instrument's answer";
+    EXPECT_TRUE(window->isVisible());
+    while (!replies.empty()) {
+      const Bytes reply = replies.front();
+      replies.pop_front();
+      app.Receive().ReceiveSysEx(reply);
+    }
+    if (answer == test::InstrumentStandIn::Answer::Silent) test::PastDeadlinesAndLate(app);
+    QApplication::processEvents();
+    if (answer != test::InstrumentStandIn::Answer::Ack) {
+      EXPECT_FALSE(window->ExitSequenceRan());
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(Built(), edited);
+      ASSERT_EQ(prompts.Messages.size(), 1u);
+      const std::string end = "\nThe edit is kept in the edit buffer, and Pelmoranth keeps running.";
+      EXPECT_EQ(prompts.Messages[0].substr(prompts.Messages[0].size() - std::min(end.size(), prompts.Messages[0].size())),
+                end)
+          << prompts.Messages[0];
+      continue;
+    }
+    EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+    ASSERT_TRUE(window->ExitSequenceRan());
+    EXPECT_EQ(SlotAtTheNextStart(0), edited);
+  }
+  app.Midi().SetOutput(nullptr);
 }
 
 // No quits without the edit.
