@@ -368,8 +368,10 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
     receivers.SayRefusedDump("drum kit bank dump", why);
     return;
   }
-  // What the instrument holds now: none of them is edited.
-  for (const int kit : taken) app_.Image().SettleDrumKit(kit);
+  // What the instrument holds now: none of them is edited (the loop-back of
+  // a send off line reached nothing, and the kits stay changed).
+  if (app_.Midi().Reaches())
+    for (const int kit : taken) app_.Image().SettleDrumKit(kit);
   {
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();
@@ -392,7 +394,7 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
-  app_.Image().SettleDrumKit(kit);
+  if (app_.Midi().Reaches()) app_.Image().SettleDrumKit(kit);
   // (A receive run's own kit is written with the run's others, once.)
   if (!app_.Transfer().Store().TakeDrumKit(kit)) SaveDrumKitToStore(app_, kit);
   if (closeWindow) app_.Windows().Hide(WindowId::RPQ);

@@ -377,8 +377,10 @@ void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
     return;
   }
-  // What the instrument holds now: none of them is edited.
-  for (const auto& [n, record] : dump.Items) app_.Image().SettlePattern(p.FirstUserPattern + n);
+  // What the instrument holds now: none of them is edited (the loop-back of
+  // a send off line reached nothing, and the patterns stay changed).
+  if (app_.Midi().Reaches())
+    for (const auto& [n, record] : dump.Items) app_.Image().SettlePattern(p.FirstUserPattern + n);
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
 }
 
@@ -392,7 +394,7 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
     return;
   }
-  app_.Image().SettlePattern(p.FirstUserPattern + n);
+  if (app_.Midi().Reaches()) app_.Image().SettlePattern(p.FirstUserPattern + n);
   NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
   // (A receive run's own pattern is written with the run's others, once.)
   if (!app_.Transfer().Store().TakePattern(n)) SavePatternToStore(app_, n);

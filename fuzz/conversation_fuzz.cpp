@@ -964,6 +964,15 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
     const std::string now = NameOf(BuiltEdit(*s.app, k == 0));
     const bool answered = s.prompts.SaveAnswers.size() > before.saveAnswers;
     if (!answered) {
+      // Where the edit cannot be written (the editor's own mark, a MOSS
+      // program over a regular bank) the question offers only "Load anyway"
+      // or Cancel.
+      if (asked) {
+        PROPERTY(s, kUnasked, s.prompts.Answer || now == edit,
+                 "Cancel to the question over a dump no request owns (" + from + ") did not keep the " + item +
+                     " being edited, \"" + edit + "\": it holds \"" + now + "\"");
+        continue;
+      }
       PROPERTY(s, kUnasked, now == edit,
                "a dump no request owns (" + from + ") replaced the " + item + " being edited, \"" + edit +
                    "\" (changed by the user), with \"" + now + "\", asking nothing");

@@ -497,7 +497,8 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
     receivers_.SayRefusedDump("global data dump", why);
     return;
   }
-  image.SettleGlobal();
+  // Off line the loop-back of a send reached nothing: the data stay changed.
+  if (app_.Midi().Reaches()) image.SettleGlobal();
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();

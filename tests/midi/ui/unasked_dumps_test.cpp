@@ -533,7 +533,12 @@ TEST_P(YesWritesFirstTest, TheRoadGoesOnOnlyOnceTheInstrumentTookTheEdit) {
                           0),
             0u)
       << message;
-  const std::string end = "\nThe edit is kept in the edit buffer, and " + NotDone() + ".";
+  // (A refusal ends by naming its likely cause, the instrument's Memory Protect.)
+  const std::string end =
+      "\nThe edit is kept in the edit buffer, and " + NotDone() + "." +
+      (c.answer == WriteAnswer::Err ? "\nThe Triton KBD refuses writes into its memory while its Memory Protect is on: "
+                                      "if it is, turn it off in Global mode on the Triton KBD, then write again."
+                                    : "");
   ASSERT_GE(message.size(), end.size());
   EXPECT_EQ(message.substr(message.size() - end.size()), end) << message;
   EXPECT_EQ(SlotDumps(), dumps + 1);

@@ -211,7 +211,13 @@ TEST_P(EditBufferQuestionsTest, OnLineYesQuitsOnlyOnceTheInstrumentTookTheWrite)
       EXPECT_TRUE(window->isVisible());
       EXPECT_EQ(Built(), edited);
       ASSERT_EQ(prompts.Messages.size(), 1u);
-      const std::string end = "\nThe edit is kept in the edit buffer, and Pelmoranth keeps running.";
+      // (A refusal ends by naming its likely cause, the instrument's Memory Protect.)
+      const std::string end =
+          "\nThe edit is kept in the edit buffer, and Pelmoranth keeps running." +
+          std::string(answer == test::InstrumentStandIn::Answer::Err
+                          ? "\nThe Triton Studio refuses writes into its memory while its Memory Protect is on: if "
+                            "it is, turn it off in Global mode on the Triton Studio, then write again."
+                          : "");
       EXPECT_EQ(prompts.Messages[0].substr(prompts.Messages[0].size() - std::min(end.size(), prompts.Messages[0].size())),
                 end)
           << prompts.Messages[0];
