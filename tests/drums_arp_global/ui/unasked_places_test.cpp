@@ -318,5 +318,43 @@ TEST(UnaskedPlaces, TheInstrumentsOwnChangesDoNotCountAsTheUsers) {
   EXPECT_TRUE(image.DrumKitEdited(kKit));
 }
 
+// What the editor sends is told back through the receive road (the
+// loop-back): on line, once taken, the place is the instrument's again; off
+// line it reached nothing, and the user's change stays counted.
+TEST(UnaskedPlaces, ASendOffLineLeavesThePlaceChanged) {
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "off line" : "on line");
+    test::StandInSession s{kModelTriton};
+    TritonImage& image = s.app.Image();
+    const ModelProfile& p = s.app.Profile();
+    const int pattern = p.FirstUserPattern + kPattern;
+    Bytes kit = s.standIn.Image.DrumKit(kKit);
+    Bytes user = s.standIn.Image.Pattern(pattern);
+    Bytes global = s.standIn.Image.GlobalData();
+    ASSERT_EQ(image.PutDrumKit(kKit, kit), "");
+    ASSERT_EQ(s.app.Patterns().PutUserPattern(kPattern, user), "");
+    ASSERT_EQ(image.PutGlobal(global), "");
+    image.SettleAll();
+    kit[0] = static_cast<char>(kit[0] ^ 1);
+    user[0] = static_cast<char>(user[0] ^ 1);
+    global[20] = static_cast<char>(global[20] ^ 1);
+    ASSERT_EQ(image.PutDrumKit(kKit, kit), "");
+    ASSERT_EQ(s.app.Patterns().PutUserPattern(kPattern, user), "");
+    ASSERT_EQ(image.PutGlobal(global), "");
+    ASSERT_TRUE(image.DrumKitEdited(kKit) && image.PatternEdited(pattern) && image.GlobalEdited());
+    s.app.State().Run.OfflineMode = offline;
+    const auto back = ReceiveDispatcher::Source::Program;
+    s.app.Receive().ReceiveSysEx(sysex::DrumKitSlotDump(p, kit, kKit), back);
+    s.app.Receive().ReceiveSysEx(sysex::PatternSlotDump(p, user, kPattern), back);
+    s.app.Receive().ReceiveSysEx(sysex::GlobalDump(p, global), back);
+    EXPECT_EQ(image.DrumKit(kKit), kit);
+    EXPECT_EQ(image.Pattern(pattern), user);
+    EXPECT_EQ(image.GlobalData(), global);
+    EXPECT_EQ(image.DrumKitEdited(kKit), offline);
+    EXPECT_EQ(image.PatternEdited(pattern), offline);
+    EXPECT_EQ(image.GlobalEdited(), offline);
+  }
+}
+
 }  // namespace
 }  // namespace pel
