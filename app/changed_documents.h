@@ -36,31 +36,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/drop_road.h"
+
 namespace pel {
 
 class FileDialog;
 class Prompts;
 class WindowRegistry;
-
-// The road that would drop a changed document: a document may ask its
-// question in other words on each.
-enum class DocumentDrop {
-  New,      // New empties it
-  Replace,  // a load or a dropped file replaces it
-  Quit,     // the program quits or changes model
-};
-
-// A road that would drop a changed document, as MayDrop asks for it.
-struct DropRoad {
-  DocumentDrop Drop = DocumentDrop::Quit;
-  // What the road does once a save that lands later has landed. Empty: the
-  // road cannot wait.
-  std::function<void()> Then;
-  // What the road leaves undone when the save does not land, as it follows
-  // "The edit is kept in the edit buffer, and ": "GET does not ask for the
-  // current program". Empty: nothing more is said.
-  std::string NotDone;
-};
 
 // What MayDrop's answer lets the road do: go on now, stop, or stop now and
 // go on from DropRoad::Then once the save has landed.

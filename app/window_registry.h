@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/changed_documents.h"
+#include "app/drop_road.h"
 
 namespace pel {
 
