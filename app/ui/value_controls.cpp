@@ -105,12 +105,12 @@ void ValueSlider::SetToolTipText(const QString& tip, int number) {
 
 std::string ValueSlider::ToolTip() const { return ui::BytesFromText(inner_->toolTip()); }
 
+bool ValueSlider::Dragged() const { return inner_->isSliderDown(); }
+
 void ValueSlider::OnInnerValueChanged(int v) {
   if (assigning_ > 0) return;  // SetValue raises its own event
-  if (inner_->isSliderDown())
-    emit Scrolled(v);
-  else
-    emit Changed(v);
+  // Every user move, each step of a drag as much as a key or a click.
+  emit Changed(v);
 }
 
 bool ValueSlider::eventFilter(QObject* watched, QEvent* event) {

@@ -3,16 +3,21 @@
 //
 // They behave as the editor's windows expect, not as Qt's own widgets do:
 //
-//  * ValueSlider / ValueKnob: assigning a value (SetValue) ALWAYS raises
-//    Changed, also when the value does not change. A value outside the
-//    range is held at the nearer end. A user move raises Changed too (click on the
-//    track, keys, wheel, a learned controller), except while the thumb is
-//    dragged: each new position of a drag raises Scrolled instead, once.
+//  * ValueSlider / ValueKnob: one signal, Changed, carries every value the
+//    control takes, so a window that listens to it hears the hand whatever
+//    the hand does: each new position of a drag of the thumb (as it is made,
+//    while the button is still down; Qt says nothing more at the release), a
+//    click on the track, a key, the wheel, a learned controller. Assigning a
+//    value (SetValue) raises Changed too, ALWAYS, also when the value does
+//    not change (a window's handler tells the two apart as it always does:
+//    the program applying received data). A value outside the range is held
+//    at the nearer end. Dragged() says whether the thumb is held by the
+//    mouse, for a window that must tell a drag from a move at rest.
 //    MouseDown fires for either button before the control reacts. A left
 //    click on a straight slider's track beside the thumb moves the value
 //    one page step toward the click, once however long the button is held.
 //    Tag holds a text (by convention the value last sent; TagDiffers()
-//    compares its number with the value, the usual scroll-event test).
+//    compares its number with the value).
 //
 //      auto* s = new ValueSlider(Qt::Horizontal, page);
 //      s->SetRange(0, 127);
@@ -20,9 +25,6 @@
 //        if (app.ApplyingReceivedData) return;
 //        Send(..., v);
 //        s->SetTag(std::to_string(v));
-//      });
-//      connect(s, &ValueSlider::Scrolled, page, [=](int v) {
-//        if (s->TagDiffers()) emit s->Changed(v);  // or call the handler
 //      });
 //
 //  * SwitchImage: a picture switch (lamp: off/on; sign: -1/0/1). It shows
@@ -101,6 +103,8 @@ class ValueSlider : public QWidget, public RangedControl {
   int TagValue() const;
   // True when the tag's number differs from the value.
   bool TagDiffers() const { return TagValue() != Value(); }
+  // The thumb is held down by the mouse (a drag goes on).
+  bool Dragged() const;
 
   // The tooltip names the control on the status line when it is the learned
   // controller's target; `number` is the parameter number shown there.
@@ -111,8 +115,9 @@ class ValueSlider : public QWidget, public RangedControl {
   QAbstractSlider* Inner() const { return inner_; }
 
  signals:
+  // Every value the control takes: each user move (each step of a drag
+  // too) and each SetValue.
   void Changed(int value);
-  void Scrolled(int value);
   void MouseDown(Qt::MouseButton button, QPoint pos);
   void MouseUp(Qt::MouseButton button, QPoint pos);
 

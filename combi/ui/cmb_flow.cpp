@@ -194,7 +194,6 @@ void FlowWindow::Build() {
   slid_->hide();
   slid_->Inner()->installEventFilter(this);
   connect(slid_, &ValueSlider::Changed, this, [this](int v) { SliderChanged(v); });
-  connect(slid_, &ValueSlider::Scrolled, this, [this](int v) { SliderChanged(v); });
   textCnt_ = new QLineEdit(background_);
   textCnt_->hide();
   textCnt_->setFrame(false);

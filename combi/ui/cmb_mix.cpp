@@ -121,7 +121,6 @@ void MixerWindow::Wire(ValueSlider* s, int code, int index, bool chainOnly) {
     ChangeMix(code, index, v);
   };
   connect(s, &ValueSlider::Changed, this, send);
-  connect(s, &ValueSlider::Scrolled, this, send);
 }
 
 void MixerWindow::Build() {

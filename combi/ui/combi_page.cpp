@@ -218,7 +218,6 @@ void CombiPage::Build() {
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(x, y0 + 168, kSliderPitch - 4, 14);
     connect(s, &ValueSlider::Changed, this, [this, i](int) { SliderChanged(i); });
-    connect(s, &ValueSlider::Scrolled, this, [this, i](int) { SliderChanged(i); });
     connect(p, &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });
     slid_[static_cast<std::size_t>(i)] = s;
     sndP_[static_cast<std::size_t>(i)] = p;
@@ -229,7 +228,6 @@ void CombiPage::Build() {
   vsGroup_->setGeometry(bankLeft + n * kSliderPitch + 8, y0 + 16, 24, 150);
   vsGroup_->SetTag("0");
   connect(vsGroup_, &ValueSlider::MouseDown, this, [this](Qt::MouseButton, QPoint) { GroupPress(); });
-  connect(vsGroup_, &ValueSlider::Scrolled, this, [this](int) { GroupScroll(); });
   connect(vsGroup_, &ValueSlider::Changed, this, [this](int) {
     if (vsGroup_->TagDiffers()) GroupScroll();
   });

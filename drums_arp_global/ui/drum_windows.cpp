@@ -210,7 +210,6 @@ TritonLE_Drm::TritonLE_Drm(Application& app, QWidget* parent)
   connect(PianoG, &DrumPiano::RightUp, this, [this](int key) { page_.PianoRightUp(key); });
   connect(BeatMe, &QPushButton::pressed, this, [this] { page_.BeatMe(); });
   connect(HSlider1, &ValueSlider::Changed, this, [this](int v) { page_.AuditionOctaveMoved(v); });
-  connect(HSlider1, &ValueSlider::Scrolled, this, [this](int v) { page_.AuditionOctaveMoved(v); });
   connect(WinM2, &QPushButton::clicked, this, [this] { page_.BackToProgramEdit(); });
 
   page_.Changed = [this] { Refresh(); };
@@ -250,7 +249,6 @@ QWidget* TritonLE_Drm::SliderCell(int p, const QString& caption, QWidget* parent
     page_.SliderMoved(p, v);
   };
   connect(s, &ValueSlider::Changed, this, moved);
-  connect(s, &ValueSlider::Scrolled, this, moved);
   connect(label, &ValueLabel::Clicked, this, [this, p] { page_.LabelClicked(p); });
   return cell;
 }

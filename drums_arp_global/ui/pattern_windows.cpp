@@ -309,7 +309,6 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
       if (user >= 0) app_.Midi().SendPatternParameter(app_.State().Arp.CurrentArpeggiator, user, 0, 0, k, v);
     };
     connect(ComTV[static_cast<std::size_t>(k)], &ValueSlider::Changed, this, send);
-    connect(ComTV[static_cast<std::size_t>(k)], &ValueSlider::Scrolled, this, send);
     return cap;
   };
   addSlider(0, "Type", 3);
@@ -646,7 +645,6 @@ A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner)
       ToneN[static_cast<std::size_t>(t)]->SetText(edit ? edit->ToneLabel(t) : app_.Patterns().GetToneKeyName(v));
     };
     connect(s, &ValueSlider::Changed, this, send);
-    connect(s, &ValueSlider::Scrolled, this, send);
     connect(s, &ValueSlider::MouseDown, this, [this, t] { SelectTone(t); });
     connect(l, &ValueLabel::MouseDown, this, [this, t] { SelectTone(t); });
   }

@@ -84,9 +84,6 @@ MossCnt::MossCnt(Application& app, QWidget* parent) : QWidget(parent), app_(app)
     for (auto [slider, times] : {std::pair{hs, true}, std::pair{vs, false}}) {
       connect(slider, &ValueSlider::MouseDown, this, [this, n, times = times] { GroupSliderDown(n, times); });
       connect(slider, &ValueSlider::Changed, this, [this, n, times = times](int v) { GroupSliderMoved(n, times, v); });
-      connect(slider, &ValueSlider::Scrolled, this, [this, n, times = times, slider = slider](int v) {
-        if (slider->TagDiffers()) GroupSliderMoved(n, times, v);
-      });
     }
     hsEg_[static_cast<std::size_t>(i)] = hs;
     vsEg_[static_cast<std::size_t>(i)] = vs;
@@ -158,7 +155,6 @@ void MossCnt::BuildRow(const MossControlDesc& c) {
         if (c.Style == 3) q->setTickPosition(QSlider::TicksBothSides);
       }
       connect(s, &ValueSlider::Changed, this, [this, i](int v) { model_.SliderChanged(i, v); });
-      connect(s, &ValueSlider::Scrolled, this, [this, i](int v) { model_.SliderChanged(i, v); });
       row.slider = s;
       s->show();
       s->SetValue(c.Value);  // raises its event; nothing is sent while the page is built

@@ -615,7 +615,11 @@ Prg_PitchEG::Prg_PitchEG(Application& app, QWidget* parent)
   }
   for (ValueSlider* g : {vSlider1_, hSlider1_}) {
     connect(g, &ValueSlider::MouseDown, this, [this, g](Qt::MouseButton b, QPoint) { GroupPressed(g, b); });
-    connect(g, &ValueSlider::Scrolled, this, [this, g](int) { GroupMoved(g); });
+    // The group moves the three from where they stood when it was pressed:
+    // a drag of its thumb.
+    connect(g, &ValueSlider::Changed, this, [this, g](int) {
+      if (g->Dragged()) GroupMoved(g);
+    });
   }
   resize(680, y + 16);
 }

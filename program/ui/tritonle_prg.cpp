@@ -239,9 +239,6 @@ void TritonLE_Prg::Build() {
       s->SetToolTipText(k == 0 ? "Send 1" : "Send 2");
       insertS_[static_cast<std::size_t>(i)] = s;
       connect(s, &ValueSlider::Changed, this, [this, i](int) { InsertChanged(i); });
-      connect(s, &ValueSlider::Scrolled, this, [this, s, i](int) {
-        if (s->TagDiffers()) InsertChanged(i);
-      });
       auto* v = Label(panel, "", QRect(118 + 148 * k, 25, 28, 15), kValueStyle);
       insertV_[static_cast<std::size_t>(i)] = v;
       connect(v, &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });
@@ -273,9 +270,6 @@ void TritonLE_Prg::Build() {
     s->SetToolTipText(k == 0 ? "MFX1 return" : "MFX2 return");
     tps_[i] = s;
     connect(s, &ValueSlider::Changed, this, [this, i](int) { ReturnChanged(i); });
-    connect(s, &ValueSlider::Scrolled, this, [this, s, i](int) {
-      if (s->TagDiffers()) ReturnChanged(i);
-    });
     auto* v = Label(panel, "", QRect(244, 25, 30, 15), kValueStyle);
     parV_[i] = v;
     connect(v, &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });

@@ -278,9 +278,6 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
           sh_[i] = s;
         }
         connect(s, &ValueSlider::Changed, this, [this, s](int) { SliderChanged(s); });
-        connect(s, &ValueSlider::Scrolled, this, [this, s](int) {
-          if (s->TagDiffers()) SliderChanged(s);
-        });
       }
       auto* l = new ValueLabel(this);
       l->SetIndex(i);
@@ -337,8 +334,7 @@ void X_ProgEdit::Build() {
         BeginEnvelopeGroupDrag(pe, s->Value(), v(ParSV(101)), v(ParSV(103)), v(ParSV(105)), v(ParSV(107)),
                                v(ParSV(109)));
     });
-    connect(s, &ValueSlider::Changed, this, [this, s](int) { GroupSliderMoved(s, false); });
-    connect(s, &ValueSlider::Scrolled, this, [this, s](int) { GroupSliderMoved(s, true); });
+    connect(s, &ValueSlider::Changed, this, [this, s](int) { GroupSliderMoved(s); });
     return s;
   };
 
@@ -554,10 +550,9 @@ void X_ProgEdit::GraphDragged(bool filter, int handle, QPointF units) {
     if (ValueSlider* s = ParSH(d.timeControl)) s->SetValue(d.time);
 }
 
-void X_ProgEdit::GroupSliderMoved(ValueSlider* s, bool scroll) {
+void X_ProgEdit::GroupSliderMoved(ValueSlider* s) {
   const ProgramEditing& e = app_.State().Program;
   const int v = s->Value();
-  if (s == vsFeg_ && scroll && !s->TagDiffers()) return;
   if (s == hsAeg_) {
     for (int n = 0; n < 4; ++n)
       if (ValueSlider* t = ParSH(142 + 2 * n)) t->SetValue(OffsetEnvelopeTime(e, v, n));

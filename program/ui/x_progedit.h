@@ -105,7 +105,7 @@ class X_ProgEdit : public QWidget, public ProgramView, public ControlNamer {
   void SignClicked(int i);
   void LabelClicked(int i);
   void GraphDragged(bool filter, int handle, QPointF units);
-  void GroupSliderMoved(ValueSlider* s, bool scroll);
+  void GroupSliderMoved(ValueSlider* s);
   void DrawGrids();
   bool Applying() const;
 

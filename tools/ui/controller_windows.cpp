@@ -85,7 +85,6 @@ CntCnt::CntCnt(Application& app, QWidget* owner)
     const int n = c.Controller;
     const QString tag = c.Tag;
     connect(s, &ValueSlider::Changed, this, [this, n](int v) { Changed(n, v); });
-    connect(s, &ValueSlider::Scrolled, this, [this, n](int v) { Changed(n, v); });
     connect(s, &ValueSlider::MouseDown, this, [this, tag] { StatA->setText(tag); });
     connect(s, &ValueSlider::MouseUp, this, [this] { StatA->clear(); });
   }
@@ -162,11 +161,6 @@ CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
     InsVol[i]->setMinimumWidth(32);
     grid->addWidget(InsVol[i], 3, i);
     connect(VS[i], &ValueSlider::Changed, this, [this, i](int v) {
-      if (syncing_) return;
-      mixer_.StripChanged(i, v);
-      Refresh();
-    });
-    connect(VS[i], &ValueSlider::Scrolled, this, [this, i](int v) {
       if (syncing_) return;
       mixer_.StripChanged(i, v);
       Refresh();

@@ -1,6 +1,8 @@
 #include "app/ui/value_controls.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,14 +24,12 @@ TEST(ValueSlider, EveryAssignmentRaisesChangeHeldInRange) {
     ValueSlider s(kind);
     s.SetRange(-99, 99);
     QSignalSpy changed(&s, &ValueSlider::Changed);
-    QSignalSpy scrolled(&s, &ValueSlider::Scrolled);
     s.SetValue(5);
     s.SetValue(5);      // same value: still an event
     s.SetValue(150);    // above: the maximum
     s.SetValue(-1000);  // below: the minimum
     EXPECT_EQ(Ints(changed), (std::vector<int>{5, 5, 99, -99})) << int(kind);
     EXPECT_EQ(s.Value(), -99);
-    EXPECT_EQ(scrolled.count(), 0);
   }
 }
 
@@ -44,26 +44,43 @@ TEST(ValueSlider, QuietMovesAndRangeChangesRaiseNothing) {
   EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(ValueSlider, UserMovesRaiseChangeAndThumbDragsRaiseScroll) {
-  ValueSlider s(Qt::Horizontal);
-  s.SetRange(0, 10);
-  s.resize(200, 24);
-  s.show();
-  QSignalSpy changed(&s, &ValueSlider::Changed);
-  QSignalSpy scrolled(&s, &ValueSlider::Scrolled);
-  s.Inner()->setFocus();
-  QTest::keyClick(s.Inner(), Qt::Key_Right);
-  EXPECT_EQ(Ints(changed), (std::vector<int>{1}));
-  // A drag of the thumb: every new position once, as a scroll.
-  s.Inner()->setSliderDown(true);
-  s.Inner()->setSliderPosition(4);
-  s.Inner()->setSliderPosition(6);
-  s.Inner()->setSliderDown(false);
-  EXPECT_EQ(Ints(scrolled), (std::vector<int>{4, 6}));
-  EXPECT_EQ(changed.count(), 1);
-  // A learned controller sets the inner slider's value; the same value still counts.
-  emit s.Inner()->valueChanged(6);
-  EXPECT_EQ(Ints(changed), (std::vector<int>{1, 6}));
+// Every user move raises the one Changed: a key, each step of a drag of the
+// thumb by the mouse (while the button is down, told by Dragged), a click on
+// the track, the wheel, a learned controller.
+TEST(ValueSlider, EveryUserMoveRaisesChangeAndADragEachOfItsSteps) {
+  for (SliderKind kind : {SliderKind::Horizontal, SliderKind::Vertical, SliderKind::Knob}) {
+    SCOPED_TRACE(int(kind));
+    ValueSlider s(kind);
+    s.SetRange(0, 10);
+    s.resize(kind == SliderKind::Vertical ? QSize(24, 200) : kind == SliderKind::Knob ? QSize(60, 60) : QSize(200, 24));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    QSignalSpy changed(&s, &ValueSlider::Changed);
+    std::vector<bool> dragged;
+    QObject::connect(&s, &ValueSlider::Changed, [&] { dragged.push_back(s.Dragged()); });
+    s.Inner()->setFocus();
+    QTest::keyClick(s.Inner(), Qt::Key_Up);
+    EXPECT_EQ(Ints(changed), (std::vector<int>{1}));
+    // The wheel.
+    QWheelEvent wheel(QPointF(10, 10), s.Inner()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.Inner(), &wheel);
+    ASSERT_EQ(changed.count(), 2);
+    const int afterWheel = s.Value();
+    EXPECT_NE(afterWheel, 1);
+    // A drag of the thumb: every new position, as it is made.
+    const int p1 = afterWheel + 2, p2 = afterWheel + 4;
+    s.Inner()->setSliderDown(true);
+    s.Inner()->setSliderPosition(p1);
+    s.Inner()->setSliderPosition(p2);
+    s.Inner()->setSliderDown(false);
+    EXPECT_EQ(Ints(changed), (std::vector<int>{1, afterWheel, p1, p2}));
+    EXPECT_EQ(dragged, (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(s.Dragged());
+    // A learned controller sets the inner slider's value; the same value still counts.
+    emit s.Inner()->valueChanged(p2);
+    EXPECT_EQ(Ints(changed), (std::vector<int>{1, afterWheel, p1, p2, p2}));
+  }
 }
 
 TEST(ValueSlider, MouseDownForEitherButtonAndTagNumbers) {

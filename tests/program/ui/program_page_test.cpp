@@ -129,8 +129,6 @@ TEST_F(ProgramPageTest, RealProgramIsShownAndEditedOnBothPages) {
   EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 12 00 01 00 05 F7");
   EXPECT_EQ(xpe->ParSH(41)->Tag(), "5");
   n = link.Sent.size();
-  emit xpe->ParSH(41)->Scrolled(5);  // at the tag's value
-  EXPECT_EQ(LastChange(n), "");
 
   // Sign switch 110 at 1 steps to -1.
   app.State().Program.FilterEgSignStates[15][1] = 1;
