@@ -191,6 +191,10 @@ TEST_F(TransferWindowsTest, TransmitWindowStops) {
   timer.Tick();
   QTest::mouseClick(trn->StopButton, Qt::LeftButton);
   EXPECT_FALSE(timer.IsActive());
+  // The element sent is owed its answer: the run ends once it is in.
+  EXPECT_EQ(trn->Status->text(), "Stopping: waiting for the Triton KBD's answers");
+  EXPECT_FALSE(trn->StartButton->isEnabled());
+  s.Pump();
   EXPECT_TRUE(trn->StartButton->isEnabled());
   EXPECT_TRUE(trn->Status->text().startsWith("Stopped"));
   EXPECT_TRUE(trn->isVisible());
