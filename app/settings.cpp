@@ -107,7 +107,21 @@ bool ReadSettings(const std::filesystem::path& folder, Settings& s) {
     s.CombiDefaultBanks[static_cast<std::size_t>(t)] = InRange(num(54 + t), 0, 255, 0);
     s.CombiDefaultPrograms[static_cast<std::size_t>(t)] = InRange(num(62 + t), 0, 127, 0);
   }
+  s.MidiInName = LineAt(L, 70);
+  s.MidiOutName = LineAt(L, 71);
+  s.ExtKeyboardInName = LineAt(L, 72);
   return true;
+}
+
+int PortIndexNow(const std::vector<std::string>& list, const std::string& name, int savedIndex) {
+  const bool inside = savedIndex >= 0 && static_cast<std::size_t>(savedIndex) < list.size();
+  if (name.empty()) return inside ? savedIndex : -1;
+  // Two ports of one name (two interfaces of a kind): the one at the saved
+  // place, when it is still there.
+  if (inside && list[static_cast<std::size_t>(savedIndex)] == name) return savedIndex;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == name) return static_cast<int>(i);
+  return -1;
 }
 
 void SetModelOfNextStart(Settings& s, int code, bool isExtreme) {
@@ -161,6 +175,9 @@ std::vector<std::string> SettingsFileLines(const Settings& s) {
     out[static_cast<std::size_t>(54 + t)] = n(s.CombiDefaultBanks[static_cast<std::size_t>(t)]);
     out[static_cast<std::size_t>(62 + t)] = n(s.CombiDefaultPrograms[static_cast<std::size_t>(t)]);
   }
+  out[70] = s.MidiInName;
+  out[71] = s.MidiOutName;
+  out[72] = s.ExtKeyboardInName;
   for (std::string& line : out) line = WithoutControlBytes(line);
   return out;
 }

@@ -11,7 +11,9 @@
 
 namespace pel {
 
-inline constexpr int kSettingsLineCount = 70;
+// Lines 0-69 are those of earlier versions; 70-72 the names of the MIDI
+// ports chosen.
+inline constexpr int kSettingsLineCount = 73;
 inline constexpr const char* kSettingsFileName = "pelmoranth.ini";
 inline constexpr const char* kRecentFilesName = "files.log";
 
@@ -49,6 +51,13 @@ struct Settings {
   int LocalEcho = 0;
   std::array<int, 8> CombiDefaultBanks{};
   std::array<int, 8> CombiDefaultPrograms{};
+  // Lines 70-72: the names of the ports chosen (the instrument's input, the
+  // output as its list shows it, the external keyboard's input), kept beside
+  // their indexes (lines 3, 5 and 28): a port is found by its name wherever
+  // the system lists it now. A file of an earlier version holds the indexes
+  // alone (the names are then empty, and the indexes count), and an earlier
+  // version reads the indexes of a later file.
+  std::string MidiInName, MidiOutName, ExtKeyboardInName;
 
   // Line 29: the MIDI set-up's "Activate" box of the external keyboard; kept
   // as a settings line and read by the MIDI set-up window.
@@ -59,6 +68,12 @@ struct Settings {
   int BulkInterval(int functionByte) const;
   void SetBulkInterval(int functionByte, int ms);
 };
+
+// The place of a chosen port in `list` (the names the system lists now):
+// with a name kept, where that name is now (at `savedIndex` when the name is
+// there, else the first of that name), -1 when it is not listed; with no
+// name, `savedIndex` when inside the list, else -1.
+int PortIndexNow(const std::vector<std::string>& list, const std::string& name, int savedIndex);
 
 // The model the settings name for the next start (lines 21 and 52): the
 // Triton Extreme is a Triton Studio with its flag set.
@@ -73,7 +88,7 @@ int SettingsLineNumber(const std::string& line);
 // returns false. Values outside their ranges fall back to their defaults.
 bool ReadSettings(const std::filesystem::path& folder, Settings& s);
 
-// The 70 lines WriteSettings writes.
+// The kSettingsLineCount lines WriteSettings writes.
 std::vector<std::string> SettingsFileLines(const Settings& s);
 
 // Rewrites folder/"pelmoranth.ini" whole, unless it holds these lines

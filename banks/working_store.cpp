@@ -228,7 +228,9 @@ void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damage
   bad += ".bad";
   fs::rename(path, bad, ec);
   if (damaged)
-    damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : "") +
+    damaged->push_back(path.filename().string() +
+                       (ec ? " (could not be renamed: " + ec.message() + ")"
+                           : " (kept as " + bad.filename().string() + ")") +
                        (why.empty() ? "" : ": " + why));
 }
 
@@ -239,8 +241,8 @@ std::string RecordRefusedText(const std::string& fault, int count, const std::st
 
 std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
   std::string text = "These files of the working folder were damaged and were replaced by initial data:\n";
+  // Each names the file it was kept as.
   for (const std::string& n : names) text += "\n" + n;
-  text += "\n\nEach damaged file is kept beside them as NAME.bad.";
   return text;
 }
 

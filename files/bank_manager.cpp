@@ -873,12 +873,11 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
     if (TritonImage::ValidCombiCell(bank, 0) && image.CombiBankPresent(bank))
       b += p.IsExtreme ? "Combi Bank INT-" + Letter('H', k) + "\n" : "Combi Bank EXP-" + Letter('A', k) + "\n";
   }
-  for (std::string* s : {&a, &b}) {
-    *s += "\n";
-    if (image.DrumKitsPresent()) *s += "   Drum Kit Bank\n";
-    if (image.PatternsPresent()) *s += "   Patterns Bank\n";
-    if (image.GlobalPresent()) *s += "   Global Data\n";
-  }
+  // The parts of neither kind, once, under the combination banks.
+  b += "\n";
+  if (image.DrumKitsPresent()) b += "   Drum Kit Bank\n";
+  if (image.PatternsPresent()) b += "   Patterns Bank\n";
+  if (image.GlobalPresent()) b += "   Global Data\n";
   // The file the user opened (a PCG by its own name), not the name it would be
   // saved as; once the title changes (a save, a new image) the title itself.
   out[2] = app_.BankManagerFile(CurrentImage).DocumentName();

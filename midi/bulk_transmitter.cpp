@@ -387,7 +387,7 @@ void BulkTransmitter::ContinueAllDataTransmit() {
 void BulkTransmitter::WriteStore() { writes_.WriteOwed(store_); }
 
 void BulkTransmitter::SendNextBulkElement() {
-  if (!running_) return;
+  if (!running_ || stopping_) return;
   Conversation& talk = waits_.Talk();
   // Paced, an element held behind another act's answer goes out before the
   // next is sent: the window names the element that goes.
@@ -487,7 +487,13 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
   Notify();
   std::string text = last.empty() ? "The transmission stopped before anything was sent: " + why + "."
                                   : "The transmission stopped after " + last + ": " + why + ".";
-  if (!last.empty()) {
+  if (sent == "1" && !last.empty()) {
+    // One element sent: what became of it.
+    text += "\nThe " + model + (acknowledged ? " acknowledged it."
+                                : refused    ? " refused it."
+                                : unanswered ? " did not answer for it."
+                                             : " had not answered it before the change.");
+  } else if (!last.empty()) {
     text += "\nThe " + model + " acknowledged " + std::to_string(acknowledged) + " of the " + sent + " sent";
     if (refused > 0) text += ", refused " + std::to_string(refused);
     if (unanswered > 0) text += ", did not answer for " + std::to_string(unanswered);
@@ -555,14 +561,20 @@ std::string BulkTransmitter::Tally() const {
   if (unanswered == 0) {
     // Every answer came: each is its own element's.
     if (refused.empty()) return {};
+    if (sent_ == 1) return "The " + model + " refused the one element sent: " + Listed(refused) + ".";
     return "The " + model + " refused " + std::to_string(refused.size()) + " of the " + std::to_string(sent_) +
            " elements sent: " + Listed(refused) + ".";
   }
   const std::string things = Things();
-  if (acknowledged == 0 && refused.empty())
+  if (acknowledged == 0 && refused.empty()) {
+    if (results_.size() == 1)
+      return "The " + model + " did not answer for the one " + things.substr(0, things.size() - 1) +
+             " sent: no answer came from it. It was sent; whether it took it cannot be told (its MIDI OUT may not "
+             "reach the computer).";
     return "The " + model + " acknowledged none of the " + std::to_string(results_.size()) + " " + things +
            ": no answer came from it. They were sent; whether it took them cannot be told (its MIDI OUT may not "
            "reach the computer).";
+  }
   // Answers name no element: the answers that came were given to the
   // elements in the order sent, so each lost one moves the later answers
   // onto the elements before their own. None was lost before an element
@@ -601,6 +613,16 @@ std::string BulkTransmitter::Tally() const {
 }
 
 void BulkTransmitter::Conclude() {
+  if (stopping_) {
+    // A stopped run whose last answers are in: its end as Stop's.
+    stopping_ = false;
+    auto loaded = Loaded;
+    Close();
+    Loaded = std::move(loaded);
+    Status = StoppedStatus(false);
+    Notify();
+    return;
+  }
   awaiting_ = false;
   running_ = false;
   Progress = ProgressMax;
@@ -685,6 +707,7 @@ void BulkTransmitter::Halt() {
   queue_.clear();
   parts_.clear();
   running_ = false;
+  stopping_ = false;
   state_.Transfers.SyncToTriton = false;
 }
 
@@ -743,6 +766,16 @@ void BulkTransmitter::Stop() {
   const bool was = running_;
   // The element still held behind another's answer is not sent at all.
   const bool held = LastHeld();
+  // Paced, with elements gone out and not answered yet: nothing more goes
+  // out, and the run ends once their answers have come (or their deadlines
+  // have passed), in one message that counts them; a refusal still owed is
+  // said there, not apart. Stop again ends it at once.
+  if (was && !stopping_ && !state_.Transfers.SyncToTriton && sender_.PortChanges() == ports_ &&
+      std::any_of(results_.begin(), results_.end() - (held ? 1 : 0),
+                  [](const Result& r) { return r.Is == Outcome::Owed; })) {
+    StopAfterAnswers(held);
+    return;
+  }
   // The words of the loaded data stay for a later Start's end: the editor
   // still holds what the instrument lacks.
   auto loaded = Loaded;
@@ -753,9 +786,36 @@ void BulkTransmitter::Stop() {
   Notify();
 }
 
+void BulkTransmitter::StopAfterAnswers(bool held) {
+  timer_->Stop();
+  WriteStore();
+  sender_.BulkQueueMode = false;
+  // The first element not sent stays named.
+  const std::string next = queue_.empty() ? std::string() : queue_.front().Name;
+  queue_.clear();
+  if (!next.empty()) queue_.push_back(Element{.Message = {}, .Name = next, .Kind = {}, .Bank = {}});
+  parts_.clear();
+  if (held) {
+    // The element held is not sent: it is the first of those not sent.
+    waits_.Talk().Stop(*this, TagOf(results_.size() - 1));
+    results_.pop_back();
+    --sent_;
+    --Progress;
+    queue_.push_front(Element{.Message = {}, .Name = lastSent_, .Kind = {}, .Bank = {}});
+    lastSent_ = previousSent_;
+  }
+  stopping_ = true;
+  awaiting_ = true;
+  Status = "Stopping: waiting for the " + state_.Profile.ModelName + "'s answers";
+  Notify();
+}
+
 void BulkTransmitter::Close() {
   const bool was = running_;
   const std::string tally = Tally();
+  std::vector<Named> refused;
+  for (const Result& r : results_)
+    if (r.Is == Outcome::Refused) refused.push_back(r.Name);
   // What was sent and what was not, for the words of the loaded data: the
   // element still held behind another's answer was not sent, and one
   // whose answer did not come may not have been taken.
@@ -772,7 +832,7 @@ void BulkTransmitter::Close() {
   // What the instrument refused before the stop is said, once.
   results_.clear();
   if (was) {
-    const std::string text = tally.empty() ? std::string() : tally + "\nTransmission stopped.";
+    const std::string text = tally.empty() ? std::string() : tally + "\nTransmission stopped." + RefusedCause(refused);
     if (last.empty())
       SayEnd(text, Lack::Nothing, "nothing was sent");
     else

@@ -119,7 +119,10 @@ class BulkTransmitter : public Asker {
   // BulkQueueMode, and forgets the words of the loaded data (Loaded).
   void Close();
   // The stop button: the same, and the window says so; the words of the
-  // loaded data stay for a later Start's end.
+  // loaded data stay for a later Start's end. A paced run with elements
+  // gone out and not yet answered sends nothing more and ends once their
+  // answers are in (or past their deadlines), in one message with them
+  // (Running() until then; Stop again ends it at once).
   void Stop();
 
   // The interval a data kind is sent with: the settings' value, or its default.
@@ -184,6 +187,11 @@ class BulkTransmitter : public Asker {
   void WaitForAck(const Element& e);
   // Ends the run where it stands (nothing more is sent).
   void Halt();
+  // Stop with paced elements owed an answer: sends nothing more (the one
+  // still held not at all) and waits for their answers; Conclude then ends
+  // it as Stop does.
+  void StopAfterAnswers(bool held);
+  bool stopping_ = false;
   void Finish();
   void Conclude();
   // The refusals and silences so far, said once (the end of a paced run).

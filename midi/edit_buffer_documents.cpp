@@ -75,6 +75,12 @@ std::string EditBufferDocument::Question(DocumentDrop) const {
          " into its slot first? No loads it without writing; Cancel keeps the edit and does not load what was sent.";
 }
 
+std::string EditBufferDocument::DropQuestion(DocumentDrop road) const {
+  const std::string question = ChangedDocument::DropQuestion(road);
+  if (road != DocumentDrop::Replace || !unasked_.empty()) return question;
+  return question + "\nNo replaces the edit without writing it; Cancel keeps the edit.";
+}
+
 std::string EditBufferDocument::SaveFault() const {
   if (bank_ < 0) return "no slot was loaded into the edit buffer, so it belongs to none";
   return write_.StoreFault(programs_, bank_, number_);

@@ -69,6 +69,9 @@ class EditBufferDocument : public ChangedDocument {
   // The slot and the edited name: "A000 Noisy Stabber".
   std::string DocumentName() const override;
   bool IsChanged() const override;
+  // Before what replaces the edit (GET's answer, a load over the current
+  // slot), the question also says what No and Cancel do.
+  std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const override;
   // Writes the buffer into its slot; a slot that cannot be written (the GM
   // bank) says why and returns false. SaveFor's write goes on line and lands
   // on the instrument's ACK, when the road goes on; refused or unanswered,
@@ -93,6 +96,10 @@ class EditBufferDocument : public ChangedDocument {
   // once the changes of this turn of the event loop are in, so that a burst
   // of changes builds the record once, not once each.
   void Changed(EditBufferKey, EditPace pace);
+  // Slots of the editor's image changed (a receive, a paste, a load): the
+  // slot the buffer belongs to may now hold what it builds, and the mark
+  // follows whether a quit would ask.
+  void SlotsChanged() { ShowAgainIfChanged(); }
   // Before a road of the user's replaces slots of the editor's image
   // (`replaced` names them), an edit not written is asked for: when the slot
   // it belongs to is among them, whether the road goes on without it (the

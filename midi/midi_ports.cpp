@@ -35,6 +35,22 @@ void MidiPorts::Attach(MidiSystem* system) {
 
 void MidiPorts::Report(const char* tag, const std::string& text) { prompts_.ShowMessage(std::string(tag) + "\n" + text); }
 
+namespace {
+
+// The one message of a start (or an Enable) that found ports chosen missing:
+// `missing` names each ("MIDI IN Sysex: \"USB MIDI 1\""); `instrument`:
+// one of them is the instrument's.
+std::string MissingPortsText(const std::vector<std::string>& missing, bool instrument) {
+  std::string text = missing.size() == 1 ? "The MIDI port chosen is not there, so it was not opened:\n"
+                                         : "The MIDI ports chosen are not there, so they were not opened:\n";
+  for (const std::string& m : missing) text += m + "\n";
+  text += missing.size() == 1 ? "The choice is kept for the next start." : "The choices are kept for the next start.";
+  if (instrument) text += " The program stays off line.";
+  return text + "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
+}
+
+}  // namespace
+
 bool MidiPorts::OpenMidiPorts() {
   sender_.PortsChanged("the MIDI ports changed");
   state_.Run.OfflineMode = true;
@@ -42,12 +58,41 @@ bool MidiPorts::OpenMidiPorts() {
   try {
     if (!system_) throw MidiSystemUnavailable(-1, "No MIDI system is available.");
     CloseMidiPorts();
-    const bool input = OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
-    if (cfg.ExtKeyboardActive() && cfg.ExtKeyboardInIndex != cfg.MidiInIndex)
-      OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
-    else
-      cfg.SetExtKeyboardActive(false);
-    const bool output = OpenMidiOutput(cfg.MidiOutIndex);
+    // Each port chosen is found by its name where the system lists it now;
+    // one not listed is not opened (no other port in its place), its choice
+    // is kept, and one message names every port missing. With no name kept
+    // (a settings file of an earlier version), the index counts, and the
+    // port opened there is named from now on.
+    const std::vector<std::string> inputs = system_->InputDevices();
+    std::vector<std::string> outputs{"Default output"};
+    for (std::string& n : system_->OutputDevices()) outputs.push_back(std::move(n));
+    std::vector<std::string> missing;
+    const auto find = [&missing](const std::vector<std::string>& list, std::string& name, int& index,
+                                 const char* tag) {
+      const int now = PortIndexNow(list, name, index);
+      if (!name.empty() && now < 0) {
+        missing.push_back(std::string(tag) + ": \"" + name + "\"");
+        return false;
+      }
+      if (now >= 0) {
+        index = now;
+        name = list[static_cast<std::size_t>(now)];
+      }
+      return true;
+    };
+    const bool inputThere = find(inputs, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputTag);
+    const bool outputThere = find(outputs, cfg.MidiOutName, cfg.MidiOutIndex, kOutputTag);
+    const bool input = inputThere && OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
+    // The external keyboard on the instrument's own input is unchecked.
+    if (cfg.ExtKeyboardActive()) {
+      const bool keyboardThere = find(inputs, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputTag);
+      if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex)
+        cfg.SetExtKeyboardActive(false);
+      else if (keyboardThere)
+        OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
+    }
+    const bool output = outputThere && OpenMidiOutput(cfg.MidiOutIndex);
+    if (!missing.empty()) prompts_.ShowMessage(MissingPortsText(missing, !inputThere || !outputThere));
     // On-line only with both ends of the instrument's connection open.
     if (input && output) state_.Run.OfflineMode = false;
   } catch (const MidiError& e) {

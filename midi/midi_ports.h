@@ -92,7 +92,10 @@ class MidiPorts : public MidiOutput {
   void Attach(MidiSystem* system);
   MidiSystem* System() const { return system_; }
 
-  // Closes and reopens the three ports from the saved indexes. The program
+  // Closes and reopens the three ports chosen, each found by its name where
+  // the system lists it now (by its index when no name is kept); a port
+  // not listed is not opened, its choice is kept, and one message names
+  // every port missing. The program
   // goes on-line only when the instrument input and the output both opened;
   // a failed keyboard input is reported but keeps nothing off-line. Returns
   // whether the program is on-line.

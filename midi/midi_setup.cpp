@@ -13,12 +13,6 @@
 namespace pel {
 namespace {
 
-bool Inside(const std::vector<std::string>& list, int index) {
-  return !list.empty() && index >= 0 && index < static_cast<int>(list.size());
-}
-
-std::string FirstEntry(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.front(); }
-
 // How the instrument's MIDI filter is checked on its own panel, each line
 // followed by a line break: the filter EXCLUSIVE (EXC) or PROGRAM CHANGE
 // (PRG), where the window's red line names the page.
@@ -43,7 +37,6 @@ void MidiSetupController::Notify() {
 
 void MidiSetupController::Load() {
   Settings& s = app_.Config();
-  Prompts& ui = app_.Ui();
   LocalBox = s.LocalEcho != 0;
   MossBox = s.MossBoardPresent != 0;
   MossBoxOffered = !app_.Profile().IsLE();
@@ -54,34 +47,21 @@ void MidiSetupController::Load() {
   ActivateBox = s.ExtKeyboardActive();
   GOX = 0;
 
+  // The boxes show the ports listed now, each choice where its port is now
+  // (by its name; by its index when no name is kept): a port chosen and not
+  // listed leaves its box empty, and its choice kept (the start said it
+  // was missing).
   OutputList = ports_.OutputDevices ? ports_.OutputDevices() : std::vector<std::string>{};
   InputList = ports_.InputDevices ? ports_.InputDevices() : std::vector<std::string>{};
   KeyboardList = InputList;
-
-  if (Inside(InputList, s.MidiInIndex)) {
-    InputSelection = s.MidiInIndex;
-  } else {
-    // Named only when there is a port to fall back to.
-    if (!InputList.empty())
-      ui.ShowMessage(std::string(kMidiInTag) + "\nMidi IN Interface not set! Default to " + FirstEntry(InputList));
-    InputSelection = InputList.empty() ? -1 : 0;
-    s.MidiInIndex = 0;
-  }
-  if (Inside(KeyboardList, s.ExtKeyboardInIndex)) {
-    KeyboardSelection = s.ExtKeyboardInIndex;
-  } else {
+  InputSelection = PortIndexNow(InputList, s.MidiInName, s.MidiInIndex);
+  KeyboardSelection = PortIndexNow(KeyboardList, s.ExtKeyboardInName, s.ExtKeyboardInIndex);
+  if (KeyboardSelection < 0) {
     GOX = 1;
     ActivateBox = false;
     GOX = 0;
   }
-  if (Inside(OutputList, s.MidiOutIndex)) {
-    OutputSelection = s.MidiOutIndex;
-  } else {
-    if (!OutputList.empty())
-      ui.ShowMessage(std::string(kMidiOutTag) + "\nMidi OUT Interface not set! Default to " + FirstEntry(OutputList));
-    OutputSelection = OutputList.empty() ? -1 : 0;
-    s.MidiOutIndex = 0;
-  }
+  OutputSelection = PortIndexNow(OutputList, s.MidiOutName, s.MidiOutIndex);
   Notify();
 }
 
@@ -94,9 +74,15 @@ void MidiSetupController::Activated() {
 
 void MidiSetupController::TakeSelections() {
   Settings& s = app_.Config();
-  if (InputSelection >= 0) s.MidiInIndex = InputSelection;
-  if (OutputSelection >= 0) s.MidiOutIndex = OutputSelection;
-  if (KeyboardSelection >= 0) s.ExtKeyboardInIndex = KeyboardSelection;
+  // Each port chosen is kept by its place and its name.
+  const auto take = [](const std::vector<std::string>& list, int selection, int& index, std::string& name) {
+    if (selection < 0) return;
+    index = selection;
+    if (selection < static_cast<int>(list.size())) name = list[static_cast<std::size_t>(selection)];
+  };
+  take(InputList, InputSelection, s.MidiInIndex, s.MidiInName);
+  take(OutputList, OutputSelection, s.MidiOutIndex, s.MidiOutName);
+  take(KeyboardList, KeyboardSelection, s.ExtKeyboardInIndex, s.ExtKeyboardInName);
 }
 
 void MidiSetupController::EnableClicked() {
@@ -181,6 +167,16 @@ void MidiSetupController::TestClicked() {
     app_.Ui().ShowMessage("The MIDI TEST was not sent: no MIDI output is open.");
     return;
   }
+  // Poll Triton was answered by a Triton of the other model (a Triton LE
+  // while a five-effect Triton is served, or the other way round): the
+  // request of the model served would ask an instrument that is not there.
+  if (Caption.rfind("KORG TRITON", 0) == 0 && (Caption.rfind("KORG TRITON LE", 0) == 0) != app_.Profile().IsLE()) {
+    app_.Ui().ShowMessage("The MIDI TEST was not sent: the models differ. The instrument that answered Poll Triton is " +
+                          Caption + ", and Pelmoranth serves the " + model +
+                          ".\nChoose the instrument's model in the Synth Model menu; the program then closes, to "
+                          "start again as that model.");
+    return;
+  }
   if (Caption.rfind("KORG TRI", 0) == 0) {
     // The test is an act of the conversation: only the mode data its own
     // request asks for answer it, and it ends at that request's deadline.
@@ -195,7 +191,7 @@ void MidiSetupController::TestClicked() {
              ".\n"
              "Check: Exclusive Filter settings:\n" +
              FilterSteps(app_.Profile(), true) +
-             "Note: If you use PRELOAD PCG \n"
+             "Note: If you use PRELOAD PCG\n"
              "Filter EXCLUSIVE setting may be reset to OFF.\n";
     };
     // Only the answer to the TEST's own request marks it OK.

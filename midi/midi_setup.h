@@ -63,6 +63,9 @@ class MidiSetupController {
   std::function<void()> HideRequested;
 
   // ---- events ----
+  // Reads the settings and fills the port boxes with the ports listed now
+  // (each time the window opens): each choice where its port is now, an
+  // empty box for a port chosen and not listed (its choice kept).
   void Load();
   void Activated();
   void EnableClicked();

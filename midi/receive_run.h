@@ -100,6 +100,10 @@ class ReceiveRun : public Asker {
   int Progress = 0;
   std::function<void()> Changed;         // status or progress moved
   std::function<void()> CloseRequested;  // the window is to close
+  // Midi Setup's TEST was answered ("MIDI COMMUNICATION OK!"): a step
+  // that then gets nothing names the likely cause, an interface that drops
+  // long system exclusive messages.
+  std::function<bool()> TestAnswered;
 
  private:
   enum class Part { None, Programs, Combis, Kits, Patterns, Global };

@@ -1,5 +1,6 @@
 #include "midi/transfers.h"
 
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -7,18 +8,22 @@
 namespace pel {
 
 void TransferWindowLinks::RefreshProgramBankGrid(int bank) {
+  if (SlotsChanged) SlotsChanged(false);
   if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramBankGrid(bank);
 }
 void TransferWindowLinks::RefreshCombiBankGrid(int bank) {
+  if (SlotsChanged) SlotsChanged(true);
   if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiBankGrid(bank);
 }
 void TransferWindowLinks::RefreshProgramGridRow(int bank, int number) {
+  if (SlotsChanged) SlotsChanged(false);
   if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramGridRow(bank, number);
 }
 void TransferWindowLinks::RefreshCombiGridRow(int bank, int number) {
+  if (SlotsChanged) SlotsChanged(true);
   if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiGridRow(bank, number);
 }
@@ -76,6 +81,10 @@ Transfers::Transfers(Application& app)
   ports.SetChannelThru = [&app](bool on) { app.Ports().ExtKeyboardChannelThru = on; };
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
+  receive_.TestAnswered = [this] { return setup_.TestTag == "OK"; };
+  // The slot an edit belongs to, stored again with what the edit builds,
+  // leaves no edit to ask for: the caption's mark goes with the question.
+  windowLinks_.SlotsChanged = [&app](bool combi) { app.EditBuffer(!combi).SlotsChanged(); };
   receive_.Attach(&app.Ui(), &app.Talk());
   combiSend_.ShowProgress = [this](int maximum, int value) {
     if (ShowTransmittingProgress) ShowTransmittingProgress(maximum, value);

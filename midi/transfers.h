@@ -37,6 +37,9 @@ class TransferWindowLinks : public ReceiveWindows {
   // The effect library window, while it is loaded: programs (combi false)
   // or combinations of an image bank were replaced.
   std::function<void(bool combi, int bank)> ImageBankChanged;
+  // Programs (combi false) or combinations of the editor's image changed
+  // (a receive, a paste, a load): the edit buffer's changed mark may have.
+  std::function<void(bool combi)> SlotsChanged;
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }

@@ -214,7 +214,9 @@ void MIDI_IO::Refresh() {
   refreshing_ = true;
   setWindowTitle(Q(c_.Caption));
   auto fill = [](QComboBox* box, const std::vector<std::string>& items, int selection) {
-    if (box->count() != static_cast<int>(items.size())) {
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == Q(items[static_cast<std::size_t>(i)]);
+    if (!same) {
       box->clear();
       for (const std::string& s : items) box->addItem(Q(s));
     }
@@ -238,6 +240,8 @@ void MIDI_IO::Refresh() {
 
 void MIDI_IO::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The ports listed now (an interface plugged in since shows).
+  c_.Load();
   c_.Activated();
 }
 
@@ -717,8 +721,9 @@ void WRITE_Edit::done(int r) {
 
 void InstallTransferWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  // The ports and settings are read now (a port missing from the settings is
-  // named at once); the window is built when it is first shown.
+  // The settings are read now (the window is built when it is first shown,
+  // as the model served asks); the port boxes are filled again each time it
+  // opens.
   app.Transfer().MidiSetup().Load();
   auto make = [&app, owner]<typename W>(W*) -> WindowRegistry::Factory {
     return [&app, owner]() -> ManagedWindow* {

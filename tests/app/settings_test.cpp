@@ -58,7 +58,7 @@ TEST(SettingsFile, RoundTripKeepsVerbatimLines) {
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, text));
   const auto lines = SplitLines(text);
-  ASSERT_EQ(lines.size(), 70u);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kSettingsLineCount));
   const auto want = SampleLines();
   EXPECT_EQ(lines[0], "[Pelmoranth]");
   for (int i : {1, 2, 10, 11, 15, 20, 30, 36, 43}) EXPECT_EQ(lines[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)]) << i;
@@ -66,6 +66,69 @@ TEST(SettingsFile, RoundTripKeepsVerbatimLines) {
   EXPECT_EQ(lines[9], "400");
   for (int i = 44; i <= 50; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "'(x)");
   EXPECT_EQ(lines[26], "5");
+}
+
+// The MIDI ports are kept by name beside their indexes: a file of an
+// earlier version (70 lines, the indexes alone) reads with no names, and a
+// file written now keeps the indexes where an earlier version reads them.
+TEST(SettingsFile, PortNamesAreKeptBesideTheIndexesBothWays) {
+  test::TempDir dir;
+  WriteLines(dir.path() / kSettingsFileName, [] {
+    auto lines = SampleLines();
+    lines[3] = "2";
+    lines[5] = "1";
+    lines[28] = "3";
+    return lines;
+  }());
+  Settings s;
+  ASSERT_TRUE(ReadSettings(dir.path(), s));
+  EXPECT_EQ(s.MidiInIndex, 2);
+  EXPECT_EQ(s.MidiOutIndex, 1);
+  EXPECT_EQ(s.ExtKeyboardInIndex, 3);
+  EXPECT_EQ(s.MidiInName, "");
+  EXPECT_EQ(s.MidiOutName, "");
+  EXPECT_EQ(s.ExtKeyboardInName, "");
+
+  s.MidiInName = "Triton In";
+  s.MidiOutName = "Triton Out";
+  s.ExtKeyboardInName = "Keys In";
+  ASSERT_TRUE(WriteSettings(dir.path(), s));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, text));
+  const auto lines = SplitLines(text);
+  ASSERT_EQ(lines.size(), 73u);
+  EXPECT_EQ(lines[3], "2");
+  EXPECT_EQ(lines[5], "1");
+  EXPECT_EQ(lines[28], "3");
+  EXPECT_EQ(lines[70], "Triton In");
+  EXPECT_EQ(lines[71], "Triton Out");
+  EXPECT_EQ(lines[72], "Keys In");
+  Settings again;
+  ASSERT_TRUE(ReadSettings(dir.path(), again));
+  EXPECT_EQ(again.MidiInName, "Triton In");
+  EXPECT_EQ(again.MidiOutName, "Triton Out");
+  EXPECT_EQ(again.ExtKeyboardInName, "Keys In");
+  EXPECT_EQ(again.MidiInIndex, 2);
+}
+
+TEST(SettingsFile, APortIsFoundByItsNameWhereverItIsListedNow) {
+  const std::vector<std::string> list = {"Keys In", "Triton In", "Triton In", "Other"};
+  const struct {
+    const char* what;
+    std::string name;
+    int saved, now;
+  } cases[] = {
+      {"moved", "Keys In", 1, 0},
+      {"where it was", "Other", 3, 3},
+      {"two of one name: the one at the saved place", "Triton In", 2, 2},
+      {"two of one name, the saved place taken by another", "Triton In", 0, 1},
+      {"gone", "Gone In", 1, -1},
+      {"no name: the index", "", 2, 2},
+      {"no name, the index outside the list", "", 4, -1},
+      {"no name, no index", "", -1, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortIndexNow(list, c.name, c.saved), c.now) << c.what;
+  EXPECT_EQ(PortIndexNow({}, "Triton In", 0), -1);
 }
 
 TEST(SettingsFile, OutOfRangeValuesFallBack) {

@@ -558,16 +558,15 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   rec::Set(kit5, 17, 200);
   EXPECT_EQ(named[0],
             "These files of the working folder were damaged and were replaced by initial data:\n\n"
-            "tstdrk.dat: in drum kit 005, " + DrumKitRecordFault(kit5) +
+            "tstdrk.dat (kept as tstdrk.dat.bad): in drum kit 005, " + DrumKitRecordFault(kit5) +
                 "; all 144 user drum kits were replaced by empty kits\n"
-                "tstprg1.dat\n"
-                "tstprg2.dat: in program C003, the type of insert effect 1 is 120 (effect types run to 102); all 128 "
-                "programs of the bank were replaced by initial programs\n"
-                "tstcmb0.dat\n"
-                "tstexp00.dat\n"
-                "tstexc01.dat: in combination EXB-B127, the type of master effect 2 is 103 (effect types run to 102); "
-                "all 128 combinations of the bank were replaced by initial combinations"
-                "\n\nEach damaged file is kept beside them as NAME.bad.");
+                "tstprg1.dat (kept as tstprg1.dat.bad)\n"
+                "tstprg2.dat (kept as tstprg2.dat.bad): in program C003, the type of insert effect 1 is 120 (effect "
+                "types run to 102); all 128 programs of the bank were replaced by initial programs\n"
+                "tstcmb0.dat (kept as tstcmb0.dat.bad)\n"
+                "tstexp00.dat (kept as tstexp00.dat.bad)\n"
+                "tstexc01.dat (kept as tstexc01.dat.bad): in combination EXB-B127, the type of master effect 2 is 103 "
+                "(effect types run to 102); all 128 combinations of the bank were replaced by initial combinations");
   EXPECT_EQ(app.Image().Combi(ExbCombiImageBank(p, 1), 127).substr(0, 16), "EXB-B 127       ");
 
   // The exit write makes new files; the kept ones stay as they were.

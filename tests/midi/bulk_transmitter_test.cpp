@@ -316,12 +316,87 @@ TEST_F(BulkTransmitTest, StopEndsTheRunAndStartWaitsForIt) {
   const std::size_t sent = s.link.Sent.size();
   Start(kTransmitProgramBank, 0, false);
   EXPECT_EQ(tx().Progress, 1) << "a running transmission is not restarted";
+  s.Pump();  // nothing owed: the stop ends it at once
   tx().Stop();
   EXPECT_FALSE(tx().Running());
   EXPECT_FALSE(timer().IsActive());
   EXPECT_EQ(tx().Status.rfind("Stopped", 0), 0u);
   timer().Tick();
   EXPECT_EQ(s.link.Sent.size(), sent);
+}
+
+// Stopped with elements gone out and not answered yet, a paced run sends
+// nothing more and ends once their answers are in (or past their deadlines),
+// in one message: a refusal of the element in flight is counted there, with
+// the likely cause of a refused write, and never said again apart.
+TEST_F(BulkTransmitTest, AStopWaitsForTheAnswersOwedAndEndsInOneMessage) {
+  FillProgramBank(s.app, 2, 540);
+  const std::string stopped = "\nTransmission stopped.";
+  const struct {
+    const char* name;
+    std::vector<InstrumentStandIn::Answer> answers;  // of each element sent, in turn
+    int pumpedBeforeStop;                            // elements answered before the stop
+    std::string words, status;
+  } cases[] = {
+      {"the one element sent refused after the stop",
+       {InstrumentStandIn::Answer::Err},
+       0,
+       "The Triton KBD refused the one element sent: Program C000 MINE 0." + stopped + "\n" + kProtect,
+       "Stopped after Program C000 MINE 0"},
+      {"one refused before the stop, the one in flight after it",
+       {InstrumentStandIn::Answer::Err, InstrumentStandIn::Answer::Err},
+       1,
+       "The Triton KBD refused 2 of the 2 elements sent: Program C000-C001." + stopped + "\n" +
+           kProtect,
+       "Stopped after Program C001 MINE 1"},
+      {"the one in flight acknowledged",
+       {InstrumentStandIn::Answer::Err, InstrumentStandIn::Answer::Ack},
+       1,
+       "The Triton KBD refused 1 of the 2 elements sent: Program C000 MINE 0." + stopped + "\n" + kProtect,
+       "Stopped after Program C001 MINE 1"},
+      {"the one element sent never answered",
+       {InstrumentStandIn::Answer::Silent},
+       0,
+       "The Triton KBD did not answer for the one program sent: no answer came from it. It was sent; whether it took "
+       "it cannot be told (its MIDI OUT may not reach the computer)." + stopped,
+       "Stopped after Program C000 MINE 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.prompts.Messages.clear();
+    Start(kTransmitProgramBank, 2, false);
+    for (std::size_t k = 0; k < c.answers.size(); ++k) {
+      s.standIn.AnswerWith = c.answers[k];
+      timer().Tick();
+      if (static_cast<int>(k) < c.pumpedBeforeStop) s.Pump();
+    }
+    const std::size_t sent = s.link.Sent.size();
+    tx().Stop();
+    EXPECT_TRUE(tx().Running()) << "it waits for the answer owed";
+    EXPECT_EQ(tx().Status, "Stopping: waiting for the Triton KBD's answers");
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    timer().Tick();
+    s.Pump();
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(s.link.Sent.size(), sent) << "nothing more goes out";
+    EXPECT_FALSE(tx().Running());
+    EXPECT_EQ(tx().Status, c.status);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{c.words});
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  }
+  // Stop again while it waits ends it at once.
+  s.prompts.Messages.clear();
+  Start(kTransmitProgramBank, 2, false);
+  timer().Tick();
+  tx().Stop();
+  EXPECT_TRUE(tx().Running());
+  tx().Stop();
+  EXPECT_FALSE(tx().Running());
+  EXPECT_EQ(tx().Status, "Stopped after Program C000 MINE 0");
+  s.Pump();
+  test::PastDeadlinesAndLate(s.app);
 }
 
 // A transmission opened for data just placed in the editor: an end that
@@ -412,10 +487,12 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
          static_cast<ManualTimer&>(tx.SendTimer()).Tick();
          s.replies.clear();
          tx.Stop();
+         test::PastDeadlines(s.app);  // the stop waits for the second's answer
        },
        {"Uncertain: the transmission was stopped after Program C001 MINE 1; Program C002 MINE 2 and the 125 elements "
         "after it were not sent"},
-       {"WORDS"}},
+       {"The Triton KBD acknowledged 1 of the 2 programs and did not answer for 1.\nNot answered: Program C001 MINE "
+        "1.\nTransmission stopped.\n\nWORDS"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -496,6 +573,7 @@ TEST_F(BulkTransmitTest, AKitOrPatternTransmitWritesItsStoreFileOnce) {
     EXPECT_EQ(FileWritesSoFar().Files - before.Files, 1u);
     if (c.stop) {
       tx().Stop();
+      s.Pump();  // the answers owed: the stop ends with them
     } else if (c.sync) {
       s.Pump();
     } else {

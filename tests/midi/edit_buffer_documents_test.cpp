@@ -208,6 +208,37 @@ TEST_P(EditBufferDocumentsTest, DataReplacingTheSlotAreComparedAsTheyAre) {
   EXPECT_TRUE(prompts.Questions.empty());
 }
 
+// A slot dump received into the edit's slot holding what the edit builds
+// leaves no edit to ask for: the mark in the caption goes at once, with the
+// quit's question; one holding something else brings both back.
+TEST_P(EditBufferDocumentsTest, TheMarkFollowsWhetherAQuitWouldAskAfterAReceive) {
+  if (GetParam().bank == kMossBank) GTEST_SKIP() << "bank F is received through the MOSS road";
+  const int bank = GetParam().bank;
+  Select(bank, 3);
+  std::vector<std::string> shown;
+  Document().Listen(&shown, [&] { shown.push_back(Document().ChangedMark()); });
+  Rename("Edited");
+  ASSERT_EQ(Document().ChangedMark(), " (changed)");
+  shown.clear();
+  const auto receive = [&](const Bytes& record) {
+    const ModelProfile& p = app.Profile();
+    if (Programs())
+      app.Receive().Receivers().ReceiveProgramSlot(bank, 3, sysex::ProgramBankSlotDump(p, record, bank, 3));
+    else
+      app.Receive().Receivers().ReceiveCombiSlot(bank, 3, sysex::CombiBankSlotDump(p, record, bank, 3));
+  };
+  const Bytes edited = Built();
+  receive(edited);
+  ASSERT_EQ(Slot(bank, 3), edited);
+  EXPECT_EQ(shown, std::vector<std::string>{""});
+  EXPECT_TRUE(Quit({}));
+  EXPECT_TRUE(prompts.Questions.empty());
+  receive(Named(Initial(), "Received"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"", " (changed)"}));
+  EXPECT_FALSE(Quit({SaveAnswer::Cancel}));
+  Document().StopListening(&shown);
+}
+
 // After a WRITE the buffer counts as unedited against what it wrote, whether
 // WRITE stored it in its own slot or another, with the instrument's WRITE
 // command or without: nothing is asked, and a name typed back to the one the
@@ -434,7 +465,10 @@ TEST_P(EditBufferDocumentsTest, ACommandReplacingTheEditsSlotAsksFirst) {
   EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 3));
   EXPECT_TRUE(Document().IsChanged());
   EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 3));
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>(3, Question(GetParam().otherLabel, "Edited Again")));
+  // Each before what replaces the edit: it says what No and Cancel do.
+  EXPECT_EQ(prompts.Questions,
+            std::vector<std::string>(3, Question(GetParam().otherLabel, "Edited Again") +
+                                            "\nNo replaces the edit without writing it; Cancel keeps the edit."));
   EXPECT_EQ(Slot(OtherBank(), 10).substr(0, 12), "Edited Again");
   EXPECT_FALSE(Document().IsChanged());
   EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 4));

@@ -49,8 +49,10 @@ TEST_F(PortsTest, OpeningAllPortsGoesOnLine) {
   EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 1);
   EXPECT_EQ(system.OpenedOutputDevice, 0);
   EXPECT_TRUE(prompts.Messages.empty());
-  // Output index 0 is the default output, device -1.
+  // Output index 0 is the default output, device -1 (chosen as Enable
+  // takes it, by place and name).
   app.Config().MidiOutIndex = 0;
+  app.Config().MidiOutName = "Default output";
   EXPECT_TRUE(ports().OpenMidiPorts());
   EXPECT_EQ(system.OpenedOutputDevice, -1);
   ports().CloseMidiPorts();
@@ -107,13 +109,84 @@ TEST_F(PortsTest, PortFailuresAreReportedWithTheirTag) {
     EXPECT_EQ(offline(), !c.online);
     EXPECT_EQ(prompts.Messages, c.messages);
   }
-  // A device index outside the list fails the same way.
+  // A device index outside the list (of a settings file that names no
+  // port) fails the same way.
   system.FailingInputDevices.clear();
   system.FailingOutput = false;
   prompts.Messages.clear();
   app.Config().MidiOutIndex = 5;
+  app.Config().MidiOutName.clear();
   EXPECT_FALSE(ports().OpenMidiPorts());
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"MIDI OUT Sysex\nInterface could not be set!"});
+}
+
+// Each port chosen is found by its name where the system lists it now: the
+// ports come up in another order and the same devices open. A port chosen
+// and not listed is not opened (no other in its place), its choice is kept,
+// and one message names every port missing; a settings file of an earlier
+// version (no names) opens by the indexes, and names what it opened.
+TEST_F(PortsTest, EachPortIsFoundByItsNameAndOneMissingIsNamedOnce) {
+  const std::string missingIn = "MIDI IN Sysex: \"Triton In\"";
+  const std::string missingOut = "MIDI OUT Sysex: \"Triton Out\"";
+  const std::string missingKeys = "MIDI IN - Keyboard Controller: \"Keyboard In\"";
+  const std::string connect = "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
+  const struct {
+    const char* what;
+    std::vector<std::string> inputs, outputs;
+    bool named;
+    int in, keys, out;  // the devices opened (-2: none)
+    bool online;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"the ports in another order", {"Keyboard In", "Triton In"}, {"Other Out", "Triton Out"}, true, 1, 0, 1, true, {}},
+      {"where they were", {"Triton In", "Keyboard In"}, {"Triton Out"}, true, 0, 1, 0, true, {}},
+      {"the instrument's input missing", {"Keyboard In", "Other In"}, {"Triton Out"}, true, -2, 0, 0, false,
+       {"The MIDI port chosen is not there, so it was not opened:\n" + missingIn +
+        "\nThe choice is kept for the next start. The program stays off line." + connect}},
+      {"the keyboard's input missing", {"Triton In"}, {"Triton Out"}, true, 0, -2, 0, true,
+       {"The MIDI port chosen is not there, so it was not opened:\n" + missingKeys +
+        "\nThe choice is kept for the next start." + connect}},
+      {"the interface missing", {}, {}, true, -2, -2, -2, false,
+       {"The MIDI ports chosen are not there, so they were not opened:\n" + missingIn + "\n" + missingOut + "\n" +
+        missingKeys + "\nThe choices are kept for the next start. The program stays off line." + connect}},
+      {"no names: by the indexes", {"Other In", "Triton In"}, {"Other Out", "Triton Out"}, false, 0, 1, 0, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings& cfg = app.Config();
+    cfg.MidiInIndex = 0;
+    cfg.MidiOutIndex = 1;
+    cfg.ExtKeyboardInIndex = 1;
+    cfg.SetExtKeyboardActive(true);
+    cfg.MidiInName = c.named ? "Triton In" : "";
+    cfg.MidiOutName = c.named ? "Triton Out" : "";
+    cfg.ExtKeyboardInName = c.named ? "Keyboard In" : "";
+    system.Inputs = c.inputs;
+    system.Outputs = c.outputs;
+    prompts.Messages.clear();
+    EXPECT_EQ(ports().OpenMidiPorts(), c.online);
+    EXPECT_EQ(offline(), !c.online);
+    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.in);
+    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keys);
+    EXPECT_EQ(system.OpenedOutputDevice, c.out);
+    EXPECT_EQ(prompts.Messages, c.messages);
+    EXPECT_TRUE(cfg.ExtKeyboardActive()) << "the keyboard's choice is kept";
+    if (!c.named) {
+      // What opened is named from now on.
+      EXPECT_EQ(cfg.MidiInName, "Other In");
+      EXPECT_EQ(cfg.ExtKeyboardInName, "Triton In");
+      EXPECT_EQ(cfg.MidiOutName, "Other Out");
+      continue;
+    }
+    // Each choice kept by its name; its index where it is now.
+    EXPECT_EQ(cfg.MidiInName, "Triton In");
+    EXPECT_EQ(cfg.MidiOutName, "Triton Out");
+    EXPECT_EQ(cfg.ExtKeyboardInName, "Keyboard In");
+    if (c.in >= 0) EXPECT_EQ(cfg.MidiInIndex, c.in);
+    else EXPECT_EQ(cfg.MidiInIndex, 0);
+    if (c.out >= -1) EXPECT_EQ(cfg.MidiOutIndex, c.out + 1);
+    else EXPECT_EQ(cfg.MidiOutIndex, 1);
+  }
 }
 
 TEST_F(PortsTest, ARequestIsAnsweredOnTheInstrumentInput) {

@@ -46,52 +46,90 @@ class MidiSetupTest : public ::testing::Test {
   std::vector<std::string> inputs, outputs, calls;
 };
 
-TEST_F(MidiSetupTest, WithNoMidiSystemTheListsAreEmptyAndTheIndexesFallBackToZero) {
+TEST_F(MidiSetupTest, WithNoMidiSystemTheListsAreEmptyAndTheChoicesAreKept) {
   s.app.Config().MidiInIndex = 3;
   s.app.Config().MidiOutIndex = 2;
+  s.app.Config().MidiInName = "In C";
   s.app.Config().SetExtKeyboardActive(true);
   setup().Load();
   EXPECT_TRUE(setup().InputList.empty());
   EXPECT_TRUE(setup().OutputList.empty());
-  EXPECT_EQ(s.app.Config().MidiInIndex, 0);
-  EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
+  EXPECT_EQ(setup().InputSelection, -1);
+  EXPECT_EQ(setup().OutputSelection, -1);
+  EXPECT_EQ(s.app.Config().MidiInIndex, 3);
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 2);
+  EXPECT_EQ(s.app.Config().MidiInName, "In C");
   EXPECT_FALSE(setup().ActivateBox);
-  // With no port to fall back to, no "Default to" message names nothing.
   EXPECT_TRUE(s.prompts.Messages.empty());
   s.prompts.Messages.clear();
   setup().EnableClicked();  // the ports report the failure
   EXPECT_EQ(calls, (std::vector<std::string>{"open"}));
   EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"Midi Interface could not be set!"}));
+  EXPECT_EQ(s.app.Config().MidiInIndex, 3) << "an empty box takes nothing";
+  EXPECT_EQ(s.app.Config().MidiInName, "In C");
 }
 
-TEST_F(MidiSetupTest, SavedIndexesInsideTheListsAreSelectedAndOthersDefaultToTheFirstEntry) {
+// The boxes show each choice where its port is listed now (by its name; by
+// the index when no name is kept); a port chosen and not listed leaves its
+// box empty and its choice as it was, with no word (the start named it),
+// and no other port in its place. The lists are read again at each Load
+// (each time the window opens).
+TEST_F(MidiSetupTest, TheBoxesShowEachChoiceWhereItsPortIsListedNow) {
   inputs = {"In A", "In B"};
   outputs = {"Default output", "Out A"};
-  s.app.Config().MidiInIndex = 7;  // gone: falls back to the first input, named
+  s.app.Config().MidiInIndex = 7;  // no name: an index outside the list
   s.app.Config().MidiOutIndex = 5;
   s.app.Config().ExtKeyboardInIndex = 0;
   s.app.Config().LocalEcho = 1;
   setup().Load();
-  EXPECT_EQ(setup().InputSelection, 0);
+  EXPECT_EQ(setup().InputSelection, -1);
   EXPECT_EQ(setup().KeyboardSelection, 0);
-  EXPECT_EQ(setup().OutputSelection, 0);
-  EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
+  EXPECT_EQ(setup().OutputSelection, -1);
+  EXPECT_EQ(s.app.Config().MidiInIndex, 7);
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 5);
   EXPECT_TRUE(setup().LocalBox);
-  EXPECT_EQ(s.prompts.Messages,
-            (std::vector<std::string>{"MIDI IN Sysex\nMidi IN Interface not set! Default to In A",
-                                      "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default output"}));
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // Named: found where they are now, or not at all.
+  s.app.Config().MidiInName = "In B";
+  s.app.Config().MidiInIndex = 0;
+  s.app.Config().MidiOutName = "Out B";
+  s.app.Config().MidiOutIndex = 1;
+  setup().Load();
+  EXPECT_EQ(setup().InputSelection, 1);
+  EXPECT_EQ(setup().OutputSelection, -1) << "Out B is not listed: no other port in its place";
+  // Plugged in since: listed at the next Load.
+  outputs = {"Default output", "Out A", "Out B"};
+  inputs = {"In B", "In A"};
+  setup().Load();
+  EXPECT_EQ(setup().InputList, inputs);
+  EXPECT_EQ(setup().OutputList, outputs);
+  EXPECT_EQ(setup().InputSelection, 0);
+  EXPECT_EQ(setup().OutputSelection, 2);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  inputs = {"In A", "In B"};
+  outputs = {"Default output", "Out A"};
+  s.app.Config().MidiInName.clear();
+  s.app.Config().MidiOutName.clear();
+  setup().Load();
+  setup().InputSelection = 0;
+  setup().OutputSelection = 0;
   setup().InputSelection = 1;
   EXPECT_EQ(setup().HintText, "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA");
 
-  // Enable takes the selections, colours its button, writes the settings and polls.
+  // Enable takes the selections, by place and name, colours its button,
+  // writes the settings and polls.
   setup().OutputSelection = 1;
   setup().EnableClicked();
   EXPECT_EQ(s.app.Config().MidiOutIndex, 1);
+  EXPECT_EQ(s.app.Config().MidiOutName, "Out A");
+  EXPECT_EQ(s.app.Config().MidiInName, "In B");
   EXPECT_EQ(setup().EnableColour, MidiSetupController::Colour::Green);
   EXPECT_EQ(setup().DisableColour, MidiSetupController::Colour::Black);
   Settings reread;
   ASSERT_TRUE(ReadSettings(s.dir.path(), reread));
   EXPECT_EQ(reread.MidiOutIndex, 1);
+  EXPECT_EQ(reread.MidiOutName, "Out A");
   EXPECT_EQ(ToHex(s.link.Sent.back()), "F0 7E 7F 06 01 F7");
   setup().DisableClicked();
   EXPECT_EQ(calls.back(), "close");
@@ -149,6 +187,36 @@ TEST_F(MidiSetupTest, TestBeforeAnyIdentityReplyOnlyShowsTheNoCommunicationMessa
             std::vector<std::string>{"There is NO MIDI COMMUNICATION with a Triton: the instrument that answered "
                                      "Poll Triton is Device Unknown.\nThe TEST asks only a Triton; Pelmoranth "
                                      "serves the Triton KBD."});
+}
+
+// Poll Triton answered by a Triton of the other model: TEST says the models
+// differ and sends nothing (the request of the model served would go
+// unanswered, and the EXC filter would be blamed for it).
+TEST_F(MidiSetupTest, TestWithTheOtherModelAnsweredSaysTheModelsDiffer) {
+  const struct {
+    const char* caption;
+    bool differ;
+  } cases[] = {
+      {"KORG TRITON LE 61 / System 01-3 / Version 01-1", true},
+      {"KORG TRITON / System 01-1 / Version 01-2", false},
+      {"KORG TRITON STUDIO 61 / System 01-1 / Version 01-2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    s.prompts.Messages.clear();
+    s.link.Sent.clear();
+    s.app.Waits().End(WaitFor::MidiTest, "the next case");
+    setup().SetCaption(c.caption);
+    setup().TestClicked();
+    EXPECT_EQ(s.app.Waits().Waiting(WaitFor::MidiTest), !c.differ);
+    if (!c.differ) continue;
+    EXPECT_TRUE(s.link.Sent.empty());
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"The MIDI TEST was not sent: the models differ. The instrument that answered "
+                                       "Poll Triton is " + std::string(c.caption) +
+                                       ", and Pelmoranth serves the Triton KBD.\nChoose the instrument's model in the "
+                                       "Synth Model menu; the program then closes, to start again as that model."});
+  }
 }
 
 TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
@@ -293,7 +361,7 @@ TEST(MidiSetupModels, TheTestSaysWhatItCheckedAndHowToCheckTheRestOnTheModel) {
     const std::string& said = s.prompts.Messages[0];
     EXPECT_EQ(said.rfind("The MIDI TEST had no answer: the " + c.name + " did not answer within ", 0), 0u) << said;
     EXPECT_NE(said.find(".\nCheck: Exclusive Filter settings:\n" + c.exclusiveSteps +
-                        "Note: If you use PRELOAD PCG \nFilter EXCLUSIVE setting may be reset to OFF.\n"),
+                        "Note: If you use PRELOAD PCG\nFilter EXCLUSIVE setting may be reset to OFF.\n"),
               std::string::npos)
         << said;
     if (c.model == kModelTritonLE) {

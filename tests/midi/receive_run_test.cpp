@@ -311,6 +311,49 @@ TEST_F(ReceiveRunTest, AStepThatGetsNoAnswerEndsTheRunAtItsOwnDeadline) {
                            "connection and the Triton KBD's Global MIDI settings (EXC enabled).");
 }
 
+// After Midi Setup's TEST said OK, a step that gets nothing names the likely
+// cause, an interface that drops long system exclusive messages, and Small
+// Dumps (unless they are on already); before it, the connection and EXC.
+TEST_F(ReceiveRunTest, NothingArrivedAfterATestOkNamesTheInterfaceAndSmallDumps) {
+  const std::string head = "Nothing arrived from the Triton KBD within ";
+  const std::string afterOk =
+      "The receive run stopped. TEST said OK, so the requests reach the Triton KBD, but its answers do not come back "
+      "whole: some MIDI interfaces (many cheap USB MIDI cables) drop long system exclusive messages, such as a bank. "
+      "Use another interface";
+  const struct {
+    const char* what;
+    bool test, small;
+    std::string end;
+  } cases[] = {
+      {"no TEST", false, false,
+       "The receive run stopped. Check the MIDI connection and the Triton KBD's Global MIDI settings (EXC enabled)."},
+      {"TEST OK", true, false,
+       afterOk + "; where single programs do come through, \"Small Dumps\" in the Receive window receives a bank "
+                 "one item at a time."},
+      {"TEST OK, Small Dumps on", true, true, afterOk + "."},
+  };
+  MidiSetupController& setup = s.app.Transfer().MidiSetup();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.test) {
+      setup.Activated();  // Poll Triton
+      s.Pump();
+      setup.TestClicked();
+      s.Pump();
+      ASSERT_EQ(setup.TestTag, "OK");
+    }
+    s.prompts.Messages.clear();
+    run().SmallDumps = c.small;
+    run().Choose(kReceiveProgramBanks, 0);
+    run().StartButton();
+    s.replies.clear();  // the answer is lost on the way
+    test::PastDeadlinesAndLate(s.app);
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].rfind(head, 0), 0u) << Said()[0];
+    EXPECT_EQ(Said()[0].substr(Said()[0].find("\n\n") + 2), c.end);
+  }
+}
+
 // A whole program bank's step waits its bank's time on the wire (25-28 s,
 // counted for the largest programs the bank may hold) and the 2 s beside
 // it; one slot's, about 2.2 s.

@@ -613,7 +613,8 @@ TEST_F(CurrentSlotWritesTest, ABankLoadOverTheCurrentSlotOfAnEditWrittenElsewher
       chooser.Answers.clear();
       EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string("Write the edited ") +
                                                             (combi ? "combination" : "program") +
-                                                            " into its slot?\nB010 Not Written"});
+                                                            " into its slot?\nB010 Not Written\nNo replaces the edit "
+                                                            "without writing it; Cancel keeps the edit."});
       if (answer == SaveAnswer::Cancel) {
         for (int b = 0; b < 2; ++b)
           for (int n = 0; n < 128; ++n)
@@ -660,7 +661,8 @@ TEST_F(CurrentSlotWritesTest, LoadSingleAsksForAnEditNotWrittenBeforeTheChooser)
       chooser.Answers.clear();
       EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string("Write the edited ") +
                                                             (combi ? "combination" : "program") +
-                                                            " into its slot?\nA009 Not Written"});
+                                                            " into its slot?\nA009 Not Written\nNo replaces the edit "
+                                                            "without writing it; Cancel keeps the edit."});
       if (answer == SaveAnswer::Cancel) {
         EXPECT_EQ(chooser.Shown.size(), shown);
         EXPECT_EQ(Current(combi), edited);

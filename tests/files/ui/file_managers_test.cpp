@@ -232,6 +232,21 @@ TEST_F(FileManagersTest, AHistoryListThatCannotBeWrittenIsReported) {
   Bank()->hide();
 }
 
+// The Property window (the Bank Manager's contents) lists the program banks
+// and the combination banks, and the drum kits, patterns and global data
+// once.
+TEST_F(FileManagersTest, ThePropertyWindowListsEachPartOnce) {
+  commands.BanksManager();
+  Bank()->Manager().LoadAllUserBanks();
+  ChooseFileItem("&Property");
+  ASSERT_TRUE(Bank()->Contents->isVisible());
+  const QString shown = Bank()->Contents->Label1->text() + "\n" + Bank()->Contents->Label2->text();
+  for (const char* part : {"Program Bank INT-A", "Combi Bank INT-A", "Drum Kit Bank", "Patterns Bank", "Global Data"})
+    EXPECT_EQ(shown.count(part), 1) << part << "\n" << shown.toStdString();
+  Bank()->Contents->hide();
+  Bank()->hide();
+}
+
 TEST_F(FileManagersTest, RenamingCutsOrPadsToSixteenCharacters) {
   Bank()->Manager().AutoShow(1);
   Bank()->Manager().LoadAllUserBanks();

@@ -67,6 +67,7 @@ class RtMidiPortsTest : public ::testing::Test {
   void A300KilobyteMessageArrivesWholeBothWays();
   void ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
   void AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
+  void ThePortsChosenAreFoundByTheirNames();
 
   void Keep(const Bytes& m) {
     received.push_back(m);
@@ -109,6 +110,52 @@ TEST_F(RtMidiPortsTest, TheRealPortLayerAgainstTheStandIn) {
     SCOPED_TRACE("an arranged combination is written with its programs, one element per ACK");
     AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
   }
+  {
+    SCOPED_TRACE("the ports chosen are found by their names");
+    ThePortsChosenAreFoundByTheirNames();
+  }
+}
+
+// The ports chosen are kept by name: a start whose saved indexes now lead to
+// another device (a second instrument's ports, listed where the chosen ones
+// were) opens the named ports where they are; a port chosen that is gone
+// opens nothing in its place and is named once.
+void RtMidiPortsTest::ThePortsChosenAreFoundByTheirNames() {
+  InstrumentStandIn otherInstrument;
+  test::StandInPort other(otherInstrument, system.ApiName(), "Other stand-in " + std::to_string(getpid()));
+  const std::vector<std::string> inputs = app.Ports().InputDeviceNames();
+  const std::vector<std::string> outputs = app.Ports().OutputDeviceNames();
+  const int in = IndexOf(inputs, port->OutputPortName()), out = IndexOf(outputs, port->InputPortName());
+  const int otherIn = IndexOf(inputs, other.OutputPortName()), otherOut = IndexOf(outputs, other.InputPortName());
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 1);
+  ASSERT_GE(otherIn, 0);
+  ASSERT_GE(otherOut, 1);
+  Settings& s = app.Config();
+  s.MidiInName = inputs[static_cast<std::size_t>(in)];
+  s.MidiOutName = outputs[static_cast<std::size_t>(out)];
+  s.MidiInIndex = otherIn;
+  s.MidiOutIndex = otherOut;
+  prompts.Messages.clear();
+  ASSERT_TRUE(app.Ports().OpenMidiPorts());
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(s.MidiInIndex, in);
+  EXPECT_EQ(s.MidiOutIndex, out);
+  received.clear();
+  const std::size_t before = port->With([](InstrumentStandIn& i) { return i.Received.size(); });
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  ASSERT_TRUE(WaitForReceived(1)) << "the answer comes in on the named input";
+  EXPECT_EQ(port->With([](InstrumentStandIn& i) { return i.Received.size(); }), before + 1);
+  EXPECT_TRUE(other.With([](InstrumentStandIn& i) { return i.Received.empty(); }));
+
+  // The output chosen is gone: nothing opens in its place.
+  s.MidiOutName = "Gone stand-in out";
+  EXPECT_FALSE(app.Ports().OpenMidiPorts());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("MIDI OUT Sysex: \"Gone stand-in out\""), std::string::npos) << prompts.Messages[0];
+  EXPECT_EQ(s.MidiOutName, "Gone stand-in out") << "the choice is kept";
+  s.MidiOutName = outputs[static_cast<std::size_t>(out)];
+  ASSERT_TRUE(app.Ports().OpenMidiPorts());
 }
 
 void RtMidiPortsTest::AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck() {

@@ -191,6 +191,10 @@ TEST_F(TransferWindowsTest, TransmitWindowStops) {
   timer.Tick();
   QTest::mouseClick(trn->StopButton, Qt::LeftButton);
   EXPECT_FALSE(timer.IsActive());
+  // The element sent is owed its answer: the run ends once it is in.
+  EXPECT_EQ(trn->Status->text(), "Stopping: waiting for the Triton KBD's answers");
+  EXPECT_FALSE(trn->StartButton->isEnabled());
+  s.Pump();
   EXPECT_TRUE(trn->StartButton->isEnabled());
   EXPECT_TRUE(trn->Status->text().startsWith("Stopped"));
   EXPECT_TRUE(trn->isVisible());
@@ -526,6 +530,42 @@ TEST_F(MidiSetupPortsTest, PollTritonPollsThroughThePortsTheBoxesShow) {
   Settings reread;
   ASSERT_TRUE(ReadSettings(dir.path(), reread));
   EXPECT_EQ(reread.MidiOutIndex, 2);
+  EXPECT_TRUE(prompts.Messages.empty());
+  midi->welcl->click();
+}
+
+// The port boxes are filled again each time Midi Setup opens: an interface
+// plugged in since is listed, and each choice shows where its port is now.
+TEST_F(MidiSetupPortsTest, ThePortBoxesAreFilledAgainEachTimeTheWindowOpens) {
+  const auto items = [](QComboBox* box) {
+    std::vector<std::string> out;
+    for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
+    return out;
+  };
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  system.Pump();
+  EXPECT_EQ(items(midi->cbi), (std::vector<std::string>{"Old In", "Triton In"}));
+  EXPECT_EQ(midi->cbo->currentText(), "Old Out");
+  midi->welcl->click();
+  ASSERT_FALSE(midi->isVisible());
+
+  // Plugged in while the window was closed: the same number of ports in
+  // another order, then one more.
+  system.Inputs = {"Triton In", "Old In"};
+  system.Outputs = {"Triton Out", "Old Out"};
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(items(midi->cbi), (std::vector<std::string>{"Triton In", "Old In"}));
+  EXPECT_EQ(items(midi->cbo), (std::vector<std::string>{"Default output", "Triton Out", "Old Out"}));
+  EXPECT_EQ(midi->cbi->currentText(), "Old In");
+  EXPECT_EQ(midi->cbo->currentText(), "Old Out");
+  midi->welcl->click();
+  system.Inputs = {"Triton In", "USB In", "Old In"};
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(items(midi->cbi), (std::vector<std::string>{"Triton In", "USB In", "Old In"}));
+  EXPECT_EQ(midi->cbi->currentText(), "Old In");
   EXPECT_TRUE(prompts.Messages.empty());
   midi->welcl->click();
 }

@@ -154,9 +154,11 @@ class OnLineBanks {
     EXPECT_EQ(w->windowTitle().endsWith(" (changed)"), false);
     return w;
   }
-  // The edit buffer's own question, as before a load.
+  // The edit buffer's own question, as before a load: it says what No and
+  // Cancel do.
   std::string GetQuestion() const {
-    return "Write the edited " + KindWord() + " into its slot?\n" + SlotLabel() + " Not Written";
+    return "Write the edited " + KindWord() + " into its slot?\n" + SlotLabel() +
+           " Not Written\nNo replaces the edit without writing it; Cancel keeps the edit.";
   }
 
   test::StandInSession s;
