@@ -257,7 +257,11 @@ std::optional<DropAnswer> EditBufferDocument::WhileSaving(const DropRoad& road) 
     SayNotMadeWhileOwed(road.NotDone);
     return DropAnswer::Stop;
   }
-  owed_->waiting.push_back({nullptr, road.Then, road.NotDone});
+  // The same command made again while it waits (its words the same) waits
+  // once.
+  bool waits = !road.NotDone.empty() && owed_->road.NotDone == road.NotDone;
+  for (const Landing::Waiting& w : owed_->waiting) waits = waits || (!w.owner && w.notDone == road.NotDone);
+  if (!waits) owed_->waiting.push_back({nullptr, road.Then, road.NotDone});
   return DropAnswer::Later;
 }
 
