@@ -60,12 +60,15 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   // before the mark is read.
   CommitOpenEdits();
   if (!IsChanged()) return DropAnswer::GoOn;
+  if (const std::optional<DropAnswer> saving = WhileSaving(road)) return *saving;
   const QuestionUp up(*this);
+  QuestionFor(road);
   if (const std::string fault = SaveFault(); !fault.empty()) {
     QuestionOptions options;
     options.goOn = GoOnButton(road.Drop);
     const bool goOn = prompts_.ShowQuestion(LoseQuestion(road.Drop, fault), options);
-    return goOn && StillAsked() ? DropAnswer::GoOn : DropAnswer::Stop;
+    const bool still = StillAsked();
+    return goOn && still ? DropAnswer::GoOn : DropAnswer::Stop;
   }
   const SaveAnswer answer = prompts_.AskToSave(DropQuestion(road.Drop));
   if (!StillAsked()) return DropAnswer::Stop;

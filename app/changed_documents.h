@@ -32,6 +32,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,10 +122,15 @@ class ChangedDocument {
   // without it (true) or Cancel. "Save Program Library? ..." documents never
   // ask it; the default names the fault, the document and the road's verb.
   virtual std::string LoseQuestion(DocumentDrop road, const std::string& fault) const;
-  // Checked once the question is answered (it runs its own event loop):
-  // false when what it asked for is no longer there, and the road stops
-  // with nothing saved.
+  // Told as the question goes up, with the road it asks for.
+  virtual void QuestionFor(const DropRoad&) {}
+  // Checked once the question is answered (it runs its own event loop),
+  // whatever the answer: false when what it asked for is no longer there,
+  // and the road stops with nothing saved.
   virtual bool StillAsked() { return true; }
+  // A document whose save is still on its way (it lands later) answers for
+  // a road itself rather than ask a second time: nothing when it asks.
+  virtual std::optional<DropAnswer> WhileSaving(const DropRoad&) { return std::nullopt; }
   // What the user typed in an open edit box is committed to its document.
   void CommitOpenEdits();
   Prompts& DocumentPrompts() { return prompts_; }

@@ -15,6 +15,7 @@
 #include "files/exb_banks.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -206,6 +207,13 @@ void BankWindowModel::SendSelection(int bank, int number) {
                                                                       ImageSlotName(Profile(), false, bank, number) +
                                                                       " was selected")));
   }
+}
+
+bool BankWindowModel::SelectionWaitsForWrite(int bank, int number, std::function<void()> select) {
+  return app_.EditBuffer(Programs())
+      .WaitsForWrite(this, std::move(select),
+                     std::string(Programs() ? "program " : "combination ") +
+                         ImageSlotName(Profile(), Programs(), bank, number) + " is not selected");
 }
 
 void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,14 @@ class BankWindowModel {
   // modes: bank select and program change, then the request of the current
   // program (10h) or combination (19h); sets the current bank and number.
   void SendSelection(int bank, int number);
+  // While the edit buffer's write a Yes started is owed, a slot selected
+  // (`select`, made whole: nothing shows it selected before) waits for the
+  // write, and is made only once the instrument took it; refused or
+  // unanswered, the write's one message says the slot is not selected
+  // (EditBufferDocument::WaitsForWrite). A later selection of the window
+  // waits in its place. False: nothing is owed, and the selection is made
+  // now.
+  bool SelectionWaitsForWrite(int bank, int number, std::function<void()> select);
   // Off-line no dump answers the request: the slot's record from the image
   // goes into the edit buffer and the pages by the road the answer takes.
   // On-line nothing happens here.

@@ -82,7 +82,7 @@ CurrentSlotRule CurrentRuleOf(const SlotWrite& w) {
 
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
                              const std::string& lead, std::function<void(int bank, int number)> taken,
-                             std::function<void()> ended, const std::string& notTaken) {
+                             std::function<void()> ended, std::function<std::string()> notTaken) {
   const bool programs = kind == BankKind::Programs;
   SentActs::Items act;
   auto done = std::make_shared<std::function<void(int, int)>>(std::move(taken));
@@ -101,9 +101,11 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
     };
     act.List.push_back(std::move(item));
   }
-  act.Said = [&app, lead, notTaken](const SentActs::Ending& ending) {
+  act.Said = [&app, lead, notTaken = std::move(notTaken)](const SentActs::Ending& ending) {
     std::string text = app.Sends().NotWritten(ending, lead);
-    if (!text.empty() && !notTaken.empty()) text += "\n" + notTaken;
+    // (Read as the act ends: what was left undone meanwhile is said too.)
+    const std::string more = notTaken ? notTaken() : std::string();
+    if (!text.empty() && !more.empty()) text += "\n" + more;
     return text;
   };
   if (ended) act.Ended = [ended = std::move(ended)](const SentActs::Ending&) { ended(); };

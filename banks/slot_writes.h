@@ -105,12 +105,12 @@ CurrentSlotRule CurrentRuleOf(const SlotWrite& w);
 // several). A slot left unanswered ends the write: the slots after it are
 // not sent. A record the road would not send is said by it and left out.
 // `ended` runs once the act has ended, however (not when nothing waits).
-// `notTaken` follows the act's message, on a line of its own, where it says
-// something. Returns the act (SentActs::Stop stops it) and how many slots
+// What `notTaken` says as the act ends follows its message, on a line of its
+// own, where it says something. Returns the act (SentActs::Stop stops it) and how many slots
 // wait for their answers.
 SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<SlotWrite>& writes,
                              const std::string& lead, std::function<void(int bank, int number)> taken = {},
-                             std::function<void()> ended = {}, const std::string& notTaken = {});
+                             std::function<void()> ended = {}, std::function<std::string()> notTaken = {});
 
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and

@@ -10,6 +10,30 @@
 #include "midi/write_to_triton.h"
 
 namespace pel {
+namespace {
+
+// The status line's words after an item sent unasked that hold only for a
+// while.
+constexpr const char* kNotLoadedUntilWritten = "not loaded until the edit is written";
+constexpr const char* kNotLoadedEditKept = "not loaded, the edit is kept";
+
+}  // namespace
+
+// A write a Yes started, from its start to its end.
+struct EditBufferDocument::Landing {
+  bool inside = true, landed = false, counted = false;
+  // The slot written ("A004") and the record written into it.
+  std::string slot;
+  Bytes written;
+  // The road the Yes answered, and the roads that wait for the write since.
+  DropRoad road;
+  struct Waiting {
+    const void* owner = nullptr;
+    std::function<void()> then;
+    std::string notDone;
+  };
+  std::vector<Waiting> waiting;
+};
 
 EditBufferDocument::EditBufferDocument(Application& app, WriteOperation& write, bool programs)
     : ChangedDocument(app.Ui()), app_(app), write_(write), programs_(programs), soon_(app.MakeTimer()) {
@@ -117,6 +141,8 @@ void EditBufferDocument::ShowAgainIfChanged() {
 void EditBufferDocument::Loaded(EditBufferKey, const Bytes& before) {
   const Bytes built = Built();
   if (built != before || !ChangedFrom(built)) {
+    // The edit the status line said kept is gone.
+    if (statusWords_ == kNotLoadedEditKept) StatusNowSays("not loaded");
     const EditState& e = app_.State().Edit;
     bank_ = programs_ ? e.CurrentProgramBank : e.CurrentCombiBank;
     number_ = programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber;
@@ -188,20 +214,89 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   CommitOpenEdits();
   if (!IsChanged()) return true;
   const SlotRoadWords words = WordsOf(road);
+  const std::string notMade = "the " + std::string(words.Noun) + " over " + SlotLabel() + " is not made";
+  if (owed_) {
+    SayNotMadeWhileOwed(notMade);
+    return false;
+  }
   QuestionOptions options;
   options.goOn = words.Button;
   const QuestionUp up(*this);
-  return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + words.Noun +
-                                            " replaces " + SlotLabel() + ".\n" + words.Verb +
-                                            " anyway and lose the edit?",
-                                        options);
+  QuestionFor(DropRoad{DocumentDrop::Replace, {}, notMade});
+  const bool goOn = DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " +
+                                                       words.Noun + " replaces " + SlotLabel() + ".\n" + words.Verb +
+                                                       " anyway and lose the edit?",
+                                                   options);
+  const bool still = StillAsked();
+  return goOn && still;
+}
+
+void EditBufferDocument::QuestionFor(const DropRoad& road) {
+  askedRoad_ = road;
+  askedBank_ = bank_;
+  askedNumber_ = number_;
+  askedLoaded_ = loaded_;
+  lostUnder_ = false;
 }
 
 bool EditBufferDocument::StillAsked() {
-  // Only the question over what came can lose its edit under it: the editor
-  // loads the answer to a slot chosen before while it is up.
-  lostUnder_ = !unasked_.empty() && (bank_ != askedBank_ || number_ != askedNumber_ || loaded_ != askedLoaded_);
-  return !lostUnder_;
+  // The question runs its own event loop: the editor may load meanwhile
+  // (the answer to a slot chosen before it went up, a slot the instrument
+  // took), and the edit it asked for is then gone, or belongs elsewhere.
+  lostUnder_ = bank_ != askedBank_ || number_ != askedNumber_ || loaded_ != askedLoaded_;
+  if (!lostUnder_) return true;
+  // The question over what came says so on the status line; any other ends
+  // aloud, its answer given for an edit no longer there.
+  if (unasked_.empty())
+    DocumentPrompts().ShowMessage(
+        "The edit buffer took another " + Kind() + " (" + DocumentName() +
+        ") while the question over the edit was up, so its answer is not acted on: nothing is written" +
+        (askedRoad_.NotDone.empty() ? std::string() : ", and " + askedRoad_.NotDone) + ".");
+  return false;
+}
+
+std::optional<DropAnswer> EditBufferDocument::WhileSaving(const DropRoad& road) {
+  if (!owed_) return std::nullopt;
+  // The edit is on its way into its slot already: the road is not asked
+  // for again, but waits for that write, or, when it cannot, is not made.
+  if (!road.Then) {
+    SayNotMadeWhileOwed(road.NotDone);
+    return DropAnswer::Stop;
+  }
+  // The same command made again while it waits (its words the same) waits
+  // once.
+  bool waits = !road.NotDone.empty() && owed_->road.NotDone == road.NotDone;
+  for (const Landing::Waiting& w : owed_->waiting) waits = waits || (!w.owner && w.notDone == road.NotDone);
+  if (!waits) owed_->waiting.push_back({nullptr, road.Then, road.NotDone});
+  return DropAnswer::Later;
+}
+
+bool EditBufferDocument::WaitsForWrite(const void* owner, std::function<void()> then, std::string notDone) {
+  if (!owed_) return false;
+  std::vector<Landing::Waiting>& waiting = owed_->waiting;
+  if (owner)
+    std::erase_if(waiting, [owner](const Landing::Waiting& w) { return w.owner == owner; });
+  waiting.push_back({owner, std::move(then), std::move(notDone)});
+  return true;
+}
+
+void EditBufferDocument::SayNotMadeWhileOwed(const std::string& notDone) {
+  DocumentPrompts().ShowMessage("The edited " + Kind() + " is being written into " + owed_->slot + ", and the " +
+                                app_.Profile().ModelName + " has not answered yet: " +
+                                (notDone.empty() ? std::string("nothing is done") : notDone) +
+                                " while it is.\nMake it again once the write is answered.");
+}
+
+void EditBufferDocument::StatusNowSays(const std::string& now) {
+  std::string& c = app_.State().Status.StatC;
+  if (!statusWords_.empty() && c.size() >= statusWords_.size() &&
+      c.compare(c.size() - statusWords_.size(), statusWords_.size(), statusWords_) == 0) {
+    c = c.substr(0, c.size() - statusWords_.size()) + now;
+    // Words that hold only for a while are watched on.
+    statusWords_ = now == kNotLoadedEditKept ? now : std::string();
+    return;
+  }
+  statusWords_.clear();
 }
 
 std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::function<void()> load) {
@@ -217,9 +312,6 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::funct
   // (the answer to a slot the user chose) replaces the edit it asks for.
   // The answer is then for an edit no longer there: nothing is written,
   // and what came, older than what the editor took since, is not loaded.
-  askedBank_ = bank_;
-  askedNumber_ = number_;
-  askedLoaded_ = loaded_;
   lostUnder_ = false;
   unasked_ = received;
   const std::string notLoaded =
@@ -229,9 +321,10 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::funct
   if (lostUnder_) return ", the editor loaded another " + Kind() + " while the edit was asked for";
   switch (answer) {
     case DropAnswer::GoOn: return {};
-    case DropAnswer::Later: return " until the edit is written";
+    case DropAnswer::Later: statusWords_ = kNotLoadedUntilWritten; return " until the edit is written";
     case DropAnswer::Stop: break;
   }
+  statusWords_ = kNotLoadedEditKept;
   return ", the edit is kept";
 }
 
@@ -254,43 +347,74 @@ ChangedDocument::Saving EditBufferDocument::SaveFor(const DropRoad& road) {
   // only once the instrument took the edit (at once where nothing reaches an
   // instrument); refused or unanswered, the edit stays in the buffer and
   // the write's one message says what the road left undone.
-  struct Landing {
-    bool inside = true, landed = false, counted = false;
-  };
+  // While the write is owed nothing replaces the buffer: the roads that
+  // would wait for it (WhileSaving, WaitsForWrite), and go on after the
+  // Yes's own road once it landed.
   auto landing = std::make_shared<Landing>();
-  const Bytes written = Built();
+  landing->slot = SlotLabel();
+  landing->written = Built();
+  landing->road = road;
   const bool went = write_.StoreInSlot(
       programs_, bank_, number_,
-      [this, landing, written, road] {
+      [this, landing] {
         if (landing->inside) {
           landing->landed = true;
           return;
         }
-        if (Built() != written) {
-          DocumentPrompts().ShowMessage("The edited " + Kind() + " was written into " + SlotLabel() +
-                                        ", but the edit buffer changed while it was written.\nThe edit buffer keeps "
-                                        "what it holds now" +
-                                        (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".");
+        WriteEnded(landing);
+        // (The ACK's own word is on the status line now.)
+        if (statusWords_ == kNotLoadedUntilWritten) statusWords_.clear();
+        if (Built() != landing->written) {
+          DocumentPrompts().ShowMessage("The edited " + Kind() + " was written into " + landing->slot +
+                                        ", but the edit buffer changed while it was written.\n" + KeptAfter(*landing));
           return;
         }
-        if (road.Then) {
-          road.Then();
-        } else if (!road.NotDone.empty()) {
-          DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + SlotLabel() + ", and " +
-                                        road.NotDone + ": make it again.");
+        const DropRoad& own = landing->road;
+        if (own.Then) {
+          own.Then();
+        } else if (!own.NotDone.empty()) {
+          DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + landing->slot + ", and " +
+                                        own.NotDone + ": make it again.");
         }
+        // (What ran may have made more wait: those are the next write's.)
+        const std::vector<Landing::Waiting> waiting = std::move(landing->waiting);
+        for (const Landing::Waiting& w : waiting)
+          if (w.then) w.then();
       },
       [this, landing] {
-        if (landing->counted && writes_ > 0) --writes_;
-        landing->counted = false;
+        const bool owed = landing->counted;
+        WriteEnded(landing);
+        // Refused or unanswered: what came is not loaded, not "until" any
+        // more; the buffer keeps the edit, unless it changed meanwhile.
+        if (owed && statusWords_ == kNotLoadedUntilWritten)
+          StatusNowSays(Built() == landing->written ? kNotLoadedEditKept : "not loaded");
       },
-      Kept(road));
+      [this, landing] { return KeptAfter(*landing); });
   landing->inside = false;
   if (landing->landed) return Saving::Done;
   if (!went) return Saving::Not;
   landing->counted = true;
   ++writes_;
+  owed_ = landing;
   return Saving::Going;
+}
+
+void EditBufferDocument::WriteEnded(const std::shared_ptr<Landing>& landing) {
+  if (landing->counted && writes_ > 0) --writes_;
+  landing->counted = false;
+  if (owed_ == landing) owed_.reset();
+}
+
+std::string EditBufferDocument::KeptAfter(const Landing& landing) const {
+  std::string undone;
+  const auto add = [&undone](const std::string& words) {
+    if (!words.empty()) undone += ", and " + words;
+  };
+  add(landing.road.NotDone);
+  for (const Landing::Waiting& w : landing.waiting) add(w.notDone);
+  // (Said as the write ends: the buffer may hold something else by then.)
+  if (Built() != landing.written) return "The edit buffer keeps what it holds now" + undone + ".";
+  return "The edit is kept in the edit buffer" + undone + ".";
 }
 
 }  // namespace pel

@@ -18,7 +18,13 @@
 // where nothing reaches an instrument): only then is what came loaded, the
 // request sent, the load made, the program left (the road's DropRoad::Then).
 // A write refused or unanswered keeps the edit in the buffer, does nothing
-// of the road, and its one message says so. Yes is not offered where the
+// of the road, and its one message says so. While that write is owed,
+// nothing replaces the buffer: a road that would (GET, a load, the quit, a
+// slot selected) is not asked for again but waits for the write, going on
+// only once the instrument took it; one that cannot wait (a paste over the
+// current slot) is not made, said. A question over the edit whose subject
+// went while it was up (the buffer loaded another item, or belongs to
+// another slot) is not acted on: it ends, said. Yes is not offered where the
 // write cannot go (the GM bank, a record the slot's bank does not hold, a
 // selection whose item the editor may not hold, no slot loaded yet): the
 // question then offers going on without the edit, or Cancel.
@@ -35,7 +41,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/changed_documents.h"
@@ -131,14 +139,27 @@ class EditBufferDocument : public ChangedDocument {
   // loaded (", the editor loaded another program while the edit was asked
   // for").
   std::string MayLoadUnasked(const Bytes& received, std::function<void()> load);
+  // While the write a Yes started is owed, a road of the user's that would
+  // replace the buffer waits for it rather than replace the edit: `then`
+  // runs once the instrument took the write (after what that Yes's own road
+  // does); refused, unanswered, or with the buffer changed meanwhile, it
+  // never runs, and the write's one message says `notDone` with the rest
+  // ("program A010 is not selected"). A later wait of the same `owner` takes
+  // the place of its earlier one. False when no such write is owed: the road
+  // goes on now.
+  bool WaitsForWrite(const void* owner, std::function<void()> then, std::string notDone);
+  bool WriteOwed() const { return owed_ != nullptr; }
 
  protected:
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;
   std::string LoseQuestion(DocumentDrop road, const std::string& fault) const override;
+  void QuestionFor(const DropRoad& road) override;
   bool StillAsked() override;
+  std::optional<DropAnswer> WhileSaving(const DropRoad& road) override;
 
  private:
+  struct Landing;
   Bytes Built() const;
   bool ChangedFrom(const Bytes& built) const;
   std::string SlotLabel() const;
@@ -150,6 +171,17 @@ class EditBufferDocument : public ChangedDocument {
   std::string SentName() const;
   // "The edit is kept in the edit buffer, and GET does not ask for ...".
   std::string Kept(const DropRoad& road) const;
+  // What an owed write's one message says after the write's own words,
+  // read as the write ends: the edit kept (or what the buffer holds now)
+  // and every road left undone.
+  std::string KeptAfter(const Landing& landing) const;
+  // The owed write ended (landed or not): it no longer holds roads back.
+  void WriteEnded(const std::shared_ptr<Landing>& landing);
+  // A road that cannot wait for the owed write is not made, said.
+  void SayNotMadeWhileOwed(const std::string& notDone);
+  // The status line's words about an item sent unasked, once they are no
+  // longer true: what ends them replaces them with `now`.
+  void StatusNowSays(const std::string& now);
   // Tells the windows when the mark or the name is no longer what they show.
   void ShowAgainIfChanged();
 
@@ -167,9 +199,11 @@ class EditBufferDocument : public ChangedDocument {
   int shownNumber_ = -1;
   Bytes shownName_;
   std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
-  // While MayLoadUnasked asks: what came, which its question names, and
-  // where the buffer belonged when it asked; whether the editor loaded
-  // another item under the question.
+  // While a question over the edit is up: the road it asks for, and where
+  // the buffer belonged when it went up; whether the editor loaded another
+  // item under it. While MayLoadUnasked asks: what came, which its question
+  // names.
+  DropRoad askedRoad_;
   Bytes unasked_;
   int askedBank_ = -1;
   int askedNumber_ = -1;
@@ -177,8 +211,14 @@ class EditBufferDocument : public ChangedDocument {
   bool lostUnder_ = false;
   // A change on the buffer's road before any load.
   bool unplacedEdit_ = false;
-  // The writes a Yes started that have not ended.
+  // The writes a Yes started that have not ended, and the newest of them
+  // while it is owed.
   int writes_ = 0;
+  std::shared_ptr<Landing> owed_;
+  // The words that follow "not loaded" on the status line, said for an item
+  // sent unasked while they are true (" until the edit is written", ", the
+  // edit is kept"), as "not loaded..."; empty when none are.
+  std::string statusWords_;
 };
 
 }  // namespace pel

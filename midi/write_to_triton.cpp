@@ -96,7 +96,7 @@ std::string WriteOperation::StoreFault(bool programs, int bank, int number) {
 }
 
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number, std::function<void()> landed,
-                                 std::function<void()> ended, const std::string& notTaken) {
+                                 std::function<void()> ended, std::function<std::string()> notTaken) {
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) return false;
   const std::string slot = ImageSlotName(app_.Profile(), programs, bank, number);
@@ -115,7 +115,7 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number, std::funct
         Completed(programs, bank, number);
         if (landed) landed();
       },
-      std::move(ended), notTaken);
+      std::move(ended), std::move(notTaken));
 }
 
 void WriteOperation::Store(bool programs, int bank, int number, const Bytes& item) {

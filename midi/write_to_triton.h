@@ -61,10 +61,10 @@ class WriteOperation {
   // slot keeps what it held, said. True when the item went out (or,
   // off-line, the slot holds it). `landed` runs once the slot took the item
   // (at once off line), `ended` once a write that waited has ended, however;
-  // `notTaken` is said after the write's own words when it was refused or
-  // went unanswered, in the same message.
+  // what `notTaken` says then is said after the write's own words when it
+  // was refused or went unanswered, in the same message.
   bool StoreInSlot(bool programs, int bank, int number, std::function<void()> landed = {},
-                   std::function<void()> ended = {}, const std::string& notTaken = {});
+                   std::function<void()> ended = {}, std::function<std::string()> notTaken = {});
   // Why StoreInSlot would send nothing into bank and number, "" when it
   // would: "the GM bank cannot be written", the selection's fault, the slot's
   // refusal of the item ("it is a MOSS program of 604 bytes; Bank A holds
@@ -82,10 +82,11 @@ class WriteOperation {
   // editor's slot takes it on the instrument's ACK (at once where nothing
   // reaches an instrument) and then `taken` runs; refused or unanswered the
   // slot keeps what it held, said in the road's one set of words, followed
-  // by `notTaken` in the same message; `ended` runs once a write that waited
-  // has ended, however. False when the road sent nothing (and said why).
+  // by what `notTaken` says then, in the same message; `ended` runs once a
+  // write that waited has ended, however. False when the road sent nothing
+  // (and said why).
   std::function<bool(bool programs, int bank, int number, const Bytes& item, std::function<void()> taken,
-                     std::function<void()> ended, const std::string& notTaken)>
+                     std::function<void()> ended, std::function<std::string()> notTaken)>
       WriteSlot;
   // The slot of the image takes the item the instrument wrote with the
   // WRITE command, as every slot a write reached takes its record (the one

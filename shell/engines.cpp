@@ -159,7 +159,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // written.
   transfers_->Write().WriteSlot = [this](bool programs, int bank, int number, const Bytes& item,
                                          std::function<void()> taken, std::function<void()> ended,
-                                         const std::string& notTaken) {
+                                         std::function<std::string()> notTaken) {
     auto went = std::make_shared<bool>(false);
     SlotWrite write{item, bank, number};
     write.FromEditBuffer = true;
@@ -169,7 +169,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
                      *went = true;
                      if (taken) taken();
                    },
-                   std::move(ended), notTaken)
+                   std::move(ended), std::move(notTaken))
             .Waiting;
     return waits > 0 || *went;
   };

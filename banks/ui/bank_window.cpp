@@ -875,6 +875,13 @@ void BankWindow::SetBold(int bank, int row) {
 void BankWindow::Change_Selection(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber()) return;
+  // The edit's write a Yes started is owed: the selection, whose answer
+  // would replace the edit, is made once the instrument took it.
+  const QPointer<BankWindow> self(this);
+  if (model_.SelectionWaitsForWrite(bank, number, [self, bank, number] {
+        if (self) self->Change_Selection(bank, number);
+      }))
+    return;
   SetBold(bank, number);
   listedBank_ = -1;
   PBnCom->setText(BnPanel(bank)->text());
