@@ -33,6 +33,7 @@ struct KeptStore {
     app.ChooseModel(kModelTriton, false);
     LoadWorkingStore(app);
     EXPECT_TRUE(SaveStoreAtExit(app));  // the store an earlier run left
+    prompts.Messages.clear();             // (the GM file's, missing here)
     keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>());
   }
   // One tick of the keeper's timer; the files it wrote.
@@ -76,7 +77,7 @@ TEST(StoreKeeper, AnActIsWrittenOnceWhenTheImageRests) {
   EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), p)).find("global data"), std::string::npos);
 
   // A program slot pasted: its bank file and the list.
-  ASSERT_EQ(k.app.Image().PutProgram(0, 12, k.app.Image().Program(0, 10)), "");
+  ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
   EXPECT_EQ(k.Tick(), 0u);
   EXPECT_EQ(k.Tick(), 2u);
   EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), p)).find("program 0 12"), std::string::npos);

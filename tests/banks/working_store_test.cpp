@@ -723,6 +723,8 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
     auto app = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
     app->ChooseModel(kModelTriton, false);
     LoadWorkingStore(*app);
+    // (The GM file's message: it is missing here.)
+    std::erase_if(prompts.Messages, [](const std::string& m) { return m.find(kGmBankFileName) != std::string::npos; });
     return app;
   };
   {
