@@ -35,6 +35,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The GM file's message, said at every start here (the file is missing).
+void LeaveOutGmFileMessage(std::vector<std::string>& messages) {
+  std::erase_if(messages, [](const std::string& m) { return m.find(kGmBankFileName) != std::string::npos; });
+}
+
 // The program as it runs: the bank windows on line to the stand-in, the
 // editor holding what the instrument holds, and the store keeper on a
 // timer ticked by hand.
@@ -104,6 +109,7 @@ TEST(StoreAfterKill, TheNextStartHoldsTheChangesAndTheirMarksAndSaysTheRunDidNot
   next.app.State().EarlierRunUnended = true;
   next.prompts.Messages.clear();
   LoadWorkingStore(next.app);
+  LeaveOutGmFileMessage(next.prompts.Messages);
   const TritonImage& again = next.app.Image();
   EXPECT_TRUE(again.Program(0, 12) == image.Program(0, 12));
   EXPECT_TRUE(again.Program(0, 13) == image.Program(0, 13));
@@ -139,6 +145,7 @@ TEST(StoreAfterKill, AStartAfterARunThatDidNotEndSaysItOnceWithTheDamagedFiles) 
     next.app.State().EarlierRunUnended = unended;
     next.prompts.Messages.clear();
     LoadWorkingStore(next.app);
+    LeaveOutGmFileMessage(next.prompts.Messages);
     const std::string damaged = DamagedStoreFilesText({CombiBankStorePath(first.dir.path(), p, 1).filename().string()});
     EXPECT_EQ(next.prompts.Messages,
               std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {"tkbcmb1.dat"}) : damaged});

@@ -529,9 +529,14 @@ class WindowFactoriesTest : public WindowOwnersTest, public ::testing::WithParam
 };
 
 TEST_P(WindowFactoriesTest, EveryWindowTheProgramNamesHasItsFactory) {
+  // Made otherwise, never shown through the registry: the popup menus'
+  // holder (MENUS::Of makes it when first needed) and the effect editor's
+  // own name (its windows go by EffectWindow0-6).
+  const std::set<WindowId> madeOtherwise = {WindowId::MENUS, WindowId::TRI_MFX};
   std::string missing;
   for (int i = 0; i < kWindowCount; ++i)
-    if (!app.Windows().Available(static_cast<WindowId>(i))) missing += " " + std::to_string(i);
+    if (!madeOtherwise.contains(static_cast<WindowId>(i)) && !app.Windows().Available(static_cast<WindowId>(i)))
+      missing += " " + std::to_string(i);
   EXPECT_EQ(missing, "") << "the WindowId values without a window or a factory";
 }
 
