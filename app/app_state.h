@@ -145,6 +145,9 @@ struct AppState {
   ArpeggiatorState& Arp;  // arpeggiator, pattern, EQ and valve windows
   // Damaged store files found at start (kept as NAME.bad), named once.
   std::vector<std::string> DamagedStoreFiles;
+  // The run before this one on the working folder did not end (its lock
+  // file was still there): the start says so once the store is loaded.
+  bool EarlierRunUnended = false;
   // Why the ROM kit file was not taken at start ("it is missing"), for the
   // commands that need a ROM kit; "" when it was, or was never looked for.
   std::string RomDrumKitsFault;

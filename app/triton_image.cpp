@@ -165,6 +165,7 @@ std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
     return "in program " + ImageSlotName(profile_, true, bank, slot) + ", " + fault;
   MarkSlot(true, bank, slot, programs_[At(bank)][At(slot)], record);
   programs_[At(bank)][At(slot)] = std::move(record);
+  ++changes_;
   return {};
 }
 
@@ -174,6 +175,7 @@ std::string TritonImage::PutCombi(int bank, int slot, Bytes record) {
     return "in combination " + ImageSlotName(profile_, false, bank, slot) + ", " + fault;
   MarkSlot(false, bank, slot, combis_[At(bank)][At(slot)], record);
   combis_[At(bank)][At(slot)] = std::move(record);
+  ++changes_;
   return {};
 }
 
@@ -219,6 +221,7 @@ std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
   programs_[At(bank)] = std::move(records);
   // The GM banks are the instrument's own: held, never a bank of the image's.
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
+  ++changes_;
   return {};
 }
 
@@ -227,6 +230,7 @@ std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
   for (int k = 0; k < kSlots; ++k) MarkSlot(false, bank, k, combis_[At(bank)][At(k)], records[At(k)]);
   combis_[At(bank)] = std::move(records);
   combiPresent_[At(bank)] = true;
+  ++changes_;
   return {};
 }
 
@@ -237,6 +241,7 @@ std::string TritonImage::PutProgramSlots(int bank, std::map<int, Bytes> records)
     programs_[At(bank)][At(slot)] = std::move(record);
   }
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
+  ++changes_;
   return {};
 }
 
@@ -247,6 +252,7 @@ std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
     combis_[At(bank)][At(slot)] = std::move(record);
   }
   combiPresent_[At(bank)] = true;
+  ++changes_;
   return {};
 }
 
@@ -255,6 +261,7 @@ std::string TritonImage::PutDrumKit(int kit, Bytes record) {
   if (std::string fault = DrumKitFault(record); !fault.empty()) return "in drum kit " + Digits3(kit) + ", " + fault;
   MarkPlace(editedKits_, kit, drumKits_[At(kit)], record);
   drumKits_[At(kit)] = std::move(record);
+  ++changes_;
   return {};
 }
 
@@ -271,6 +278,7 @@ std::string TritonImage::PutNumberedDrumKits(std::map<int, Bytes> kits) {
     drumKits_[At(k)] = std::move(kit);
   }
   drumKitsPresent_ = true;
+  ++changes_;
   return {};
 }
 
@@ -288,6 +296,7 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
   }
   MarkPlace(editedPatterns_, pattern, patterns_[At(pattern)], record);
   patterns_[At(pattern)] = std::move(record);
+  ++changes_;
   return {};
 }
 
@@ -305,6 +314,7 @@ std::string TritonImage::PutNumberedPatterns(std::map<int, Bytes> patterns) {
     patterns_[At(first + n)] = std::move(pattern);
   }
   patternsPresent_ = true;
+  ++changes_;
   return {};
 }
 
@@ -319,10 +329,12 @@ std::string TritonImage::PutGlobal(Bytes global) {
   MarkPlace(editedGlobal_, 0, global_, global);
   global_ = std::move(global);
   globalPresent_ = true;
+  ++changes_;
   return {};
 }
 
 void TritonImage::DropProgramBank(int bank) {
+  ++changes_;
   if (!ValidProgramCell(bank, 0)) return;
   programs_[At(bank)].assign(kSlots, Bytes());
   programPresent_[At(bank)] = false;
@@ -330,6 +342,7 @@ void TritonImage::DropProgramBank(int bank) {
 }
 
 void TritonImage::DropCombiBank(int bank) {
+  ++changes_;
   if (!ValidCombiCell(bank, 0)) return;
   combis_[At(bank)].assign(kSlots, Bytes());
   combiPresent_[At(bank)] = false;
@@ -337,18 +350,21 @@ void TritonImage::DropCombiBank(int bank) {
 }
 
 void TritonImage::DropDrumKits() {
+  ++changes_;
   drumKits_.assign(drumKits_.size(), Bytes());
   drumKitsPresent_ = false;
   editedKits_.clear();
 }
 
 void TritonImage::DropPatterns() {
+  ++changes_;
   patterns_.assign(patterns_.size(), Bytes());
   patternsPresent_ = false;
   editedPatterns_.clear();
 }
 
 void TritonImage::DropGlobal() {
+  ++changes_;
   global_.clear();
   globalPresent_ = false;
   editedGlobal_.clear();
@@ -364,6 +380,7 @@ TritonImage::EditedPlaces TritonImage::Edited() const {
 }
 
 void TritonImage::TakeEdited(const EditedPlaces& places) {
+  ++changes_;
   SettleAll();
   for (const auto& [bank, slot] : places.Programs)
     if (ValidProgramCell(bank, slot) && GmBankNumberOfImageBank(profile_, bank) < 0)
@@ -378,6 +395,7 @@ void TritonImage::TakeEdited(const EditedPlaces& places) {
 }
 
 void TritonImage::SettleAll() {
+  ++changes_;
   editedPrograms_.clear();
   editedCombis_.clear();
   editedKits_.clear();
@@ -449,6 +467,7 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   PatternTitle = std::move(other.PatternTitle);
   GlobalTitle = std::move(other.GlobalTitle);
   LeftOutNote = std::move(other.LeftOutNote);
+  ++changes_;
   return {};
 }
 

@@ -20,6 +20,7 @@
 // record says it, once.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -197,11 +198,11 @@ class TritonImage {
   bool DrumKitEdited(int kit) const { return editedKits_.count(kit) != 0; }
   bool PatternEdited(int pattern) const { return editedPatterns_.count(pattern) != 0; }  // absolute number
   bool GlobalEdited() const { return !editedGlobal_.empty(); }
-  void SettleProgram(int bank, int slot) { editedPrograms_.erase(std::pair{bank, slot}); }
-  void SettleCombi(int bank, int slot) { editedCombis_.erase(std::pair{bank, slot}); }
-  void SettleDrumKit(int kit) { editedKits_.erase(kit); }
-  void SettlePattern(int pattern) { editedPatterns_.erase(pattern); }
-  void SettleGlobal() { editedGlobal_.clear(); }
+  void SettleProgram(int bank, int slot) { Count(editedPrograms_.erase(std::pair{bank, slot})); }
+  void SettleCombi(int bank, int slot) { Count(editedCombis_.erase(std::pair{bank, slot})); }
+  void SettleDrumKit(int kit) { Count(editedKits_.erase(kit)); }
+  void SettlePattern(int pattern) { Count(editedPatterns_.erase(pattern)); }
+  void SettleGlobal() { Count(std::exchange(editedGlobal_, {}).size()); }
   void SettleAll();
   // Every mark at once, for the store: slots as (image bank, slot), kits by
   // number, patterns by absolute number.
@@ -223,6 +224,11 @@ class TritonImage {
   // Another image of the same model and width replaces this one whole
   // (every record, flag and title); one of another form is refused.
   std::string TakeWhole(TritonImage other);
+
+  // How many times a record or a mark of the image changed (a record
+  // placed, a part dropped, a place marked or settled): the working store
+  // keeps up with the editor's image by it (banks/store_keeper.h).
+  std::uint64_t Changes() const { return changes_; }
 
   // --- What the image was read from and shows (no records) --------------------
   int DrumKitSectionLength = 0;
@@ -254,6 +260,9 @@ class TritonImage {
   bool patternsPresent_ = false;
   Bytes global_;
   bool globalPresent_ = false;
+  std::uint64_t changes_ = 0;
+  // Counts a change when `n` (places settled) is not 0.
+  void Count(std::size_t n) { changes_ += n != 0 ? 1 : 0; }
   // (A slot that takes another record is marked here, at the gate.)
   void MarkSlot(bool programs, int bank, int slot, const Bytes& held, const Bytes& coming);
   // Each edited place with what it held before its first change (none when

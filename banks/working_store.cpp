@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/edited_places.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
@@ -332,18 +333,58 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   return r;
 }
 
+bool LoadEditedPlaces(const fs::path& folder, const ModelProfile& p, TritonImage& image,
+                      std::vector<std::string>* damaged) {
+  // A list that is there but is no list of places is damaged like any store
+  // file: kept as NAME.bad and named; nothing is then marked.
+  const fs::path list = EditedPlacesStorePath(folder, p);
+  Bytes text;
+  switch (ReadFileUpTo(list, text, kTextFileCap)) {
+    case CappedRead::Read:
+      if (ParseEditedPlaces(text, image)) return true;
+      break;
+    case CappedRead::TooLarge:
+      break;
+    case CappedRead::Failed:
+      return false;
+  }
+  KeepDamagedStoreFile(list, damaged, std::string(kEditedPlacesDamaged));
+  return false;
+}
+
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged) {
+  std::string text =
+      "The last run of Pelmoranth with this working folder did not end: it was stopped before its exit (the "
+      "program killed, or the computer gone down).\n\nThe working folder keeps what that run had written, up to "
+      "its last seconds. ";
+  ReceivedPlaces all;
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) all.ProgramBanks.insert(bank);
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) all.CombiBanks.insert(bank);
+  all.Kits = all.Patterns = all.Global = true;
+  const std::vector<std::string> edited = EditedAmong(image, all);
+  if (edited.empty())
+    text += "It marks no place as changed in the editor since it last came from the instrument.";
+  else
+    text += "It marks " + std::string(edited.size() == 1 ? "this place" : "these places") +
+            " as changed in the editor since " + (edited.size() == 1 ? "it" : "they") +
+            " last came from the instrument: " + PlacesInWords(edited) + ".";
+  if (!damaged.empty()) text += "\n\n" + DamagedStoreFilesText(damaged);
+  return text;
+}
+
 StoreLoadResult LoadWorkingStore(Application& app) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
   // What the store holds is where the run's edits start from; what was
   // edited when it was written is edited still.
   app.Image().SettleAll();
-  if (Bytes text; ReadFileUpTo(EditedPlacesStorePath(app.WorkingFolder(), app.Profile()), text, kTextFileCap) ==
-                  CappedRead::Read)
-    (void)ParseEditedPlaces(text, app.Image());
-  app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
-  if (!damaged.empty()) app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
+  (void)LoadEditedPlaces(app.WorkingFolder(), app.Profile(), app.Image(), &damaged);
+  app.State().RomDrumKitsFault = r.RomDrumKitsFault;
+  if (app.State().EarlierRunUnended)
+    app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged));
+  else if (!damaged.empty())
+    app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
   return r;
 }
 

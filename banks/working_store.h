@@ -44,6 +44,9 @@ std::filesystem::path EditedPlacesStorePath(const std::filesystem::path& folder,
 // not such a list (nothing is then marked).
 std::string EditedPlacesText(const TritonImage& image);
 bool ParseEditedPlaces(std::string_view text, TritonImage& image);
+// Why a list found at start that is not such a list is named damaged.
+inline constexpr std::string_view kEditedPlacesDamaged =
+    "it is not a list of places; no place counts as changed in the editor";
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -105,9 +108,20 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
 // The same for the application: its working folder, profile, image and
 // message window. One message names every damaged file (those of the EXB
 // banks too, gathered before in AppState::DamagedStoreFiles). The image's
-// places are then edited as the store's list of them says (a missing or
-// damaged list: none counts as edited).
+// places are then edited as the store's list of them says (a missing list:
+// none counts as edited; a damaged one is named with the damaged files and
+// kept as NAME.bad). After a run that did not end
+// (AppState::EarlierRunUnended) the one message says so, and names the
+// places the store marks as changed, the damaged files after them.
 StoreLoadResult LoadWorkingStore(Application& app);
+// The image's places edited as the store's list says (what they held
+// before is not known): true when the list was taken. A missing list marks
+// nothing; one that is there but is no such list (or too large for one)
+// marks nothing, is kept as NAME.bad and named in `damaged`.
+bool LoadEditedPlaces(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
+                      std::vector<std::string>* damaged);
+// That message: the image as loaded, its marks taken from the store.
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged);
 
 // --- Writers ------------------------------------------------------------------
 // Each writes whole files and returns false when a file could not be written

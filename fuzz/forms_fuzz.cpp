@@ -24,7 +24,8 @@
 // records of its form; nothing sent to the instrument is a record the
 // editor's image would refuse at its place; every act that waited for the
 // instrument is waiting still, completed, or ended with a word said; no
-// send of the program's own completes an act (one that goes out ends it);
+// send of the program's own completes an act (one that goes out ends the
+// act waiting on the current item of its kind, and no act of the other);
 // every other wait started is answered, ended with its words, dropped by its
 // own road, or waiting; and an ACK that finds no wait sends nothing.
 //
@@ -421,11 +422,21 @@ void Step(Session& s, fuzz::Input& in) {
       PendingAct& pending = app.Transfer().Pending();
       const int completed = pending.CompletedCount();
       const EditState& e = app.State().Edit;
-      // The program's own sends of a current program: each ends the act
-      // waiting, when it goes out, and none completes one.
+      // The program's own sends of a current program or combination: none
+      // completes an act; one that goes out ends the act waiting on the
+      // current item of its kind, and an act waiting on the other kind waits
+      // on (a combination selected leaves a copy of bank F's program
+      // waiting).
+      const PendingReceive waiting = pending.Waiting();
+      const bool onPrograms = pending.WaitsOnCurrent(true), onCombis = pending.WaitsOnCurrent(false);
       const auto ownSend = [&](bool ends) {
         PEL_FUZZ_CHECK(pending.CompletedCount() == completed);
         PEL_FUZZ_CHECK(!ends || pending.Waiting() == kPendingNothing);
+      };
+      const auto sentOfKind = [&](bool ofPrograms) {
+        const bool onKind = ofPrograms ? onPrograms : onCombis;
+        ownSend(onKind);
+        PEL_FUZZ_CHECK(onKind || pending.Waiting() == waiting);
       };
       switch (choice / 2 % 11) {
         case 0: app.MossLib().AddCurrentProgram(); break;
@@ -441,7 +452,7 @@ void Step(Session& s, fuzz::Input& in) {
         case 5: {  // a slot selected in the bank window: its current item asked for
           BankWindowModel banks(app, programs ? BankKind::Programs : BankKind::Combis);
           banks.SendSelection(bank % banks.ColumnCount(), number);
-          ownSend(true);
+          sentOfKind(programs);
           break;
         }
         case 6:  // an audition
@@ -450,7 +461,8 @@ void Step(Session& s, fuzz::Input& in) {
           break;
         case 7: {  // File > Load Single
           const bool sent = app.Midi().SendCurrentProgramDump(RecordOf(p, more, bytes), "a program file was loaded");
-          ownSend(sent);
+          if (sent) sentOfKind(true);
+          else ownSend(false);
           break;
         }
         case 8:  // the copy pasted into the current slot

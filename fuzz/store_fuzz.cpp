@@ -1,6 +1,9 @@
 // The working-image store: whichever store file holds the input (at its own
 // length or fitted to the length the store writes), the start-up load never
-// fails, and a file it took is written back byte for byte.
+// fails, and a file it took is written back byte for byte; but the list of
+// the places edited, which is read as marks (its lines in any order, a place
+// twice, one outside the image left out): a list it took marks, written
+// back and read again, the same places.
 //
 // Input: model, file choice, fit flag, then the file's content.
 #include <algorithm>
@@ -24,10 +27,15 @@ void SaveEverything(const fs::path& folder, const ModelProfile& p, const TritonI
   PEL_FUZZ_CHECK(SaveChangedStoreFiles(folder, p, image));
 }
 
+// As the program's start loads it: what the store holds is no edit, and
+// the list of the places edited marks them.
 TritonImage LoadEverything(const fs::path& folder, ModelProfile& p, fuzz::CountingPrompts& prompts) {
   TritonImage image(p, RecordWidth::Model);
   LoadWorkingStore(folder, p, image, prompts);
   LoadExbBanksFromStore(folder, p, image);
+  image.SettleAll();
+  std::vector<std::string> damaged;
+  (void)LoadEditedPlaces(folder, p, image, &damaged);
   return image;
 }
 
@@ -80,7 +88,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path bad = path;
   bad += ".bad";
   std::error_code ec;
-  if (text.size() == length && fs::exists(written, ec) && !fs::exists(bad, ec)) {
+  if (path == EditedPlacesStorePath(folder, loaded)) {
+    // Taken or not (then kept as NAME.bad), the list written marks what the
+    // image marks.
+    TritonImage reread(image);
+    reread.SettleAll();
+    Bytes out;
+    PEL_FUZZ_CHECK(ReadFileText(EditedPlacesStorePath(again, loaded), out));
+    PEL_FUZZ_CHECK(ParseEditedPlaces(out, reread));
+    PEL_FUZZ_CHECK(reread.Edited() == image.Edited());
+  } else if (text.size() == length && fs::exists(written, ec) && !fs::exists(bad, ec)) {
     Bytes out;
     PEL_FUZZ_CHECK(ReadFileText(written, out));
     PEL_FUZZ_CHECK(out == text);

@@ -34,7 +34,10 @@ WorkingFolderLock::~WorkingFolderLock() = default;
 bool WorkingFolderLock::TryLock() {
   if (lock_->isLocked()) return true;
   failedOther_ = false;
+  std::error_code ec;
+  const bool left = std::filesystem::exists(folder_ / kWorkingFolderLockName, ec);
   if (lock_->tryLock(200)) {
+    unended_ = left;
     // No other program writes here now: a temporary left is one of an
     // interrupted write.
     RemoveWriteTemporaries(folder_);

@@ -33,11 +33,15 @@ class WorkingFolderLock {
   bool TryLock();
   // Why TryLock failed.
   std::string FailureText() const;
+  // True when TryLock took over the lock file of a run that did not end (a
+  // program killed, a computer gone down): a run that ends removes its own.
+  bool EarlierRunUnended() const { return unended_; }
 
  private:
   std::filesystem::path folder_;
   std::unique_ptr<QLockFile> lock_;
   bool failedOther_ = false;
+  bool unended_ = false;
 };
 
 }  // namespace pel

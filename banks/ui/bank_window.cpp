@@ -623,6 +623,7 @@ void BankWindow::BuildMenus() {
     connect(genetics, &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::GENE); });
     mnuDRAGP = mnuOptions->addAction("Enable Drag-Drop between banks");
     mnuDRAGP->setCheckable(true);
+    connect(mnuDRAGP, &QAction::toggled, this, [this](bool on) { exchangeOnDrop_ = on; });
   }
   mnuOL = mnuOptions->addAction("OFF-LINE");
   mnuOL->setCheckable(true);
@@ -980,7 +981,7 @@ void BankWindow::DropOnSlot(int bank, int row) {
   if (!dragging_) return;
   dragTargetBank_ = bank;
   dragTargetNumber_ = row;
-  const bool enabled = mnuDRAGP && mnuDRAGP->isChecked();
+  const bool enabled = exchangeOnDrop_;
   const int sourceBank = dragSourceBank_, sourceNumber = dragSourceNumber_;
   EndSlotDrag();
   if (!model_.DropExchanges(enabled, sourceBank, sourceNumber, bank, row)) return;

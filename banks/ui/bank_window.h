@@ -289,6 +289,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   int popupBank_ = 0, popupNumber_ = 0;
   int popupShownBank_ = 0;  // the image bank of the record the popup acts on
   bool dragging_ = false;
+  // Options - "Enable Drag-Drop between banks" checked: a slot dropped on
+  // another exchanges them.
+  bool exchangeOnDrop_ = false;
   int dragSourceBank_ = 0, dragSourceNumber_ = 0, dragTargetBank_ = 0, dragTargetNumber_ = 0;
   bool selecting_ = false;
   bool loading_ = true;

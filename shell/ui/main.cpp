@@ -6,6 +6,7 @@
 #include "app/ui/qt_timer.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
+#include "banks/store_keeper.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   pel::RtMidiSystem midiSystem;
   pel::QtMidiPump midiPump(midiSystem);
   pel::Application app(folder.Folder, pel::QtTimerFactory(), &prompts);
+  // Said once the store is loaded, with what it kept.
+  app.State().EarlierRunUnended = folderLock.EarlierRunUnended();
   pel::QtFileChooser fileChooser;
   // A message straight before or after a chooser goes to the window the
   // other went back to.
@@ -66,7 +69,13 @@ int main(int argc, char** argv) {
   pel::ProgramWindowLinks windowLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
-  steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
+  // Keeps the store up with the editor from the load on: a run that does
+  // not end loses at most its last seconds.
+  std::unique_ptr<pel::StoreKeeper> storeKeeper;
+  steps->LoadWorkingData = [&app, &storeKeeper] {
+    pel::LoadWorkingData(app);
+    storeKeeper = std::make_unique<pel::StoreKeeper>(app, app.MakeTimer());
+  };
   steps->LoadPicturesAndMainWindow = [&] {
     mainWindow = std::make_unique<pel::Qmain>(app, commands);
     mainWindow->EndProgram = [] { QApplication::quit(); };

@@ -694,7 +694,8 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
 
 // The places edited since they came from the instrument are kept with the
 // store at exit and edited again once it is read; a store read with no list,
-// or a damaged one, marks nothing, whatever its records.
+// or a damaged one, marks nothing, whatever its records. A damaged list is
+// named at start as a damaged store file is, and kept as NAME.bad.
 TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
   test::TempDir dir;
   const ModelProfile& p = Profile(kModelTriton);
@@ -715,10 +716,14 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
     ASSERT_EQ(app.Image().PutGlobal(global), "");
     ASSERT_TRUE(SaveStoreAtExit(app));
   }
-  const auto restarted = [&dir] {
-    auto app = std::make_unique<Application>(dir.path());
+  RecordingPrompts prompts;
+  const auto restarted = [&dir, &prompts] {
+    prompts.Messages.clear();
+    auto app = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
     app->ChooseModel(kModelTriton, false);
     LoadWorkingStore(*app);
+    // (The GM file's message: it is missing here.)
+    std::erase_if(prompts.Messages, [](const std::string& m) { return m.find(kGmBankFileName) != std::string::npos; });
     return app;
   };
   {
@@ -733,12 +738,22 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
   const fs::path list = EditedPlacesStorePath(dir.path(), p);
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(list, text));
-  for (const std::string& damaged : {text.substr(1), text + "program 0\n", text + "drum kit 1000\n", Bytes("\0\1", 2)}) {
+  EXPECT_TRUE(prompts.Messages.empty());
+  const Bytes tooLong(static_cast<std::size_t>(kTextFileCap.Max) + 1, 'x');
+  for (const std::string& damaged :
+       {text.substr(1), text + "program 0\n", text + "drum kit 1000\n", Bytes("\0\1", 2), tooLong}) {
     ASSERT_TRUE(WriteWholeFile(list, damaged));
     EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{}) << damaged;
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{DamagedStoreFilesText(
+                                    {"tkbedited.txt: it is not a list of places; no place counts as changed in the "
+                                     "editor"})});
+    Bytes kept;
+    ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbedited.txt.bad", kept));
+    EXPECT_EQ(kept, damaged);
+    EXPECT_FALSE(fs::exists(list));
   }
-  fs::remove(list);
   EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{});
+  EXPECT_TRUE(prompts.Messages.empty()) << "a missing list is no damage";
 }
 
 // On the models whose store keeps more kits than a drum kit bank file holds,

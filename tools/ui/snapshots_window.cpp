@@ -44,7 +44,8 @@ SNAP::SNAP(Application& app, QWidget* owner)
   mnuOptions = bar->addMenu("&Options");
   AutoAudition = mnuOptions->addAction("&Auto Audition");
   AutoAudition->setCheckable(true);
-  AutoAudition->setChecked(true);
+  AutoAudition->setChecked(autoAudition_);
+  connect(AutoAudition, &QAction::toggled, this, [this](bool on) { autoAudition_ = on; });
   ClearItem = mnuOptions->addAction("&Clear Snaps", this, [this] { ClearSnaps(); });
   mnuEdit = bar->addMenu("&Edit");
   // The Ctrl keys arrive through MENUSHORT; the items only show them.
@@ -137,7 +138,7 @@ void SNAP::SnapshotAdded(bool droppedOldest) {
 
 void SNAP::Audition(int row) {
   const SnapshotList& list = app_.State().Snapshots;
-  if (row < 0 || row >= static_cast<int>(list.Snapshots.size()) || !AutoAudition->isChecked()) return;
+  if (row < 0 || row >= static_cast<int>(list.Snapshots.size()) || !autoAudition_) return;
   app_.Midi().PutCurrentProgram(list.Snapshots[static_cast<std::size_t>(row)], "a snapshot was auditioned");
 }
 

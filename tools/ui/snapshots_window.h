@@ -55,6 +55,8 @@ class SNAP : public QWidget, public FrameWindow {
   void SetRow(int row, const QString& number, const Bytes& snapshot);
   void Audition(int row);
   void EnableEditItems();
+  // Options - "Auto Audition" checked: a snapshot chosen is auditioned.
+  bool autoAudition_ = true;
 };
 
 }  // namespace pel

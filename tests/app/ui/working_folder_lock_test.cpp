@@ -27,11 +27,14 @@ TEST(WorkingFolderLock, OneProgramPerFolder) {
   EXPECT_NE(second.FailureText().find("already running"), std::string::npos);
   EXPECT_NE(second.FailureText().find(dir.path().string()), std::string::npos);
 
+  EXPECT_FALSE(first->EarlierRunUnended());
   first.reset();
   EXPECT_TRUE(second.TryLock());
+  EXPECT_FALSE(second.EarlierRunUnended()) << "the first run ended: its lock file went with it";
 }
 
-// A lock left by a program that crashed (its process is gone) is taken over.
+// A lock left by a program that crashed (its process is gone) is taken over,
+// and the run that did not end is told.
 TEST(WorkingFolderLock, LockOfACrashedProgramIsTakenOver) {
   test::TempDir dir;
   {
@@ -42,6 +45,7 @@ TEST(WorkingFolderLock, LockOfACrashedProgramIsTakenOver) {
   }
   WorkingFolderLock lock(dir.path());
   EXPECT_TRUE(lock.TryLock());
+  EXPECT_TRUE(lock.EarlierRunUnended());
 }
 
 // Holding the folder, the program removes the temporaries that interrupted

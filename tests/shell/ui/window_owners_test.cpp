@@ -348,14 +348,14 @@ bool Acts(QAction* a) {
   if (QActionGroup* group = a->actionGroup();
       group && SignalListeners::Of(group, SIGNAL(triggered(QAction*))) > 0)
     return true;
-  if (a->isCheckable()) return true;  // its check mark is read where it counts
   for (QObject* holder : a->associatedObjects())
     if (auto* menu = qobject_cast<QMenu*>(holder); menu && MenuListens(menu)) return true;
   return false;
 }
 
-// An entry nothing listens to is found; one the program listens to, on a
-// menu, in a group, or through the menu that holds it, is not.
+// An entry nothing listens to is found, a checkable one too (its check mark
+// alone does nothing: what reads it listens to it); one the program listens
+// to, on a menu, in a group, or through the menu that holds it, is not.
 TEST(MenuEntryListeners, CountOnlyWhatTheProgramConnected) {
   QMenuBar bar;
   QMenu* file = bar.addMenu("File");
@@ -379,6 +379,12 @@ TEST(MenuEntryListeners, CountOnlyWhatTheProgramConnected) {
   EXPECT_FALSE(Acts(grouped));
   QObject::connect(&group, &QActionGroup::triggered, [](QAction*) {});
   EXPECT_TRUE(Acts(grouped));
+  QMenu options;
+  QAction* checked = options.addAction("Checked");
+  checked->setCheckable(true);
+  EXPECT_FALSE(Acts(checked));
+  QObject::connect(checked, &QAction::toggled, [](bool) {});
+  EXPECT_TRUE(Acts(checked));
 }
 
 // The models, each with and without the EXB-MOSS board where it has one
@@ -510,6 +516,31 @@ const MenuModelCase kMenuModels[] = {
     {"TritonExtremeWithMoss", {kModelTritonStudio, true}, true},
 };
 INSTANTIATE_TEST_SUITE_P(EveryModel, MenuEntriesTest, ::testing::ValuesIn(kMenuModels),
+                         [](const ::testing::TestParamInfo<MenuModelCase>& info) { return std::string(info.param.name); });
+
+// Every window the program names (each WindowId) has its window or its
+// factory once the windows are installed as the program installs them
+// (InstallProgramWindows), on every model: a window whose factory step is
+// forgotten would be skipped by the tests above, and its menu entry would
+// only beep. (A window not on the model has its factory too; it gives none.)
+class WindowFactoriesTest : public WindowOwnersTest, public ::testing::WithParamInterface<MenuModelCase> {
+ protected:
+  WindowFactoriesTest() : WindowOwnersTest(false, GetParam().model, GetParam().moss) {}
+};
+
+TEST_P(WindowFactoriesTest, EveryWindowTheProgramNamesHasItsFactory) {
+  // Made otherwise, never shown through the registry: the popup menus'
+  // holder (MENUS::Of makes it when first needed) and the effect editor's
+  // own name (its windows go by EffectWindow0-6).
+  const std::set<WindowId> madeOtherwise = {WindowId::MENUS, WindowId::TRI_MFX};
+  std::string missing;
+  for (int i = 0; i < kWindowCount; ++i)
+    if (!madeOtherwise.contains(static_cast<WindowId>(i)) && !app.Windows().Available(static_cast<WindowId>(i)))
+      missing += " " + std::to_string(i);
+  EXPECT_EQ(missing, "") << "the WindowId values without a window or a factory";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, WindowFactoriesTest, ::testing::ValuesIn(kMenuModels),
                          [](const ::testing::TestParamInfo<MenuModelCase>& info) { return std::string(info.param.name); });
 
 // Tools - "Triton CC" (Ctrl+F6) of the Program, Combination and Sequencer

@@ -1,0 +1,140 @@
+// The working store kept up with the editor while the program runs: each
+// act's changes are written once the image rests, whole, not once per step;
+// a stream of changes that never rests is written every kMostTicks ticks; a
+// write that fails is said once.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/file_write_counts.h"
+#include "app/prompts.h"
+#include "app/record_forms.h"
+#include "app/triton_image.h"
+#include "banks/store_keeper.h"
+#include "banks/working_store.h"
+#include "midi/midi_sender.h"
+#include "midi/sysex_messages.h"
+#include "support/read_only_folder.h"
+#include "support/standin_session.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KeptStore {
+  KeptStore() : app(dir.path(), {}, &prompts) {
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    EXPECT_TRUE(SaveStoreAtExit(app));  // the store an earlier run left
+    prompts.Messages.clear();             // (the GM file's, missing here)
+    keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>());
+  }
+  // One tick of the keeper's timer; the files it wrote.
+  std::uint64_t Tick() {
+    const std::uint64_t before = FileWritesSoFar().Files;
+    EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick());
+    return FileWritesSoFar().Files - before;
+  }
+  // A step of a drag on a global setting: the global data changed once.
+  void GlobalStep(int value) {
+    Bytes global = app.Image().GlobalData();
+    rec::Set(global, 1, value);
+    ASSERT_EQ(app.Image().PutGlobal(global), "");
+  }
+  Bytes Stored(const fs::path& path) {
+    Bytes data;
+    EXPECT_TRUE(ReadWholeFile(path, data)) << path;
+    return data;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  std::unique_ptr<StoreKeeper> keeper;
+};
+
+TEST(StoreKeeper, AnActIsWrittenOnceWhenTheImageRests) {
+  KeptStore k;
+  const ModelProfile& p = k.app.Profile();
+  EXPECT_TRUE(k.keeper->TickTimer().IsActive());
+  EXPECT_EQ(k.keeper->TickTimer().Interval(), StoreKeeper::kTickMs);
+  EXPECT_EQ(k.Tick(), 0u) << "nothing changed since the load";
+
+  // Twenty steps of one drag between two ticks, then the drag rests: the
+  // global file and the list of the edited places, once each.
+  for (int v = 1; v <= 20; ++v) k.GlobalStep(v);
+  EXPECT_EQ(k.Tick(), 0u) << "still moving at the tick";
+  EXPECT_EQ(k.Tick(), 2u);
+  EXPECT_EQ(k.Tick(), 0u);
+  EXPECT_EQ(rec::Get(k.Stored(GlobalStorePath(k.dir.path(), p)), 1), 20);
+  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), p)).find("global data"), std::string::npos);
+
+  // A program slot pasted: its bank file and the list.
+  ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
+  EXPECT_EQ(k.Tick(), 0u);
+  EXPECT_EQ(k.Tick(), 2u);
+  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), p)).find("program 0 12"), std::string::npos);
+
+  // A stream that never rests (a receive run storing an answer each tick)
+  // is written every kMostTicks ticks, and once more when it rests.
+  std::vector<std::uint64_t> written;
+  for (int t = 0; t < StoreKeeper::kMostTicks + 2; ++t) {
+    k.GlobalStep(40 + t);
+    written.push_back(k.Tick());
+  }
+  std::vector<std::uint64_t> expected(StoreKeeper::kMostTicks + 2, 0);
+  expected[StoreKeeper::kMostTicks - 1] = 1;  // the global file; the list is as it was
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(k.Tick(), 1u);
+  EXPECT_TRUE(k.prompts.Messages.empty());
+}
+
+// On line, while an act waits for the instrument's answer, the changes
+// wait with it: they are written once the act has ended.
+TEST(StoreKeeper, AnActWaitingForTheInstrumentHoldsTheWriteUntilItEnds) {
+  test::StandInSession s;
+  ASSERT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+  s.app.Image().SettleAll();
+  ASSERT_TRUE(SaveStoreAtExit(s.app));
+  StoreKeeper keeper(s.app, std::make_unique<ManualTimer>());
+  const auto tick = [&keeper] {
+    const std::uint64_t before = FileWritesSoFar().Files;
+    EXPECT_TRUE(static_cast<ManualTimer&>(keeper.TickTimer()).Tick());
+    return FileWritesSoFar().Files - before;
+  };
+  (void)s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "A000 was selected");
+  ASSERT_FALSE(s.replies.empty()) << "the stand-in answers";
+  ASSERT_EQ(s.app.Image().PutProgram(0, 12, s.app.Image().Program(0, 10)), "");
+  EXPECT_EQ(tick(), 0u);
+  EXPECT_EQ(tick(), 0u) << "the request is still owed";
+  s.Pump();
+  EXPECT_EQ(tick(), 2u) << "the bank file and the list";
+  EXPECT_EQ(tick(), 0u);
+}
+
+TEST(StoreKeeper, AWriteThatFailsIsSaidOnce) {
+  KeptStore k;
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(k.dir.path(), [&k] {
+    for (int v = 1; v <= 3; ++v) {
+      k.GlobalStep(v);
+      k.Tick();
+      k.Tick();
+    }
+    return k.prompts.Messages.size() == 1u &&
+           k.prompts.Messages[0].rfind("The global data and the list of the places changed in the editor could not "
+                                       "be written to the working folder.",
+                                       0) == 0 &&
+           k.prompts.Messages[0].find("they are written again after the next change, and at exit") !=
+               std::string::npos;
+  }));
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,160 @@
+// A run killed loses at most its last seconds: A010 pasted onto A012 and
+// Insert Initial on A013 through the bank window's slot popup, off line,
+// with drum kit 002, user pattern 003 and the global data changed; the
+// store keeper's timer runs, and the program is killed (no exit sequence).
+// The next start on that folder holds the changes and their marks, and says
+// in one message that the last run did not end and what the store kept.
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/edited_places.h"
+#include "app/file_io.h"
+#include "app/main_services.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "banks/store_keeper.h"
+#include "banks/ui/bank_window.h"
+#include "banks/working_store.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The GM file's message, said at every start here (the file is missing).
+void LeaveOutGmFileMessage(std::vector<std::string>& messages) {
+  std::erase_if(messages, [](const std::string& m) { return m.find(kGmBankFileName) != std::string::npos; });
+}
+
+// The program as it runs: the bank windows on line to the stand-in, the
+// editor holding what the instrument holds, and the store keeper on a
+// timer ticked by hand.
+struct KilledRun {
+  KilledRun() {
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    s.app.Image().SettleAll();
+    EXPECT_TRUE(SaveStoreAtExit(s.app));  // the store the run started from
+    s.app.FileDialogs().SetChooser(&chooser);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+    qApp->installEventFilter(&keys);
+    keeper = std::make_unique<StoreKeeper>(s.app, std::make_unique<ManualTimer>());
+  }
+  ~KilledRun() {
+    keeper.reset();
+    qApp->removeEventFilter(&keys);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i) delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+  void Tick() { EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick()); }
+
+  test::StandInSession s;
+  KeyEventRouter keys{s.app.Keys()};
+  ScriptedFileChooser chooser;
+  MainCommands commands{s.app};
+  std::unique_ptr<ReceiveWindows> bankLinks;
+  std::unique_ptr<StoreKeeper> keeper;
+};
+
+TEST(StoreAfterKill, TheNextStartHoldsTheChangesAndTheirMarksAndSaysTheRunDidNotEnd) {
+  KilledRun run;
+  test::StandInSession& s = run.s;
+  const ModelProfile& p = s.app.Profile();
+  s.app.RunFlags().OfflineMode = true;
+  BankWindow* w = test::ShownBankWindow(s.app, false);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 10, &BankWindow::mnuCopyP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 12, &BankWindow::mnuPasteP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 13, &BankWindow::mnuIniP));
+  EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+  TritonImage& image = s.app.Image();
+  ASSERT_TRUE(image.Program(0, 12) == image.Program(0, 10));
+  ASSERT_FALSE(image.Program(0, 13) == s.standIn.Image.Program(0, 13));
+  Bytes kit = image.DrumKit(2);
+  rec::Put(kit, 1, "KILLED KIT      ");
+  ASSERT_EQ(image.PutDrumKit(2, kit), "");
+  const Bytes pattern = test::FormedPattern(3);
+  ASSERT_FALSE(pattern == image.Pattern(p.FirstUserPattern + 3));
+  ASSERT_EQ(image.PutPattern(p.FirstUserPattern + 3, pattern), "");
+  Bytes global = image.GlobalData();
+  rec::Set(global, 1, rec::Get(global, 1) ^ 1);
+  ASSERT_EQ(image.PutGlobal(global), "");
+  const TritonImage::EditedPlaces marks = image.Edited();
+  ASSERT_EQ(marks.Programs, (std::set<std::pair<int, int>>{{0, 12}, {0, 13}}));
+  ASSERT_TRUE(s.link.Sent.empty()) << "off line nothing was sent";
+  // The act rests a tick: the keeper writes it.
+  run.Tick();
+  run.Tick();
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // Killed: the next start copies nothing from this run but its folder, with
+  // the lock file the killed run left.
+  test::StandInSession next;
+  for (const fs::directory_entry& f : fs::directory_iterator(s.dir.path()))
+    fs::copy_file(f.path(), next.dir.path() / f.path().filename(), fs::copy_options::overwrite_existing);
+  next.app.State().EarlierRunUnended = true;
+  next.prompts.Messages.clear();
+  LoadWorkingStore(next.app);
+  LeaveOutGmFileMessage(next.prompts.Messages);
+  const TritonImage& again = next.app.Image();
+  EXPECT_TRUE(again.Program(0, 12) == image.Program(0, 12));
+  EXPECT_TRUE(again.Program(0, 13) == image.Program(0, 13));
+  EXPECT_TRUE(again.DrumKit(2) == kit);
+  EXPECT_TRUE(again.Pattern(p.FirstUserPattern + 3) == pattern);
+  EXPECT_TRUE(again.GlobalData() == global);
+  EXPECT_TRUE(again.Edited() == marks);
+  ASSERT_EQ(next.prompts.Messages.size(), 1u);
+  const std::string& said = next.prompts.Messages[0];
+  EXPECT_EQ(said.rfind("The last run of Pelmoranth with this working folder did not end", 0), 0u) << said;
+  EXPECT_NE(said.find("It marks these places as changed in the editor since they last came from the instrument: " +
+                      EditedProgramPlace(again, 0, 12) + ", " + EditedProgramPlace(again, 0, 13) + ", " +
+                      EditedDrumKitPlace(again, 2) + ", " + EditedPatternPlace(again, p.FirstUserPattern + 3) +
+                      " and the global data."),
+            std::string::npos)
+      << said;
+}
+
+// A start after a run that ended, and one after a run that did not end with
+// nothing changed and a damaged store file: one message each time, the
+// damaged file named in it.
+TEST(StoreAfterKill, AStartAfterARunThatDidNotEndSaysItOnceWithTheDamagedFiles) {
+  test::StandInSession first;
+  ASSERT_EQ(first.app.Image().TakeWhole(first.standIn.Image), "");
+  first.app.Image().SettleAll();
+  ASSERT_TRUE(SaveStoreAtExit(first.app));
+  const ModelProfile& p = first.app.Profile();
+  ASSERT_TRUE(WriteWholeFile(CombiBankStorePath(first.dir.path(), p, 1), "cut short"));
+  for (const bool unended : {false, true}) {
+    test::StandInSession next;
+    for (const fs::directory_entry& f : fs::directory_iterator(first.dir.path()))
+      fs::copy_file(f.path(), next.dir.path() / f.path().filename(), fs::copy_options::overwrite_existing);
+    next.app.State().EarlierRunUnended = unended;
+    next.prompts.Messages.clear();
+    LoadWorkingStore(next.app);
+    LeaveOutGmFileMessage(next.prompts.Messages);
+    const std::string damaged = DamagedStoreFilesText({CombiBankStorePath(first.dir.path(), p, 1).filename().string()});
+    EXPECT_EQ(next.prompts.Messages,
+              std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {"tkbcmb1.dat"}) : damaged});
+    if (unended) {
+      EXPECT_NE(next.prompts.Messages[0].find("It marks no place as changed in the editor"), std::string::npos);
+      EXPECT_NE(next.prompts.Messages[0].find(damaged), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pel
