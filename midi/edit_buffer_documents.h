@@ -123,7 +123,10 @@ class EditBufferDocument : public ChangedDocument {
   // gone: whatever the answer, nothing is written and `received` is not
   // loaded (", the editor loaded another program while the edit was asked
   // for").
-  std::string MayLoadUnasked(const Bytes& received, std::function<void()> load);
+  // `asked`: what came answers a request that carries no say for the edit
+  // as it builds now (the bank window's Edit button; a load asked for
+  // before it was changed again): the question says it came as asked.
+  std::string MayLoadUnasked(const Bytes& received, bool asked, std::function<void()> load);
 
  protected:
   // "Write the edited program into its slot?"
@@ -141,6 +144,8 @@ class EditBufferDocument : public ChangedDocument {
   // its name.
   std::string SentKind() const;
   std::string SentName() const;
+  // How it came: ", as asked", or " that no request waits for, ...".
+  std::string SentHow() const;
   // "The edit is kept in the edit buffer, and GET does not ask for ...".
   std::string Kept(const DropRoad& road) const;
   // Tells the windows when the mark or the name is no longer what they show.
@@ -164,6 +169,7 @@ class EditBufferDocument : public ChangedDocument {
   // where the buffer belonged when it asked; whether the editor loaded
   // another item under the question.
   Bytes unasked_;
+  bool askedFor_ = false;
   int askedBank_ = -1;
   int askedNumber_ = -1;
   Bytes askedLoaded_;

@@ -7,6 +7,7 @@
 #include "app/triton_image.h"
 #include "app/instrument_waits.h"
 #include "app/sent_acts.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
 
@@ -80,7 +81,7 @@ void PendingAct::Say(const std::string& message) {
   app_.Ui().ShowMessage(message);
 }
 
-bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
+bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, PlaceLeave leave) {
   if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
@@ -89,6 +90,7 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
   const bool asking = std::exchange(asking_, true);
   const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
   asking_ = asking;
+  app_.Midi().Gate().Grant(ticket, std::move(leave));
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();
