@@ -194,20 +194,28 @@ void BankWindowModel::SendSelection(int bank, int number) {
     s.Edit.CurrentProgramNumber = number;
     // Choosing a slot drops the edit, as on the instrument: the answer
     // replaces the edit buffer whatever it holds.
-    const std::uint64_t asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                                        ImageSlotName(Profile(), true, bank, number) + " was selected");
     PlaceLeave leave;
     leave.AnyEditProgram = true;
+    std::uint64_t asked = 0;
+    {
+      const PlaceGate::Going going(app_.Midi().Gate(), leave);
+      asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                      ImageSlotName(Profile(), true, bank, number) + " was selected");
+    }
     app_.Midi().Gate().Grant(asked, std::move(leave));
     app_.Midi().Selections().Asked(true, UnansweredIn(app_.Talk(), asked));
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
-    const std::uint64_t asked = app_.Midi().RequestDump(
-        sysex::kRequestCurrentCombi, bank, number, "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
     PlaceLeave leave;
     leave.AnyEditCombi = true;
+    std::uint64_t asked = 0;
+    {
+      const PlaceGate::Going going(app_.Midi().Gate(), leave);
+      asked = app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                      "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
+    }
     app_.Midi().Gate().Grant(asked, std::move(leave));
     app_.Midi().Selections().Asked(false, UnansweredIn(app_.Talk(), asked));
   }

@@ -88,7 +88,11 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, Plac
   ++armed_;
   bool sent = false;
   const bool asking = std::exchange(asking_, true);
-  const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
+  std::uint64_t ticket = 0;
+  {
+    const PlaceGate::Going going(app_.Midi().Gate(), leave);
+    ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
+  }
   asking_ = asking;
   app_.Midi().Gate().Grant(ticket, std::move(leave));
   // Not sent: the road that refused it said why, and nothing waits.

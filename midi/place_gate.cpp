@@ -45,7 +45,7 @@ void PlaceGate::Grant(std::uint64_t ticket, PlaceLeave leave) {
 
 const PlaceLeave* PlaceGate::LeaveOf(std::uint64_t ticket) const {
   const auto it = grants_.find(ticket);
-  return it == grants_.end() ? nullptr : &it->second;
+  return it == grants_.end() ? going_ : &it->second;
 }
 
 }  // namespace pel

@@ -60,8 +60,21 @@ class PlaceGate {
   // The request of `ticket` carries `leave` (ticket 0: nothing went out;
   // nothing is kept).
   void Grant(std::uint64_t ticket, PlaceLeave leave);
-  // The say the request of `ticket` carries; null: none.
+  // The say the request of `ticket` carries; null: none. While a road
+  // sends a request with a say (Going), an answer that comes before the
+  // send returns takes that say.
   const PlaceLeave* LeaveOf(std::uint64_t ticket) const;
+  class Going {
+   public:
+    Going(PlaceGate& gate, const PlaceLeave& leave) : gate_(gate), before_(gate.going_) { gate_.going_ = &leave; }
+    ~Going() { gate_.going_ = before_; }
+    Going(const Going&) = delete;
+    Going& operator=(const Going&) = delete;
+
+   private:
+    PlaceGate& gate_;
+    const PlaceLeave* before_;
+  };
   // The request's answer was taken: its say is spent.
   void Spent(std::uint64_t ticket) { grants_.erase(ticket); }
 
@@ -70,6 +83,7 @@ class PlaceGate {
   // gone, go first.
   static constexpr std::size_t kKept = 512;
   std::map<std::uint64_t, PlaceLeave> grants_;
+  const PlaceLeave* going_ = nullptr;
 };
 
 }  // namespace pel

@@ -415,8 +415,11 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
   if (taken.Matched) {
     const GatedPlace buffer{programs ? GatedPlace::Kind::EditProgram : GatedPlace::Kind::EditCombi, 0, 0};
     if (programs ? leave.AnyEditProgram : leave.AnyEditCombi) return false;
+    // (Built only when the say names the buffer.)
     EditorPages& pages = parts_.Pages();
-    if (leave.Covers(buffer, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi())) return false;
+    if (leave.Held.count(buffer) != 0 &&
+        leave.Covers(buffer, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi()))
+      return false;
   }
   if (!SendFault(app_.Image(), programs ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, item).empty())
     return false;

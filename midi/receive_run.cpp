@@ -244,7 +244,12 @@ void ReceiveRun::Request() {
   // The entry is the run's from the moment it is made, before its bytes go
   // out.
   awaiting_ = true;
-  if (const std::uint64_t ticket = conversation_->Ask(*this, send); ticket != 0) {
+  std::uint64_t ticket = 0;
+  {
+    const PlaceGate::Going going(sender_.Gate(), leave_);
+    ticket = conversation_->Ask(*this, send);
+  }
+  if (ticket != 0) {
     sender_.Gate().Grant(ticket, leave_);
     Notify();  // the window shows the run going
     return;

@@ -39,9 +39,13 @@ int AppPopupActions::CurrentOscillator() const { return app_.State().Program.Cur
 void AppPopupActions::RequestDump(int function, int bank, int number) {
   // The program the instrument made of the user's own change (a MOSS
   // oscillator type chosen) is fetched back over the edit it belongs to.
-  const std::uint64_t asked = app_.Midi().RequestDump(function, bank, number);
   PlaceLeave leave;
   leave.AnyEditProgram = true;
+  std::uint64_t asked = 0;
+  {
+    const PlaceGate::Going going(app_.Midi().Gate(), leave);
+    asked = app_.Midi().RequestDump(function, bank, number);
+  }
   app_.Midi().Gate().Grant(asked, std::move(leave));
 }
 

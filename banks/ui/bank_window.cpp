@@ -848,8 +848,12 @@ void BankWindow::SEditClicked() {
     const int bank = CurrentBank(), number = CurrentNumber();
     AskOverEditBuffer(app_, true, "the edit pages do not ask for the current program",
                       [&app = app_, bank, number](PlaceLeave leave) {
-                        const std::uint64_t asked = app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                                                           "the edit pages were opened");
+                        std::uint64_t asked = 0;
+                        {
+                          const PlaceGate::Going going(app.Midi().Gate(), leave);
+                          asked = app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                                         "the edit pages were opened");
+                        }
                         app.Midi().Gate().Grant(asked, std::move(leave));
                         app.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app.Profile(), true, bank, number) +
                                                             " not received when the edit pages were opened");
