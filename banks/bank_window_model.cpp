@@ -193,19 +193,32 @@ void BankWindowModel::SendSelection(int bank, int number) {
                           s.Edit.CurrentGmVariation);
     s.Edit.CurrentProgramBank = bank;
     s.Edit.CurrentProgramNumber = number;
-    app_.Midi().Selections().Asked(
-        true, UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                                                 ImageSlotName(Profile(), true, bank, number) +
-                                                                     " was selected")));
+    // Choosing a slot drops the edit, as on the instrument: the answer
+    // replaces the edit buffer whatever it holds.
+    PlaceLeave leave;
+    leave.AnyEditProgram = true;
+    std::uint64_t asked = 0;
+    {
+      const PlaceGate::Going going(app_.Midi().Gate(), leave);
+      asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                      ImageSlotName(Profile(), true, bank, number) + " was selected");
+    }
+    app_.Midi().Gate().Grant(asked, std::move(leave));
+    app_.Midi().Selections().Asked(true, UnansweredIn(app_.Talk(), asked));
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
-    app_.Midi().Selections().Asked(
-        false, UnansweredIn(app_.Talk(), app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
-                                                                  "combination " +
-                                                                      ImageSlotName(Profile(), false, bank, number) +
-                                                                      " was selected")));
+    PlaceLeave leave;
+    leave.AnyEditCombi = true;
+    std::uint64_t asked = 0;
+    {
+      const PlaceGate::Going going(app_.Midi().Gate(), leave);
+      asked = app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                      "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
+    }
+    app_.Midi().Gate().Grant(asked, std::move(leave));
+    app_.Midi().Selections().Asked(false, UnansweredIn(app_.Talk(), asked));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/triton_image.h"
 #include "files/combi_with_programs.h"
 #include "files/image_parts.h"
+#include "banks/slot_writes.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -220,9 +221,17 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       // The MOSS program being edited is asked of the instrument; the receive
       // road finishes the copy (off-line, where no answer would come, the
       // edit buffer's is copied).
-      app.Transfer().Pending().Ask(kPendingMossCopy, [&app] {
-        app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
-        return true;
+      // Its answer replaces the edit buffer: an edit not written is asked
+      // for first, as before GET (after Yes the request goes once the
+      // instrument took the edit, which the copy then holds).
+      AskOverEditBuffer(app, true, "the MOSS program is not copied", [&app](PlaceLeave leave) {
+        app.Transfer().Pending().Ask(
+            kPendingMossCopy,
+            [&app] {
+              app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+              return true;
+            },
+            std::move(leave));
       });
       return false;
     }

@@ -59,8 +59,9 @@
 // - unasked: a dump no request owns (an answer past its late time, or one
 //   the instrument sent of itself) does not replace what the user changed
 //   (the target's own record of it, not the program's marks: the program or
-//   combination being edited, a user pattern, the global data, while the
-//   editor holds the change and the instrument does not) without a
+//   combination being edited, a program, MOSS program or combination slot,
+//   a drum kit, a user pattern, the global data, while the editor holds the
+//   change and the instrument does not) without a
 //   question; and after the question: Cancel keeps the change; Yes (write
 //   the edit first) loads nothing over it before the instrument took the
 //   write, and keeps it when the write is refused (ERR) or unanswered; No
@@ -398,6 +399,10 @@ struct Session {
   std::string userEdit[2];
   std::map<int, Bytes> userPatterns;
   std::optional<Bytes> userGlobal;
+  // Each slot (programs, image bank, number) and drum kit as the user left
+  // it.
+  std::map<std::tuple<bool, int, int>, Bytes> userSlots;
+  std::map<int, Bytes> userKits;
   // A Yes to the question over an unasked dump, while its write is owed:
   // the edit it was for ([0] programs, [1] combinations) and the write's
   // entry. Not judged once a step that could change the edit has run.
@@ -922,6 +927,8 @@ std::string UserEdit(Session& s, int k) {
 struct EditsBefore {
   std::string edit[2];
   std::map<int, Bytes> patterns;
+  std::map<std::tuple<bool, int, int>, Bytes> slots;
+  std::map<int, Bytes> kits;
   std::optional<Bytes> global;
   int questions = 0;
   std::size_t saveAnswers = 0;
@@ -941,6 +948,15 @@ EditsBefore SeeEdits(Session& s, const Bytes& message) {
     if (image.Pattern(pattern) == held && s.standIn->Image.Pattern(pattern) != held) out.patterns[pattern] = held;
   if (s.userGlobal && image.GlobalData() == *s.userGlobal && s.standIn->Image.GlobalData() != *s.userGlobal)
     out.global = s.userGlobal;
+  for (const auto& [slot, held] : s.userSlots) {
+    const auto& [programs, bank, number] = slot;
+    const TritonImage& in = s.standIn->Image;
+    if ((programs ? image.Program(bank, number) : image.Combi(bank, number)) == held &&
+        (programs ? in.Program(bank, number) : in.Combi(bank, number)) != held)
+      out.slots[slot] = held;
+  }
+  for (const auto& [kit, held] : s.userKits)
+    if (image.DrumKit(kit) == held && s.standIn->Image.DrumKit(kit) != held) out.kits[kit] = held;
   out.questions = s.prompts.Questions;
   out.saveAnswers = s.prompts.SaveAnswers.size();
   out.newest = Newest(s);
@@ -1009,6 +1025,33 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
     const bool kept = image.Pattern(pattern) == held;
     const std::string which = "user pattern " + Digits3(pattern - s.app->Profile().FirstUserPattern);
     if (kind != Answer::Pattern && kind != Answer::AllPatterns) {
+      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
+      continue;
+    }
+    PROPERTY(s, kUnasked, asked || kept,
+             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
+    PROPERTY(s, kUnasked, !asked || load || kept,
+             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
+  }
+  for (const auto& [slot, held] : before.slots) {
+    const auto& [programs, bank, number] = slot;
+    const bool kept = (programs ? image.Program(bank, number) : image.Combi(bank, number)) == held;
+    const std::string which = std::string(programs ? (IsMossBank(s.app->Profile(), bank) ? "MOSS program " : "program ")
+                                                   : "combination ") +
+                              SlotName(s, programs, bank, number);
+    if (kind != (programs ? Answer::ProgramData : Answer::CombiData)) {
+      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
+      continue;
+    }
+    PROPERTY(s, kUnasked, asked || kept,
+             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
+    PROPERTY(s, kUnasked, !asked || load || kept,
+             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
+  }
+  for (const auto& [kit, held] : before.kits) {
+    const bool kept = image.DrumKit(kit) == held;
+    const std::string which = "drum kit " + Digits3(kit);
+    if (kind != Answer::DrumKit && kind != Answer::AllDrumKits) {
       PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
       continue;
     }
@@ -1573,11 +1616,41 @@ void EditName(Session& s, bool programs) {
 }
 
 // The user changes a user pattern or the global data (through their
-// models' roads): a place no longer as the instrument sent it. (The editor
-// holds no kits here.)
+// models' roads), or (n from 16 on) a program, MOSS program or combination
+// slot or a drum kit, renamed in the editor's image (a kit the editor does
+// not hold yet is the instrument's, renamed): a place no longer as the
+// instrument sent it.
 void EditPlace(Session& s, int n) {
   Application& app = *s.app;
   const ModelProfile& p = app.Profile();
+  const auto renamed = [n](Bytes record) {
+    if (record.size() >= 16) {
+      record.replace(0, 7, "EDITED ");
+      record[7] = static_cast<char>('A' + n % 26);
+    }
+    return record;
+  };
+  if (n >= 16 && n % 2 == 0) {
+    const bool programs = (n / 2) % 2 == 0;
+    const int bank = programs && (n / 4) % 2 == 1 && IsMossBank(p, kMossBank) ? kMossBank : 0;
+    const int number = n % TritonImage::kSlots;
+    const Bytes held = programs ? app.Image().Program(bank, number) : app.Image().Combi(bank, number);
+    if (held.size() < 16) return;
+    Bytes record = renamed(held);
+    const std::string why = programs ? app.Image().PutProgramSlots(bank, {{number, record}})
+                                     : app.Image().PutCombiSlots(bank, {{number, record}});
+    if (why.empty()) s.userSlots[{programs, bank, number}] = std::move(record);
+    return;
+  }
+  if (n >= 16) {
+    const int kit = n % (p.LastUserDrumKit + 1);
+    Bytes record = app.Image().DrumKit(kit);
+    if (record.size() < 16) record = s.standIn->Image.DrumKit(kit);
+    if (record.size() < 16) return;
+    record = renamed(std::move(record));
+    if (app.Image().PutDrumKit(kit, record).empty()) s.userKits[kit] = std::move(record);
+    return;
+  }
   switch (n % 2) {
     case 0: {
       const int user = n % (p.LastUserPattern + 1);

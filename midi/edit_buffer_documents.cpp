@@ -87,15 +87,18 @@ std::string EditBufferDocument::SentKind() const {
   return unasked_.size() == static_cast<std::size_t>(form::kMossProgram) ? "MOSS program" : "program";
 }
 
+std::string EditBufferDocument::SentHow() const {
+  return askedFor_ ? ", as asked" : " that no request waits for, a late answer or one it sent of itself";
+}
+
 std::string EditBufferDocument::SentName() const {
   return TrimmedBlanksAndTabs(programs_ ? GetProgramName(unasked_) : GetCombiName(unasked_));
 }
 
 std::string EditBufferDocument::Question(DocumentDrop) const {
   if (unasked_.empty()) return "Write the edited " + Kind() + " into its slot?";
-  return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() +
-         ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
-         Kind() + ", which is not written.\nWrite the edited " + Kind() +
+  return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() + ")" + SentHow() +
+         ": loading it replaces the edited " + Kind() + ", which is not written.\nWrite the edited " + Kind() +
          " into its slot first? No loads it without writing; Cancel keeps the edit and does not load what was sent.";
 }
 
@@ -112,9 +115,8 @@ std::string EditBufferDocument::SaveFault() const {
 
 std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
   if (!unasked_.empty())
-    return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() +
-           ") that no request waits for, a late answer or one it sent of itself: loading it replaces the edited " +
-           Kind() + ", which is not written and cannot be written into its slot: " + fault +
+    return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() + ")" + SentHow() +
+           ": loading it replaces the edited " + Kind() + ", which is not written and cannot be written into its slot: " + fault +
            ".\nLoad it and lose the edit? Cancel keeps the edit and does not load what was sent." +
            (DocumentName().empty() ? std::string() : "\n" + DocumentName());
   const std::string name = DocumentName();
@@ -299,7 +301,7 @@ void EditBufferDocument::StatusNowSays(const std::string& now) {
   statusWords_.clear();
 }
 
-std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::function<void()> load) {
+std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, bool asked, std::function<void()> load) {
   if (Asking()) return " while the edit is asked for";
   // Yes to an earlier question is writing the edit: what comes meanwhile is
   // not loaded over it.
@@ -314,6 +316,7 @@ std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, std::funct
   // and what came, older than what the editor took since, is not loaded.
   lostUnder_ = false;
   unasked_ = received;
+  askedFor_ = asked;
   const std::string notLoaded =
       "the " + SentKind() + " " + SentName() + " the " + app_.Profile().ModelName + " sent is not loaded";
   const DropAnswer answer = Ask(DropRoad{DocumentDrop::Replace, std::move(load), notLoaded});

@@ -138,7 +138,10 @@ class EditBufferDocument : public ChangedDocument {
   // gone: whatever the answer, nothing is written and `received` is not
   // loaded (", the editor loaded another program while the edit was asked
   // for").
-  std::string MayLoadUnasked(const Bytes& received, std::function<void()> load);
+  // `asked`: what came answers a request that carries no say for the edit
+  // as it builds now (the bank window's Edit button; a load asked for
+  // before it was changed again): the question says it came as asked.
+  std::string MayLoadUnasked(const Bytes& received, bool asked, std::function<void()> load);
   // While the write a Yes started is owed, a road of the user's that would
   // replace the buffer waits for it rather than replace the edit: `then`
   // runs once the instrument took the write (after what that Yes's own road
@@ -169,6 +172,8 @@ class EditBufferDocument : public ChangedDocument {
   // its name.
   std::string SentKind() const;
   std::string SentName() const;
+  // How it came: ", as asked", or " that no request waits for, ...".
+  std::string SentHow() const;
   // "The edit is kept in the edit buffer, and GET does not ask for ...".
   std::string Kept(const DropRoad& road) const;
   // What an owed write's one message says after the write's own words,
@@ -205,6 +210,7 @@ class EditBufferDocument : public ChangedDocument {
   // names.
   DropRoad askedRoad_;
   Bytes unasked_;
+  bool askedFor_ = false;
   int askedBank_ = -1;
   int askedNumber_ = -1;
   Bytes askedLoaded_;

@@ -7,6 +7,7 @@
 #include "app/triton_image.h"
 #include "app/instrument_waits.h"
 #include "app/sent_acts.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
 
@@ -80,15 +81,20 @@ void PendingAct::Say(const std::string& message) {
   app_.Ui().ShowMessage(message);
 }
 
-bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
+bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, PlaceLeave leave) {
   if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
   ++armed_;
   bool sent = false;
   const bool asking = std::exchange(asking_, true);
-  const std::uint64_t ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
+  std::uint64_t ticket = 0;
+  {
+    const PlaceGate::Going going(app_.Midi().Gate(), leave);
+    ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
+  }
   asking_ = asking;
+  app_.Midi().Gate().Grant(ticket, std::move(leave));
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();

@@ -20,6 +20,7 @@
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/midi_sender.h"
+#include "midi/place_gate.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -150,6 +151,14 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   const bool err = !IsIdentityReply(message) && rec::Get(message, 5) == kErr;
   const std::uint64_t sentBefore = fromInstrument && err ? app_.Talk().NewestSent() : 0;
   if (fromInstrument) taken = app_.Talk().Take(message, arrivedAt);
+  // The user's say the request carries for the places its answer replaces
+  // (none: every changed place it replaces is asked for). Spent once taken.
+  PlaceLeave leave;
+  if (fromInstrument && taken.Matched && !taken.Refused) {
+    PlaceGate& gate = app_.Midi().Gate();
+    if (const PlaceLeave* granted = gate.LeaveOf(taken.Ticket)) leave = *granted;
+    gate.Spent(taken.Ticket);
+  }
   Reply reply;
   reply.Message = message;
   reply.Refused = taken.Refused;
@@ -196,6 +205,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   std::optional<StoreWrites::Gathered> gathered;
   if (StoreWrites* store = parts_.Services().StoreGathering(); taken.By && store)
     gathered.emplace(*store, store->OwedBy(taken.By));
+  // The gate kept the places the answer would replace: nothing of it is
+  // stored, and the act that asked ends there.
+  bool kept = false;
+  // A changed place the answer replaces that the say does not cover.
+  const auto asks = [&leave](const GatedPlace& place, const Bytes& now) { return !leave.Covers(place, now); };
 
   switch (function) {
     case kIdentity:
@@ -204,7 +218,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
       if (Superseded(true, taken)) break;
-      if (fromInstrument && EditKept(true, program, taken)) break;
+      if (fromInstrument && EditKept(true, program, taken, leave)) {
+        kept = true;
+        break;
+      }
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
       // What the editor holds now, as the selection's mark tells it.
       if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
@@ -227,7 +244,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
       if (Superseded(false, taken)) break;
-      if (fromInstrument && EditKept(false, combi, taken)) break;
+      if (fromInstrument && EditKept(false, combi, taken, leave)) {
+        kept = true;
+        break;
+      }
       unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
       if (fromInstrument && unfit.empty() && s.Edit.CurrentCombi == combi)
         app_.Midi().Selections().AnswerLoaded(false, taken);
@@ -237,7 +257,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCombiBank: {
       const bool programs = function == kProgramBank;
       const int b = rec::Get(message, 7);
-      if (fromInstrument && SlotsKept(programs, message, taken)) break;
+      if (fromInstrument && SlotsKept(programs, message, taken, leave)) {
+        kept = true;
+        break;
+      }
       if (b / 16 == 1) {
         if (programs)
           receivers_.ReceiveProgramBank(b % 16, message);
@@ -259,9 +282,13 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kGlobalData: {
       const TritonImage& image = app_.Image();
       std::vector<std::string> edited;
-      if (fromInstrument && MayAsk(taken, true) && image.GlobalEdited() && image.GlobalData() != DecodeItemData(message))
+      if (fromInstrument && image.GlobalEdited() && image.GlobalData() != DecodeItemData(message) &&
+          asks({GatedPlace::Kind::Global, 0, 0}, image.GlobalData()))
         edited.push_back(kEditedGlobalPlace);
-      if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) break;
+      if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) {
+        kept = true;
+        break;
+      }
       ReceiveGlobalData(message);
       break;
     }
@@ -273,22 +300,29 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         // replace was edited.)
         std::vector<std::string> edited;
         Bytes kits;
-        for (int kit = 0; fromInstrument && MayAsk(taken) && kit <= p.LastUserDrumKit; ++kit) {
-          if (!image.DrumKitEdited(kit)) continue;
+        for (int kit = 0; fromInstrument && kit <= p.LastUserDrumKit; ++kit) {
+          if (!image.DrumKitEdited(kit) || !asks({GatedPlace::Kind::DrumKit, kit, 0}, image.DrumKit(kit))) continue;
           if (kits.empty()) kits = DecodeBankDump(message);
           if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit))) edited.push_back(EditedDrumKitPlace(image, kit));
         }
-        if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) break;
+        if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) {
+          kept = true;
+          break;
+        }
         parts_.Pages().ReceiveAllDrumKitsDump(message);
       } else if (what == 1) {
         const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
         if (kit <= p.LastUserDrumKit) {
           const Bytes record = DecodeDumpData(message);
           std::vector<std::string> edited;
-          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record) edited.push_back(EditedDrumKitPlace(image, kit));
+          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record &&
+              asks({GatedPlace::Kind::DrumKit, kit, 0}, image.DrumKit(kit)))
+            edited.push_back(EditedDrumKitPlace(image, kit));
           if (fromInstrument && PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
-                                           edited, taken))
+                                           edited, taken)) {
+            kept = true;
             break;
+          }
           parts_.Pages().ReceiveDrumKitDump(kit, message);
         } else
           receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
@@ -307,13 +341,16 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       if (what == 0x00 || what == 0x20 || what == 0x60) {
         std::vector<std::string> edited;
         Bytes patterns;
-        for (int n = 0; fromInstrument && MayAsk(taken) && n <= p.LastUserPattern; ++n) {
+        for (int n = 0; fromInstrument && n <= p.LastUserPattern; ++n) {
           const int at = p.FirstUserPattern + n;
-          if (!image.PatternEdited(at)) continue;
+          if (!image.PatternEdited(at) || !asks({GatedPlace::Kind::Pattern, at, 0}, image.Pattern(at))) continue;
           if (patterns.empty()) patterns = DecodeBankDump(message);
           if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at))) edited.push_back(EditedPatternPlace(image, at));
         }
-        if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) break;
+        if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) {
+          kept = true;
+          break;
+        }
         parts_.Pages().ReceiveAllPatternsDump(message);
       } else if (what == 0x40) {
         const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
@@ -321,10 +358,13 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           const Bytes record = DecodeDumpData(message);
           const int at = p.FirstUserPattern + pattern;
           std::vector<std::string> edited;
-          if (image.PatternEdited(at) && image.Pattern(at) != record) edited.push_back(EditedPatternPlace(image, at));
+          if (image.PatternEdited(at) && image.Pattern(at) != record && asks({GatedPlace::Kind::Pattern, at, 0}, image.Pattern(at)))
+            edited.push_back(EditedPatternPlace(image, at));
           if (fromInstrument && PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
-                                           "User pattern " + Digits3(pattern), edited, taken))
+                                           "User pattern " + Digits3(pattern), edited, taken)) {
+            kept = true;
             break;
+          }
           parts_.Pages().ReceivePatternDump(pattern, message);
         } else
           receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
@@ -346,7 +386,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   // stored as every dump is (or refused): nothing else steps an act.
   gathered.reset();
   if (!taken.By) return;
-  reply.Stored = unfit.empty() && receivers_.RefusedCount() == refusedBefore;
+  reply.Stored = !kept && unfit.empty() && receivers_.RefusedCount() == refusedBefore;
   reply.Why = unfit;
   taken.By->Answered(reply);
 }
@@ -364,34 +404,41 @@ bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& tak
   return true;
 }
 
-bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken) {
-  // The answer to a request still in the record loads as its road says (a
-  // selection drops the edit, as on the instrument; a late one is dropped
-  // before this), and one the editor refuses is said as always.
-  if (taken.Matched || !UnaskedItem) return false;
+bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken,
+                                 const PlaceLeave& leave) {
+  // The answer to a request loads without a question where the request
+  // carries the user's say for the edit buffer as it builds now (a slot
+  // chosen drops the edit, as on the instrument; GET and the loads asked
+  // before their requests went); a late one is dropped before this, and one
+  // the editor refuses is said as always.
+  if (!UnaskedItem) return false;
+  if (taken.Matched) {
+    const GatedPlace buffer{programs ? GatedPlace::Kind::EditProgram : GatedPlace::Kind::EditCombi, 0, 0};
+    if (programs ? leave.AnyEditProgram : leave.AnyEditCombi) return false;
+    // (Built only when the say names the buffer.)
+    EditorPages& pages = parts_.Pages();
+    if (leave.Held.count(buffer) != 0 &&
+        leave.Covers(buffer, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi()))
+      return false;
+  }
   if (!SendFault(app_.Image(), programs ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, item).empty())
     return false;
   // The question runs its own event loop: what the user does while it is up
   // is the user's, not received data.
   AppState& s = app_.State();
   const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
-  const std::string why = UnaskedItem(programs, item, [this, programs, item] { LoadUnasked(programs, item); });
+  const std::string why =
+      UnaskedItem(programs, item, taken.Matched, [this, programs, item] { LoadUnasked(programs, item); });
   s.Run.ApplyingReceivedData = applying;
   if (why.empty()) return false;
   s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
                    TrimmedBlanksAndTabs(programs ? GetProgramName(item) : GetCombiName(item)) +
-                   " sent unasked: not loaded" + why;
+                   (taken.Matched ? " asked for: not loaded" : " sent unasked: not loaded") + why;
   return true;
 }
 
-bool ReceiveDispatcher::MayAsk(const Conversation::Taken& taken, bool pollToo) {
-  // The answer to a request is the user's own asking, but for the global
-  // data a poll asks for (no act waits for them).
-  return !taken.Matched || (pollToo && !taken.By);
-}
-
-bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken) {
-  if (!MayAsk(taken)) return false;
+bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken,
+                                  const PlaceLeave& leave) {
   const int b = rec::Get(message, 7);
   const bool whole = b / 16 == 1;
   if (!whole && b / 16 != 2) return false;
@@ -399,8 +446,12 @@ bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Con
   const int number = rec::Get(message, 8);
   if (bank < 0) return false;
   const TritonImage& image = app_.Image();
-  const auto edited = [&](int k) { return programs ? image.ProgramEdited(bank, k) : image.CombiEdited(bank, k); };
   const auto held = [&](int k) -> const Bytes& { return programs ? image.Program(bank, k) : image.Combi(bank, k); };
+  // Changed since the instrument's, and not said for as it is now.
+  const auto edited = [&](int k) {
+    return (programs ? image.ProgramEdited(bank, k) : image.CombiEdited(bank, k)) &&
+           !leave.Covers({programs ? GatedPlace::Kind::Program : GatedPlace::Kind::Combi, bank, k}, held(k));
+  };
   const auto place = [&](int k) {
     return programs ? EditedProgramPlace(image, bank, k) : EditedCombiPlace(image, bank, k);
   };
@@ -457,9 +508,9 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
                                    const std::vector<std::string>& edited, const Conversation::Taken& taken,
                                    bool pollToo) {
   const bool polled = pollToo && taken.Matched && !taken.By;
-  if (!MayAsk(taken, pollToo) || edited.empty()) return false;
+  if (edited.empty()) return false;
   AppState& s = app_.State();
-  const std::string came = polled ? " asked for by the poll" : " sent unasked";
+  const std::string came = polled ? " asked for by the poll" : taken.Matched ? " asked for" : " sent unasked";
   if (askingPlaces_) {
     s.Status.StatC = " " + shown + came + ": not loaded while the edit is asked for";
     return true;
@@ -469,8 +520,9 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
   // A bank's dump and the global data are "them".
   const bool many = what.rfind("its ", 0) == 0;
   const std::string text = "The " + app_.Profile().ModelName + " sent " + what +
-                           (polled ? ", asked for when it was polled"
-                                          : " that no request waits for, a late answer or one it sent of itself") +
+                           (polled           ? ", asked for when it was polled"
+                            : taken.Matched ? ", as asked"
+                                            : " that no request waits for, a late answer or one it sent of itself") +
                            ": loading " +
                            (many ? "them" : "it") + " replaces " + places + ", changed in the editor since " +
                            (one ? "it" : "they") + " last came from the instrument. Load " + (many ? "them" : "it") +

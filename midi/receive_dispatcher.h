@@ -21,6 +21,7 @@
 namespace pel {
 
 class Application;
+struct PlaceLeave;
 
 class ReceiveDispatcher {
  public:
@@ -60,13 +61,16 @@ class ReceiveDispatcher {
   // and held still): a drag's refusals are said once it is let go. Empty:
   // nothing is held.
   std::function<bool()> Held;
-  // Asked before a current program (combination) that no request takes as
-  // its answer (its request's late time over, or sent by the instrument of
-  // itself) replaces the edit buffer (EditBufferDocument::MayLoadUnasked):
+  // Asked before a current program (combination) replaces the edit buffer
+  // (EditBufferDocument::MayLoadUnasked) where no request the user made for
+  // the buffer as it is takes it: one no request takes as its answer (its
+  // request's late time over, or sent by the instrument of itself), or one
+  // `asked` by a request that carries no say for the edit (the bank
+  // window's Edit button) or a say for the buffer as it was (changed since):
   // "" loads it; else it is not loaded now, and the words follow "not
   // loaded" on the status line; `load` loads it later (once the edit it
   // replaces is written). Empty: it loads.
-  std::function<std::string(bool programs, const Bytes& item, std::function<void()> load)> UnaskedItem;
+  std::function<std::string(bool programs, const Bytes& item, bool asked, std::function<void()> load)> UnaskedItem;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
@@ -86,33 +90,35 @@ class ReceiveDispatcher {
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.
   bool Superseded(bool programs, const Conversation::Taken& taken);
-  // A current item no request takes as its answer (`taken` unmatched: a
-  // late answer past its late time, or one the instrument sent of itself)
-  // over an edit not written: asked first (UnaskedItem). True when the edit
-  // stays and the item is not loaded, said on the status line.
-  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken);
+  // A current item over an edit not written that `leave` (the say its
+  // request carries) does not cover: no request takes it as its answer
+  // (`taken` unmatched: a late answer past its late time, or one the
+  // instrument sent of itself), or its request carries no say for the edit
+  // as it builds now: asked first (UnaskedItem). True when the edit stays
+  // and the item is not loaded, said on the status line.
+  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const PlaceLeave& leave);
   // Loads a current item no request took, as its dump loads it.
   void LoadUnasked(bool programs, const Bytes& item);
-  // A program or combination bank or slot, drum kit, pattern or global data
-  // dump no act waits for (no request takes it as its answer, or the poll's
-  // request for the global data does) over places edited since the
-  // instrument's (TritonImage::DrumKitEdited, ProgramEdited):
-  // the user is asked whether to load it ("Load" or Cancel). True when the
-  // places stay and nothing of the dump is loaded, said on the status line.
+  // The gate of the image's places: a program or combination bank or slot,
+  // drum kit, pattern or global data dump over places edited since the
+  // instrument's (TritonImage::DrumKitEdited, ProgramEdited) that the say
+  // its request carries does not cover as they are now (none: no request
+  // takes it, or one that carries no say, such as a kit's Receive or the
+  // poll's request for the global data): the user is asked whether to load
+  // it ("Load" or Cancel), whoever asked for it. True when the places stay
+  // and nothing of the dump is loaded, said on the status line (the act
+  // that asked for it ends there).
   // `what`: the dump as the question names it ("drum kit 002 (Kick Kit)");
   // `shown`: as the status line names it ("Drum kit 002"); `edited`: the
   // places it would replace, named ("drum kit 002 Kick Kit"), none: it loads.
-  // `pollToo`: the answer to the request a poll makes asks as well.
+  // `pollToo`: the global data, which the poll asks for: so named.
   bool PlacesKept(const std::string& what, const std::string& shown, const std::vector<std::string>& edited,
                   const Conversation::Taken& taken, bool pollToo = false);
-  // Whether a dump may ask before it replaces edited places: no request
-  // owns it (`pollToo`: or the poll's own request does). An answer the user
-  // asked for is not compared with what it replaces.
-  static bool MayAsk(const Conversation::Taken& taken, bool pollToo = false);
-  // A program or combination bank or slot dump (4Ch/4Dh) no request owns
-  // over slots edited since the instrument's (TritonImage::ProgramEdited)
-  // that do not hold what came: PlacesKept, one question for the dump.
-  bool SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken);
+  // A program or combination bank or slot dump (4Ch/4Dh) over slots edited
+  // since the instrument's (TritonImage::ProgramEdited) that do not hold
+  // what came and that `leave` does not cover: PlacesKept, one question for
+  // the dump.
+  bool SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken, const PlaceLeave& leave);
   // The slots of a bank or slot dump the instrument sent, taken: settled.
   void SettleSlots(bool programs, const Bytes& message);
   // Says the refusals gathered, once.

@@ -217,9 +217,16 @@ void MossLibrary::AddCurrentProgram() {
       app_.Ui().ShowMessage("The program being edited was not added to the MOSS library: " + why + ".");
     return;
   }
-  app_.Transfer().Pending().Ask(kPendingMossLibrary, [this] {
-    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
-    return true;
+  // Its answer replaces the edit buffer: an edit not written is asked for
+  // first, as before GET.
+  AskOverEditBuffer(app_, true, "the program being edited is not added to the MOSS library", [this](PlaceLeave leave) {
+    app_.Transfer().Pending().Ask(
+        kPendingMossLibrary,
+        [this] {
+          app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+          return true;
+        },
+        std::move(leave));
   });
 }
 

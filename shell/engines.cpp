@@ -223,8 +223,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_->Write().Wrote = [this](bool programs, int bank, int number, EditBufferKey key) {
     EditBuffer(programs).Written(key, bank, number);
   };
-  receive_->UnaskedItem = [this](bool programs, const Bytes& item, std::function<void()> load) {
-    return EditBuffer(programs).MayLoadUnasked(item, std::move(load));
+  receive_->UnaskedItem = [this](bool programs, const Bytes& item, bool asked, std::function<void()> load) {
+    return EditBuffer(programs).MayLoadUnasked(item, asked, std::move(load));
   };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);

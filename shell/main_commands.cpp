@@ -192,10 +192,19 @@ bool MainCommands::ToolbarButton(const std::string& key) {
       const int bank = programs ? e.CurrentProgramBank : e.CurrentCombiBank;
       const int number = programs ? e.CurrentProgramNumber : e.CurrentCombiNumber;
       const auto ask = [this, programs, kind, bank, number] {
-        app_.Transfer().Pending().Ask(programs ? kPendingGetProgram : kPendingGetCombi, [&] {
-          if (Services.RequestDump) Services.RequestDump(kind, bank, number);
-          return true;
-        });
+        // The question before it is the user's say for the edit buffer as
+        // it builds now: its answer loads over that without asking again.
+        const Bytes built = app_.EditBuffer(programs).IsChanged()
+                                ? (programs ? app_.Receive().Parts().Pages().BuildCurrentProgram()
+                                            : app_.Receive().Parts().Pages().BuildCurrentCombi())
+                                : Bytes();
+        app_.Transfer().Pending().Ask(
+            programs ? kPendingGetProgram : kPendingGetCombi,
+            [&] {
+              if (Services.RequestDump) Services.RequestDump(kind, bank, number);
+              return true;
+            },
+            built.empty() ? PlaceLeave{} : LeaveOverEdit(programs, built));
       };
       // The answer replaces the item being edited: an edit not written is
       // asked for first, as before a load; after Yes the request goes once

@@ -36,7 +36,18 @@ void AppPopupActions::ChangeSongMix(int kind, int row, int value) {
 }
 void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlayMode(mode); }
 int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }
-void AppPopupActions::RequestDump(int function, int bank, int number) { app_.Midi().RequestDump(function, bank, number); }
+void AppPopupActions::RequestDump(int function, int bank, int number) {
+  // The program the instrument made of the user's own change (a MOSS
+  // oscillator type chosen) is fetched back over the edit it belongs to.
+  PlaceLeave leave;
+  leave.AnyEditProgram = true;
+  std::uint64_t asked = 0;
+  {
+    const PlaceGate::Going going(app_.Midi().Gate(), leave);
+    asked = app_.Midi().RequestDump(function, bank, number);
+  }
+  app_.Midi().Gate().Grant(asked, std::move(leave));
+}
 
 namespace {
 

@@ -844,11 +844,21 @@ void BankWindow::SEditClicked() {
   if (model_.Programs()) {
     ChangeBank(CurrentBank());
     // The current program is the slot selected: the request is named by it,
-    // and unanswered it is said as what asked for it.
-    const std::uint64_t asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, CurrentBank(), CurrentNumber(),
-                                                        "the edit pages were opened");
-    app_.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app_.Profile(), true, CurrentBank(), CurrentNumber()) +
-                                         " not received when the edit pages were opened");
+    // and unanswered it is said as what asked for it. Its answer replaces
+    // the edit buffer: an edit not written is asked for first, as before GET.
+    const int bank = CurrentBank(), number = CurrentNumber();
+    AskOverEditBuffer(app_, true, "the edit pages do not ask for the current program",
+                      [&app = app_, bank, number](PlaceLeave leave) {
+                        std::uint64_t asked = 0;
+                        {
+                          const PlaceGate::Going going(app.Midi().Gate(), leave);
+                          asked = app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                                         "the edit pages were opened");
+                        }
+                        app.Midi().Gate().Grant(asked, std::move(leave));
+                        app.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app.Profile(), true, bank, number) +
+                                                            " not received when the edit pages were opened");
+                      });
   }
 }
 

@@ -344,5 +344,57 @@ TEST(UnaskedSlotDumps, TheUsersReceiveAsksOnceBeforeItReplacesChangedPlaces) {
   }
 }
 
+// A place changed after the Receive window's Start (a bank file loaded into
+// bank A while the run asks for it) was not in the one question: the run's
+// answer asks again when it reaches it ("as asked"). Cancel keeps the slot
+// and its mark, loads nothing of the bank, and stops the run, saying so;
+// Load loads it and the run goes on.
+TEST(UnaskedSlotDumps, APlaceChangedAfterStartIsAskedForWhenTheRunReachesIt) {
+  for (const bool load : {false, true}) {
+    SCOPED_TRACE(load ? "Load" : "Cancel");
+    BankRig rig;
+    test::StandInSession& s = rig.s;
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    TritonImage& image = s.app.Image();
+    s.prompts.Questions.clear();
+    s.prompts.Messages.clear();
+    s.prompts.Answers = {load};
+    ShowReceiveWindow(s.app, kTransferAllData);
+    auto* window = dynamic_cast<M_REC*>(s.app.Windows().Get(WindowId::M_REC));
+    ASSERT_TRUE(window && window->isVisible());
+    QTest::mouseClick(window->StartButton, Qt::LeftButton);
+    ASSERT_TRUE(s.prompts.Questions.empty()) << "nothing was changed at Start";
+    ASSERT_TRUE(s.app.Transfer().Receive().Running());
+    // Bank A's answer is on its way; A011 changes in the editor meanwhile.
+    Bytes renamed = image.Program(0, 11);
+    rec::Put(renamed, 1, "LOADED MEANWHILE");
+    ASSERT_EQ(image.PutProgramSlots(0, {{11, renamed}}), "");
+    ASSERT_TRUE(image.ProgramEdited(0, 11));
+    const std::string a011 = EditedProgramPlace(image, 0, 11);
+    s.Pump();
+    ASSERT_GE(s.prompts.Questions.size(), 1u) << "the run's answer asked";
+    EXPECT_EQ(s.prompts.Questions[0], "The Triton KBD sent its Bank A programs, as asked: loading them replaces " + a011 +
+                                          ", changed in the editor since it last came from the instrument. Load "
+                                          "them?\nCancel keeps " +
+                                          a011 + " as it is and loads nothing of what was sent.");
+    EXPECT_EQ(s.prompts.Questions.size(), 1u);
+    if (!load) {
+      EXPECT_TRUE(image.Program(0, 11) == renamed);
+      EXPECT_TRUE(image.ProgramEdited(0, 11));
+      EXPECT_FALSE(s.app.Transfer().Receive().Running());
+      EXPECT_EQ(s.app.State().Status.StatC.rfind(" Bank A programs asked for: not loaded, the edit is kept", 0), 0u)
+          << s.app.State().Status.StatC;
+      ASSERT_EQ(s.prompts.Messages.size(), 1u);
+      EXPECT_EQ(s.prompts.Messages[0].rfind("The receive run stopped at:", 0), 0u) << s.prompts.Messages[0];
+      continue;
+    }
+    EXPECT_TRUE(image.Program(0, 11) == s.standIn.Image.Program(0, 11));
+    EXPECT_FALSE(image.ProgramEdited(0, 11));
+    EXPECT_GE(s.SentWith(0x1C).size(), 2u) << "the run went on to bank B";
+    EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
+  }
+}
+
 }  // namespace
 }  // namespace pel

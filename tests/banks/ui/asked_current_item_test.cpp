@@ -1,0 +1,241 @@
+// A request of the user's for the instrument's current program replaces the
+// edit buffer: the bank window's Edit button, Edit > Copy Program of a MOSS
+// program (bank F), the MOSS library's " &Add Current Program". Over an edit
+// not written (A009 or F009 renamed in the name panel: nothing sent, the
+// caption "Program (changed)") each asks first, as GET does, before its
+// request goes: Cancel sends nothing and keeps the edit, said on the status
+// line; Load sends it, and what came replaces the edit without a second
+// question. An answer whose request carries no say for the edit (one sent
+// as the Edit button sent it before this) asks at the answer, "as asked".
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/application.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "banks/copy_buffers.h"
+#include "banks/ui/bank_window.h"
+#include "combi/ui/combi_windows.h"
+#include "files/part_files.h"
+#include "midi/edit_buffer_documents.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/moss_library.h"
+#include "moss/ui/lib_moss.h"
+#include "program/program_editor.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+using test::ClickCell;
+
+enum class Road { EditButton, MossCopy, AddCurrent };
+
+struct Case {
+  Road road;
+  SaveAnswer answer;  // Cancel, or Discard (the question's Load)
+};
+
+std::string Name(const Case& c) {
+  static const char* kRoads[] = {"EditButton", "MossCopy", "AddCurrent"};
+  return std::string(kRoads[static_cast<int>(c.road)]) + (c.answer == SaveAnswer::Cancel ? "_Cancel" : "_Load");
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
+
+class AskedCurrentItemTest : public ::testing::TestWithParam<Case> {
+ protected:
+  AskedCurrentItemTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.Config().MossBoardPresent = true;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
+    app.Image().SettleAll();
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    InstallImagePartServices(app, commands.Services);
+    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
+    HookBankWindows(app, commands.Services);
+    InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
+    combiLinks = InstallCombiWindows(app, nullptr);
+    InstallMossLibraryWindows(app, nullptr);
+    app.RunFlags().OfflineMode = false;
+    qApp->installEventFilter(&keys);
+  }
+  ~AskedCurrentItemTest() override {
+    qApp->removeEventFilter(&keys);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    for (int i = 0; i < kWindowCount; ++i) delete dynamic_cast<QWidget*>(app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+
+  int Bank() const { return GetParam().road == Road::EditButton ? 0 : kMossBank; }
+  // The slot chosen in the Program window's grid, its answer loaded, then
+  // renamed over the name panel: an edit not written, nothing sent.
+  void Start() {
+    standIn.CurrentProgram = app.Image().Program(Bank(), 9);
+    w = test::ShownBankWindow(app, false);
+    ASSERT_NE(w, nullptr);
+    w->RefreshBankGrid(Bank());
+    ClickCell(w->PrGrid(Bank()), 10);
+    ClickCell(w->PrGrid(Bank()), 9);
+    ASSERT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(Bank(), 9));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program"; }));
+    link.Sent.clear();
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, "Unsaved Edit");
+    QTest::keyClick(w->ReText, Qt::Key_Return);
+    edited = app.Program().BuildCurrentProgram();
+    ASSERT_EQ(edited.substr(0, 16), "Unsaved Edit    ");
+    ASSERT_TRUE(app.EditBuffer(true).IsChanged());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program (changed)"; }));
+    ASSERT_TRUE(link.Sent.empty()) << "the rename sent nothing";
+  }
+  // The road, through the window the user reaches it by.
+  void Take() {
+    switch (GetParam().road) {
+      case Road::EditButton: QTest::mouseClick(w->SEdit(), Qt::LeftButton); break;
+      case Road::MossCopy: {
+        QAction* copy = nullptr;
+        for (QAction* a : w->mnuEdit->actions())
+          if (a->text().startsWith("&Copy Program")) copy = a;
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+        break;
+      }
+      case Road::AddCurrent: {
+        app.Windows().Show(WindowId::Lib_MOSS);
+        auto* lib = dynamic_cast<Lib_MOSS*>(app.Windows().Loaded(WindowId::Lib_MOSS));
+        ASSERT_TRUE(lib && lib->isVisible());
+        QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
+        break;
+      }
+    }
+  }
+  int Requests() const {
+    int n = 0;
+    for (const Bytes& m : link.Sent)
+      if (m.size() > 5 && rec::Get(m, 5) == 0x10) ++n;
+    return n;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  test::InstrumentStandIn standIn;
+  test::StandInOutput link;
+  MainCommands commands{app};
+  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
+  KeyEventRouter keys{app.Keys()};
+  BankWindow* w = nullptr;
+  Bytes edited;
+};
+
+TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnEditNotWritten) {
+  const Case& c = GetParam();
+  Start();
+  if (HasFatalFailure()) return;
+  const Bytes instruments = standIn.CurrentProgram;
+  ASSERT_NE(instruments, edited);
+  const int library = app.MossLib().TotalCount();
+  const Bytes copied = app.State().Copies.Moss().Slot(0);
+  prompts.Questions.clear();
+  prompts.Messages.clear();
+  prompts.SaveAnswers = {c.answer};
+  Take();
+  if (HasFatalFailure()) return;
+  QApplication::processEvents();
+
+  const std::string slot = std::string(Bank() == 0 ? "A" : "F") + "009";
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_EQ(prompts.Questions[0], "Write the edited " + std::string(Bank() == 0 ? "program" : "MOSS program") +
+                                      " into its slot?\n" + slot + " Unsaved Edit");
+  if (c.answer == SaveAnswer::Cancel) {
+    EXPECT_EQ(Requests(), 0) << "Cancel asked for nothing";
+    EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);
+    EXPECT_TRUE(app.EditBuffer(true).IsChanged());
+    EXPECT_EQ(w->windowTitle(), "Program (changed)");
+    EXPECT_EQ(app.MossLib().TotalCount(), library);
+    EXPECT_EQ(app.State().Copies.Moss().Slot(0), copied);
+    const char* words[] = {" The edit pages do not ask for the current program", " The MOSS program is not copied",
+                           " The program being edited is not added to the MOSS library"};
+    EXPECT_EQ(app.State().Status.StatC, words[static_cast<int>(c.road)]);
+    EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+    return;
+  }
+  EXPECT_EQ(Requests(), 1);
+  EXPECT_EQ(prompts.Questions.size(), 1u) << "the answer asked nothing more";
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), instruments);
+  EXPECT_FALSE(app.EditBuffer(true).IsChanged());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program"; }));
+  if (c.road == Road::MossCopy) {
+    EXPECT_EQ(app.State().Copies.Moss().Slot(0), instruments);
+  }
+  if (c.road == Road::AddCurrent) {
+    EXPECT_EQ(app.MossLib().TotalCount(), library + 1);
+  }
+  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+}
+
+// The gate at the answer: the request for the current program sent as the
+// Edit button sent it before (no say for the edit) asks when its answer
+// comes, "as asked"; Cancel keeps the edit and says so.
+TEST_P(AskedCurrentItemTest, AnAnswerWhoseRequestCarriesNoSayAsksAtTheAnswer) {
+  const Case& c = GetParam();
+  if (c.road != Road::EditButton) GTEST_SKIP() << "one road is enough";
+  Start();
+  if (HasFatalFailure()) return;
+  const Bytes instruments = standIn.CurrentProgram;
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {c.answer};
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 9, "the edit pages were opened");
+  QApplication::processEvents();
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_EQ(prompts.Questions[0].rfind("The Triton KBD sent a program (" +
+                                           TrimmedBlanksAndTabs(instruments.substr(0, 16)) +
+                                           "), as asked: loading it replaces the edited program, which is not "
+                                           "written.\nWrite the edited program into its slot first?",
+                                       0),
+            0u)
+      << prompts.Questions[0];
+  if (c.answer == SaveAnswer::Cancel) {
+    EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);
+    EXPECT_EQ(app.State().Status.StatC,
+              " Program " + TrimmedBlanksAndTabs(instruments.substr(0, 16)) + " asked for: not loaded, the edit is kept");
+    EXPECT_EQ(w->windowTitle(), "Program (changed)");
+  } else {
+    EXPECT_EQ(app.Program().BuildCurrentProgram(), instruments);
+  }
+}
+
+const Case kCases[] = {
+    {Road::EditButton, SaveAnswer::Cancel}, {Road::EditButton, SaveAnswer::Discard},
+    {Road::MossCopy, SaveAnswer::Cancel},   {Road::MossCopy, SaveAnswer::Discard},
+    {Road::AddCurrent, SaveAnswer::Cancel}, {Road::AddCurrent, SaveAnswer::Discard},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, AskedCurrentItemTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace pel
