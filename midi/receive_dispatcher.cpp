@@ -262,7 +262,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       if (fromInstrument && MayAsk(taken, true) && image.GlobalEdited() && image.GlobalData() != DecodeItemData(message))
         edited.push_back(kEditedGlobalPlace);
       if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) break;
-      ReceiveGlobalData(message);
+      ReceiveGlobalData(message, fromInstrument);
       break;
     }
     case kDrumKitData: {
@@ -279,7 +279,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit))) edited.push_back(EditedDrumKitPlace(image, kit));
         }
         if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) break;
-        parts_.Pages().ReceiveAllDrumKitsDump(message);
+        parts_.Pages().ReceiveAllDrumKitsDump(message, fromInstrument);
       } else if (what == 1) {
         const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
         if (kit <= p.LastUserDrumKit) {
@@ -289,7 +289,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           if (fromInstrument && PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
                                            edited, taken))
             break;
-          parts_.Pages().ReceiveDrumKitDump(kit, message);
+          parts_.Pages().ReceiveDrumKitDump(kit, record, fromInstrument);
         } else
           receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
                                                          " (its user drum kits run to " +
@@ -314,7 +314,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at))) edited.push_back(EditedPatternPlace(image, at));
         }
         if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) break;
-        parts_.Pages().ReceiveAllPatternsDump(message);
+        parts_.Pages().ReceiveAllPatternsDump(message, fromInstrument);
       } else if (what == 0x40) {
         const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
         if (pattern <= p.LastUserPattern) {
@@ -325,7 +325,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           if (fromInstrument && PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
                                            "User pattern " + Digits3(pattern), edited, taken))
             break;
-          parts_.Pages().ReceivePatternDump(pattern, message);
+          parts_.Pages().ReceivePatternDump(pattern, record, fromInstrument);
         } else
           receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
                                                         " (its user patterns run to " + Digits3(p.LastUserPattern) +
@@ -490,15 +490,16 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
   return true;
 }
 
-void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
+void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message, bool fromInstrument) {
   Bytes global = DecodeItemData(message);
   TritonImage& image = app_.Image();
   if (std::string why = image.PutGlobal(std::move(global)); !why.empty()) {
     receivers_.SayRefusedDump("global data dump", why);
     return;
   }
-  // Off line the loop-back of a send reached nothing: the data stay changed.
-  if (app_.Midi().Reaches()) image.SettleGlobal();
+  // Only the instrument's own data settle them (on line): the loop-back of
+  // a send settles nothing (TakeOnAck does, on the ACK).
+  if (fromInstrument && app_.Midi().Reaches()) image.SettleGlobal();
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();
