@@ -286,15 +286,15 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
     app_.Ui().ShowMessage("The global settings were not initialized: " + why + ".");
     return;
   }
-  // The windows show what the editor holds now, whatever the instrument
-  // answers the send.
-  app_.Receive().Road().UpdateFromGlobalData(app_.Image().GlobalData());
   Send();
 }
 
 void A_Cnt_Glb::Receive() { RequestGlobalData(app_); }
 
 void A_Cnt_Glb::Send() {
+  // The windows show what the editor holds now (a file loaded, the initial
+  // settings), whatever the instrument answers the send.
+  app_.Receive().Road().UpdateFromGlobalData(app_.Image().GlobalData());
   // The global data the editor holds, taken (and settled) on the
   // instrument's ACK.
   SendHeldPlace(app_, HeldPlace::Global, 0);
