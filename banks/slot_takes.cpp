@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/sent_acts.h"
 #include "app/triton_image.h"
+#include "banks/working_store.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
@@ -48,8 +49,11 @@ bool TakeOnAck(Application& app, const PlaceWrite& write) {
   const int n = write.Number;
   // A change the user made while the answer was owed is not what the
   // instrument took: it stays, and stays edited.
-  if (const Bytes& now = Held(app, write.Place, n); now != write.Held && now != write.Record) return false;
-  switch (write.Place) {
+  const Bytes& now = Held(app, write.Place, n);
+  if (now != write.Held && now != write.Record) return false;
+  // (A place that holds what was sent, as a send of what the editor holds,
+  // has nothing to take: its store was written when it went.)
+  if (now != write.Record) switch (write.Place) {
     case HeldPlace::DrumKit: LoopBack(app, sysex::DrumKitSlotDump(p, write.Record, n)); break;
     case HeldPlace::Pattern: LoopBack(app, sysex::PatternSlotDump(p, write.Record, n)); break;
     case HeldPlace::Global: LoopBack(app, sysex::GlobalDump(p, write.Record)); break;
@@ -86,6 +90,12 @@ bool SendHeldPlace(Application& app, HeldPlace place, int number) {
       case HeldPlace::Global: sent = midi.SendGlobalDump(write.Record, false); break;
     }
   });
+  // The store keeps what the editor keeps, whatever the instrument answers.
+  if (sent) switch (place) {
+      case HeldPlace::DrumKit: SaveDrumKitToStore(app, number); break;
+      case HeldPlace::Pattern: SavePatternToStore(app, number); break;
+      case HeldPlace::Global: SaveGlobalToStore(app); break;
+    }
   // Nothing to answer it (off line, no output): taken at once, still edited.
   if (sent && !waits) TakeOnAck(app, write);
   return sent;
