@@ -44,16 +44,17 @@ SendPlace SendPlaceOf(HeldPlace place) {
 
 }  // namespace
 
-bool TakeOnAck(Application& app, const PlaceWrite& write) {
+// TakeOnAck; `kept`: a send of what the editor holds, stored as it went.
+static bool Take(Application& app, const PlaceWrite& write, bool kept) {
   const ModelProfile& p = app.Profile();
   const int n = write.Number;
   // A change the user made while the answer was owed is not what the
   // instrument took: it stays, and stays edited.
   const Bytes& now = Held(app, write.Place, n);
   if (now != write.Held && now != write.Record) return false;
-  // (A place that holds what was sent, as a send of what the editor holds,
-  // has nothing to take: its store was written when it went.)
-  if (now != write.Record) switch (write.Place) {
+  // (A send of what the editor holds wrote its store when it went: a place
+  // that still holds it has nothing to take.)
+  if (!kept || now != write.Record) switch (write.Place) {
     case HeldPlace::DrumKit: LoopBack(app, sysex::DrumKitSlotDump(p, write.Record, n)); break;
     case HeldPlace::Pattern: LoopBack(app, sysex::PatternSlotDump(p, write.Record, n)); break;
     case HeldPlace::Global: LoopBack(app, sysex::GlobalDump(p, write.Record)); break;
@@ -71,6 +72,8 @@ bool TakeOnAck(Application& app, const PlaceWrite& write) {
   return true;
 }
 
+bool TakeOnAck(Application& app, const PlaceWrite& write) { return Take(app, write, false); }
+
 bool SendHeldPlace(Application& app, HeldPlace place, int number) {
   const ModelProfile& p = app.Profile();
   const SendPlace to = SendPlaceOf(place);
@@ -79,7 +82,7 @@ bool SendHeldPlace(Application& app, HeldPlace place, int number) {
   SentActs::Act act = app.Sends().EditorKeeps(SendPlaceName(p, to, 0, number));
   // The global settings are no memory the Memory Protect guards.
   act.IntoMemory = place != HeldPlace::Global;
-  act.Acknowledged = [&app, write] { TakeOnAck(app, write); };
+  act.Acknowledged = [&app, write] { Take(app, write, true); };
   // The dump goes without its loop-back: the editor takes it on the ACK.
   bool sent = false;
   const bool waits = app.Sends().Send(std::move(act), [&] {
@@ -97,7 +100,7 @@ bool SendHeldPlace(Application& app, HeldPlace place, int number) {
       case HeldPlace::Global: SaveGlobalToStore(app); break;
     }
   // Nothing to answer it (off line, no output): taken at once, still edited.
-  if (sent && !waits) TakeOnAck(app, write);
+  if (sent && !waits) Take(app, write, true);
   return sent;
 }
 
