@@ -1,7 +1,9 @@
 #include "banks/slot_takes.h"
 
 #include "app/application.h"
+#include "app/sent_acts.h"
 #include "app/triton_image.h"
+#include "banks/working_store.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
@@ -12,13 +14,99 @@
 
 namespace pel {
 
-void TakeOnAck(Application& app, const Bytes& dump) {
+namespace {
+
+// The dump told back to the receive side, as its loop-back would have
+// been: stored, said, and the store written; it settles nothing.
+void LoopBack(Application& app, const Bytes& dump) {
   if (const auto& back = app.Midi().Hooks.LoopBack) back(dump);
+}
+
+// What the place holds now.
+const Bytes& Held(Application& app, HeldPlace place, int number) {
+  const TritonImage& image = app.Image();
+  switch (place) {
+    case HeldPlace::DrumKit: return image.DrumKit(number);
+    case HeldPlace::Pattern: return image.Pattern(app.Profile().FirstUserPattern + number);
+    case HeldPlace::Global: break;
+  }
+  return image.GlobalData();
+}
+
+SendPlace SendPlaceOf(HeldPlace place) {
+  switch (place) {
+    case HeldPlace::DrumKit: return SendPlace::DrumKit;
+    case HeldPlace::Pattern: return SendPlace::Pattern;
+    case HeldPlace::Global: break;
+  }
+  return SendPlace::Global;
+}
+
+}  // namespace
+
+// TakeOnAck; `kept`: a send of what the editor holds, stored as it went.
+static bool Take(Application& app, const PlaceWrite& write, bool kept) {
+  const ModelProfile& p = app.Profile();
+  const int n = write.Number;
+  // A change the user made while the answer was owed is not what the
+  // instrument took: it stays, and stays edited.
+  const Bytes& now = Held(app, write.Place, n);
+  if (now != write.Held && now != write.Record) return false;
+  // (A send of what the editor holds wrote its store when it went: a place
+  // that still holds it has nothing to take.)
+  if (!kept || now != write.Record) switch (write.Place) {
+    case HeldPlace::DrumKit: LoopBack(app, sysex::DrumKitSlotDump(p, write.Record, n)); break;
+    case HeldPlace::Pattern: LoopBack(app, sysex::PatternSlotDump(p, write.Record, n)); break;
+    case HeldPlace::Global: LoopBack(app, sysex::GlobalDump(p, write.Record)); break;
+  }
+  // The place holds what the instrument acknowledged. Where nothing could
+  // answer (off line, no output) the editor took it alone: it stays changed.
+  if (Held(app, write.Place, n) != write.Record) return false;
+  if (!app.Midi().Reaches()) return true;
+  TritonImage& image = app.Image();
+  switch (write.Place) {
+    case HeldPlace::DrumKit: image.SettleDrumKit(n); break;
+    case HeldPlace::Pattern: image.SettlePattern(p.FirstUserPattern + n); break;
+    case HeldPlace::Global: image.SettleGlobal(); break;
+  }
+  return true;
+}
+
+bool TakeOnAck(Application& app, const PlaceWrite& write) { return Take(app, write, false); }
+
+bool SendHeldPlace(Application& app, HeldPlace place, int number) {
+  const ModelProfile& p = app.Profile();
+  const SendPlace to = SendPlaceOf(place);
+  PlaceWrite write{place, number, Held(app, place, number), {}};
+  write.Held = write.Record;
+  SentActs::Act act = app.Sends().EditorKeeps(SendPlaceName(p, to, 0, number));
+  // The global settings are no memory the Memory Protect guards.
+  act.IntoMemory = place != HeldPlace::Global;
+  act.Acknowledged = [&app, write] { Take(app, write, true); };
+  // The dump goes without its loop-back: the editor takes it on the ACK.
+  bool sent = false;
+  const bool waits = app.Sends().Send(std::move(act), [&] {
+    MidiSender& midi = app.Midi();
+    switch (place) {
+      case HeldPlace::DrumKit: sent = midi.SendDrumKitSlot(write.Record, number, false); break;
+      case HeldPlace::Pattern: sent = midi.SendPatternSlot(write.Record, number, false); break;
+      case HeldPlace::Global: sent = midi.SendGlobalDump(write.Record, false); break;
+    }
+  });
+  // The store keeps what the editor keeps, whatever the instrument answers.
+  if (sent) switch (place) {
+      case HeldPlace::DrumKit: SaveDrumKitToStore(app, number); break;
+      case HeldPlace::Pattern: SavePatternToStore(app, number); break;
+      case HeldPlace::Global: SaveGlobalToStore(app); break;
+    }
+  // Nothing to answer it (off line, no output): taken at once, still edited.
+  if (sent && !waits) Take(app, write, true);
+  return sent;
 }
 
 bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule) {
   const bool programs = kind == BankKind::Programs;
-  TakeOnAck(app, programs ? sysex::ProgramBankSlotDump(app.Profile(), record, bank, number)
+  LoopBack(app, programs ? sysex::ProgramBankSlotDump(app.Profile(), record, bank, number)
                           : sysex::CombiBankSlotDump(app.Profile(), record, bank, number));
   const bool taken = (programs ? app.Image().PutProgram(bank, number, record)
                                : app.Image().PutCombi(bank, number, record))

@@ -351,7 +351,7 @@ void DrumKits::StoreDrumKitParameter(int kit, int key, int parameter, int high, 
   (void)app_.Image().PutDrumKit(kit, std::move(record));
 }
 
-void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
+void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message, bool fromInstrument) {
   Bytes data;
   if (message.size() >= 10) DecodeBankData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9), data);
   // Only the whole kits the dump holds replace the editor's; a dump of
@@ -368,9 +368,9 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
     receivers.SayRefusedDump("drum kit bank dump", why);
     return;
   }
-  // What the instrument holds now: none of them is edited (the loop-back of
-  // a send off line reached nothing, and the kits stay changed).
-  if (app_.Midi().Reaches())
+  // What the instrument holds now: none of them is edited (off line it is
+  // not known to hold them, and the kits stay changed).
+  if (fromInstrument && app_.Midi().Reaches())
     for (const int kit : taken) app_.Image().SettleDrumKit(kit);
   {
     ApplyingScope applying(app_.RunFlags());
@@ -380,10 +380,8 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
 }
 
-void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
+void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& data, bool fromInstrument) {
   if (!IsUserKit(kit)) return;
-  const Bytes data =
-      message.size() < 10 ? Bytes() : DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
   // Only a whole kit of a kit's form replaces the stored one; any other is
   // said, and the request's window closes all the same. A kit that is not
   // the answer to the kit request waiting (another kit the instrument sent
@@ -394,7 +392,9 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
-  if (app_.Midi().Reaches()) app_.Image().SettleDrumKit(kit);
+  // The instrument's own kit: it holds what it sent (on line). What the
+  // program told back of its own send settles nothing (TakeOnAck does).
+  if (fromInstrument && app_.Midi().Reaches()) app_.Image().SettleDrumKit(kit);
   // (A receive run's own kit is written with the run's others, once.)
   if (!app_.Transfer().Store().TakeDrumKit(kit)) SaveDrumKitToStore(app_, kit);
   if (closeWindow) app_.Windows().Hide(WindowId::RPQ);

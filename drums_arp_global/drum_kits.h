@@ -148,8 +148,8 @@ class DrumKits : public EditorPages {
   void ShowDrumKit();
   void ApplyDrumKitParameterChange(const Bytes& body) override;
   void StoreDrumKitParameter(int kit, int key, int parameter, int high, int low);
-  void ReceiveAllDrumKitsDump(const Bytes& message) override;
-  void ReceiveDrumKitDump(int kit, const Bytes& message) override;
+  void ReceiveAllDrumKitsDump(const Bytes& message, bool fromInstrument) override;
+  void ReceiveDrumKitDump(int kit, const Bytes& record, bool fromInstrument) override;
   void PasteDrumKey(const Bytes& record);
 
   // ---- the editor pages behind this one ----
@@ -162,8 +162,12 @@ class DrumKits : public EditorPages {
   void LoadCombiIntoEditor(const Bytes& c) override { Next().LoadCombiIntoEditor(c); }
   Bytes BuildCurrentProgram() override { return Next().BuildCurrentProgram(); }
   Bytes BuildCurrentCombi() override { return Next().BuildCurrentCombi(); }
-  void ReceiveAllPatternsDump(const Bytes& m) override { Next().ReceiveAllPatternsDump(m); }
-  void ReceivePatternDump(int pattern, const Bytes& m) override { Next().ReceivePatternDump(pattern, m); }
+  void ReceiveAllPatternsDump(const Bytes& m, bool fromInstrument) override {
+    Next().ReceiveAllPatternsDump(m, fromInstrument);
+  }
+  void ReceivePatternDump(int pattern, const Bytes& record, bool fromInstrument) override {
+    Next().ReceivePatternDump(pattern, record, fromInstrument);
+  }
 
   // ---- the views ----
   DrumKeyPage& Page() { return page_; }

@@ -59,7 +59,9 @@ bool PatternModel::WriteUserPattern(int n, const Bytes& record) {
   SentActs::Item item;
   item.Name = SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, n);
   item.Send = [this, n, &record, &sent] { return sent = app_.Midi().SendPatternSlot(record, n, false); };
-  item.Acknowledged = [&app = app_, n, record] { TakeOnAck(app, sysex::PatternSlotDump(app.Profile(), record, n)); };
+  item.Acknowledged = [&app = app_, write = PlaceWrite{HeldPlace::Pattern, n, record, UserPattern(n)}] {
+    TakeOnAck(app, write);
+  };
   act.List.push_back(std::move(item));
   act.Said = [&app = app_](const SentActs::Ending& ending) { return app.Sends().NotWritten(ending, {}); };
   app_.Sends().SendEach(std::move(act));
@@ -362,7 +364,7 @@ std::string PatternModel::StoreAllPatterns(const std::map<int, Bytes>& patterns)
   return {};
 }
 
-void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
+void PatternModel::ReceiveAllPatternsDump(const Bytes& message, bool fromInstrument) {
   const ModelProfile& p = app_.Profile();
   Bytes data;
   DecodeBankData(DumpData(message), data);
@@ -377,24 +379,26 @@ void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
     return;
   }
-  // What the instrument holds now: none of them is edited (the loop-back of
-  // a send off line reached nothing, and the patterns stay changed).
-  if (app_.Midi().Reaches())
+  // What the instrument holds now: none of them is edited (off line it is
+  // not known to hold them, and the patterns stay changed).
+  if (fromInstrument && app_.Midi().Reaches())
     for (const auto& [n, record] : dump.Items) app_.Image().SettlePattern(p.FirstUserPattern + n);
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
 }
 
-void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
+void PatternModel::ReceivePatternDump(int n, const Bytes& record, bool fromInstrument) {
   const ModelProfile& p = app_.Profile();
   if (n < 0 || n > p.LastUserPattern) return;
-  Bytes one = DecodeSysexData(DumpData(message));
+  Bytes one = record;
   // Only a whole pattern of a pattern's form replaces the stored one; any
   // other is said.
   if (const std::string why = PutUserPattern(n, std::move(one)); !why.empty()) {
     app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
     return;
   }
-  if (app_.Midi().Reaches()) app_.Image().SettlePattern(p.FirstUserPattern + n);
+  // The instrument's own pattern: it holds what it sent (on line). What the
+  // program told back of its own send settles nothing (TakeOnAck does).
+  if (fromInstrument && app_.Midi().Reaches()) app_.Image().SettlePattern(p.FirstUserPattern + n);
   NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
   // (A receive run's own pattern is written with the run's others, once.)
   if (!app_.Transfer().Store().TakePattern(n)) SavePatternToStore(app_, n);

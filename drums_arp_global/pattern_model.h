@@ -97,8 +97,8 @@ class PatternModel : public EditorPages {
 
   // EditorPages: the pattern part; the rest goes on to the next pages.
   void ApplyPatternParameterChange(const Bytes& body) override;
-  void ReceiveAllPatternsDump(const Bytes& message) override;
-  void ReceivePatternDump(int n, const Bytes& message) override;
+  void ReceiveAllPatternsDump(const Bytes& message, bool fromInstrument) override;
+  void ReceivePatternDump(int n, const Bytes& record, bool fromInstrument) override;
   void UpdateProgram(const Bytes& body) override { next().UpdateProgram(body); }
   void UpdateCombi(const Bytes& body) override { next().UpdateCombi(body); }
   void UpdateSeq(const Bytes& body) override { next().UpdateSeq(body); }
@@ -107,8 +107,12 @@ class PatternModel : public EditorPages {
   void LoadCombiIntoEditor(const Bytes& c) override { next().LoadCombiIntoEditor(c); }
   Bytes BuildCurrentProgram() override { return next().BuildCurrentProgram(); }
   Bytes BuildCurrentCombi() override { return next().BuildCurrentCombi(); }
-  void ReceiveAllDrumKitsDump(const Bytes& m) override { next().ReceiveAllDrumKitsDump(m); }
-  void ReceiveDrumKitDump(int kit, const Bytes& m) override { next().ReceiveDrumKitDump(kit, m); }
+  void ReceiveAllDrumKitsDump(const Bytes& m, bool fromInstrument) override {
+    next().ReceiveAllDrumKitsDump(m, fromInstrument);
+  }
+  void ReceiveDrumKitDump(int kit, const Bytes& record, bool fromInstrument) override {
+    next().ReceiveDrumKitDump(kit, record, fromInstrument);
+  }
 
   // The per-parameter stores (pattern = user number).
   void SetPatternCommonParameter(int pattern, int parameter, int tone, int value);

@@ -175,7 +175,9 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   SentActs::Item item;
   item.Name = "the global data";
   item.Send = [&app, data = taken.Data] { return app.Midi().SendGlobalDump(data, false); };
-  item.Acknowledged = [&app, dump = sysex::GlobalDump(p, taken.Data)] { TakeOnAck(app, dump); };
+  item.Acknowledged = [&app, write = PlaceWrite{HeldPlace::Global, 0, taken.Data, image.GlobalData()}] {
+    TakeOnAck(app, write);
+  };
   act.List.push_back(std::move(item));
   // The global settings are no memory the Memory Protect guards.
   act.IntoMemory = false;

@@ -289,7 +289,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         kept = true;
         break;
       }
-      ReceiveGlobalData(message);
+      ReceiveGlobalData(message, fromInstrument);
       break;
     }
     case kDrumKitData: {
@@ -309,7 +309,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           kept = true;
           break;
         }
-        parts_.Pages().ReceiveAllDrumKitsDump(message);
+        parts_.Pages().ReceiveAllDrumKitsDump(message, fromInstrument);
       } else if (what == 1) {
         const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
         if (kit <= p.LastUserDrumKit) {
@@ -323,7 +323,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
             kept = true;
             break;
           }
-          parts_.Pages().ReceiveDrumKitDump(kit, message);
+          parts_.Pages().ReceiveDrumKitDump(kit, record, fromInstrument);
         } else
           receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
                                                          " (its user drum kits run to " +
@@ -351,7 +351,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
           kept = true;
           break;
         }
-        parts_.Pages().ReceiveAllPatternsDump(message);
+        parts_.Pages().ReceiveAllPatternsDump(message, fromInstrument);
       } else if (what == 0x40) {
         const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
         if (pattern <= p.LastUserPattern) {
@@ -365,7 +365,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
             kept = true;
             break;
           }
-          parts_.Pages().ReceivePatternDump(pattern, message);
+          parts_.Pages().ReceivePatternDump(pattern, record, fromInstrument);
         } else
           receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
                                                         " (its user patterns run to " + Digits3(p.LastUserPattern) +
@@ -542,15 +542,16 @@ bool ReceiveDispatcher::PlacesKept(const std::string& what, const std::string& s
   return true;
 }
 
-void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
+void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message, bool fromInstrument) {
   Bytes global = DecodeItemData(message);
   TritonImage& image = app_.Image();
   if (std::string why = image.PutGlobal(std::move(global)); !why.empty()) {
     receivers_.SayRefusedDump("global data dump", why);
     return;
   }
-  // Off line the loop-back of a send reached nothing: the data stay changed.
-  if (app_.Midi().Reaches()) image.SettleGlobal();
+  // Only the instrument's own data settle them (on line): the loop-back of
+  // a send settles nothing (TakeOnAck does, on the ACK).
+  if (fromInstrument && app_.Midi().Reaches()) image.SettleGlobal();
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();

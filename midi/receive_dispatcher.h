@@ -86,7 +86,8 @@ class ReceiveDispatcher {
   // "\n" and the likely cause of a refusal of a write into the memory
   // (MemoryProtectCause); "" for a refusal of anything else.
   std::string WriteRefusedCause(const Conversation::Taken& taken) const;
-  void ReceiveGlobalData(const Bytes& message);
+  // The global data, settled when they are the instrument's own.
+  void ReceiveGlobalData(const Bytes& message, bool fromInstrument);
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.
   bool Superseded(bool programs, const Conversation::Taken& taken);

@@ -44,12 +44,16 @@ class EditorPages {
   // The record of the edit buffer; empty when the buffer holds no whole record.
   virtual Bytes BuildCurrentProgram() { return {}; }
   virtual Bytes BuildCurrentCombi() { return {}; }
-  // Drum kit and pattern dumps (52h, 69h), whole bank or one item; each
-  // stores and saves its data (a receive run steps on its own answers).
-  virtual void ReceiveAllDrumKitsDump(const Bytes& message) {}
-  virtual void ReceiveDrumKitDump(int kit, const Bytes& message) {}
-  virtual void ReceiveAllPatternsDump(const Bytes& message) {}
-  virtual void ReceivePatternDump(int pattern, const Bytes& message) {}
+  // Drum kit and pattern dumps (52h, 69h), whole bank (the message) or one
+  // item (its record, decoded once by the receive side); each stores and
+  // saves its data (a receive run steps on its own answers).
+  // `fromInstrument`: the instrument's own dump, which holds what the
+  // instrument holds: the places it fills are settled (on line). The
+  // program's loop-back of what it sent settles nothing.
+  virtual void ReceiveAllDrumKitsDump(const Bytes& message, bool fromInstrument) {}
+  virtual void ReceiveDrumKitDump(int kit, const Bytes& record, bool fromInstrument) {}
+  virtual void ReceiveAllPatternsDump(const Bytes& message, bool fromInstrument) {}
+  virtual void ReceivePatternDump(int pattern, const Bytes& record, bool fromInstrument) {}
 };
 
 // The windows that show what arrives and the dialogs that wait for it.

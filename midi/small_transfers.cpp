@@ -186,13 +186,11 @@ void DrumKitSendRequest::Tick() {
     Label = "Sending " + name;
     if (Changed) Changed();
     // Only user kits can be written; the GM kits after them are the
-    // instrument's own. The loop-back of a kit sent closes the window; a kit
-    // the sender refused (said there) closes it here.
+    // instrument's own. The window closes once the kit has gone (or the
+    // sender refused it, said there); the instrument's ACK takes it.
     if (record.empty() || kit > app_.Profile().LastUserDrumKit) return;
-    bool sent = false;
-    app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::DrumKit, 0, kit)),
-                      [&] { sent = app_.Midi().SendDrumKitSlot(record, kit, true); });
-    if (!sent) app_.Windows().Hide(WindowId::RPQ);
+    if (SendKit) SendKit(kit);
+    app_.Windows().Hide(WindowId::RPQ);
   }
 }
 

@@ -111,6 +111,10 @@ class DrumKitSendRequest {
   std::string Label;
   std::function<void()> Changed;
   std::function<void()> ShowRequested;
+  // Sends user kit `kit` as the editor holds it, taken on the instrument's
+  // ACK (the drum kits' part plugs it in: banks/slot_takes.h
+  // SendHeldPlace).
+  std::function<void(int kit)> SendKit;
 
  private:
   void Tick();

@@ -23,10 +23,18 @@ class ProgramPages : public EditorPages {
   void ApplyPatternParameterChange(const Bytes& body) override { Others().ApplyPatternParameterChange(body); }
   void LoadCombiIntoEditor(const Bytes& combi) override { Others().LoadCombiIntoEditor(combi); }
   Bytes BuildCurrentCombi() override { return Others().BuildCurrentCombi(); }
-  void ReceiveAllDrumKitsDump(const Bytes& m) override { Others().ReceiveAllDrumKitsDump(m); }
-  void ReceiveDrumKitDump(int kit, const Bytes& m) override { Others().ReceiveDrumKitDump(kit, m); }
-  void ReceiveAllPatternsDump(const Bytes& m) override { Others().ReceiveAllPatternsDump(m); }
-  void ReceivePatternDump(int pattern, const Bytes& m) override { Others().ReceivePatternDump(pattern, m); }
+  void ReceiveAllDrumKitsDump(const Bytes& m, bool fromInstrument) override {
+    Others().ReceiveAllDrumKitsDump(m, fromInstrument);
+  }
+  void ReceiveDrumKitDump(int kit, const Bytes& record, bool fromInstrument) override {
+    Others().ReceiveDrumKitDump(kit, record, fromInstrument);
+  }
+  void ReceiveAllPatternsDump(const Bytes& m, bool fromInstrument) override {
+    Others().ReceiveAllPatternsDump(m, fromInstrument);
+  }
+  void ReceivePatternDump(int pattern, const Bytes& record, bool fromInstrument) override {
+    Others().ReceivePatternDump(pattern, record, fromInstrument);
+  }
 
  private:
   EditorPages& Others() { return others_ ? *others_ : none_; }

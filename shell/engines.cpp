@@ -10,6 +10,7 @@
 #include "banks/category_library.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
+#include "banks/slot_takes.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
@@ -149,6 +150,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPages_->SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_->ExportCubaseScript(false); };
+  // The Drum Kits window's Transmit Current Drum Kit sends the kit as every
+  // place the editor holds is sent: taken on the instrument's ACK.
+  transfers_->DrumKitWindow().SendKit = [this](int kit) { SendHeldPlace(*this, HeldPlace::DrumKit, kit); };
   // The slot a Write with the WRITE command reached takes the item as every
   // slot a write reached takes its record.
   transfers_->Write().TakeWritten = [this](bool programs, int bank, int number, const Bytes& item) {

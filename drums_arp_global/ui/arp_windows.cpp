@@ -18,6 +18,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_takes.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "drums_arp_global/arp_eq_valve.h"
@@ -490,8 +491,9 @@ void A_Cnt_Arp::ReceivePattern() {
 void A_Cnt_Arp::TransmitPattern() {
   const int u = app_.Patterns().CurrentUserPattern();
   if (u < 0) return;
-  app_.Sends().Send(app_.Sends().EditorKeeps(SendPlaceName(app_.Profile(), SendPlace::Pattern, 0, u)),
-                    [&] { app_.Midi().SendPatternSlot(app_.Patterns().UserPattern(u), u, true); });
+  // The pattern the editor holds, taken (and settled) on the instrument's
+  // ACK.
+  SendHeldPlace(app_, HeldPlace::Pattern, u);
 }
 
 // ---------------------------------------------------------------------------

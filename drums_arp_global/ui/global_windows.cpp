@@ -26,11 +26,13 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
+#include "banks/slot_takes.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
 #include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 
@@ -284,17 +286,18 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
     app_.Ui().ShowMessage("The global settings were not initialized: " + why + ".");
     return;
   }
-  ApplyGlobalCategoryNames(app_.Profile(), app_.Image().GlobalData());
   Send();
 }
 
 void A_Cnt_Glb::Receive() { RequestGlobalData(app_); }
 
 void A_Cnt_Glb::Send() {
-  // The global settings are no memory the Memory Protect guards.
-  SentActs::Act act = app_.Sends().EditorKeeps("the global data");
-  act.IntoMemory = false;
-  app_.Sends().Send(std::move(act), [&] { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); });
+  // The windows show what the editor holds now (a file loaded, the initial
+  // settings), whatever the instrument answers the send.
+  app_.Receive().Road().UpdateFromGlobalData(app_.Image().GlobalData());
+  // The global data the editor holds, taken (and settled) on the
+  // instrument's ACK.
+  SendHeldPlace(app_, HeldPlace::Global, 0);
 }
 
 // ---------------------------------------------------------------------------

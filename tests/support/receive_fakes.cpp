@@ -84,16 +84,16 @@ Bytes RecordingPages::BuildCurrentCombi() {
   Note("BuildCurrentCombi");
   return BuiltCombi;
 }
-void RecordingPages::ReceiveAllDrumKitsDump(const Bytes& message) {
+void RecordingPages::ReceiveAllDrumKitsDump(const Bytes& message, bool) {
   Note("ReceiveAllDrumKitsDump " + std::to_string(message.size()));
 }
-void RecordingPages::ReceiveDrumKitDump(int kit, const Bytes& message) {
+void RecordingPages::ReceiveDrumKitDump(int kit, const Bytes&, bool) {
   Note("ReceiveDrumKitDump " + std::to_string(kit));
 }
-void RecordingPages::ReceiveAllPatternsDump(const Bytes& message) {
+void RecordingPages::ReceiveAllPatternsDump(const Bytes& message, bool) {
   Note("ReceiveAllPatternsDump " + std::to_string(message.size()));
 }
-void RecordingPages::ReceivePatternDump(int pattern, const Bytes& message) {
+void RecordingPages::ReceivePatternDump(int pattern, const Bytes&, bool) {
   Note("ReceivePatternDump " + std::to_string(pattern));
 }
 

@@ -47,10 +47,10 @@ class RecordingPages : public EditorPages {
   void LoadCombiIntoEditor(const Bytes& combi) override;
   Bytes BuildCurrentProgram() override;
   Bytes BuildCurrentCombi() override;
-  void ReceiveAllDrumKitsDump(const Bytes& message) override;
-  void ReceiveDrumKitDump(int kit, const Bytes& message) override;
-  void ReceiveAllPatternsDump(const Bytes& message) override;
-  void ReceivePatternDump(int pattern, const Bytes& message) override;
+  void ReceiveAllDrumKitsDump(const Bytes& message, bool fromInstrument) override;
+  void ReceiveDrumKitDump(int kit, const Bytes& record, bool fromInstrument) override;
+  void ReceiveAllPatternsDump(const Bytes& message, bool fromInstrument) override;
+  void ReceivePatternDump(int pattern, const Bytes& record, bool fromInstrument) override;
 
   std::vector<Bytes> Bodies;          // every change body applied, in order
   std::vector<bool> ApplyingWhile;    // ApplyingReceivedData at each call

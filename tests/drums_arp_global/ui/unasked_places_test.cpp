@@ -318,10 +318,10 @@ TEST(UnaskedPlaces, TheInstrumentsOwnChangesDoNotCountAsTheUsers) {
   EXPECT_TRUE(image.DrumKitEdited(kKit));
 }
 
-// What the editor sends is told back through the receive road (the
-// loop-back): on line, once taken, the place is the instrument's again; off
-// line it reached nothing, and the user's change stays counted.
-TEST(UnaskedPlaces, ASendOffLineLeavesThePlaceChanged) {
+// What the editor sends told back through the receive road (the loop-back)
+// is stored, and settles nothing, on line or off: only the instrument's ACK
+// of it (TakeOnAck) or its own dump of the place does.
+TEST(UnaskedPlaces, ALoopBackLeavesThePlaceChanged) {
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "off line" : "on line");
     test::StandInSession s{kModelTriton};
@@ -350,9 +350,9 @@ TEST(UnaskedPlaces, ASendOffLineLeavesThePlaceChanged) {
     EXPECT_EQ(image.DrumKit(kKit), kit);
     EXPECT_EQ(image.Pattern(pattern), user);
     EXPECT_EQ(image.GlobalData(), global);
-    EXPECT_EQ(image.DrumKitEdited(kKit), offline);
-    EXPECT_EQ(image.PatternEdited(pattern), offline);
-    EXPECT_EQ(image.GlobalEdited(), offline);
+    EXPECT_TRUE(image.DrumKitEdited(kKit));
+    EXPECT_TRUE(image.PatternEdited(pattern));
+    EXPECT_TRUE(image.GlobalEdited());
   }
 }
 
