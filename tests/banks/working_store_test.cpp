@@ -745,7 +745,7 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
     ASSERT_TRUE(WriteWholeFile(list, damaged));
     EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{}) << damaged;
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{DamagedStoreFilesText(
-                                    {"tkbedited.txt: it is not a list of places; no place counts as changed in the "
+                                    {"tkbedited.txt (kept as tkbedited.txt.bad): it is not a list of places; no place counts as changed in the "
                                      "editor"})});
     Bytes kept;
     ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbedited.txt.bad", kept));

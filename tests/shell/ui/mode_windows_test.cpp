@@ -361,8 +361,12 @@ TEST_F(ModeWindowsTest, AModeChangeUnderThePasteQuestionKeepsTheArpeggiatorUntil
   const std::size_t before = link.Sent.size();
   PatternEditMenu("Edit", "&Paste");
   prompts.WhileUp = nullptr;
-  ASSERT_EQ(prompts.Questions.size(), 1u);
-  EXPECT_EQ(prompts.Questions[0].rfind("User Pattern ", 0), 0u);
+  // The patterns of this image never came from the instrument: choosing one
+  // asks before its answer replaces it (answered Load); the paste asks once.
+  std::vector<std::string> pasteQuestions;
+  for (const std::string& q : prompts.Questions)
+    if (q.rfind("User Pattern ", 0) == 0) pasteQuestions.push_back(q);
+  ASSERT_EQ(pasteQuestions.size(), 1u);
   EXPECT_EQ(Mode(), m().Program);
   EXPECT_TRUE(hiddenMeanwhile);
   EXPECT_EQ(app.Patterns().UserPattern(1), copied);
