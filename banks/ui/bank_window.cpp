@@ -846,9 +846,10 @@ void BankWindow::SEditClicked() {
     // The current program is the slot selected: the request is named by it,
     // and unanswered it is said as what asked for it. Its answer replaces
     // the edit buffer: an edit not written is asked for first, as before GET.
+    // Off line nothing is asked of the instrument, and nothing will replace
+    // the edit: no question.
     const int bank = CurrentBank(), number = CurrentNumber();
-    AskOverEditBuffer(app_, true, "the edit pages do not ask for the current program",
-                      [&app = app_, bank, number](PlaceLeave leave) {
+    const auto request = [&app = app_, bank, number](PlaceLeave leave) {
                         std::uint64_t asked = 0;
                         {
                           const PlaceGate::Going going(app.Midi().Gate(), leave);
@@ -858,7 +859,11 @@ void BankWindow::SEditClicked() {
                         app.Midi().Gate().Grant(asked, std::move(leave));
                         app.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app.Profile(), true, bank, number) +
                                                             " not received when the edit pages were opened");
-                      });
+                      };
+    if (app_.RunFlags().OfflineMode)
+      request(PlaceLeave{});
+    else
+      AskOverEditBuffer(app_, true, "the edit pages do not ask for the current program", request);
   }
 }
 

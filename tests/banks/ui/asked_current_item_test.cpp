@@ -169,7 +169,8 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
   const std::string slot = std::string(Bank() == 0 ? "A" : "F") + "009";
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_EQ(prompts.Questions[0], "Write the edited " + std::string(Bank() == 0 ? "program" : "MOSS program") +
-                                      " into its slot?\n" + slot + " Unsaved Edit");
+                                      " into its slot?\n" + slot + " Unsaved Edit" +
+                                      "\nNo replaces the edit without writing it; Cancel keeps the edit.");
   if (c.answer == SaveAnswer::Cancel) {
     EXPECT_EQ(Requests(), 0) << "Cancel asked for nothing";
     EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);

@@ -146,9 +146,11 @@ TEST(StoreAfterKill, AStartAfterARunThatDidNotEndSaysItOnceWithTheDamagedFiles) 
     next.prompts.Messages.clear();
     LoadWorkingStore(next.app);
     LeaveOutGmFileMessage(next.prompts.Messages);
-    const std::string damaged = DamagedStoreFilesText({CombiBankStorePath(first.dir.path(), p, 1).filename().string()});
+    const std::string name = CombiBankStorePath(first.dir.path(), p, 1).filename().string();
+    const std::string kept = name + " (kept as " + name + ".bad)";
+    const std::string damaged = DamagedStoreFilesText({kept});
     EXPECT_EQ(next.prompts.Messages,
-              std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {"tkbcmb1.dat"}) : damaged});
+              std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {kept}) : damaged});
     if (unended) {
       EXPECT_NE(next.prompts.Messages[0].find("It marks no place as changed in the editor"), std::string::npos);
       EXPECT_NE(next.prompts.Messages[0].find(damaged), std::string::npos);
