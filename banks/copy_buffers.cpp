@@ -11,7 +11,7 @@
 #include "app/triton_image.h"
 #include "files/combi_with_programs.h"
 #include "files/image_parts.h"
-#include "banks/slot_writes.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"

@@ -28,7 +28,6 @@
 #include "banks/bank_window_model.h"
 #include "banks/slot_takes.h"
 #include "midi/edit_buffer_documents.h"
-#include "midi/place_gate.h"
 
 namespace pel {
 
@@ -57,17 +56,6 @@ bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank);
 // replaces its slot. True: the command goes on now. False: it stops; after
 // Yes it goes on from `road.Then` once the instrument took the edit.
 bool MayReplaceEditBuffer(Application& app, BankKind kind, const DropRoad& road);
-// Before a request for the instrument's current program (combination) whose
-// answer replaces the edit buffer (the bank window's Edit button, Copy of a
-// MOSS program, the MOSS library's Add current): the question above, over
-// an edit not written. `request` sends it, given the user's say for the
-// edit as it builds now (midi/place_gate.h; none when the buffer holds no
-// edit), at once or, after Yes, once the instrument took the edit; Cancel
-// sends nothing, and the status line says `notDone` ("the MOSS program is
-// not copied"), which also ends the message of a Yes whose write did not
-// happen. True when it was sent now.
-bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDone,
-                       const std::function<void(PlaceLeave leave)>& request);
 
 // The current slot's record goes to the editor when it lies in the bank
 // given (a slot: banks/slot_takes.h CurrentSlotReplaced).

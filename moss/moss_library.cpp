@@ -13,6 +13,7 @@
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"

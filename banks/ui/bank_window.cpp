@@ -46,6 +46,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
+#include "midi/edit_buffer_asks.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
