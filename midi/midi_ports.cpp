@@ -49,6 +49,15 @@ std::string MissingPortsText(const std::vector<std::string>& missing, bool instr
   return text + "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
 }
 
+// The one message of a start that found no port listed on a side where
+// none was chosen by name.
+std::string NoPortsText(const std::vector<std::string>& sides) {
+  std::string text = "No MIDI port is there for ";
+  for (std::size_t i = 0; i < sides.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == sides.size() ? " and " : ", ") + sides[i];
+  return text + ", so the program stays off line.\nConnect the interface and press Enable in Midi Setup (F2).";
+}
+
 }  // namespace
 
 bool MidiPorts::OpenMidiPorts() {
@@ -80,19 +89,30 @@ bool MidiPorts::OpenMidiPorts() {
       }
       return true;
     };
-    const bool inputThere = find(inputs, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputTag);
-    const bool outputThere = find(outputs, cfg.MidiOutName, cfg.MidiOutIndex, kOutputTag);
+    // No port chosen by name and none listed on a side (a first start with
+    // no interface connected): nothing to try there, and one message for
+    // both sides rather than one failure per port.
+    std::vector<std::string> none;
+    const bool noInput = cfg.MidiInName.empty() && inputs.empty();
+    const bool noOutput = cfg.MidiOutName.empty() && outputs.size() == 1;
+    if (noInput) none.push_back(kInstrumentInputTag);
+    if (noOutput) none.push_back(kOutputTag);
+    const bool inputThere = !noInput && find(inputs, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputTag);
+    const bool outputThere = !noOutput && find(outputs, cfg.MidiOutName, cfg.MidiOutIndex, kOutputTag);
     const bool input = inputThere && OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
     // The external keyboard on the instrument's own input is unchecked.
     if (cfg.ExtKeyboardActive()) {
       const bool keyboardThere = find(inputs, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputTag);
       if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex)
         cfg.SetExtKeyboardActive(false);
+      else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))
+        none.push_back(kKeyboardInputTag);
       else if (keyboardThere)
         OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
     }
     const bool output = outputThere && OpenMidiOutput(cfg.MidiOutIndex);
     if (!missing.empty()) prompts_.ShowMessage(MissingPortsText(missing, !inputThere || !outputThere));
+    else if (!none.empty()) prompts_.ShowMessage(NoPortsText(none));
     // On-line only with both ends of the instrument's connection open.
     if (input && output) state_.Run.OfflineMode = false;
   } catch (const MidiError& e) {

@@ -189,6 +189,44 @@ TEST_F(PortsTest, EachPortIsFoundByItsNameAndOneMissingIsNamedOnce) {
   }
 }
 
+// A first start with no interface connected: no port chosen by name and
+// none listed. Nothing is tried, and one message says so (not one failure
+// per port); the choices stay unnamed for the start that finds the ports.
+TEST_F(PortsTest, AStartWithNoPortListedSaysSoOnce) {
+  Settings& cfg = app.Config();
+  system.Inputs.clear();
+  system.Outputs.clear();
+  const std::string enable = "\nConnect the interface and press Enable in Midi Setup (F2).";
+  const struct {
+    bool keyboard;
+    std::string message;
+  } cases[] = {
+      {false, "No MIDI port is there for MIDI IN Sysex and MIDI OUT Sysex, so the program stays off line." + enable},
+      {true,
+       "No MIDI port is there for MIDI IN Sysex, MIDI OUT Sysex and MIDI IN - Keyboard Controller, so the program "
+       "stays off line." + enable},
+  };
+  for (const auto& c : cases) {
+    cfg.MidiInIndex = 0;
+    cfg.MidiOutIndex = 0;
+    cfg.SetExtKeyboardActive(c.keyboard);
+    prompts.Messages.clear();
+    EXPECT_FALSE(ports().OpenMidiPorts());
+    EXPECT_TRUE(offline());
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(cfg.MidiInName.empty());
+    EXPECT_TRUE(cfg.MidiOutName.empty());
+  }
+  // An output listed: only the missing input is named.
+  system.Outputs = {"Triton Out"};
+  cfg.SetExtKeyboardActive(false);
+  prompts.Messages.clear();
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"No MIDI port is there for MIDI IN Sysex, so the program stays off line." + enable});
+  EXPECT_EQ(system.OpenedOutputDevice, -1);
+}
+
 TEST_F(PortsTest, ARequestIsAnsweredOnTheInstrumentInput) {
   ASSERT_TRUE(ports().OpenMidiPorts());
   app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
