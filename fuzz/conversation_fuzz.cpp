@@ -558,7 +558,13 @@ void SaidWords(Session& s, const std::string& text) {
     if (!w.taken && NamesPlace(text, w.key)) w.said = true;
   for (Session::Kept& k : s.kept)
     if (NamesPlace(text, k.key)) k.said = true;
-  const std::string lower = Lower(text);
+  std::string lower = Lower(text);
+  // An act whose request an earlier ERR may have refused (that ERR, taken
+  // by an older request's entry, was said then as "one of" them) says so
+  // when it ends unanswered: no refusal of its own.
+  static const std::string kMayHave = " (the err before may have refused it)";
+  for (std::size_t at = lower.find(kMayHave); at != std::string::npos; at = lower.find(kMayHave, at))
+    lower.erase(at, kMayHave.size());
   if (lower.find(" refused ") == std::string::npos) return;
   // Refusals the program makes itself (a record it would not send, a slot
   // it would not hold) name no answer.
