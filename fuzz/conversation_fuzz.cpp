@@ -14,7 +14,8 @@
 // What must hold whatever happens, by group (each group can be left out, see
 // Checks below):
 // - answers: every answer is taken by the request it answers, or by none;
-//   answers no act waits on may go to each other;
+//   answers no act waits on may go to each other, and one that names no
+//   request may go to an entry whose own answer was lost;
 // - order: what goes out keeps the order the program sent it in: nothing
 //   overtakes a message held before it, nor a program change (a
 //   selection's or a step's; those of one number go out in the order sent);
@@ -342,6 +343,11 @@ struct Session {
   // names of the refusals the program was given and has not said yet.
   std::map<std::uint64_t, std::string> names;
   std::multiset<std::string> refusals;
+  // The requests whose answer was lost on the way, or taken by an entry
+  // whose own answer was: each leaves its entry to take the next answer of
+  // its kind (an ACK, an ERR or a dump without a number names no request,
+  // and the instrument answers in order), as the program cannot tell.
+  std::set<std::uint64_t> lost;
   // Held entries of acts the user stopped; the newest ticket when the
   // Transmit was stopped (none of its own after it), and whether it was.
   std::set<std::uint64_t> stopped;
@@ -558,7 +564,13 @@ void SaidWords(Session& s, const std::string& text) {
     if (!w.taken && NamesPlace(text, w.key)) w.said = true;
   for (Session::Kept& k : s.kept)
     if (NamesPlace(text, k.key)) k.said = true;
-  const std::string lower = Lower(text);
+  std::string lower = Lower(text);
+  // An act whose request an earlier ERR may have refused (that ERR, taken
+  // by an older request's entry, was said then as "one of" them) says so
+  // when it ends unanswered: no refusal of its own.
+  static const std::string kMayHave = " (the err before may have refused it)";
+  for (std::size_t at = lower.find(kMayHave); at != std::string::npos; at = lower.find(kMayHave, at))
+    lower.erase(at, kMayHave.size());
   if (lower.find(" refused ") == std::string::npos) return;
   // Refusals the program makes itself (a record it would not send, a slot
   // it would not hold) name no answer.
@@ -1100,6 +1112,10 @@ void Deliver(Session& s, bool lose, bool late = false) {
   s.replies.pop_front();
   Conversation& talk = s.app->Talk();
   talk.RunDue();
+  if (lose && r.ticket != 0 && InRecord(s, r.ticket)) s.lost.insert(r.ticket);
+  if (lose && Checks().Trace)
+    std::fprintf(stderr, "%8lld   lost %02X for #%llu\n", static_cast<long long>(s.park.clock->NowMs()),
+                 r.message.size() > 5 ? rec::Get(r.message, 5) : 0, static_cast<unsigned long long>(r.ticket));
   if (lose || (r.ticket != 0 && !late && !InRecord(s, r.ticket))) return;
   // (An instrument that answered is not the silent one a write is judged by.)
   s.many.armed = false;
@@ -1163,9 +1179,17 @@ void Deliver(Session& s, bool lose, bool late = false) {
   // but answers no act waits on (a selection's, a slider's, one whose act
   // has ended) may go to each other: nothing reacts to them.
   const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
+  const bool nameless = AnswerIn(r.message).Number < 0;
   for (std::uint64_t t : before) {
     // (A held entry takes no answer: it leaves when its act ends unsent.)
     if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held())) continue;
+    // An entry whose answer was lost takes this one, which names no
+    // request, in its place: the answer's own request now has its answer
+    // lost.
+    if (s.lost.count(t) && nameless) {
+      s.lost.insert(r.ticket);
+      continue;
+    }
     PROPERTY(s, refusedRequest ? kWords : kAnswers, !live(t) && !live(r.ticket),
              refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was taken by the entry of " + s.names[t] +
                                   ", an act waiting on one of them"
@@ -1201,7 +1225,8 @@ void Deliver(Session& s, bool lose, bool late = false) {
   const bool besides = std::any_of(before.begin(), before.end(), [&](std::uint64_t t) {
     return !after.count(t) && askedAgainBy(t) == r.ticket;
   });
-  PROPERTY(s, refusedRequest ? kWords : kAnswers, !after.count(r.ticket) || !live(r.ticket) || besides,
+  PROPERTY(s, refusedRequest ? kWords : kAnswers,
+           !after.count(r.ticket) || !live(r.ticket) || besides || (nameless && s.lost.count(r.ticket)),
            refusedRequest ? "the ERR refusing " + s.names[r.ticket] + " was not taken by its act's entry"
                           : std::string("an answer was not taken by its own act's entry"));
   if (err && live(r.ticket) && !after.count(r.ticket))

@@ -95,6 +95,16 @@ bool OnLine(Application& app, const std::string& what) {
   return false;
 }
 
+bool IsUserKitOf(const ModelProfile& p, int kit) { return kit >= 0 && kit <= p.LastUserDrumKit; }
+
+// Why a kit that is not a user kit is neither asked for nor sent.
+std::string NotUserKitWords(const ModelProfile& p, int kit, bool request) {
+  const bool rom = kit > p.LastUserDrumKit && kit <= p.LastUserDrumKit + p.GmDrumKitCount;
+  return "Drum kit " + Digits3(kit) + " was not " + (request ? "requested" : "sent") + ": " +
+         (rom ? std::string("it is a ROM drum kit") : "the " + p.ModelName + " has no such drum kit") +
+         ", and only the user drum kits (000 to " + Digits3(p.LastUserDrumKit) + ") are requested and sent.";
+}
+
 }  // namespace
 
 bool RequestSequenceData(Application& app, const std::function<void()>& send) {
@@ -164,6 +174,15 @@ void DrumKitSendRequest::SendDatas(const std::string& mode, int) {
 void DrumKitSendRequest::Tick() {
   timer_->Stop();
   const int kit = app_.State().Edit.CurrentDrumKit;
+  // Only the user kits are asked for or written. The current kit may be
+  // none of them (a GM kit, or the number a program's drum oscillator
+  // names, whatever it is): the instrument would ignore the request, and an
+  // ERR meant for a later message would then be taken as the kit's.
+  if ((mode_ == "RDRM" || mode_ == "SDRM") && !IsUserKitOf(app_.Profile(), kit)) {
+    app_.Windows().Hide(WindowId::RPQ);
+    app_.Ui().ShowMessage(NotUserKitWords(app_.Profile(), kit, mode_ == "RDRM"));
+    return;
+  }
   if (mode_ == "RDRM") {
     Label = "Requesting Drum kit...";
     if (Changed) Changed();
@@ -188,7 +207,7 @@ void DrumKitSendRequest::Tick() {
     // Only user kits can be written; the GM kits after them are the
     // instrument's own. The window closes once the kit has gone (or the
     // sender refused it, said there); the instrument's ACK takes it.
-    if (record.empty() || kit > app_.Profile().LastUserDrumKit) return;
+    if (record.empty()) return;
     if (SendKit) SendKit(kit);
     app_.Windows().Hide(WindowId::RPQ);
   }

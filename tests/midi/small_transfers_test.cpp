@@ -61,6 +61,68 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
   EXPECT_FALSE(rpq.SendTimer().IsActive());
 }
 
+// The current kit may be no user kit: a GM kit, or whatever number a
+// program's drum oscillator names (a damaged program's 12343). Such a kit is
+// neither asked for nor sent, and the user is told why; nothing waits for it.
+TEST(DrumKitSendRequest, AKitThatIsNoUserKitIsNeitherAskedForNorSentAndSaysWhy) {
+  const struct {
+    int kit;
+    const char* mode;
+    std::string said;
+  } cases[] = {
+      {24, "RDRM",
+       "Drum kit 024 was not requested: it is a ROM drum kit, and only the user drum kits (000 to 023) are requested "
+       "and sent."},
+      {32, "SDRM",
+       "Drum kit 032 was not sent: it is a ROM drum kit, and only the user drum kits (000 to 023) are requested and "
+       "sent."},
+      {33, "RDRM",
+       "Drum kit 033 was not requested: the Triton LE has no such drum kit, and only the user drum kits (000 to 023) "
+       "are requested and sent."},
+      {12343, "RDRM",
+       "Drum kit 12343 was not requested: the Triton LE has no such drum kit, and only the user drum kits (000 to "
+       "023) are requested and sent."},
+      {12343, "SDRM",
+       "Drum kit 12343 was not sent: the Triton LE has no such drum kit, and only the user drum kits (000 to 023) are "
+       "requested and sent."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kit) + " " + c.mode);
+    StandInSession s(kModelTritonLE);
+    DrumKitSendRequest& rpq = s.app.Transfer().DrumKitWindow();
+    s.app.State().Edit.CurrentDrumKit = c.kit;
+    rpq.SendDatas(c.mode, 0);
+    Manual(rpq.SendTimer()).Tick();
+    EXPECT_TRUE(s.SentWith(0x0D).empty());
+    EXPECT_TRUE(s.SentWith(0x52).empty());
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{c.said});
+  }
+}
+
+// The fuzz finding behind the test above: kit 12343 asked for, then a slot
+// sent that the instrument refuses. The instrument ignores the request, so
+// the ERR was taken as the kit's ("refused one of") and the slot's send
+// heard nothing. With no such request, the ERR is the slot's alone.
+TEST(DrumKitSendRequest, AnErrAfterARequestForNoUserKitIsTheRefusedSendsOwn) {
+  StandInSession s(kModelTritonLE);
+  DrumKitSendRequest& rpq = s.app.Transfer().DrumKitWindow();
+  s.app.State().Edit.CurrentDrumKit = 12343;
+  rpq.SendDatas("RDRM", 0);
+  Manual(rpq.SendTimer()).Tick();
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  s.app.Midi().SendProgramBankSlot(s.standIn.Image.Program(3, 13), 3, 13, false);
+  ASSERT_EQ(s.Pump(), 1);
+  // The slot's entry took its ERR: nothing is owed an answer any more.
+  EXPECT_TRUE(s.app.Talk().Entries().empty());
+  EXPECT_EQ(s.prompts.Messages,
+            (std::vector<std::string>{
+                "Drum kit 12343 was not requested: the Triton LE has no such drum kit, and only the user drum kits (000 "
+                "to 023) are requested and sent.",
+                "The Triton LE refused program D013.\nThe Triton LE refuses writes into its memory while its Memory "
+                "Protect is on: if it is, turn it off in Global mode on the Triton LE, then write again."}));
+}
+
 TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRow) {
   StandInSession s;
   ListTransmit& list = s.app.Transfer().ListTransmitWindow();
