@@ -1,11 +1,12 @@
 // While the write a Yes to the edit buffer's question started is owed, an
 // audition replaces nothing: the program or combination auditioned from its
 // window (a library's Send column or bank list, a phantom bank, a snapshot, a
-// genetics parent or child, the MOSS library, a combination sent with its
-// programs) waits for the write. Taken, the audition goes on; refused or
-// unanswered, the edit stays in the edit buffer and the write's one message
-// says the audition was not made. Through the windows on line to the
-// instrument stand-in.
+// genetics parent or child, the MOSS library, the Bank Manager, a combination
+// sent with its programs) waits for the write. Taken, the audition goes on;
+// refused or unanswered, the edit stays in the edit buffer and the write's
+// one message says the audition was not made. One with Auto write, over the
+// edit's own slot, cannot wait: it is not made, said at once. Through the
+// windows on line to the instrument stand-in.
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
@@ -18,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/file_io.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
@@ -36,6 +39,8 @@
 #include "combi/combi_editor.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_windows.h"
+#include "files/bank_manager.h"
+#include "files/ui/bank_manager_window.h"
 #include "files/part_files.h"
 #include "midi/sysex_messages.h"
 #include "midi/ui/transfer_windows.h"
@@ -47,6 +52,7 @@
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "tools/ui/gene_window.h"
@@ -74,6 +80,7 @@ enum class Road {
   GeneticsParent,
   GeneticsChild,
   MossLibrary,
+  BankManager,
   CombiDefaultPrograms,
   // With Auto write the audition writes the current slot, the edit's own:
   // it cannot wait, and is not made.
@@ -103,7 +110,7 @@ std::string Name(const AuditionCase& c) {
   static const char* kRoads[] = {"ProgramLibrarySend", "ProgramLibraryBankList", "CombiLibrarySend",
                                  "CombiLibraryBankList", "ProgramPhantomBank", "CombiPhantomBank",
                                  "Snapshot", "GeneticsParent", "GeneticsChild",
-                                 "MossLibrary", "CombiDefaultPrograms", "ProgramLibraryAutoWrite",
+                                 "MossLibrary", "BankManager", "CombiDefaultPrograms", "ProgramLibraryAutoWrite",
                                  "CombiPhantomAutoWrite"};
   static const char* kAnswers[] = {"Ack", "Err", "Silent"};
   return std::string(kRoads[static_cast<int>(c.road)]) + "_" + kAnswers[static_cast<int>(c.answer)];
@@ -114,7 +121,7 @@ std::vector<AuditionCase> Cases() {
   std::vector<AuditionCase> cases;
   for (Road r : {Road::ProgramLibrarySend, Road::ProgramLibraryBankList, Road::CombiLibrarySend,
                  Road::CombiLibraryBankList, Road::ProgramPhantomBank, Road::CombiPhantomBank, Road::Snapshot,
-                 Road::GeneticsParent, Road::GeneticsChild, Road::MossLibrary, Road::CombiDefaultPrograms,
+                 Road::GeneticsParent, Road::GeneticsChild, Road::MossLibrary, Road::BankManager, Road::CombiDefaultPrograms,
                  Road::ProgramLibraryAutoWrite, Road::CombiPhantomAutoWrite})
     for (WriteAnswer a : {WriteAnswer::Ack, WriteAnswer::Err, WriteAnswer::Silent}) cases.push_back({r, a});
   return cases;
@@ -136,6 +143,7 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
  protected:
   AuditionWhileWriteOwedTest() : kind_(KindOf(GetParam().road)), router_(s.app.Keys()) {
     s.app.Config().MossBoardPresent = true;
+    s.app.FileDialogs().SetChooser(&chooser);
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
     InstallImagePartServices(s.app, commands.Services);
     InstallTransferWindows(s.app, nullptr);
@@ -150,6 +158,8 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
     InstallToolWindows(s.app, nullptr);
     HookToolWindows(s.app);
     InstallGeneticsWindow(s.app, nullptr);
+    InstallBankManagerWindow(s.app, nullptr);
+    HookBankManagerWindow(s.app, commands.Services);
     qApp->installEventFilter(&router_);
   }
   ~AuditionWhileWriteOwedTest() override {
@@ -308,6 +318,28 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
         ClickCell(w->GridX, row, 3);
         return r;
       }
+      case Road::BankManager: {
+        // The Bank Manager's program bank A loaded from a bank file whose
+        // program 30 is renamed; "Auto Program Audition" checked, its row
+        // clicked.
+        name = "Manager Prog";
+        Bytes data;
+        for (int n = 0; n < 128; ++n) data += s.standIn.Image.Program(0, n);
+        const Bytes r = test::WithName(s.standIn.Image.Program(0, 30), name);
+        data.replace(30 * r.size(), r.size(), r);
+        const std::filesystem::path path = s.dir.path() / "manager.tpb";
+        if (!WriteWholeFile(path, data)) return {};
+        auto* w = dynamic_cast<Tri_Load*>(s.app.Windows().Get(WindowId::Tri_Load));
+        if (!w) return {};
+        w->show();
+        chooser.Answers = {path.string()};
+        test::ChooseInManager(w, 1, {"&Load Bank", "&From File"});
+        if (w->Manager().Image().Program(0, 30) != r) return {};
+        if (!w->AutoP->isEnabled()) return {};
+        if (!w->AutoP->isChecked()) QTest::mouseClick(w->AutoP, Qt::LeftButton);
+        ClickCell(w->TRMGrid[0], 30, 1);
+        return r;
+      }
       case Road::CombiDefaultPrograms: {
         name = "Default Combi";
         // The combination with its programs, as the arranger opens the
@@ -338,6 +370,7 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
   }
 
   test::StandInSession s;
+  ScriptedFileChooser chooser;
   MainCommands commands{s.app};
   std::unique_ptr<ReceiveWindows> combiLinks;
   std::unique_ptr<ReceiveWindows> bankLinks;
