@@ -1,12 +1,12 @@
 // While the write a Yes to the edit buffer's question started is owed, an
 // audition replaces nothing: the program or combination auditioned from its
 // window (a library's Send column or bank list, a phantom bank, a snapshot, a
-// genetics parent or child, the MOSS library, the Bank Manager, a combination
-// sent with its programs) waits for the write. Taken, the audition goes on;
-// refused or unanswered, the edit stays in the edit buffer and the write's
-// one message says the audition was not made. One with Auto write, over the
-// edit's own slot, cannot wait: it is not made, said at once. Through the
-// windows on line to the instrument stand-in.
+// genetics parent or child, the MOSS library and phantom banks, the Bank
+// Manager, a combination sent with its programs) waits for the write. Taken,
+// the audition goes on; refused or unanswered, the edit stays in the edit
+// buffer and the write's one message says the audition was not made. One
+// with Auto write, over the edit's own slot, cannot wait: it is not made,
+// said at once. Through the windows on line to the instrument stand-in.
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
@@ -45,7 +45,9 @@
 #include "midi/sysex_messages.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
+#include "moss/ui/phan_moss.h"
 #include "program/program_editor.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -80,6 +82,7 @@ enum class Road {
   GeneticsParent,
   GeneticsChild,
   MossLibrary,
+  MossPhantomBank,
   BankManager,
   CombiDefaultPrograms,
   // With Auto write the audition writes the current slot, the edit's own:
@@ -100,7 +103,8 @@ Kind KindOf(Road r) {
     case Road::CombiPhantomBank:
     case Road::CombiDefaultPrograms:
     case Road::CombiPhantomAutoWrite: return Kind::Combination;
-    case Road::MossLibrary: return Kind::MossProgram;
+    case Road::MossLibrary:
+    case Road::MossPhantomBank: return Kind::MossProgram;
     default: break;
   }
   return Kind::Program;
@@ -110,7 +114,7 @@ std::string Name(const AuditionCase& c) {
   static const char* kRoads[] = {"ProgramLibrarySend", "ProgramLibraryBankList", "CombiLibrarySend",
                                  "CombiLibraryBankList", "ProgramPhantomBank", "CombiPhantomBank",
                                  "Snapshot", "GeneticsParent", "GeneticsChild",
-                                 "MossLibrary", "BankManager", "CombiDefaultPrograms", "ProgramLibraryAutoWrite",
+                                 "MossLibrary", "MossPhantomBank", "BankManager", "CombiDefaultPrograms", "ProgramLibraryAutoWrite",
                                  "CombiPhantomAutoWrite"};
   static const char* kAnswers[] = {"Ack", "Err", "Silent"};
   return std::string(kRoads[static_cast<int>(c.road)]) + "_" + kAnswers[static_cast<int>(c.answer)];
@@ -121,7 +125,7 @@ std::vector<AuditionCase> Cases() {
   std::vector<AuditionCase> cases;
   for (Road r : {Road::ProgramLibrarySend, Road::ProgramLibraryBankList, Road::CombiLibrarySend,
                  Road::CombiLibraryBankList, Road::ProgramPhantomBank, Road::CombiPhantomBank, Road::Snapshot,
-                 Road::GeneticsParent, Road::GeneticsChild, Road::MossLibrary, Road::BankManager, Road::CombiDefaultPrograms,
+                 Road::GeneticsParent, Road::GeneticsChild, Road::MossLibrary, Road::MossPhantomBank, Road::BankManager, Road::CombiDefaultPrograms,
                  Road::ProgramLibraryAutoWrite, Road::CombiPhantomAutoWrite})
     for (WriteAnswer a : {WriteAnswer::Ack, WriteAnswer::Err, WriteAnswer::Silent}) cases.push_back({r, a});
   return cases;
@@ -316,6 +320,16 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
         const int row = RowNamed(w->GridX, name);
         if (row < 0) return {};
         ClickCell(w->GridX, row, 3);
+        return r;
+      }
+      case Road::MossPhantomBank: {
+        name = "Moss Phantom";
+        const Bytes r = test::WithName(s.standIn.Image.Program(kMossBank, 21), name);
+        s.app.MossPhantom().StorePhantomSlot(2, r);
+        auto* w = Open<Phan_MOSS>(WindowId::Phan_MOSS);
+        if (!w) return {};
+        w->AutoWrite->setChecked(false);
+        ClickCell(w->LPrGrid, 2, 3);
         return r;
       }
       case Road::BankManager: {
