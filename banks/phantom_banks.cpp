@@ -111,8 +111,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
     if (status) *status = " " + record.substr(0, 16) + ": " + why + ": not sent";
     return false;
   }
-  s.Edit.CurrentCombi = bare;
-  app.Midi().PutCurrentCombi(bare, "the combination \"" + Trimmed(bare.substr(0, 16)) + "\" was auditioned");
+  (void)PutAuditioned(app, false, bare, "the combination \"" + Trimmed(bare.substr(0, 16)) + "\" was auditioned");
   return true;
 }
 

@@ -137,10 +137,34 @@ bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSl
       app.Ui().ShowMessage("The program \"" + Trimmed(program.substr(0, 16)) + "\" was not auditioned: " + why + ".");
       return false;
     }
-    s.Edit.CurrentProgram = program;
-    app.Midi().PutCurrentProgram(program, "the program \"" + Trimmed(program.substr(0, 16)) + "\" was auditioned");
+    (void)PutAuditioned(app, true, program, "the program \"" + Trimmed(program.substr(0, 16)) + "\" was auditioned");
   }
   return true;
+}
+
+bool PutAuditioned(Application& app, bool programs, const Bytes& record, const std::string& cause) {
+  const auto put = [&app, programs, record, cause] {
+    EditState& e = app.State().Edit;
+    if (programs) {
+      e.CurrentProgram = record;
+      app.Midi().PutCurrentProgram(record, cause);
+    } else {
+      e.CurrentCombi = record;
+      app.Midi().PutCurrentCombi(record, cause);
+    }
+  };
+  const std::string notDone = std::string(programs ? "the program \"" : "the combination \"") +
+                              Trimmed(record.substr(0, 16)) + "\" is not auditioned";
+  if (AuditionWaitsForWrite(app, programs, put, notDone)) return false;
+  put();
+  return true;
+}
+
+bool AuditionWaitsForWrite(Application& app, bool programs, std::function<void()> then, std::string notDone) {
+  // Every audition waits under one owner: the last one chosen is the one
+  // made once the edit is written.
+  static constexpr char kAuditions = 0;
+  return app.EditBuffer(programs).WaitsForWrite(&kAuditions, std::move(then), std::move(notDone));
 }
 
 }  // namespace pel

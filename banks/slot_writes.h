@@ -112,12 +112,32 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
                              const std::string& lead, std::function<void(int bank, int number)> taken = {},
                              std::function<void()> ended = {}, std::function<std::string()> notTaken = {});
 
+// A program or combination the user auditions put into the edit buffer
+// without a write (a library's, a phantom bank's or a Manager's row, a
+// snapshot, a genetics parent or child, a MOSS entry): it becomes the current
+// item and goes out as the current dump (MidiSender::PutCurrentProgram),
+// dropping an edit not written without a question, as choosing a slot does.
+// While the write a Yes to the edit buffer's question started is owed it
+// replaces nothing: it waits for that write and is put once the instrument
+// took it (a later audition waiting takes the place of an earlier one);
+// refused or unanswered, the edit stays in the edit buffer and the write's
+// one message ends "..., and the program \"Grand\" is not auditioned".
+// True when it was put now.
+bool PutAuditioned(Application& app, bool programs, const Bytes& record, const std::string& cause);
+// The wait of an audition (PutAuditioned, or one that goes out otherwise: a
+// combination sent with its programs as the current combination): `then`
+// makes it once the instrument took the edit's owed write; `notDone` ("the
+// program \"Grand\" is not auditioned") ends the write's message when it
+// was not. False when no such write is owed: the audition goes on now.
+bool AuditionWaitsForWrite(Application& app, bool programs, std::function<void()> then, std::string notDone);
+
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and
 // goes out as that slot's dump, which the slot takes as WriteSlots says
 // (false when the edit buffer's question or the slot's bank stopped it), else it becomes the current program and goes out
 // as the current program dump; one the program being edited would refuse
-// (another form) does neither and is said (false).
+// (another form) does neither and is said (false). While the edit's write
+// is owed, the audition waits for it as PutAuditioned says (true).
 bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
 
 }  // namespace pel

@@ -90,6 +90,13 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     app.Ui().ShowMessage(why + "\nNothing was sent.");
     return false;
   }
+  // Sent as the current combination it replaces the combination edit
+  // buffer: while the write of its edit a Yes started is owed, the send
+  // waits for it, and is started once the instrument took it.
+  if (!toSlot && AuditionWaitsForWrite(
+                     app, false, [&app, combi, writeFlags] { StartCombiWithProgramsSend(app, combi, writeFlags, false); },
+                     "the combination \"" + Trimmed(combi.COMBI_DATA().substr(0, 16)) + "\" is not sent with its programs"))
+    return false;
   // The send steps on the instrument's ACKs: not while another act that
   // does waits for its own (an ACK names no request).
   if (!app.RunFlags().OfflineMode) {

@@ -22,7 +22,10 @@ class Triton_Combi_Class;
 // checked (SendFault): one the editor's own banks would not hold is said
 // once and nothing is sent. Then the edit buffers ask for an edit not
 // written whose slot the send replaces (the combination's slot, the marked
-// timbres' program slots); false when that stopped it, nothing sent.
+// timbres' program slots); false when that stopped it, nothing sent. Sent
+// as the current combination while the write of the combination's edit a
+// Yes started is owed, it is an audition that waits for that write
+// (AuditionWaitsForWrite): false, and started once the instrument took it.
 bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot);
 // True when timbre i's program of the outgoing combination can be written:

@@ -75,8 +75,7 @@ bool GeneticsModel::PickParent(int side, int row) {
   const Bytes& program = bankPrograms_[c][static_cast<std::size_t>(row)];
   if (!IsWhole(program)) return false;
   parents_[c] = program;
-  app_.State().Edit.CurrentProgram = program;
-  app_.Midi().PutCurrentProgram(program, "a parent program was auditioned");
+  (void)PutAuditioned(app_, true, program, "a parent program was auditioned");
   app_.Keyboard().Keyboard().SendAllNotesOff();
   return true;
 }

@@ -713,16 +713,12 @@ void CategoryLibraryWindow::BankGridClicked(int row, int column) {
   if (combi_) {
     const Bytes& record = app_.Image().Combi(bank, number);
     if (static_cast<int>(record.size()) >= app_.Profile().CombiRecordLength()) FillPreview(record);
-    if (column == 5 && !record.empty()) {
-      app_.State().Edit.CurrentCombi = record;
-      app_.Midi().PutCurrentCombi(record, "the combination \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
-    }
+    if (column == 5 && !record.empty())
+      (void)PutAuditioned(app_, false, record, "the combination \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
   } else if (column == 5) {
     const Bytes& record = app_.Image().Program(bank, number);
-    if (!record.empty()) {
-      app_.State().Edit.CurrentProgram = record;
-      app_.Midi().PutCurrentProgram(record, "the program \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
-    }
+    if (!record.empty())
+      (void)PutAuditioned(app_, true, record, "the program \"" + Trimmed(record.substr(0, 16)) + "\" was auditioned");
   }
 }
 

@@ -20,6 +20,7 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "midi/midi_sender.h"
 #include "tools/snapshots.h"
 
@@ -139,7 +140,7 @@ void SNAP::SnapshotAdded(bool droppedOldest) {
 void SNAP::Audition(int row) {
   const SnapshotList& list = app_.State().Snapshots;
   if (row < 0 || row >= static_cast<int>(list.Snapshots.size()) || !autoAudition_) return;
-  app_.Midi().PutCurrentProgram(list.Snapshots[static_cast<std::size_t>(row)], "a snapshot was auditioned");
+  (void)PutAuditioned(app_, true, list.Snapshots[static_cast<std::size_t>(row)], "a snapshot was auditioned");
 }
 
 void SNAP::Copy() {
