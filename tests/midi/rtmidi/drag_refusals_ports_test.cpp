@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/conversation.h"
 #include "app/ui/qt_timer.h"
 #include "app/ui/value_controls.h"
 #include "banks/ui/bank_window.h"
@@ -203,6 +204,76 @@ TEST_F(DragRefusalsPortsTest, ADragWithLateRefusalsIsOneMessageNamingEveryChange
                                       " changes of AMP LEVEL (oscillator 1 page)."});
     prompts.Messages.clear();
   }
+}
+
+// The same drag begun once a change of another control (PITCH TRANSPOSE)
+// that the instrument left unanswered is past its wait: the drag's changes
+// could take its late answer, so they wait behind it until its late time is
+// over (some 2 s more), then go out together, and the rest as the hand makes
+// them; each is waited for from when it leaves, not from when its move made
+// it. Each refused 1.5 s after it came: one message naming all 15, none a
+// refusal "that cannot be told".
+TEST_F(DragRefusalsPortsTest, ADragHeldBehindAnUnansweredChangeIsOneMessageNamingEveryChange) {
+  ASSERT_TRUE(test::ShownBankWindow(app, false));
+  auto* window = dynamic_cast<BANKS_Prg*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+  ValueSlider* level = window->Pane()->XPE()->ParSV(131);
+  ValueSlider* transpose = window->Pane()->XPE()->ParSH(41);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(transpose, nullptr);
+  ASSERT_TRUE(level->isVisible());
+  ASSERT_TRUE(transpose->isVisible());
+  auto* q = qobject_cast<QSlider*>(level->Inner());
+  ASSERT_NE(q, nullptr);
+  QTest::qWait(1500);
+  prompts.Messages.clear();
+  level->SetValueQuietly(0);
+  transpose->SetValueQuietly(0);
+  // The change of PITCH TRANSPOSE, left unanswered.
+  port->With([](InstrumentStandIn& s) {
+    s.AnswerWith = InstrumentStandIn::Answer::Silent;
+    return 0;
+  });
+  const std::size_t before = ChangesTaken();
+  transpose->Inner()->setFocus();
+  QTest::keyClick(transpose->Inner(), Qt::Key_Up);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() == before + 1; }, 1000));
+  port->With([](InstrumentStandIn& s) {
+    s.AnswerWith = InstrumentStandIn::Answer::Err;
+    return 0;
+  });
+  port->AnswerAfter(std::chrono::milliseconds(1500));
+  const auto overdue = [this] {
+    for (const Conversation::Entry& e : app.Talk().Entries())
+      if (e.Overdue()) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(overdue, 4000));
+  constexpr int kMoves = 15, kStill = 7;
+  QPoint at = Thumb(q);
+  QTest::mousePress(q, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(q->isSliderDown());
+  for (int k = 1; k <= kMoves; ++k) {
+    const int value = level->Value();
+    at += QPoint(0, -4);
+    QTest::mouseMove(q, at);
+    ASSERT_NE(level->Value(), value) << "move " << k;
+    if (k == 1) {
+      EXPECT_EQ(app.Talk().HeldCount(), 1u) << "the first change waits";
+    }
+    QTest::qWait(k == kStill ? 1000 : 80);
+    EXPECT_EQ(prompts.Messages, Words{}) << "said while the thumb was held, at move " << k;
+  }
+  QTest::mouseRelease(q, Qt::LeftButton, {}, at);
+  EXPECT_EQ(app.Talk().HeldCount(), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves + 1); }, 1000))
+      << ChangesTaken() - before - 1 << " changes of the drag reached the instrument";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.empty(); }, 8000));
+  QTest::qWait(2000);
+  EXPECT_EQ(prompts.Messages, Words{"The Triton KBD refused " + std::to_string(kMoves) +
+                                    " changes of AMP LEVEL (oscillator 1 page)."});
 }
 
 }  // namespace
