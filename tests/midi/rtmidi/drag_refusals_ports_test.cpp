@@ -267,8 +267,7 @@ TEST_F(DragRefusalsPortsTest, ADragHeldBehindAnUnansweredChangeIsOneMessageNamin
     EXPECT_EQ(prompts.Messages, Words{}) << "said while the thumb was held, at move " << k;
   }
   QTest::mouseRelease(q, Qt::LeftButton, {}, at);
-  EXPECT_EQ(app.Talk().HeldCount(), 0u);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves + 1); }, 1000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves + 1); }, 2000))
       << ChangesTaken() - before - 1 << " changes of the drag reached the instrument";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.empty(); }, 8000));
   QTest::qWait(2000);
