@@ -41,18 +41,42 @@ StandInPort::~StandInPort() {
 
 void StandInPort::Arrived(const unsigned char* data, std::size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
-  queue_.emplace_back(reinterpret_cast<const char*>(data), size);
+  queue_.emplace_back(std::chrono::steady_clock::now(), Bytes(reinterpret_cast<const char*>(data), size));
   changed_.notify_all();
+}
+
+void StandInPort::AnswerAfter(std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  delay_ = delay;
+}
+
+std::chrono::steady_clock::time_point StandInPort::SendDue() {
+  for (;;) {
+    Bytes reply;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (replies_.empty()) return std::chrono::steady_clock::time_point::max();
+      if (replies_.front().first > std::chrono::steady_clock::now()) return replies_.front().first;
+      reply = std::move(replies_.front().second);
+      replies_.pop_front();
+    }
+    SendWholeMessage(*out_, jackGap_, reply);
+  }
 }
 
 void StandInPort::Work() {
   for (;;) {
+    const auto next = SendDue();
     Bytes message;
+    std::chrono::steady_clock::time_point arrived;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      const auto ready = [this] { return stop_ || !queue_.empty(); };
+      if (next == std::chrono::steady_clock::time_point::max()) changed_.wait(lock, ready);
+      else if (!changed_.wait_until(lock, next, ready)) continue;
       if (stop_) return;
-      message = std::move(queue_.front());
+      arrived = queue_.front().first;
+      message = std::move(queue_.front().second);
       queue_.pop_front();
     }
     std::vector<Bytes> replies;
@@ -60,9 +84,9 @@ void StandInPort::Work() {
       std::lock_guard<std::mutex> lock(standInMutex_);
       replies = standIn_.Feed(message);
     }
-    for (const Bytes& reply : replies) SendWholeMessage(*out_, jackGap_, reply);
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      for (Bytes& reply : replies) replies_.emplace_back(arrived + delay_, std::move(reply));
       ++taken_;
     }
     changed_.notify_all();

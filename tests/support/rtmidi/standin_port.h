@@ -6,11 +6,14 @@
 #pragma once
 
 #include <condition_variable>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/instrument_standin.h"
 
@@ -41,8 +44,15 @@ class StandInPort {
 
   void Arrived(const unsigned char* data, std::size_t size);
 
+  // Each reply goes out this long after the message it answers arrived (as
+  // an instrument that takes its time over every message, answering each in
+  // turn, never holding one answer for another's time); 0: at once.
+  void AnswerAfter(std::chrono::milliseconds delay);
+
  private:
   void Work();
+  // Sends the replies that are due; returns when the next one is (max: none).
+  std::chrono::steady_clock::time_point SendDue();
 
   InstrumentStandIn& standIn_;
   std::string clientName_;
@@ -52,7 +62,9 @@ class StandInPort {
   std::unique_ptr<RtMidiOut> out_;
   std::mutex mutex_, standInMutex_;
   std::condition_variable changed_;
-  std::deque<Bytes> queue_;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, Bytes>> queue_;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, Bytes>> replies_;
+  std::chrono::milliseconds delay_{0};
   std::size_t taken_ = 0;
   bool stop_ = false;
   std::thread worker_;
