@@ -10,6 +10,7 @@
 
 #include "app/triton_image.h"
 #include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
 #include "combi/ui/combi_windows.h"
 #include "drums_arp_global/pattern_model.h"
@@ -49,6 +50,10 @@ void StandInWindows::Install(unsigned parts) {
     HookPatternWindows(app);
   }
   if (parts & kCombis) combiLinks = InstallCombiWindows(app, nullptr);
+  if (parts & kLibraries) {
+    InstallLibraryWindows(app, nullptr);
+    HookLibraryWindows(app);
+  }
   if (parts & kPhantoms) InstallPhantomWindows(app, nullptr);
   if (parts & kBanks) {
     bankLinks = InstallBankWindows(app, nullptr, commands.Links());

@@ -25,9 +25,10 @@ class StandInWindows {
     kDrums = 1u << 1,        // Drum Kits
     kArpGlobal = 1u << 2,    // arpeggiator, pattern edit, global settings
     kCombis = 1u << 3,       // the combination windows
-    kPhantoms = 1u << 4,     // the program and combination phantom banks
-    kBanks = 1u << 5,        // the Program and Combination bank windows
-    kMossLibrary = 1u << 6,  // the MOSS library and its phantom banks
+    kLibraries = 1u << 4,    // the program and combination libraries
+    kPhantoms = 1u << 5,     // the program and combination phantom banks
+    kBanks = 1u << 6,        // the Program and Combination bank windows
+    kMossLibrary = 1u << 7,  // the MOSS library and its phantom banks
   };
   // What the bank windows need to answer the instrument and select.
   static constexpr unsigned kBankWindows = kTransfer | kCombis | kBanks;
