@@ -1,8 +1,9 @@
 // The program's windows on line to the instrument stand-in, for the window
-// tests: a stand-in session (replies queued until Pump(), unless told), the
-// main commands, and the windows of the parts a fixture installs, each with
-// its hooks and in the order the program installs them. The destructor
-// closes every window loaded, asking nothing, and deletes it.
+// tests: a stand-in session (its replies wait for Pump(), unless
+// s.AnswerAtOnce()), the main commands, and the windows of the parts a
+// fixture installs, each with its hooks and in the order the program installs
+// them. The destructor closes every window loaded, asking nothing, and
+// deletes it.
 // A fixture derives from it and says in its constructor what the editor
 // starts from and which windows it has.
 #pragma once
