@@ -50,4 +50,8 @@ std::vector<Bytes> StandInSession::SentWith(int function) const {
   return out;
 }
 
+void StandInSession::AnswerAtOnce() {
+  link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+}
+
 }  // namespace pel::test

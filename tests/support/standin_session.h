@@ -29,6 +29,9 @@ class StandInSession {
   void Give(const std::vector<Bytes>& answers);
   // The messages the program sent with this function byte.
   std::vector<Bytes> SentWith(int function) const;
+  // From now on each reply is given to the program as the stand-in makes it,
+  // within the send that caused it; none waits for Pump().
+  void AnswerAtOnce();
 
   TempDir dir;
   RecordingPrompts prompts;

@@ -40,6 +40,7 @@
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -60,56 +61,36 @@ std::string Name(const Case& c) {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
 
-class AskedCurrentItemTest : public ::testing::TestWithParam<Case> {
+class AskedCurrentItemTest : public ::testing::TestWithParam<Case>, protected test::StandInWindows {
  protected:
-  AskedCurrentItemTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
-    app.ChooseModel(kModelTriton, false);
-    app.Config().MossBoardPresent = true;
-    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
-    app.Image().SettleAll();
-    app.Midi().SetOutput(&link);
-    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
-    InstallImagePartServices(app, commands.Services);
-    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
-    HookBankWindows(app, commands.Services);
-    InstallTransferWindows(app, nullptr);
-    HookTransferWindows(app, app.Windows());
-    combiLinks = InstallCombiWindows(app, nullptr);
-    InstallMossLibraryWindows(app, nullptr);
-    app.RunFlags().OfflineMode = false;
-    qApp->installEventFilter(&keys);
-  }
-  ~AskedCurrentItemTest() override {
-    qApp->removeEventFilter(&keys);
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.Windows().SetOpen(WindowId::Lib_MOSS, false);
-    for (int i = 0; i < kWindowCount; ++i) delete dynamic_cast<QWidget*>(app.Windows().Loaded(static_cast<WindowId>(i)));
+  AskedCurrentItemTest() {
+    s.AnswerAtOnce();
+    s.app.Config().MossBoardPresent = true;
+    TakeInstrumentsMemory();
+    s.app.Image().SettleAll();
+    Install(kBankWindows | kMossLibrary);
+    RouteKeys();
   }
 
   int Bank() const { return GetParam().road == Road::EditButton ? 0 : kMossBank; }
   // The slot chosen in the Program window's grid, its answer loaded, then
   // renamed over the name panel: an edit not written, nothing sent.
   void Start() {
-    standIn.CurrentProgram = app.Image().Program(Bank(), 9);
-    w = test::ShownBankWindow(app, false);
+    s.standIn.CurrentProgram = s.app.Image().Program(Bank(), 9);
+    w = test::ShownBankWindow(s.app, false);
     ASSERT_NE(w, nullptr);
     w->RefreshBankGrid(Bank());
     ClickCell(w->PrGrid(Bank()), 10);
     ClickCell(w->PrGrid(Bank()), 9);
-    ASSERT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(Bank(), 9));
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(Bank(), 9));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program"; }));
-    link.Sent.clear();
-    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-    ASSERT_TRUE(w->ReText->isVisible());
-    w->ReText->selectAll();
-    QTest::keyClicks(w->ReText, "Unsaved Edit");
-    QTest::keyClick(w->ReText, Qt::Key_Return);
-    edited = app.Program().BuildCurrentProgram();
+    s.link.Sent.clear();
+    test::Rename(w, "Unsaved Edit");
+    edited = s.app.Program().BuildCurrentProgram();
     ASSERT_EQ(edited.substr(0, 16), "Unsaved Edit    ");
-    ASSERT_TRUE(app.EditBuffer(true).IsChanged());
+    ASSERT_TRUE(s.app.EditBuffer(true).IsChanged());
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program (changed)"; }));
-    ASSERT_TRUE(link.Sent.empty()) << "the rename sent nothing";
+    ASSERT_TRUE(s.link.Sent.empty()) << "the rename sent nothing";
   }
   // The road, through the window the user reaches it by.
   void Take() {
@@ -124,8 +105,8 @@ class AskedCurrentItemTest : public ::testing::TestWithParam<Case> {
         break;
       }
       case Road::AddCurrent: {
-        app.Windows().Show(WindowId::Lib_MOSS);
-        auto* lib = dynamic_cast<Lib_MOSS*>(app.Windows().Loaded(WindowId::Lib_MOSS));
+        s.app.Windows().Show(WindowId::Lib_MOSS);
+        auto* lib = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
         ASSERT_TRUE(lib && lib->isVisible());
         QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
         break;
@@ -134,19 +115,11 @@ class AskedCurrentItemTest : public ::testing::TestWithParam<Case> {
   }
   int Requests() const {
     int n = 0;
-    for (const Bytes& m : link.Sent)
+    for (const Bytes& m : s.link.Sent)
       if (m.size() > 5 && rec::Get(m, 5) == 0x10) ++n;
     return n;
   }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  Application app;
-  test::InstrumentStandIn standIn;
-  test::StandInOutput link;
-  MainCommands commands{app};
-  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
-  KeyEventRouter keys{app.Keys()};
   BankWindow* w = nullptr;
   Bytes edited;
 };
@@ -155,47 +128,47 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
   const Case& c = GetParam();
   Start();
   if (HasFatalFailure()) return;
-  const Bytes instruments = standIn.CurrentProgram;
+  const Bytes instruments = s.standIn.CurrentProgram;
   ASSERT_NE(instruments, edited);
-  const int library = app.MossLib().TotalCount();
-  const Bytes copied = app.State().Copies.Moss().Slot(0);
-  prompts.Questions.clear();
-  prompts.Messages.clear();
-  prompts.SaveAnswers = {c.answer};
+  const int library = s.app.MossLib().TotalCount();
+  const Bytes copied = s.app.State().Copies.Moss().Slot(0);
+  s.prompts.Questions.clear();
+  s.prompts.Messages.clear();
+  s.prompts.SaveAnswers = {c.answer};
   Take();
   if (HasFatalFailure()) return;
   QApplication::processEvents();
 
   const std::string slot = std::string(Bank() == 0 ? "A" : "F") + "009";
-  ASSERT_EQ(prompts.Questions.size(), 1u);
-  EXPECT_EQ(prompts.Questions[0], "Write the edited " + std::string(Bank() == 0 ? "program" : "MOSS program") +
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Write the edited " + std::string(Bank() == 0 ? "program" : "MOSS program") +
                                       " into its slot?\n" + slot + " Unsaved Edit" +
                                       "\nNo replaces the edit without writing it; Cancel keeps the edit.");
   if (c.answer == SaveAnswer::Cancel) {
     EXPECT_EQ(Requests(), 0) << "Cancel asked for nothing";
-    EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);
-    EXPECT_TRUE(app.EditBuffer(true).IsChanged());
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
     EXPECT_EQ(w->windowTitle(), "Program (changed)");
-    EXPECT_EQ(app.MossLib().TotalCount(), library);
-    EXPECT_EQ(app.State().Copies.Moss().Slot(0), copied);
+    EXPECT_EQ(s.app.MossLib().TotalCount(), library);
+    EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), copied);
     const char* words[] = {" The edit pages do not ask for the current program", " The MOSS program is not copied",
                            " The program being edited is not added to the MOSS library"};
-    EXPECT_EQ(app.State().Status.StatC, words[static_cast<int>(c.road)]);
-    EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+    EXPECT_EQ(s.app.State().Status.StatC, words[static_cast<int>(c.road)]);
+    EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
     return;
   }
   EXPECT_EQ(Requests(), 1);
-  EXPECT_EQ(prompts.Questions.size(), 1u) << "the answer asked nothing more";
-  EXPECT_EQ(app.Program().BuildCurrentProgram(), instruments);
-  EXPECT_FALSE(app.EditBuffer(true).IsChanged());
+  EXPECT_EQ(s.prompts.Questions.size(), 1u) << "the answer asked nothing more";
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), instruments);
+  EXPECT_FALSE(s.app.EditBuffer(true).IsChanged());
   EXPECT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program"; }));
   if (c.road == Road::MossCopy) {
-    EXPECT_EQ(app.State().Copies.Moss().Slot(0), instruments);
+    EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), instruments);
   }
   if (c.road == Road::AddCurrent) {
-    EXPECT_EQ(app.MossLib().TotalCount(), library + 1);
+    EXPECT_EQ(s.app.MossLib().TotalCount(), library + 1);
   }
-  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
 }
 
 // The gate at the answer: the request for the current program sent as the
@@ -206,26 +179,26 @@ TEST_P(AskedCurrentItemTest, AnAnswerWhoseRequestCarriesNoSayAsksAtTheAnswer) {
   if (c.road != Road::EditButton) GTEST_SKIP() << "one road is enough";
   Start();
   if (HasFatalFailure()) return;
-  const Bytes instruments = standIn.CurrentProgram;
-  prompts.Questions.clear();
-  prompts.SaveAnswers = {c.answer};
-  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 9, "the edit pages were opened");
+  const Bytes instruments = s.standIn.CurrentProgram;
+  s.prompts.Questions.clear();
+  s.prompts.SaveAnswers = {c.answer};
+  s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 9, "the edit pages were opened");
   QApplication::processEvents();
-  ASSERT_EQ(prompts.Questions.size(), 1u);
-  EXPECT_EQ(prompts.Questions[0].rfind("The Triton KBD sent a program (" +
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0].rfind("The Triton KBD sent a program (" +
                                            TrimmedBlanksAndTabs(instruments.substr(0, 16)) +
                                            "), as asked: loading it replaces the edited program, which is not "
                                            "written.\nWrite the edited program into its slot first?",
                                        0),
             0u)
-      << prompts.Questions[0];
+      << s.prompts.Questions[0];
   if (c.answer == SaveAnswer::Cancel) {
-    EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);
-    EXPECT_EQ(app.State().Status.StatC,
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    EXPECT_EQ(s.app.State().Status.StatC,
               " Program " + TrimmedBlanksAndTabs(instruments.substr(0, 16)) + " asked for: not loaded, the edit is kept");
     EXPECT_EQ(w->windowTitle(), "Program (changed)");
   } else {
-    EXPECT_EQ(app.Program().BuildCurrentProgram(), instruments);
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), instruments);
   }
 }
 

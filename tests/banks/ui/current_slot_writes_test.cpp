@@ -79,6 +79,7 @@ using test::ChooseInManager;
 using test::ClickCell;
 using test::CtrlKeyOnRow;
 using test::InstrumentStandIn;
+using test::Rename;
 
 // The recorded prompts, with the going-on button of each question that has
 // one of its own ("&Load").
@@ -198,14 +199,6 @@ class CurrentSlotWritesTest : public ::testing::Test {
     // On-line "Transmitting..." stays up until closed.
     if (auto* trm = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::TRM_Z)); trm && trm->isVisible())
       QTest::keyClick(trm, Qt::Key_Escape);
-  }
-  // Renames the current item over the name panel.
-  static void Rename(BankWindow* w, const char* name) {
-    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-    ASSERT_TRUE(w->ReText->isVisible());
-    w->ReText->selectAll();
-    QTest::keyClicks(w->ReText, name);
-    QTest::keyClick(w->ReText, Qt::Key_Return);
   }
   // The tool bar's WRITE: its dialog's write button on the slot it opens on,
   // or on slot `number` of the bank panel `bank` clicked first.

@@ -29,36 +29,21 @@
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
 
 using test::ClickCell;
 
-class PhantomCopySaysTest : public ::testing::Test {
+class PhantomCopySaysTest : public ::testing::Test, protected test::StandInWindows {
  protected:
-  PhantomCopySaysTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
-    app.ChooseModel(kModelTriton, false);
-    app.Config().MossBoardPresent = true;
-    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
-    app.Midi().SetOutput(&link);
-    app.RunFlags().OfflineMode = true;
-    InstallImagePartServices(app, commands.Services);
-    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
-    HookBankWindows(app, commands.Services);
-    InstallPhantomWindows(app, nullptr);
-    InstallMossLibraryWindows(app, nullptr);
-    qApp->installEventFilter(&keys);
-  }
-  ~PhantomCopySaysTest() override {
-    qApp->removeEventFilter(&keys);
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS})
-      app.Windows().SetOpen(id, false);
-    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS,
-                        WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::PROP_PRG, WindowId::PROP_CMB})
-      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  PhantomCopySaysTest() {
+    s.app.Config().MossBoardPresent = true;
+    TakeInstrumentsMemory();
+    s.app.RunFlags().OfflineMode = true;
+    Install(kPhantoms | kBanks | kMossLibrary);
+    RouteKeys();
   }
 
   static QAction* Item(QMenu* menu, const QString& text) {
@@ -87,17 +72,8 @@ class PhantomCopySaysTest : public ::testing::Test {
     inner->trigger();
   }
   std::vector<Bytes> Bank(bool combi, int bank) {
-    return combi ? app.Image().CombiBank(bank) : app.Image().ProgramBank(bank);
+    return combi ? s.app.Image().CombiBank(bank) : s.app.Image().ProgramBank(bank);
   }
-
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  Application app;
-  test::InstrumentStandIn standIn;
-  test::StandInOutput link;
-  MainCommands commands{app};
-  std::unique_ptr<ReceiveWindows> bankLinks;
-  KeyEventRouter keys{app.Keys()};
 };
 
 // The current item put into phantom slots 5 and 9 by Add Current, then Copy
@@ -106,8 +82,8 @@ class PhantomCopySaysTest : public ::testing::Test {
 TEST_F(PhantomCopySaysTest, CopyToBankSaysWhichSlotsKeptWhatTheyHeld) {
   for (const bool combi : {false, true}) {
     SCOPED_TRACE(combi ? "combinations" : "programs");
-    app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
-    auto* ph = dynamic_cast<PhantomBankWindow*>(app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
+    s.app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
+    auto* ph = dynamic_cast<PhantomBankWindow*>(s.app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
     ASSERT_NE(ph, nullptr);
     const std::string entry = combi ? "combi Bank 000" : "Program Bank 000";
     const std::string what = combi ? "combination" : "program";
@@ -115,23 +91,23 @@ TEST_F(PhantomCopySaysTest, CopyToBankSaysWhichSlotsKeptWhatTheyHeld) {
     Choose(ph->Panel(2), "Clear Bank");
     const std::vector<Bytes> before = Bank(combi, 0);
 
-    prompts.Messages.clear();
+    s.prompts.Messages.clear();
     Choose(ph->Panel(0), "&Copy To Bank", combi ? "Combi Bank &A" : "Program Bank &A");
-    EXPECT_EQ(prompts.Messages,
+    EXPECT_EQ(s.prompts.Messages,
               std::vector<std::string>{entry + "\nThis phantom bank holds no " + what + "s.\nNothing was copied."});
     EXPECT_TRUE(Bank(combi, 0) == before);
 
     // The editor's current item: A003.
-    ASSERT_TRUE(combi ? app.Combi().LoadCombiIntoEditor(app.Image().Combi(0, 3))
-                      : app.Program().LoadProgramIntoEditor(app.Image().Program(0, 3)));
+    ASSERT_TRUE(combi ? s.app.Combi().LoadCombiIntoEditor(s.app.Image().Combi(0, 3))
+                      : s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(0, 3)));
     for (const int row : {5, 9}) {
       ClickCell(ph->Grid(), row);
       QTest::mouseClick(ph->Panel(1), Qt::LeftButton);  // Add Current
       ASSERT_TRUE(ph->Banks().Holds(0, row));
     }
-    prompts.Messages.clear();
+    s.prompts.Messages.clear();
     Choose(ph->Panel(0), "&Copy To Bank", combi ? "Combi Bank &A" : "Program Bank &A");
-    EXPECT_EQ(prompts.Messages,
+    EXPECT_EQ(s.prompts.Messages,
               std::vector<std::string>{entry + "\nThis phantom bank holds 2 " + what +
                                        "s: they replaced A005 and A009; A000-A004, A006-A008 and A010-A127 kept what "
                                        "they held."});
@@ -148,29 +124,29 @@ TEST_F(PhantomCopySaysTest, CopyToBankSaysWhichSlotsKeptWhatTheyHeld) {
 
 // The same for the MOSS phantom banks' Copy To Program Bank F.
 TEST_F(PhantomCopySaysTest, MossCopyToBankFSaysWhichSlotsKeptWhatTheyHeld) {
-  EditState& e = app.State().Edit;
+  EditState& e = s.app.State().Edit;
   e.CurrentProgramBank = kMossBank;
   e.CurrentProgramNumber = 3;
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(app.Image().Program(kMossBank, 3)));
-  app.Windows().Show(WindowId::Phan_MOSS);
-  auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3)));
+  s.app.Windows().Show(WindowId::Phan_MOSS);
+  auto* ph = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
   ASSERT_NE(ph, nullptr);
   Choose(ph->mnpFile[2], "Clear Bank");
   const std::vector<Bytes> before = Bank(false, kMossBank);
 
-  prompts.Messages.clear();
+  s.prompts.Messages.clear();
   Choose(ph->mnpFile[0], "&Copy To Program Bank F");
-  EXPECT_EQ(prompts.Messages,
+  EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"Program Bank 000\nThis phantom bank holds no MOSS programs.\nNothing was copied."});
   EXPECT_TRUE(Bank(false, kMossBank) == before);
 
   ClickCell(ph->LPrGrid, 7);
   QTest::mouseClick(ph->mnpFile[1], Qt::LeftButton);  // Add Current Program
-  const MossPhantomBanks& banks = app.MossPhantom();
+  const MossPhantomBanks& banks = s.app.MossPhantom();
   ASSERT_TRUE(banks.IsFilled(7));
-  prompts.Messages.clear();
+  s.prompts.Messages.clear();
   Choose(ph->mnpFile[0], "&Copy To Program Bank F");
-  EXPECT_EQ(prompts.Messages,
+  EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"Program Bank 000\nThis phantom bank holds 1 MOSS program: it replaced F007; "
                                      "F000-F006 and F008-F127 kept what they held."});
   const std::vector<Bytes> after = Bank(false, kMossBank);

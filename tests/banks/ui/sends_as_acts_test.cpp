@@ -55,6 +55,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -68,25 +69,14 @@ using Answer = InstrumentStandIn::Answer;
 const std::string kProtect = "\nThe Triton KBD refuses writes into its memory while its Memory Protect is on: if it "
                              "is, turn it off in Global mode on the Triton KBD, then write again.";
 
-struct Rig {
+struct Rig : test::StandInWindows {
   Rig() {
     // What the instrument refuses, it does not take.
     s.standIn.RefusalKeeps = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    TakeInstrumentsMemory();
     s.app.FileDialogs().SetChooser(&chooser);
-    InstallLibraryWindows(s.app, nullptr);
-    HookLibraryWindows(s.app);
-    InstallPhantomWindows(s.app, nullptr);
-    InstallImagePartServices(s.app, commands.Services);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    qApp->installEventFilter(&keys);
-  }
-  ~Rig() {
-    qApp->removeEventFilter(&keys);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    Install(kLibraries | kPhantoms | kBanks);
+    RouteKeys();
   }
   static Bytes Program(int seed, int category) {
     Bytes r = test::FormedProgram(540, seed);
@@ -153,11 +143,7 @@ struct Rig {
     QApplication::sendEvent(grid->viewport(), &drop);
   }
 
-  test::StandInSession s;
-  KeyEventRouter keys{s.app.Keys()};
   ScriptedFileChooser chooser;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // What one road sends, what the editor's slot (or slots) hold, and the

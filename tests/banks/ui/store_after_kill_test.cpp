@@ -29,6 +29,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -43,30 +44,20 @@ void LeaveOutGmFileMessage(std::vector<std::string>& messages) {
 // The program as it runs: the bank windows on line to the stand-in, the
 // editor holding what the instrument holds, and the store keeper on a
 // timer ticked by hand.
-struct KilledRun {
+struct KilledRun : test::StandInWindows {
   KilledRun() {
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    TakeInstrumentsMemory();
     s.app.Image().SettleAll();
     EXPECT_TRUE(SaveStoreAtExit(s.app));  // the store the run started from
     s.app.FileDialogs().SetChooser(&chooser);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    qApp->installEventFilter(&keys);
+    Install(kBanks);
+    RouteKeys();
     keeper = std::make_unique<StoreKeeper>(s.app, std::make_unique<ManualTimer>());
   }
-  ~KilledRun() {
-    keeper.reset();
-    qApp->removeEventFilter(&keys);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i) delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
-  }
+  ~KilledRun() override { keeper.reset(); }
   void Tick() { EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick()); }
 
-  test::StandInSession s;
-  KeyEventRouter keys{s.app.Keys()};
   ScriptedFileChooser chooser;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> bankLinks;
   std::unique_ptr<StoreKeeper> keeper;
 };
 

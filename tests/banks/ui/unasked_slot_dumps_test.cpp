@@ -37,6 +37,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -76,20 +77,14 @@ std::vector<Case> Cases() {
 // A session on line to the stand-in with the bank windows, the editor
 // holding what the instrument holds, nothing changed yet (as the working
 // store would hold it).
-struct BankRig {
+struct BankRig : test::StandInWindows {
   BankRig() {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    TakeInstrumentsMemory();
     s.app.Image().SettleAll();
     s.app.FileDialogs().SetChooser(&chooser);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    qApp->installEventFilter(&keys);
-  }
-  ~BankRig() {
-    qApp->removeEventFilter(&keys);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i) delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    Install(kBanks);
+    RouteKeys();
   }
   // Off line, through the slot popup of `bank`'s grid: slot 10 copied and
   // pasted onto slot 11, Insert Initial on slot 12; nothing goes to the
@@ -107,11 +102,7 @@ struct BankRig {
     ASSERT_TRUE(s.link.Sent.empty()) << "off line nothing was sent";
   }
 
-  test::StandInSession s;
-  KeyEventRouter keys{s.app.Keys()};
   ScriptedFileChooser chooser;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 class UnaskedSlotDumpsTest : public ::testing::TestWithParam<Case> {

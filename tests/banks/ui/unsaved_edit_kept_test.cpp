@@ -45,6 +45,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -68,40 +69,19 @@ const char* Name(RightClick how) {
   return "";
 }
 
-class UnsavedEditKeptTest : public ::testing::Test {
+class UnsavedEditKeptTest : public ::testing::Test, protected test::StandInWindows {
  protected:
-  UnsavedEditKeptTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
-    app.ChooseModel(kModelTriton, false);
-    app.Config().MossBoardPresent = true;
-    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
-    app.Midi().SetOutput(&link);
-    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
-    InstallImagePartServices(app, commands.Services);
-    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
-    HookBankWindows(app, commands.Services);
-    InstallTransferWindows(app, nullptr);
-    HookTransferWindows(app, app.Windows());
-    combiLinks = InstallCombiWindows(app, nullptr);
-    InstallPhantomWindows(app, nullptr);
-    InstallMossLibraryWindows(app, nullptr);
-    app.FileDialogs().SetChooser(&chooser);
-    qApp->installEventFilter(&keys);
-  }
-  ~UnsavedEditKeptTest() override {
-    qApp->removeEventFilter(&keys);
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS})
-      app.Windows().SetOpen(id, false);
-    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS,
-                        WindowId::Cmb_Common, WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z,
-                        WindowId::MENUS, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG, WindowId::PROP_CMB,
-                        WindowId::WRITE_Edit, WindowId::MIDI_IO})
-      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  UnsavedEditKeptTest() {
+    s.AnswerAtOnce();
+    s.app.Config().MossBoardPresent = true;
+    TakeInstrumentsMemory();
+    Install(kBankWindows | kPhantoms | kMossLibrary);
+    s.app.FileDialogs().SetChooser(&chooser);
+    RouteKeys();
   }
 
   // The window of the mode, shown by its mode and made the active window.
-  BankWindow* Window(bool combi) { return test::ShownBankWindow(app, combi); }
+  BankWindow* Window(bool combi) { return test::ShownBankWindow(s.app, combi); }
   static void RightClickAt(QTableWidget* grid, const QPoint& at, RightClick how) {
     QWidget* viewport = grid->viewport();
     auto menuEvent = [&] {
@@ -159,27 +139,21 @@ class UnsavedEditKeptTest : public ::testing::Test {
     inner->trigger();
   }
   // The current item renamed over its name panel: an unsaved edit.
-  static void EditName(BankWindow* w) {
-    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-    ASSERT_TRUE(w->ReText->isVisible());
-    w->ReText->selectAll();
-    QTest::keyClicks(w->ReText, "Unsaved Edit");
-    QTest::keyClick(w->ReText, Qt::Key_Return);
-  }
+  static void EditName(BankWindow* w) { test::Rename(w, "Unsaved Edit"); }
 
   const Bytes& Slot(bool combi, int bank, int number) {
-    return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
+    return combi ? s.app.Image().Combi(bank, number) : s.app.Image().Program(bank, number);
   }
-  Bytes Current(bool combi) { return combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(); }
+  Bytes Current(bool combi) { return combi ? s.app.Combi().BuildCurrentCombi() : s.app.Program().BuildCurrentProgram(); }
   // The window of the kind on the records the test started from, the slot
   // (bank, number) current by a click and its name edited; returns the edited
   // record.
   Bytes Start(BankWindow*& w, bool combi, bool offline, int bank, int number) {
-    app.RunFlags().OfflineMode = offline;
-    EXPECT_EQ(app.Image().TakeWhole(original), "");
-    EXPECT_EQ(standIn.Image.TakeWhole(original), "");
-    standIn.CurrentProgram = original.Program(bank, number);
-    standIn.CurrentCombi = combi ? original.Combi(bank, number) : Bytes();
+    s.app.RunFlags().OfflineMode = offline;
+    EXPECT_EQ(s.app.Image().TakeWhole(original), "");
+    EXPECT_EQ(s.standIn.Image.TakeWhole(original), "");
+    s.standIn.CurrentProgram = original.Program(bank, number);
+    s.standIn.CurrentCombi = combi ? original.Combi(bank, number) : Bytes();
     w = Window(combi);
     if (!w) return {};
     w->RefreshBankGrid(bank);
@@ -193,7 +167,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
   }
   // The current slot and the edit buffer as the test left them.
   void ExpectCurrent(BankWindow* w, bool combi, int bank, int number, const Bytes& record) {
-    const EditState& e = app.State().Edit;
+    const EditState& e = s.app.State().Edit;
     EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, bank);
     EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, number);
     EXPECT_EQ(w->CurSndN->text(), w->PrGrid(bank)->item(number, 0)->text());
@@ -201,16 +175,8 @@ class UnsavedEditKeptTest : public ::testing::Test {
     EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(record.substr(0, 16)));
   }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  Application app;
-  InstrumentStandIn standIn;
-  test::StandInOutput link;
   // The records every round starts from: the stand-in's.
-  TritonImage original{standIn.Image};
-  MainCommands commands{app};
-  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
-  KeyEventRouter keys{app.Keys()};
+  TritonImage original{s.standIn.Image};
   ScriptedFileChooser chooser;
 };
 
@@ -234,7 +200,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         ASSERT_NE(w, nullptr);
         ASSERT_FALSE(HasFatalFailure());
         w->RefreshBankGrid(t.bank);
-        const std::size_t sent = link.Sent.size();
+        const std::size_t sent = s.link.Sent.size();
         const Bytes clicked = Slot(t.combi, t.bank, t.number);
 
         w->MoreB->setValue(t.bank);  // its column scrolled into the window
@@ -244,7 +210,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + ui::NameFromBytes(clicked.substr(0, 16)));
         ClickItem(menu, w->mnuCopyP);
 
-        const CopyBuffers& copies = app.State().Copies;
+        const CopyBuffers& copies = s.app.State().Copies;
         if (t.combi)
           EXPECT_EQ(copies.Combis().Slot(0), clicked);
         else
@@ -255,7 +221,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         if (t.bank != 0) {
           EXPECT_NE(w->PrGrid(t.bank)->currentRow(), t.number);
         }
-        EXPECT_EQ(link.Sent.size(), sent);
+        EXPECT_EQ(s.link.Sent.size(), sent);
         w->MoreB->setValue(0);
       }
 }
@@ -282,13 +248,13 @@ TEST_F(UnsavedEditKeptTest, PopupLoadAndInsertInitialReachTheEditorOnlyOnTheCurr
           return menu;
         };
         // A single-item file of slot 3, saved from its popup.
-        const std::string file = (dir.path() / (combi ? "single.t_c" : "single.t_p")).string();
+        const std::string file = (s.dir.path() / (combi ? "single.t_c" : "single.t_p")).string();
         chooser.Answers = {file};
         QMenu* menu = popup(3);
         ASSERT_NE(menu, nullptr);
         ClickItem(menu, w->mnuSaveP);
         const Bytes saved = Slot(combi, 0, 3);
-        const std::size_t sent = link.Sent.size();
+        const std::size_t sent = s.link.Sent.size();
 
         chooser.Answers = {file};
         menu = popup(target);
@@ -301,7 +267,7 @@ TEST_F(UnsavedEditKeptTest, PopupLoadAndInsertInitialReachTheEditorOnlyOnTheCurr
           EXPECT_EQ(written, saved);
         }
         std::vector<int> functions;
-        for (std::size_t i = sent; i < link.Sent.size(); ++i) functions.push_back(rec::Get(link.Sent[i], 5));
+        for (std::size_t i = sent; i < s.link.Sent.size(); ++i) functions.push_back(rec::Get(s.link.Sent[i], 5));
         const int currentDump = combi ? 0x49 : 0x40;
         if (onCurrent) {
           ExpectCurrent(w, combi, 0, 9, written);
@@ -316,12 +282,12 @@ TEST_F(UnsavedEditKeptTest, PopupLoadAndInsertInitialReachTheEditorOnlyOnTheCurr
 // The category listing of the edit layout: a right click on a row opens its
 // slot's popup; the current bank stays, and so does the listing.
 TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) {
-  const ModelProfile& p = app.Profile();
+  const ModelProfile& p = s.app.Profile();
   for (const bool combi : {false, true})
     for (const RightClick how : {RightClick::MenuWithThePress, RightClick::MenuAfterTheRelease, RightClick::ThroughTheWindow}) {
       SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + Name(how));
       // B004 in category 3; A009 current, in the edit layout, edited there.
-      ASSERT_EQ(original.TakeWhole(standIn.Image), "");
+      ASSERT_EQ(original.TakeWhole(s.standIn.Image), "");
       Bytes b004 = combi ? original.Combi(1, 4) : original.Program(1, 4);
       rec::Set(b004, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 3);
       ASSERT_EQ(combi ? original.PutCombi(1, 4, b004) : original.PutProgram(1, 4, b004), "");
@@ -348,7 +314,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) 
           row = r;
       ASSERT_GE(row, 0);
       const Bytes clicked = Slot(combi, 1, 4);
-      const std::size_t sent = link.Sent.size();
+      const std::size_t sent = s.link.Sent.size();
 
       w->CatGrid->scrollToItem(w->CatGrid->item(row, 1));
       RightClickAt(w->CatGrid, w->CatGrid->visualItemRect(w->CatGrid->item(row, 1)).center(), how);
@@ -357,14 +323,14 @@ TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) 
       EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + ui::NameFromBytes(clicked.substr(0, 16)));
       ClickItem(menu, w->mnuCopyP);
 
-      EXPECT_EQ(combi ? app.State().Copies.Combis().Slot(0) : app.State().Copies.Programs().Slot(0), clicked);
+      EXPECT_EQ(combi ? s.app.State().Copies.Combis().Slot(0) : s.app.State().Copies.Programs().Slot(0), clicked);
       ExpectCurrent(w, combi, 0, 9, edited);
       EXPECT_TRUE(w->CatGrid->isVisible());
       EXPECT_FALSE(w->PrGrid(1)->isVisible());
-      EXPECT_EQ(link.Sent.size(), sent);
+      EXPECT_EQ(s.link.Sent.size(), sent);
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the play layout
     }
-  EXPECT_EQ(original.TakeWhole(standIn.Image), "");
+  EXPECT_EQ(original.TakeWhole(s.standIn.Image), "");
 }
 
 // Copy To Bank of a program or combination phantom bank: with the current
@@ -381,8 +347,8 @@ TEST_F(UnsavedEditKeptTest, PhantomCopyToBankReloadsTheCurrentItemOnlyWhenItsSlo
         const Bytes edited = Start(w, combi, offline, 0, 9);
         ASSERT_NE(w, nullptr);
         ASSERT_FALSE(HasFatalFailure());
-        app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
-        auto* ph = dynamic_cast<PhantomBankWindow*>(app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
+        s.app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
+        auto* ph = dynamic_cast<PhantomBankWindow*>(s.app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
         ASSERT_NE(ph, nullptr);
         Choose(ph->Panel(2), "Clear Bank");
         if (written) {
@@ -393,7 +359,7 @@ TEST_F(UnsavedEditKeptTest, PhantomCopyToBankReloadsTheCurrentItemOnlyWhenItsSlo
         }
         ASSERT_EQ(ph->Banks().Holds(ph->ShownBank(), 9), written);
         const Bytes slot9 = ph->Banks().Slot(ph->ShownBank(), 9);
-        const std::size_t sent = link.Sent.size();
+        const std::size_t sent = s.link.Sent.size();
 
         Choose(ph->Panel(0), "&Copy To Bank", combi ? "Combi Bank &A" : "Program Bank &A");
 
@@ -405,7 +371,7 @@ TEST_F(UnsavedEditKeptTest, PhantomCopyToBankReloadsTheCurrentItemOnlyWhenItsSlo
           EXPECT_EQ(Slot(combi, 0, 5), edited);
           EXPECT_EQ(w->PrGrid(0)->item(5, 1)->text(), ui::NameFromBytes(edited.substr(0, 16)));
           ExpectCurrent(w, combi, 0, 9, edited);
-          EXPECT_EQ(link.Sent.size(), sent);
+          EXPECT_EQ(s.link.Sent.size(), sent);
         }
         ph->hide();
       }
@@ -421,8 +387,8 @@ TEST_F(UnsavedEditKeptTest, MossCopyToBankFReloadsTheCurrentProgramOnlyWhenItsSl
       ASSERT_NE(w, nullptr);
       ASSERT_FALSE(HasFatalFailure());
       ASSERT_EQ(edited.size(), static_cast<std::size_t>(form::kMossProgram));
-      app.Windows().Show(WindowId::Phan_MOSS);
-      auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
+      s.app.Windows().Show(WindowId::Phan_MOSS);
+      auto* ph = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
       ASSERT_NE(ph, nullptr);
       ASSERT_TRUE(ph->isVisible());
       Choose(ph->mnpFile[2], "Clear Bank");
@@ -432,10 +398,10 @@ TEST_F(UnsavedEditKeptTest, MossCopyToBankFReloadsTheCurrentProgramOnlyWhenItsSl
         ClickCell(ph->LPrGrid, 5);
         QTest::mouseClick(ph->mnpFile[1], Qt::LeftButton);  // " &Add Current Program": the edited program into slot 5
       }
-      const MossPhantomBanks& banks = app.MossPhantom();
+      const MossPhantomBanks& banks = s.app.MossPhantom();
       ASSERT_EQ(banks.IsFilled(3), written);
       const Bytes slot3 = banks.Slot(3);
-      const std::size_t sent = link.Sent.size();
+      const std::size_t sent = s.link.Sent.size();
 
       Choose(ph->mnpFile[0], "&Copy To Program Bank F");
 
@@ -447,7 +413,7 @@ TEST_F(UnsavedEditKeptTest, MossCopyToBankFReloadsTheCurrentProgramOnlyWhenItsSl
         EXPECT_EQ(Slot(false, kMossBank, 5), edited);
         EXPECT_EQ(w->PrGrid(kMossBank)->item(5, 1)->text(), ui::NameFromBytes(edited.substr(0, 16)));
         ExpectCurrent(w, false, kMossBank, 3, edited);
-        EXPECT_EQ(link.Sent.size(), sent);
+        EXPECT_EQ(s.link.Sent.size(), sent);
       }
       ph->hide();
     }

@@ -41,6 +41,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -64,28 +65,13 @@ void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
 constexpr int kKit = 2;
 constexpr int kPattern = 11;
 
-class AskedPlacesTest : public ::testing::TestWithParam<Case> {
+class AskedPlacesTest : public ::testing::TestWithParam<Case>, protected test::StandInWindows {
  protected:
   AskedPlacesTest() {
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
-    InstallArpGlobalWindows(s.app, nullptr);
-    HookPatternWindows(s.app);
+    Install(kPlaceWindows);
     // The editor starts from the instrument's memory: nothing is changed.
-    TritonImage& image = s.app.Image();
-    const ModelProfile& p = s.app.Profile();
-    for (int k = 0; k <= p.LastUserDrumKit; ++k) EXPECT_EQ(image.PutDrumKit(k, s.standIn.Image.DrumKit(k)), "");
-    for (int n = 0; n <= p.LastUserPattern; ++n)
-      EXPECT_EQ(s.app.Patterns().PutUserPattern(n, s.standIn.Image.Pattern(p.FirstUserPattern + n)), "");
-    EXPECT_EQ(image.PutGlobal(s.standIn.Image.GlobalData()), "");
-    image.SettleAll();
+    TakeInstrumentsPlaces();
     s.app.State().Edit.CurrentDrumKit = kKit;
-  }
-  ~AskedPlacesTest() override {
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
   }
 
   int UserPattern() { return s.app.Profile().FirstUserPattern + kPattern; }
@@ -200,8 +186,6 @@ class AskedPlacesTest : public ::testing::TestWithParam<Case> {
     }
     s.Pump();
   }
-
-  test::StandInSession s{kModelTriton};
 };
 
 TEST_P(AskedPlacesTest, TheAnswerToTheUsersRequestAsksBeforeItReplacesAPlaceChangedOffLine) {

@@ -35,6 +35,7 @@
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -80,29 +81,14 @@ QAction* Entry(QMenu* menu, const QString& text) {
   return nullptr;
 }
 
-class PlaceSendsTest : public ::testing::TestWithParam<Case> {
+class PlaceSendsTest : public ::testing::TestWithParam<Case>, protected test::StandInWindows {
  protected:
   PlaceSendsTest() {
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
-    InstallArpGlobalWindows(s.app, nullptr);
-    HookPatternWindows(s.app);
+    Install(kPlaceWindows);
     // The editor starts from the instrument's memory: nothing is changed.
-    TritonImage& image = s.app.Image();
-    const ModelProfile& p = s.app.Profile();
-    for (int k = 0; k <= p.LastUserDrumKit; ++k) EXPECT_EQ(image.PutDrumKit(k, s.standIn.Image.DrumKit(k)), "");
-    for (int n = 0; n <= p.LastUserPattern; ++n)
-      EXPECT_EQ(s.app.Patterns().PutUserPattern(n, s.standIn.Image.Pattern(p.FirstUserPattern + n)), "");
-    EXPECT_EQ(image.PutGlobal(s.standIn.Image.GlobalData()), "");
-    image.SettleAll();
+    TakeInstrumentsPlaces();
     s.app.State().Edit.CurrentDrumKit = kKit;
-    s.app.State().Edit.CurrentPattern = p.FirstUserPattern + kPattern;
-  }
-  ~PlaceSendsTest() override {
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<FrameWindow*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    s.app.State().Edit.CurrentPattern = s.app.Profile().FirstUserPattern + kPattern;
   }
 
   int UserPattern() { return s.app.Profile().FirstUserPattern + kPattern; }
@@ -229,8 +215,6 @@ class PlaceSendsTest : public ::testing::TestWithParam<Case> {
       ASSERT_EQ(s.standIn.Image.PutGlobal(global), "");
     }
   }
-
-  test::StandInSession s{kModelTriton};
 };
 
 TEST_P(PlaceSendsTest, OnlyTheInstrumentsAckOfWhatThePlaceHoldsSettlesIt) {

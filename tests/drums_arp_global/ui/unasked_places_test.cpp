@@ -35,6 +35,7 @@
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -81,29 +82,16 @@ std::vector<Case> Cases() {
 constexpr int kKit = 2;
 constexpr int kPattern = 7;
 
-class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
+class UnaskedPlacesTest : public ::testing::TestWithParam<Case>, protected test::StandInWindows {
  protected:
   UnaskedPlacesTest() {
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
+    Install(kTransfer | kDrums);
     // The editor starts from the instrument's memory, as the working store
     // would hold it: nothing is changed yet.
-    TritonImage& image = s.app.Image();
-    for (int k = 0; k <= s.app.Profile().LastUserDrumKit; ++k)
-      EXPECT_EQ(image.PutDrumKit(k, s.standIn.Image.DrumKit(k)), "");
-    for (int n = 0; n <= s.app.Profile().LastUserPattern; ++n)
-      EXPECT_EQ(s.app.Patterns().PutUserPattern(n, s.standIn.Image.Pattern(s.app.Profile().FirstUserPattern + n)), "");
-    EXPECT_EQ(image.PutGlobal(s.standIn.Image.GlobalData()), "");
-    image.SettleAll();
+    TakeInstrumentsPlaces();
     s.app.State().Edit.CurrentDrumKit = kKit;
     s.app.Drums().OpenDrumKitsWindow();
     window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
-  }
-  ~UnaskedPlacesTest() override {
-    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::BANKS_Drm, WindowId::RPQ, WindowId::M_TRN, WindowId::TRN_SMALL})
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
   }
 
   int UserPattern() { return s.app.Profile().FirstUserPattern + kPattern; }
@@ -205,7 +193,6 @@ class UnaskedPlacesTest : public ::testing::TestWithParam<Case> {
     receive->trigger();
   }
 
-  test::StandInSession s{kModelTriton};
   BANKS_Drm* window = nullptr;
 };
 

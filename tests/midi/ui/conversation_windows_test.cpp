@@ -73,6 +73,7 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 
@@ -90,29 +91,13 @@ using Words = std::vector<std::string>;
 // A Triton KBD with its EXB-MOSS board on line, holding what the editor
 // holds; every window the roads below go through is installed as the
 // program installs it.
-class ConversationWindowsTest : public ::testing::Test {
+class ConversationWindowsTest : public ::testing::Test, protected test::StandInWindows {
  protected:
   ConversationWindowsTest() {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    TakeInstrumentsMemory();
     s.app.FileDialogs().SetChooser(&chooser);
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
-    InstallArpGlobalWindows(s.app, nullptr);
-    HookPatternWindows(s.app);
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    InstallMossLibraryWindows(s.app, nullptr);
-  }
-  ~ConversationWindowsTest() override {
-    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    Install(kPlaceWindows | kBankWindows | kMossLibrary);
   }
 
   template <typename W>
@@ -235,11 +220,7 @@ class ConversationWindowsTest : public ::testing::Test {
     QApplication::sendEvent(grid->viewport(), &drop);
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
   ScriptedFileChooser chooser;
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // ---- 1. bank F's current program, asked after two selections ----

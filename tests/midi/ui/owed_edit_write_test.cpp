@@ -44,11 +44,13 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
 
 using test::InstrumentStandIn;
+using test::Rename;
 
 enum class Kind { Program, MossProgram, Combination };
 enum class WriteAnswer { Ack, Err, Silent };
@@ -64,36 +66,15 @@ const char* AnswerName(WriteAnswer a) {
 
 std::string TrimmedName(const Bytes& record) { return TrimmedBlanksAndTabs(record.substr(0, 16)); }
 
-// The name typed over the window's name panel: an edit not written.
-void Rename(BankWindow* w, const char* name) {
-  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-  ASSERT_TRUE(w->ReText->isVisible());
-  w->ReText->selectAll();
-  QTest::keyClicks(w->ReText, name);
-  QTest::keyClick(w->ReText, Qt::Key_Return);
-}
-
 // The windows on line to the instrument stand-in of one model, with the
 // edit buffer of one kind.
-class OwedWriteWindows {
+class OwedWriteWindows : protected test::StandInWindows {
  protected:
-  OwedWriteWindows(int model, bool extreme, Kind kind) : s(model, extreme), kind_(kind) {
+  OwedWriteWindows(int model, bool extreme, Kind kind) : StandInWindows(model, extreme), kind_(kind) {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
+    TakeInstrumentsMemory();
+    Install(kBankWindows);
   }
-  virtual ~OwedWriteWindows() {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
-  }
-  OwedWriteWindows(const OwedWriteWindows&) = delete;
-  OwedWriteWindows& operator=(const OwedWriteWindows&) = delete;
 
   bool Programs() const { return kind_ != Kind::Combination; }
   bool Moss() const { return kind_ == Kind::MossProgram; }
@@ -176,10 +157,6 @@ class OwedWriteWindows {
     EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
   Kind kind_;
 };
 

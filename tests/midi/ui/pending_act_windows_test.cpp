@@ -47,6 +47,7 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 
@@ -58,24 +59,13 @@ using test::InstrumentStandIn;
 
 // A Triton with its EXB-MOSS board on line; what the instrument answers
 // waits until Pump, as the MIDI input would hand it on.
-class PendingActWindowsTest : public ::testing::Test {
+class PendingActWindowsTest : public ::testing::Test, protected test::StandInWindows {
  protected:
   PendingActWindowsTest() {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    TakeInstrumentsMemory();
     s.app.FileDialogs().SetChooser(&chooser);
-    InstallImagePartServices(s.app, commands.Services);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallMossLibraryWindows(s.app, nullptr);
-  }
-  ~PendingActWindowsTest() override {
-    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
-    for (WindowId id : {WindowId::Lib_MOSS, WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z,
-                        WindowId::TRN_SMALL, WindowId::RPQ, WindowId::WRITE_Edit, WindowId::MIDI_IO})
-      if (ManagedWindow* w = s.app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+    Install(kTransfer | kBanks | kMossLibrary);
   }
 
   PendingAct& Pending() { return s.app.Transfer().Pending(); }
@@ -110,10 +100,7 @@ class PendingActWindowsTest : public ::testing::Test {
     return r;
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
   ScriptedFileChooser chooser;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // F000 copied from the slot popup; F001 current, the instrument holding it;

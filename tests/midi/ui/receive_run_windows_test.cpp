@@ -43,6 +43,7 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 
@@ -55,26 +56,12 @@ using Words = std::vector<std::string>;
 
 // A Triton KBD with its MOSS board on line, holding what the editor holds,
 // every window the roads below go through installed as the program does.
-class ReceiveRunWindowsTest : public ::testing::Test {
+class ReceiveRunWindowsTest : public ::testing::Test, protected test::StandInWindows {
  protected:
   ReceiveRunWindowsTest() {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
-    InstallArpGlobalWindows(s.app, nullptr);
-    HookPatternWindows(s.app);
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-  }
-  ~ReceiveRunWindowsTest() override {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    TakeInstrumentsMemory();
+    Install(kPlaceWindows | kBankWindows);
   }
 
   template <typename W>
@@ -185,10 +172,6 @@ class ReceiveRunWindowsTest : public ::testing::Test {
     };
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // Receive All RAM Drum Kits with Small Dumps; before its first answer comes,

@@ -59,6 +59,7 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
@@ -66,28 +67,14 @@ namespace {
 using test::InstrumentStandIn;
 using Words = std::vector<std::string>;
 
-class SaidWordsTest : public ::testing::Test {
+class SaidWordsTest : public ::testing::Test, protected test::StandInWindows {
  protected:
   // timers: the program's own (see StandInSession); none: ticked by hand.
-  explicit SaidWordsTest(TimerFactory timers = {}) : s(kModelTriton, false, std::move(timers)) {
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
+  explicit SaidWordsTest(TimerFactory timers = {}) : StandInWindows(kModelTriton, false, std::move(timers)) {
+    TakeInstrumentsMemory();
     const ModelProfile& p = s.app.Profile();
     for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(s.app.Patterns().PutUserPattern(n, MakeInitialPattern()), "");
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    InstallDrumWindows(s.app, nullptr);
-    HookDrumWindows(s.app);
-    InstallArpGlobalWindows(s.app, nullptr);
-    HookPatternWindows(s.app);
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-  }
-  ~SaidWordsTest() override {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    Install(kPlaceWindows | kBankWindows);
   }
   template <typename W>
   W* Window(WindowId id) {
@@ -189,10 +176,6 @@ class SaidWordsTest : public ::testing::Test {
     for (int t = 0; t < 1000 && (!r.due.empty() || Gather().IsActive()); ++t) Pass(r, 10);
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // The oscillator page's TRANSPOSE dragged with every change refused, the

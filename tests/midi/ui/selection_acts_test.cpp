@@ -54,6 +54,7 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 #include "tools/ui/snapshots_window.h"
 #include "tools/ui/tool_windows.h"
 
@@ -65,21 +66,11 @@ using test::InstrumentStandIn;
 using test::MenuItem;
 using Words = std::vector<std::string>;
 
-class SelectionActsTest : public ::testing::Test {
+class SelectionActsTest : public ::testing::Test, protected test::StandInWindows {
  protected:
   SelectionActsTest() {
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-  }
-  ~SelectionActsTest() override {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    TakeInstrumentsMemory();
+    Install(kBankWindows);
   }
 
   const Words& Said() const { return s.prompts.Messages; }
@@ -144,10 +135,6 @@ class SelectionActsTest : public ::testing::Test {
     return window->Pane()->XPE()->ParSH(index);
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // A005 and A006 clicked 60 ms apart, A006's answer lost: the editor holds

@@ -30,25 +30,22 @@
 #include "banks/slot_writes.h"
 #include "banks/ui/bank_window.h"
 #include "combi/combi_editor.h"
-#include "combi/ui/combi_windows.h"
-#include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
-#include "midi/ui/transfer_windows.h"
-#include "moss/ui/lib_moss.h"
 #include "program/program_editor.h"
 #include "shell/main_commands.h"
-#include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/scripted_file_chooser.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
 
 using test::InstrumentStandIn;
+using test::Rename;
 
 enum class Kind { Program, MossProgram, Combination };
 // How the item comes: sent by the instrument of itself; the answer to the
@@ -85,39 +82,16 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// The name typed over the window's name panel: an edit not written.
-void Rename(BankWindow* w, const char* name) {
-  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
-  ASSERT_TRUE(w->ReText->isVisible());
-  w->ReText->selectAll();
-  QTest::keyClicks(w->ReText, name);
-  QTest::keyClick(w->ReText, Qt::Key_Return);
-}
-
 // The windows on line to the instrument stand-in, with the edit buffer of
 // one kind.
-class OnLineBanks {
+class OnLineBanks : protected test::StandInWindows {
  protected:
   OnLineBanks() {
     s.app.Config().MossBoardPresent = true;
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    InstallMossLibraryWindows(s.app, nullptr);
-  }
-  virtual ~OnLineBanks() {
-    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    TakeInstrumentsMemory();
+    Install(kBankWindows | kMossLibrary);
   }
 
-  OnLineBanks(const OnLineBanks&) = delete;
-  OnLineBanks& operator=(const OnLineBanks&) = delete;
   virtual Kind TheKind() const = 0;
   bool Programs() const { return TheKind() != Kind::Combination; }
   bool Moss() const { return TheKind() == Kind::MossProgram; }
@@ -161,10 +135,6 @@ class OnLineBanks {
            " Not Written\nNo replaces the edit without writing it; Cancel keeps the edit.";
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 class UnaskedDumpsTest : public ::testing::TestWithParam<Case>, protected OnLineBanks {
@@ -691,21 +661,11 @@ std::vector<MeanwhileCase> MeanwhileCases() {
   return cases;
 }
 
-class UnaskedQuestionMeanwhileTest : public ::testing::TestWithParam<MeanwhileCase> {
+class UnaskedQuestionMeanwhileTest : public ::testing::TestWithParam<MeanwhileCase>, protected test::StandInWindows {
  protected:
   UnaskedQuestionMeanwhileTest() {
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-  }
-  ~UnaskedQuestionMeanwhileTest() override {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+    TakeInstrumentsMemory();
+    Install(kBankWindows);
   }
   bool Programs() const { return GetParam().kind == Kind::Program; }
   // Every record here has a name of its own: compared by it, a failure says
@@ -729,10 +689,6 @@ class UnaskedQuestionMeanwhileTest : public ::testing::TestWithParam<MeanwhileCa
       s.standIn.CurrentCombi = item;
   }
 
-  test::StandInSession s;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
 };
 
 // Nothing touches a window gone, the question is the one said for the item,

@@ -1,10 +1,12 @@
 // The user's ways into the bank windows' grids and the Bank Manager's menus,
 // for the window tests: a window shown by its mode, clicks on a slot's cell,
-// the slot popup, a Ctrl key on a row, a Bank Manager panel's item.
+// the slot popup, a Ctrl key on a row, the name panel, a Bank Manager
+// panel's item.
 #pragma once
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QString>
 #include <QTableWidget>
@@ -72,6 +74,16 @@ inline void CtrlKeyOnRow(QTableWidget* grid, int row, Qt::Key key) {
   ClickCell(grid, row, 1);
   EXPECT_TRUE(grid->hasFocus());
   QTest::keyClick(grid, key, Qt::ControlModifier);
+}
+
+// A name typed over the current item's name panel (a click on it, the name,
+// Return): an edit not written.
+inline void Rename(BankWindow* w, const char* name) {
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, name);
+  QTest::keyClick(w->ReText, Qt::Key_Return);
 }
 
 // An item of a Bank Manager panel's menu, chosen as the user does.
