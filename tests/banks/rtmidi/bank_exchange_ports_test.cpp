@@ -26,12 +26,6 @@ namespace {
 
 using test::InstrumentStandIn;
 
-int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-  return -1;
-}
-
 class BankExchangePortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,12 +39,7 @@ class BankExchangePortsTest : public ::testing::Test {
     app.ChooseModel(kModelTriton, false);
     ASSERT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.Ports().Attach(&system);
-    Settings& s = app.Config();
-    s.MidiInIndex = IndexOf(app.Ports().InputDeviceNames(), port->OutputPortName());
-    s.MidiOutIndex = IndexOf(app.Ports().OutputDeviceNames(), port->InputPortName());
-    ASSERT_GE(s.MidiInIndex, 0);
-    ASSERT_GE(s.MidiOutIndex, 1);
-    s.SetExtKeyboardActive(false);
+    ASSERT_TRUE(test::ChooseStandInPorts(app, *port));
     ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
     app.RunFlags().OfflineMode = false;
     InstallTransferWindows(app, nullptr);

@@ -40,6 +40,7 @@
 #include "support/rtmidi/standin_port.h"
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/slider_thumb.h"
 
 namespace pel {
 namespace {
@@ -47,27 +48,7 @@ namespace {
 using test::InstrumentStandIn;
 using Words = std::vector<std::string>;
 
-int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-  return -1;
-}
-
-// The middle of a slider's thumb, where its style draws it.
-QPoint Thumb(const QSlider* q) {
-  QStyleOptionSlider opt;
-  opt.initFrom(q);
-  opt.orientation = q->orientation();
-  opt.minimum = q->minimum();
-  opt.maximum = q->maximum();
-  opt.sliderPosition = q->sliderPosition();
-  opt.sliderValue = q->value();
-  opt.singleStep = q->singleStep();
-  opt.pageStep = q->pageStep();
-  opt.upsideDown = q->orientation() == Qt::Horizontal ? q->invertedAppearance() : !q->invertedAppearance();
-  opt.subControls = QStyle::SC_All;
-  return q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
-}
+using test::Thumb;
 
 class DragRefusalsPortsTest : public ::testing::Test {
  protected:
@@ -88,15 +69,7 @@ class DragRefusalsPortsTest : public ::testing::Test {
     links = InstallProgramWindows(app, commands, main.get());
     main->show();
     app.Ports().Attach(&system);
-    Settings& s = app.Config();
-    s.MidiInIndex = IndexOf(app.Ports().InputDeviceNames(), port->OutputPortName());
-    s.MidiOutIndex = IndexOf(app.Ports().OutputDeviceNames(), port->InputPortName());
-    // (No names kept: the index counts.)
-    s.MidiInName.clear();
-    s.MidiOutName.clear();
-    ASSERT_GE(s.MidiInIndex, 0);
-    ASSERT_GE(s.MidiOutIndex, 1);
-    s.SetExtKeyboardActive(false);
+    ASSERT_TRUE(test::ChooseStandInPorts(app, *port));
     ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
     app.RunFlags().OfflineMode = false;
   }

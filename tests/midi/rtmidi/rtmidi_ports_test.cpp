@@ -29,11 +29,7 @@ namespace {
 
 using test::InstrumentStandIn;
 
-int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-  return -1;
-}
+using test::IndexOf;
 
 class RtMidiPortsTest : public ::testing::Test {
  protected:
@@ -50,14 +46,7 @@ class RtMidiPortsTest : public ::testing::Test {
     // What the instrument sends is kept; the conversation takes each answer,
     // as the receive side would, so that later answers go to their requests.
     app.Ports().ReceiveSysEx = [this](const Bytes& m) { Keep(m); };
-    Settings& s = app.Config();
-    const std::vector<std::string> inputs = app.Ports().InputDeviceNames();
-    const std::vector<std::string> outputs = app.Ports().OutputDeviceNames();
-    s.MidiInIndex = IndexOf(inputs, port->OutputPortName());
-    s.MidiOutIndex = IndexOf(outputs, port->InputPortName());  // the list starts with the default output
-    ASSERT_GE(s.MidiInIndex, 0);
-    ASSERT_GE(s.MidiOutIndex, 1);
-    s.SetExtKeyboardActive(false);
+    ASSERT_TRUE(test::ChooseStandInPorts(app, *port));
     ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
   }
   void TearDown() override { app.Ports().CloseMidiPorts(); }

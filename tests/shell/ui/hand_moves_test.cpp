@@ -36,25 +36,12 @@
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/slider_thumb.h"
 
 namespace pel {
 namespace {
 
-// The middle of a straight slider's thumb, where its style draws it.
-QPoint Thumb(const QSlider* q) {
-  QStyleOptionSlider opt;
-  opt.initFrom(q);
-  opt.orientation = q->orientation();
-  opt.minimum = q->minimum();
-  opt.maximum = q->maximum();
-  opt.sliderPosition = q->sliderPosition();
-  opt.sliderValue = q->value();
-  opt.singleStep = q->singleStep();
-  opt.pageStep = q->pageStep();
-  opt.upsideDown = q->orientation() == Qt::Horizontal ? q->invertedAppearance() : !q->invertedAppearance();
-  opt.subControls = QStyle::SC_All;
-  return q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
-}
+using test::Thumb;
 
 // Where a knob's value `v` lies on its ring (7 o'clock the minimum, 5
 // o'clock the maximum, as QDial draws them).
@@ -95,7 +82,9 @@ class HandMovesTest : public ::testing::Test {
   HandMovesTest() {
     // The editor holds what the instrument holds.
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    links = InstallProgramWindows(s.app, commands, nullptr);
+    // As in the program, the windows have one owner (the main window
+    // there) and go with it.
+    links = InstallProgramWindows(s.app, commands, &owner);
   }
   ~HandMovesTest() override {
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
@@ -238,6 +227,7 @@ class HandMovesTest : public ::testing::Test {
   // changes of a turn of the event loop are in.
   test::StandInSession s{kModelTriton, false, QtTimerFactory()};
   MainCommands commands{s.app};
+  QWidget owner;
   ProgramWindowLinks links;
   std::set<const ValueSlider*> dragged;
   QPoint pressedAt;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "app/application.h"
 #include "midi/rtmidi/rtmidi_system.h"
 
 namespace pel::test {
@@ -96,6 +97,23 @@ void StandInPort::Work() {
 bool StandInPort::WaitForReceived(std::size_t count, int timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return taken_ >= count; });
+}
+
+int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+bool ChooseStandInPorts(Application& app, const StandInPort& port) {
+  Settings& s = app.Config();
+  s.MidiInIndex = IndexOf(app.Ports().InputDeviceNames(), port.OutputPortName());
+  // (The output list starts with the default output.)
+  s.MidiOutIndex = IndexOf(app.Ports().OutputDeviceNames(), port.InputPortName());
+  s.MidiInName.clear();
+  s.MidiOutName.clear();
+  s.SetExtKeyboardActive(false);
+  return s.MidiInIndex >= 0 && s.MidiOutIndex >= 1;
 }
 
 }  // namespace pel::test

@@ -17,10 +17,25 @@
 
 #include "support/instrument_standin.h"
 
+namespace pel {
+class Application;
+}
+
 class RtMidiIn;
 class RtMidiOut;
 
 namespace pel::test {
+
+class StandInPort;
+
+// Where a device list shows the port whose name starts with `prefix`; -1
+// when it does not.
+int IndexOf(const std::vector<std::string>& names, const std::string& prefix);
+
+// Chooses the stand-in's two ports in the program's settings as Midi Setup
+// would (by their place in the lists, no name kept yet) and the external
+// keyboard off. False when the program's lists do not show them.
+bool ChooseStandInPorts(Application& app, const StandInPort& port);
 
 class StandInPort {
  public:
