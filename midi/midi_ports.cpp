@@ -90,11 +90,14 @@ bool MidiPorts::OpenMidiPorts() {
       return true;
     };
     // No port chosen by name and none listed on a side (a first start with
-    // no interface connected): nothing to try there, and one message for
-    // both sides rather than one failure per port.
+    // no interface connected, or Enable with none there): nothing to try
+    // there, and one message for both sides rather than one failure per
+    // port.
     std::vector<std::string> none;
     const bool noInput = cfg.MidiInName.empty() && inputs.empty();
-    const bool noOutput = cfg.MidiOutName.empty() && outputs.size() == 1;
+    // (The default output is the first device: with none listed, nothing
+    // stands behind it either.)
+    const bool noOutput = (cfg.MidiOutName.empty() || cfg.MidiOutName == outputs[0]) && outputs.size() == 1;
     if (noInput) none.push_back(kInstrumentInputTag);
     if (noOutput) none.push_back(kOutputTag);
     const bool inputThere = !noInput && find(inputs, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputTag);

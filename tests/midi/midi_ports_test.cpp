@@ -217,6 +217,13 @@ TEST_F(PortsTest, AStartWithNoPortListedSaysSoOnce) {
     EXPECT_TRUE(cfg.MidiInName.empty());
     EXPECT_TRUE(cfg.MidiOutName.empty());
   }
+  // The default output chosen (as Enable takes the box) stands for no
+  // device when none is listed.
+  cfg.MidiOutName = "Default output";
+  cfg.SetExtKeyboardActive(false);
+  prompts.Messages.clear();
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{cases[0].message});
   // An output listed: only the missing input is named.
   system.Outputs = {"Triton Out"};
   cfg.SetExtKeyboardActive(false);
