@@ -278,33 +278,28 @@ class AuditionWhileWriteOwedTest : public test::StandInWindows, public ::testing
         ClickRow(w->PrList[0], 20);
         return r;
       }
-      case Road::GeneticsChild: {
+      case Road::GeneticsChild:
+      case Road::GeneticsTopOffspring: {
         auto* w = Open<GENE>(WindowId::GENE);
         if (!w) return {};
         // Copy Mommy to Kids: the children are bank A's programs.
         for (QAction* a : w->KidsMenu->actions())
           if (a->text().startsWith("Copy &Mommy")) a->trigger();
         w->AutoWrite->setChecked(false);
-        const Bytes r = s.app.State().Genetics.KidPrograms[21];
+        QListWidget* list = w->Kids;
+        Bytes r = s.app.State().Genetics.KidPrograms[21];
+        if (road == Road::GeneticsTopOffspring) {
+          // Kid 22 selected (a click would audition it), "<<" puts it on
+          // the Top Offspring, whose row is clicked.
+          w->Kids->setCurrentRow(22);
+          QTest::mouseClick(w->SSPanel3, Qt::LeftButton);
+          const std::vector<Bytes>& top = s.app.State().Genetics.TopOffspring;
+          if (top.size() != 1 || w->TopList->count() != 1) return {};
+          list = w->TopList;
+          r = top[0];
+        }
         name = TrimmedBlanksAndTabs(r.substr(0, 16));
-        ClickRow(w->Kids, 21);
-        return r;
-      }
-      case Road::GeneticsTopOffspring: {
-        auto* w = Open<GENE>(WindowId::GENE);
-        if (!w) return {};
-        for (QAction* a : w->KidsMenu->actions())
-          if (a->text().startsWith("Copy &Mommy")) a->trigger();
-        w->AutoWrite->setChecked(false);
-        // Kid 22 selected (a click would audition it), "<<" puts it on the
-        // Top Offspring, whose row is clicked.
-        w->Kids->setCurrentRow(22);
-        QTest::mouseClick(w->SSPanel3, Qt::LeftButton);
-        const std::vector<Bytes>& top = s.app.State().Genetics.TopOffspring;
-        if (top.size() != 1 || w->TopList->count() != 1) return {};
-        const Bytes r = top[0];
-        name = TrimmedBlanksAndTabs(r.substr(0, 16));
-        ClickRow(w->TopList, 0);
+        ClickRow(list, road == Road::GeneticsTopOffspring ? 0 : 21);
         return r;
       }
       case Road::MossLibrary: {
