@@ -1,12 +1,13 @@
 // While the write a Yes to the edit buffer's question started is owed, an
 // audition replaces nothing: the program or combination auditioned from its
 // window (a library's Send column or bank list, a phantom bank, a snapshot, a
-// genetics parent or child, the MOSS library and phantom banks, the Bank
-// Manager, a combination sent with its programs) waits for the write. Taken,
-// the audition goes on; refused or unanswered, the edit stays in the edit
-// buffer and the write's one message says the audition was not made. One
-// with Auto write, over the edit's own slot, cannot wait: it is not made,
-// said at once. Through the windows on line to the instrument stand-in.
+// genetics parent, child or Top Offspring, the MOSS library and phantom
+// banks, the Bank Manager, the PCG Manager, a combination sent with its
+// programs) waits for the write. Taken, the audition goes on; refused or
+// unanswered, the edit stays in the edit buffer and the write's one message
+// says the audition was not made. One with Auto write, over the edit's own
+// slot, cannot wait: it is not made, said at once. Through the windows on
+// line to the instrument stand-in.
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
@@ -31,7 +32,6 @@
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/ui/key_event_router.h"
 #include "banks/category_library.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
@@ -41,25 +41,24 @@
 #include "combi/ui/combi_windows.h"
 #include "files/bank_manager.h"
 #include "files/ui/bank_manager_window.h"
-#include "files/part_files.h"
+#include "files/pcg_slot.h"
+#include "files/ui/pcg_manager_window.h"
 #include "midi/sysex_messages.h"
-#include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
 #include "program/program_editor.h"
-#include "shell/main_commands.h"
-#include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
-#include "support/standin_session.h"
+#include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
+#include "support/ui/popup_menus.h"
+#include "support/ui/standin_windows.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/snapshots_window.h"
-#include "tools/ui/tool_windows.h"
 
 namespace pel {
 namespace {
@@ -81,10 +80,12 @@ enum class Road {
   Snapshot,
   GeneticsParent,
   GeneticsChild,
+  GeneticsTopOffspring,
   MossLibrary,
   MossPhantomBank,
   BankManager,
   CombiDefaultPrograms,
+  PcgManager,  // a program of the instrument's factory PCG file
   // With Auto write the audition writes the current slot, the edit's own:
   // it cannot wait, and is not made.
   ProgramLibraryAutoWrite,
@@ -113,9 +114,9 @@ Kind KindOf(Road r) {
 std::string Name(const AuditionCase& c) {
   static const char* kRoads[] = {"ProgramLibrarySend", "ProgramLibraryBankList", "CombiLibrarySend",
                                  "CombiLibraryBankList", "ProgramPhantomBank", "CombiPhantomBank",
-                                 "Snapshot", "GeneticsParent", "GeneticsChild",
-                                 "MossLibrary", "MossPhantomBank", "BankManager", "CombiDefaultPrograms", "ProgramLibraryAutoWrite",
-                                 "CombiPhantomAutoWrite"};
+                                 "Snapshot", "GeneticsParent", "GeneticsChild", "GeneticsTopOffspring",
+                                 "MossLibrary", "MossPhantomBank", "BankManager", "CombiDefaultPrograms", "PcgManager",
+                                 "ProgramLibraryAutoWrite", "CombiPhantomAutoWrite"};
   static const char* kAnswers[] = {"Ack", "Err", "Silent"};
   return std::string(kRoads[static_cast<int>(c.road)]) + "_" + kAnswers[static_cast<int>(c.answer)];
 }
@@ -125,7 +126,8 @@ std::vector<AuditionCase> Cases() {
   std::vector<AuditionCase> cases;
   for (Road r : {Road::ProgramLibrarySend, Road::ProgramLibraryBankList, Road::CombiLibrarySend,
                  Road::CombiLibraryBankList, Road::ProgramPhantomBank, Road::CombiPhantomBank, Road::Snapshot,
-                 Road::GeneticsParent, Road::GeneticsChild, Road::MossLibrary, Road::MossPhantomBank, Road::BankManager, Road::CombiDefaultPrograms,
+                 Road::GeneticsParent, Road::GeneticsChild, Road::GeneticsTopOffspring, Road::MossLibrary,
+                 Road::MossPhantomBank, Road::BankManager, Road::CombiDefaultPrograms, Road::PcgManager,
                  Road::ProgramLibraryAutoWrite, Road::CombiPhantomAutoWrite})
     for (WriteAnswer a : {WriteAnswer::Ack, WriteAnswer::Err, WriteAnswer::Silent}) cases.push_back({r, a});
   return cases;
@@ -143,36 +145,15 @@ void ClickRow(QListWidget* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase> {
+class AuditionWhileWriteOwedTest : public test::StandInWindows, public ::testing::TestWithParam<AuditionCase> {
  protected:
-  AuditionWhileWriteOwedTest() : kind_(KindOf(GetParam().road)), router_(s.app.Keys()) {
+  AuditionWhileWriteOwedTest() : kind_(KindOf(GetParam().road)) {
     s.app.Config().MossBoardPresent = true;
     s.app.FileDialogs().SetChooser(&chooser);
-    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
-    InstallImagePartServices(s.app, commands.Services);
-    InstallTransferWindows(s.app, nullptr);
-    HookTransferWindows(s.app, s.app.Windows());
-    combiLinks = InstallCombiWindows(s.app, nullptr);
-    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
-    HookBankWindows(s.app, commands.Services);
-    InstallLibraryWindows(s.app, nullptr);
-    HookLibraryWindows(s.app);
-    InstallPhantomWindows(s.app, nullptr);
-    InstallMossLibraryWindows(s.app, nullptr);
-    InstallToolWindows(s.app, nullptr);
-    HookToolWindows(s.app);
-    InstallGeneticsWindow(s.app, nullptr);
-    InstallBankManagerWindow(s.app, nullptr);
-    HookBankManagerWindow(s.app, commands.Services);
-    qApp->installEventFilter(&router_);
-  }
-  ~AuditionWhileWriteOwedTest() override {
-    qApp->removeEventFilter(&router_);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < kWindowCount; ++i) {
-      s.app.Windows().SetOpen(static_cast<WindowId>(i), false);
-      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
-    }
+    TakeInstrumentsMemory();
+    Install(kTransfer | kTools | kCombis | kLibraries | kPhantoms | kBanks | kGenetics | kMossLibrary | kPcgManager |
+            kBankManager);
+    RouteKeys();
   }
 
   bool Programs() const { return kind_ != Kind::Combination; }
@@ -297,16 +278,28 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
         ClickRow(w->PrList[0], 20);
         return r;
       }
-      case Road::GeneticsChild: {
+      case Road::GeneticsChild:
+      case Road::GeneticsTopOffspring: {
         auto* w = Open<GENE>(WindowId::GENE);
         if (!w) return {};
         // Copy Mommy to Kids: the children are bank A's programs.
         for (QAction* a : w->KidsMenu->actions())
           if (a->text().startsWith("Copy &Mommy")) a->trigger();
         w->AutoWrite->setChecked(false);
-        const Bytes r = s.app.State().Genetics.KidPrograms[21];
+        QListWidget* list = w->Kids;
+        Bytes r = s.app.State().Genetics.KidPrograms[21];
+        if (road == Road::GeneticsTopOffspring) {
+          // Kid 22 selected (a click would audition it), "<<" puts it on
+          // the Top Offspring, whose row is clicked.
+          w->Kids->setCurrentRow(22);
+          QTest::mouseClick(w->SSPanel3, Qt::LeftButton);
+          const std::vector<Bytes>& top = s.app.State().Genetics.TopOffspring;
+          if (top.size() != 1 || w->TopList->count() != 1) return {};
+          list = w->TopList;
+          r = top[0];
+        }
         name = TrimmedBlanksAndTabs(r.substr(0, 16));
-        ClickRow(w->Kids, 21);
+        ClickRow(list, road == Road::GeneticsTopOffspring ? 0 : 21);
         return r;
       }
       case Road::MossLibrary: {
@@ -379,21 +372,39 @@ class AuditionWhileWriteOwedTest : public ::testing::TestWithParam<AuditionCase>
         QTest::mouseClick(w->SendButton, Qt::LeftButton);
         return bare;
       }
+      case Road::PcgManager: {
+        // The factory PCG file opened in the PCG Manager; "Auto Program
+        // Audition" checked, program bank A's row 30 clicked.
+        const std::filesystem::path path = test::InstrumentFile("Factory_Triton.PCG");
+        if (path.empty()) return {};
+        auto* w = Open<Cnt_PCG>(WindowId::Cnt_PCG);
+        if (!w) return {};
+        chooser.Answers = {path.string()};
+        test::ChoosePoppedUp(w->mnpFile[0], "&Load PCG File");
+        if (HasFatalFailure() || w->PCGList[0]->count() != 128) return {};
+        const Bytes r = GetPcgProgram(w->Manager().Slot(), 30);
+        if (r.empty() || r == Built()) return {};
+        name = TrimmedBlanksAndTabs(r.substr(0, 16));
+        if (!w->AutoP->isEnabled()) return {};
+        // On the box itself: the check box is wider than its caption.
+        if (!w->AutoP->isChecked()) QTest::mouseClick(w->AutoP, Qt::LeftButton, {}, QPoint(3, 3));
+        if (!w->AutoP->isChecked()) return {};
+        ClickRow(w->PCGList[0], 30);
+        return r;
+      }
     }
     return {};
   }
 
-  test::StandInSession s;
   ScriptedFileChooser chooser;
-  MainCommands commands{s.app};
-  std::unique_ptr<ReceiveWindows> combiLinks;
-  std::unique_ptr<ReceiveWindows> bankLinks;
   Kind kind_;
-  KeyEventRouter router_;
 };
 
 TEST_P(AuditionWhileWriteOwedTest, WaitsForTheWriteAndIsMadeOnlyOnceTheInstrumentTookTheEdit) {
   const AuditionCase& c = GetParam();
+  if (c.road == Road::PcgManager) {
+    PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  }
   SelectAndEdit();
   if (HasFatalFailure()) return;
   const Bytes original = Slot(9), held = Built();

@@ -16,9 +16,13 @@
 #include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/ui/lib_moss.h"
 #include "shell/ui/window_hooks.h"
+#include "tools/ui/gene_window.h"
+#include "tools/ui/tool_windows.h"
 
 namespace pel::test {
 
@@ -41,6 +45,10 @@ void StandInWindows::Install(unsigned parts) {
     InstallTransferWindows(app, nullptr);
     HookTransferWindows(app, app.Windows());
   }
+  if (parts & kTools) {
+    InstallToolWindows(app, nullptr);
+    HookToolWindows(app);
+  }
   if (parts & kDrums) {
     InstallDrumWindows(app, nullptr);
     HookDrumWindows(app);
@@ -59,7 +67,13 @@ void StandInWindows::Install(unsigned parts) {
     bankLinks = InstallBankWindows(app, nullptr, commands.Links());
     HookBankWindows(app, commands.Services);
   }
+  if (parts & kGenetics) InstallGeneticsWindow(app, nullptr);
   if (parts & kMossLibrary) InstallMossLibraryWindows(app, nullptr);
+  if (parts & kPcgManager) InstallPcgManagerWindow(app, nullptr);
+  if (parts & kBankManager) {
+    InstallBankManagerWindow(app, nullptr);
+    HookBankManagerWindow(app, commands.Services);
+  }
 }
 
 void StandInWindows::TakeInstrumentsMemory() { EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), ""); }

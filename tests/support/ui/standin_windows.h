@@ -22,14 +22,18 @@ class StandInWindows {
  public:
   // The windows, by their part.
   enum Installs : unsigned {
-    kTransfer = 1u << 0,     // Receive, Transmit, MIDI set-up, the transfer windows
-    kDrums = 1u << 1,        // Drum Kits
-    kArpGlobal = 1u << 2,    // arpeggiator, pattern edit, global settings
-    kCombis = 1u << 3,       // the combination windows
-    kLibraries = 1u << 4,    // the program and combination libraries
-    kPhantoms = 1u << 5,     // the program and combination phantom banks
-    kBanks = 1u << 6,        // the Program and Combination bank windows
-    kMossLibrary = 1u << 7,  // the MOSS library and its phantom banks
+    kTransfer = 1u << 0,      // Receive, Transmit, MIDI set-up, the transfer windows
+    kDrums = 1u << 1,         // Drum Kits
+    kArpGlobal = 1u << 2,     // arpeggiator, pattern edit, global settings
+    kCombis = 1u << 3,        // the combination windows
+    kLibraries = 1u << 4,     // the program and combination libraries
+    kPhantoms = 1u << 5,      // the program and combination phantom banks
+    kBanks = 1u << 6,         // the Program and Combination bank windows
+    kMossLibrary = 1u << 7,   // the MOSS library and its phantom banks
+    kTools = 1u << 8,         // drum map, snapshots, joystick, the controller windows
+    kGenetics = 1u << 9,      // Program Genetics
+    kPcgManager = 1u << 10,   // the PCG Manager
+    kBankManager = 1u << 11,  // the Bank Manager
   };
   // What the bank windows need to answer the instrument and select.
   static constexpr unsigned kBankWindows = kTransfer | kCombis | kBanks;
