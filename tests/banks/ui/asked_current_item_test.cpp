@@ -173,10 +173,12 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
 
 // The gate at the answer: the request for the current program sent as the
 // Edit button sent it before (no say for the edit) asks when its answer
-// comes, "as asked"; Cancel keeps the edit and says so.
-TEST_P(AskedCurrentItemTest, AnAnswerWhoseRequestCarriesNoSayAsksAtTheAnswer) {
+// comes, "as asked"; Cancel keeps the edit and says so. (The Edit
+// button's cases: the request is the same whichever road made it.)
+class AskedAtTheAnswerTest : public AskedCurrentItemTest {};
+
+TEST_P(AskedAtTheAnswerTest, AnAnswerWhoseRequestCarriesNoSayAsksAtTheAnswer) {
   const Case& c = GetParam();
-  if (c.road != Road::EditButton) GTEST_SKIP() << "one road is enough";
   Start();
   if (HasFatalFailure()) return;
   const Bytes instruments = s.standIn.CurrentProgram;
@@ -209,6 +211,8 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, AskedCurrentItemTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(EditButton, AskedAtTheAnswerTest, ::testing::ValuesIn(kCases, kCases + 2),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(info.param); });
 
 }  // namespace
