@@ -292,7 +292,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       if (!record) record = &lib_.Shown().front();
       if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(*record);
     });
-    connect(mnpFile_[4], &QPushButton::clicked, this, [this] { HelpOnLine("CMB_lib"); });
+    connect(mnpFile_[4], &QPushButton::clicked, this, [] { HelpOnLine("CMB_lib"); });
   }
   connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.SetAutoSorting(on); });
   connect(ssArr_, &QPushButton::clicked, this, [this] { MoveToArrow(); });

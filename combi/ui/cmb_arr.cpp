@@ -88,7 +88,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   connect(mnpFile[0], &QPushButton::clicked, this,
           [this] { mnuF->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Write(); });
-  connect(SSHelp, &QPushButton::clicked, this, [this] { HelpOnLine("cmb_arr"); });
+  connect(SSHelp, &QPushButton::clicked, this, [] { HelpOnLine("cmb_arr"); });
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(4);

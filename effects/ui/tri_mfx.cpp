@@ -39,7 +39,6 @@ namespace pel {
 namespace {
 
 constexpr int kMfxFileOpenKind = 13;
-constexpr int kMfxFileSaveKind = 14;
 
 const InterfacePictures& Pics() {
   static const InterfacePictures p = LoadInterfacePictures();

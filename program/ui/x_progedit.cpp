@@ -322,7 +322,7 @@ void X_ProgEdit::Build() {
     s->setGeometry(r);
     s->SetToolTipText(tip);
     connect(s, &ValueSlider::MouseDown, this, [this, s](Qt::MouseButton, QPoint) {
-      auto v = [this](ValueSlider* c) { return c ? c->Value() : 0; };
+      auto v = [](ValueSlider* c) { return c ? c->Value() : 0; };
       ProgramEditing& pe = app_.State().Program;
       if (s == hsAeg_)
         BeginEnvelopeGroupDrag(pe, s->Value(), v(ParSH(142)), v(ParSH(144)), v(ParSH(146)), v(ParSH(148)), 0);

@@ -16,8 +16,8 @@ struct WindowLog {
 
 class FakeWindow : public ManagedWindow {
  public:
-  FakeWindow(WindowRegistry& registry, WindowId id, std::string name, WindowLog& log)
-      : registry_(registry), id_(id), name_(std::move(name)), log_(log) {}
+  // (The registry and the id as a window is made with them.)
+  FakeWindow(WindowRegistry&, WindowId, std::string name, WindowLog& log) : name_(std::move(name)), log_(log) {}
   void ShowWindow() override { log_.Calls.push_back("Show " + name_); }
   void HideWindow() override { log_.Calls.push_back("Hide " + name_); }
   void UnloadWindow() override { log_.Calls.push_back("Unload " + name_); }
@@ -26,8 +26,6 @@ class FakeWindow : public ManagedWindow {
   void MeShow(int mode) override { log_.Calls.push_back("MeShow " + name_ + " " + std::to_string(mode)); }
 
  private:
-  WindowRegistry& registry_;
-  WindowId id_;
   std::string name_;
   WindowLog& log_;
 };

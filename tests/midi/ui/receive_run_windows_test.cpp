@@ -138,7 +138,7 @@ class ReceiveRunWindowsTest : public ::testing::Test, protected test::StandInWin
   }
   // Receive All RAM Drum Kits from the Drum Kits window.
   std::function<void()> KitRun(BANKS_Drm* w) {
-    return [this, w] { ChoosePoppedUp(w->RecMen, "R&eceive All RAM Drum Kits"); };
+    return [w] { ChoosePoppedUp(w->RecMen, "R&eceive All RAM Drum Kits"); };
   }
   // The program (or combination) bank window shown, in its mode, and what
   // that asked answered.
