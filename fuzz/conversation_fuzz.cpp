@@ -1033,54 +1033,32 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
   const TritonImage& image = s.app->Image();
   // (A question over places is Load or Cancel.)
   const bool load = asked && s.prompts.Answer;
-  for (const auto& [pattern, held] : before.patterns) {
-    const bool kept = image.Pattern(pattern) == held;
-    const std::string which = "user pattern " + Digits3(pattern - s.app->Profile().FirstUserPattern);
-    if (kind != Answer::Pattern && kind != Answer::AllPatterns) {
+  // A place the user changed: a dump of another part leaves it; one of its
+  // part asks before it replaces it, and Cancel keeps it.
+  const auto place = [&](bool kept, const std::string& which, bool itsPart) {
+    if (!itsPart) {
       PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
-      continue;
+      return;
     }
     PROPERTY(s, kUnasked, asked || kept,
              "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
     PROPERTY(s, kUnasked, !asked || load || kept,
              "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
-  }
+  };
+  for (const auto& [pattern, held] : before.patterns)
+    place(image.Pattern(pattern) == held, "user pattern " + Digits3(pattern - s.app->Profile().FirstUserPattern),
+          kind == Answer::Pattern || kind == Answer::AllPatterns);
   for (const auto& [slot, held] : before.slots) {
     const auto& [programs, bank, number] = slot;
-    const bool kept = (programs ? image.Program(bank, number) : image.Combi(bank, number)) == held;
-    const std::string which = std::string(programs ? (IsMossBank(s.app->Profile(), bank) ? "MOSS program " : "program ")
-                                                   : "combination ") +
-                              SlotName(s, programs, bank, number);
-    if (kind != (programs ? Answer::ProgramData : Answer::CombiData)) {
-      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
-      continue;
-    }
-    PROPERTY(s, kUnasked, asked || kept,
-             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
-    PROPERTY(s, kUnasked, !asked || load || kept,
-             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
+    place((programs ? image.Program(bank, number) : image.Combi(bank, number)) == held,
+          std::string(programs ? (IsMossBank(s.app->Profile(), bank) ? "MOSS program " : "program ")
+                               : "combination ") +
+              SlotName(s, programs, bank, number),
+          kind == (programs ? Answer::ProgramData : Answer::CombiData));
   }
-  for (const auto& [kit, held] : before.kits) {
-    const bool kept = image.DrumKit(kit) == held;
-    const std::string which = "drum kit " + Digits3(kit);
-    if (kind != Answer::DrumKit && kind != Answer::AllDrumKits) {
-      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
-      continue;
-    }
-    PROPERTY(s, kUnasked, asked || kept,
-             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
-    PROPERTY(s, kUnasked, !asked || load || kept,
-             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
-  }
-  if (before.global) {
-    const bool kept = image.GlobalData() == *before.global;
-    PROPERTY(s, kUnasked, kind == Answer::Global || kept,
-             "a dump no request owns (" + from + ") changed the global data, changed by the user");
-    PROPERTY(s, kUnasked, asked || kept,
-             "a dump no request owns (" + from + ") replaced the global data, changed by the user, asking nothing");
-    PROPERTY(s, kUnasked, !asked || load || kept,
-             "Cancel to the question over a dump no request owns (" + from + ") did not keep the global data");
-  }
+  for (const auto& [kit, held] : before.kits)
+    place(image.DrumKit(kit) == held, "drum kit " + Digits3(kit), kind == Answer::DrumKit || kind == Answer::AllDrumKits);
+  if (before.global) place(image.GlobalData() == *before.global, "the global data", kind == Answer::Global);
 }
 
 // The write a Yes started is answered (`refused`: ERR) or went unanswered:

@@ -29,12 +29,7 @@ using test::InstrumentStandIn;
 class BankExchangePortsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no private JACK server (run ./test.sh)";
-    try {
-      system.InputDevices();
-    } catch (const MidiError& e) {
-      GTEST_SKIP() << "no MIDI system: " << e.Description;
-    }
+    if (const std::string why = test::PortsMissing(system); !why.empty()) GTEST_SKIP() << why;
     port = std::make_unique<test::StandInPort>(standIn, system.ApiName(), "Triton stand-in " + std::to_string(getpid()));
     app.ChooseModel(kModelTriton, false);
     ASSERT_EQ(app.Image().TakeWhole(standIn.Image), "");

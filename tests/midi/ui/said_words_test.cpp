@@ -59,12 +59,14 @@
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
+#include "support/ui/slider_thumb.h"
 #include "support/ui/standin_windows.h"
 
 namespace pel {
 namespace {
 
 using test::InstrumentStandIn;
+using test::Thumb;
 using Words = std::vector<std::string>;
 
 class SaidWordsTest : public ::testing::Test, protected test::StandInWindows {
@@ -96,21 +98,6 @@ class SaidWordsTest : public ::testing::Test, protected test::StandInWindows {
     EXPECT_EQ(s.app.State().Edit.CurrentMode, s.app.Profile().Modes.ProgramEdit);
     s.Pump();
     return window;
-  }
-  // The middle of a slider's thumb, where its style draws it.
-  static QPoint Thumb(const QSlider* q) {
-    QStyleOptionSlider opt;
-    opt.initFrom(q);
-    opt.orientation = q->orientation();
-    opt.minimum = q->minimum();
-    opt.maximum = q->maximum();
-    opt.sliderPosition = q->sliderPosition();
-    opt.sliderValue = q->value();
-    opt.singleStep = q->singleStep();
-    opt.pageStep = q->pageStep();
-    opt.upsideDown = q->orientation() == Qt::Horizontal ? q->invertedAppearance() : !q->invertedAppearance();
-    opt.subControls = QStyle::SC_All;
-    return q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, q).center();
   }
   // The slider's thumb dragged by the mouse, `moves` steps of `dx` pixels.
   static void Drag(ValueSlider* slider, int moves, int dx) {

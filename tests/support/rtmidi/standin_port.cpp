@@ -3,6 +3,7 @@
 #include <RtMidi.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "app/application.h"
 #include "midi/rtmidi/rtmidi_system.h"
@@ -97,6 +98,16 @@ void StandInPort::Work() {
 bool StandInPort::WaitForReceived(std::size_t count, int timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return taken_ >= count; });
+}
+
+std::string PortsMissing(MidiSystem& system) {
+  if (!std::getenv("JACK_DEFAULT_SERVER")) return "no private JACK server (run ./test.sh)";
+  try {
+    system.InputDevices();
+  } catch (const MidiError& e) {
+    return "no MIDI system: " + e.Description;
+  }
+  return {};
 }
 
 int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {

@@ -19,6 +19,7 @@
 
 namespace pel {
 class Application;
+class MidiSystem;
 }
 
 class RtMidiIn;
@@ -27,6 +28,10 @@ class RtMidiOut;
 namespace pel::test {
 
 class StandInPort;
+
+// Why the tests behind real ports cannot run here ("" when they can): no
+// private JACK server (./test.sh starts one), or no MIDI system.
+std::string PortsMissing(MidiSystem& system);
 
 // Where a device list shows the port whose name starts with `prefix`; -1
 // when it does not.
