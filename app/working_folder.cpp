@@ -140,8 +140,11 @@ namespace {
 
 std::string TooLargeText(const std::vector<fs::path>& tooLarge) {
   if (tooLarge.empty()) return {};
-  std::string text = "\n\nThese files are larger than any file Pelmoranth keeps (at most " +
-                     std::to_string(kLibraryFileCap.Max >> 20) + " MB); they were not copied and stay where they are:\n";
+  const bool one = tooLarge.size() == 1;
+  std::string text = std::string(one ? "\n\nThis file is" : "\n\nThese files are") +
+                     " larger than any file Pelmoranth keeps (at most " + std::to_string(kLibraryFileCap.Max >> 20) +
+                     " MB); " +
+                     (one ? "it was not copied and stays where it is:\n" : "they were not copied and stay where they are:\n");
   for (const fs::path& file : tooLarge) text += file.string() + "\n";
   return text;
 }
@@ -150,9 +153,13 @@ std::string TooLargeText(const std::vector<fs::path>& tooLarge) {
 
 std::string WorkingSetCopiedText(const fs::path& from, const fs::path& to, std::size_t count,
                                  const std::vector<fs::path>& tooLarge) {
-  return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe " + std::to_string(count) +
-         " files an earlier run kept in\n" + from.string() + "\nwere copied there once; the old ones stay as they are." +
-         TooLargeText(tooLarge);
+  const std::string copied =
+      count == 0   ? "No file an earlier run kept in\n" + from.string() + "\nwas copied there."
+      : count == 1 ? "The file an earlier run kept in\n" + from.string() +
+                         "\nwas copied there once; the old one stays as it is."
+                   : "The " + std::to_string(count) + " files an earlier run kept in\n" + from.string() +
+                         "\nwere copied there once; the old ones stay as they are.";
+  return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\n" + copied + TooLargeText(tooLarge);
 }
 
 std::string WorkingSetCopyFailedText(const fs::path& from, const fs::path& to, const std::string& error,

@@ -241,7 +241,9 @@ std::string RecordRefusedText(const std::string& fault, int count, const std::st
 }
 
 std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
-  std::string text = "These files of the working folder were damaged and were replaced by initial data:\n";
+  std::string text = names.size() == 1
+                         ? "This file of the working folder was damaged and was replaced by initial data:\n"
+                         : "These files of the working folder were damaged and were replaced by initial data:\n";
   // Each names the file it was kept as.
   for (const std::string& n : names) text += "\n" + n;
   return text;
@@ -254,6 +256,14 @@ std::string GmFileMessage(const std::string& why, const fs::path& folder) {
          ".\nWithout it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank "
          "(gd) stay empty.\n\n" +
          (missing ? "Place it" : "Place a whole copy of it") + " in the working folder:\n" + folder.string();
+}
+
+std::string LeGmFileMissingMessage(const fs::path& folder) {
+  static_assert(form::kLeProgramBank == 56832, "the length the message names");
+  return std::string("The GM program file \"") + kLeGmBankFileName +
+         "\" (56,832 bytes) is missing.\nWithout it the GM bank holds initial programs.\n\nPlace it in the working "
+         "folder:\n" +
+         folder.string();
 }
 
 namespace {
@@ -313,9 +323,14 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 
   const int gm = GmBankImageIndex(p);
   if (p.IsLE()) {
-    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm, &why);
-    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks, TritonImage::kSlots, "programs of the bank",
-         "initial programs");
+    // The LE's GM bank is a bank file of its own; a missing one is said as
+    // "tritongm.dat" is on the other models, a damaged one as any store file.
+    const fs::path file = ProgramBankStorePath(folder, p, gm);
+    std::error_code ec;
+    const bool there = fs::exists(file, ec) || ec;
+    r.GmBanks = LoadProgramBankFile(file, p, image, gm, &why);
+    keep(file, r.GmBanks, TritonImage::kSlots, "programs of the bank", "initial programs");
+    if (!there) prompts.ShowMessage(LeGmFileMissingMessage(folder));
   } else {
     r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image, &why);
     if (!r.GmBanks) prompts.ShowMessage(GmFileMessage(why, folder));

@@ -29,6 +29,11 @@ inline constexpr const char* kGmBankFileName = "tritongm.dat";
 // Shown at start-up when "tritongm.dat" cannot be taken: what is wrong with
 // it (`why`, as LoadGmBanks says it), what is lost, and the working folder.
 std::string GmFileMessage(const std::string& why, const std::filesystem::path& folder);
+// The Triton LE's GM bank file (one bank of 128 programs of 444 bytes).
+inline constexpr const char* kLeGmBankFileName = "tleprg4.dat";
+// Shown at a Triton LE's start-up when "tleprg4.dat" is missing: what is
+// lost, and the working folder.
+std::string LeGmFileMissingMessage(const std::filesystem::path& folder);
 
 // --- File names ---------------------------------------------------------------
 

@@ -37,7 +37,7 @@ std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road)
   std::string text = what + " could not be written to the working folder.";
   if (!failure.Why.empty()) text += "\n\n" + failure.Why;
   text += road == ExitRoad::Quit ? "\n\nQuit anyway?" : "\n\nChange the model anyway?";
-  text += " Their changes since they were last written are then lost.";
+  text += " The changes not written are then lost.";
   bool settings = false;
   for (const std::string& part : failure.Parts) settings = settings || part == kSettingsPart;
   if (road == ExitRoad::ModelChange && settings) text += "\nWithout the settings the next start keeps the model it had.";

@@ -161,6 +161,52 @@ TEST(WorkingFolder, AFileTooLargeToCopyIsLeftBehindAndTheProgramStarts) {
   EXPECT_TRUE(quiet.Messages.empty());
 }
 
+// The message of a copy counts what it copied and what it left behind in
+// the right number: one file is "the file", "this file", "it".
+TEST(WorkingFolder, TheCopysMessageSaysOneFileAsOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files, huge;
+    std::string copied, left;
+  };
+  const std::string copiedOne = "was copied there once; the old one stays as it is.";
+  const std::vector<Case> cases = {
+      {"one file copied", {"pelmoranth.ini"}, {}, "\n\nThe file an earlier run kept in\n", copiedOne},
+      {"two copied, one too large",
+       {"pelmoranth.ini", "tkbprg0.dat"},
+       {"tpr_lib.ini"},
+       "\n\nThe 2 files an earlier run kept in\n",
+       "\n\nThis file is larger than any file Pelmoranth keeps (at most 64 MB); it was not copied and stays where it "
+       "is:\n"},
+      {"one copied, two too large",
+       {"pelmoranth.ini"},
+       {"tpr_lib.ini", "tcm_lib.ini"},
+       "\n\nThe file an earlier run kept in\n",
+       "\n\nThese files are larger than any file Pelmoranth keeps (at most 64 MB); they were not copied and stay where "
+       "they are:\n"},
+      {"none copied, the one file too large", {}, {"pelmoranth.ini"}, "\n\nNo file an earlier run kept in\n",
+       "\nwas copied there.\n\nThis file is larger"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    for (const std::string& name : c.files) ASSERT_TRUE(WriteWholeFile(f.exe / name, "[Pelmoranth]\r\n"));
+    for (const std::string& name : c.huge) {
+      ASSERT_TRUE(WriteWholeFile(f.exe / name, ""));
+      fs::resize_file(f.exe / name, kLibraryFileCap.Max + 1);
+    }
+    RecordingPrompts prompts;
+    EXPECT_TRUE(TakeOverEarlierWorkingSet(PlanWorkingFolder(f.exe, f.data, {}), prompts));
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    const std::string& m = prompts.Messages[0];
+    EXPECT_NE(m.find(c.copied + f.exe.string() + "\n"), std::string::npos) << m;
+    EXPECT_NE(m.find(c.left), std::string::npos) << m;
+    if (c.huge.empty()) {
+      EXPECT_EQ(m.find("larger"), std::string::npos) << m;
+    }
+  }
+}
+
 // A copy that fails stops the start: the message names the file and says
 // that the program quits.
 TEST(WorkingFolder, AFailedCopyStopsTheStart) {

@@ -93,11 +93,13 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     EXPECT_EQ(im.LastPattern(), p.LastUserPattern);
     EXPECT_TRUE(im.ProgramBankPresent(0) && im.CombiBankPresent(0) && im.GlobalPresent() && im.DrumKitsPresent() &&
                 im.PatternsPresent());
+    // Each model says its GM file is missing, naming the folder it belongs in.
+    ASSERT_EQ(l.prompts.Messages.size(), 1u);
     if (p.IsLE()) {
-      EXPECT_TRUE(l.prompts.Messages.empty());
+      EXPECT_EQ(l.prompts.Messages[0], "The GM program file \"tleprg4.dat\" (56,832 bytes) is missing.\nWithout it the GM "
+                                       "bank holds initial programs.\n\nPlace it in the working folder:\n" +
+                                           dir.path().string());
     } else {
-      ASSERT_EQ(l.prompts.Messages.size(), 1u);
-      // The message names the folder the file belongs in.
       EXPECT_EQ(l.prompts.Messages[0].rfind("The GM program file \"tritongm.dat\" (760,320 bytes) is missing.\n", 0), 0u);
       EXPECT_NE(l.prompts.Messages[0].find(dir.path().string()), std::string::npos);
     }
@@ -217,6 +219,21 @@ TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
   ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, l.image));
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg5.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tleprg0.dat"), 56832u);
+}
+
+// A damaged "tleprg4.dat" is kept and named as any damaged store file is,
+// once: it is not said to be missing as well.
+TEST(WorkingStore, TheLesDamagedGmFileIsNamedOnceAsDamaged) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTritonLE);
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "tleprg4.dat", Bytes(100, 'a')));
+  Loaded l(p);
+  LoadAll(dir.path(), p, l);
+  EXPECT_FALSE(l.result.GmBanks);
+  EXPECT_EQ(l.prompts.Messages, std::vector<std::string>{});
+  ASSERT_EQ(l.result.Damaged.size(), 1u);
+  EXPECT_EQ(l.result.Damaged[0].rfind("tleprg4.dat (kept as tleprg4.dat.bad)", 0), 0u) << l.result.Damaged[0];
+  EXPECT_EQ(l.image.Program(4, 0), MakeInitialProgram(kModelTritonLE));
 }
 
 TEST(WorkingStore, RomDrumKitsFollowTheUserKits) {
@@ -744,9 +761,12 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
        {text.substr(1), text + "program 0\n", text + "drum kit 1000\n", Bytes("\0\1", 2), tooLong}) {
     ASSERT_TRUE(WriteWholeFile(list, damaged));
     EXPECT_TRUE(restarted()->Image().Edited() == TritonImage::EditedPlaces{}) << damaged;
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{DamagedStoreFilesText(
-                                    {"tkbedited.txt (kept as tkbedited.txt.bad): it is not a list of places; no place counts as changed in the "
-                                     "editor"})});
+    // One file, said as one.
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{
+                  "This file of the working folder was damaged and was replaced by initial data:\n\n"
+                  "tkbedited.txt (kept as tkbedited.txt.bad): it is not a list of places; no place counts as changed "
+                  "in the editor"});
     Bytes kept;
     ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbedited.txt.bad", kept));
     EXPECT_EQ(kept, damaged);

@@ -103,7 +103,7 @@ TEST(ExitSequence, AStoreNotWrittenAsksWhetherToQuitAnyway) {
   EXPECT_EQ(prompts.Questions[0],
             "The drum kits, the patterns and the global data could not be written to the working folder.\n\n"
             "Cannot write /w/tkbdrk.dat: No space left on device\n\n"
-            "Quit anyway? Their changes since they were last written are then lost.\n"
+            "Quit anyway? The changes not written are then lost.\n"
             "Cancel keeps the program running with everything as it is.");
   EXPECT_TRUE(app.Windows().IsOpen(WindowId::BANKS_Prg));
   EXPECT_NE(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
@@ -213,12 +213,12 @@ TEST(ExitSequence, AModelChangeWritesTheSettingsOfTheChosenModelAndAsksInItsOwnW
   EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::ModelChange),
             "The settings and the drum kits could not be written to the working folder.\n\n"
             "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied\n\n"
-            "Change the model anyway? Their changes since they were last written are then lost.\n"
+            "Change the model anyway? The changes not written are then lost.\n"
             "Without the settings the next start keeps the model it had.\n"
             "Cancel keeps the program running with everything as it is.");
   failure.Parts = {"the drum kits"};
   EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::Quit).find("Without the settings"), std::string::npos);
-  EXPECT_NE(WriteFailedQuestion(failure, ExitRoad::Quit).find("\n\nQuit anyway? Their changes"), std::string::npos);
+  EXPECT_NE(WriteFailedQuestion(failure, ExitRoad::Quit).find("\n\nQuit anyway? The changes not written"), std::string::npos);
 }
 
 // A run that changed no setting leaves the settings file as it found it at
