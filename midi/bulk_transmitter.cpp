@@ -503,8 +503,10 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
   }
   if (left > 0) text += "\nNot sent: " + LeftToSend(left, next) + ".";
   text += RefusedCause(refusedNames);
+  // Every answer in and each a refusal: it holds none of what was sent.
+  const bool noneTaken = refused > 0 && acknowledged == 0 && unanswered == 0 && owed == 0;
   if (last.empty()) SayEnd(text, Lack::Nothing, "nothing was sent");
-  else SayEnd(text, Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
+  else SayEnd(text, noneTaken ? Lack::All : Lack::Uncertain, "the transmission stopped after " + last + ": " + why);
 }
 
 std::string BulkTransmitter::RefusedCause(const std::vector<Named>& refused) const {
@@ -651,7 +653,7 @@ void BulkTransmitter::Conclude() {
   const std::string unanswered = count(Outcome::Unanswered);
   const std::string said = tally + RefusedCause(refused);
   if (unanswered == "0")
-    SayEnd(said, Lack::Some, "it refused " + Listed(refused));
+    SayEnd(said, count(Outcome::Acknowledged) == "0" ? Lack::All : Lack::Some, "it refused " + Listed(refused));
   else if (refused.empty() && count(Outcome::Acknowledged) == "0")
     SayEnd(said, Lack::Uncertain, "no answer came from it");
   else
@@ -720,7 +722,8 @@ void BulkTransmitter::InstrumentRefused() {
   Notify();
   SayEnd("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped." +
              (lastIntoMemory_ ? "\n" + MemoryProtectCause("the " + state_.Profile.ModelName) : std::string()),
-         Lack::Some,
+         // Each element before it was acknowledged (its ACK sent the next).
+         sent_ == 1 ? Lack::All : Lack::Some,
          "it refused " + element + (rest.empty() ? "" : "; " + rest));
 }
 
@@ -827,6 +830,10 @@ void BulkTransmitter::Close() {
   const auto owed = std::count_if(results_.begin(), results_.end(), [](const Result& r) { return r.Is == Outcome::Owed; });
   bool unsure = waits_.Waiting(WaitFor::BulkSend) || owed > (held ? 1 : 0);
   for (const Result& r : results_) unsure = unsure || r.Is == Outcome::Unanswered;
+  // Every element sent answered, and each with a refusal: none was taken.
+  const bool noneTaken = !unsure && !refused.empty() &&
+                         std::none_of(results_.begin(), results_.end(),
+                                      [](const Result& r) { return r.Is == Outcome::Acknowledged; });
   Halt();
   sender_.BulkQueueMode = false;
   // What the instrument refused before the stop is said, once.
@@ -836,7 +843,7 @@ void BulkTransmitter::Close() {
     if (last.empty())
       SayEnd(text, Lack::Nothing, "nothing was sent");
     else
-      SayEnd(text, unsure ? Lack::Uncertain : Lack::Some,
+      SayEnd(text, unsure ? Lack::Uncertain : noneTaken ? Lack::All : Lack::Some,
              "the transmission was stopped after " + last + (rest.empty() ? "" : "; " + rest));
   } else if (Status.empty() && sender_.Reaches()) {
     // Closed before anything was started (nothing ended since the window

@@ -144,7 +144,10 @@ class BulkTransmitter : public Asker {
   // said. Each run's end says them (a Start again after a Stop or a
   // refusal too); cleared once the instrument acknowledged everything, and
   // when the window closes.
-  enum class Lack { Nothing, Some, Uncertain };
+  // `Nothing`: nothing was sent; `All`: everything sent was refused (it
+  // holds none of it); `Some`: part of it is not held; `Uncertain`: what it
+  // holds cannot be told.
+  enum class Lack { Nothing, All, Some, Uncertain };
   std::function<std::string(Lack lack, const std::string& why)> Loaded;
 
   // What the window shows.

@@ -22,6 +22,7 @@ std::string LoadedDataWords(const std::string& model, const LoadedData& data, Bu
   std::string text = "The editor holds " + data.What + "; the " + model + " ";
   switch (lack) {
     case BulkTransmitter::Lack::Nothing: text += "does not"; break;
+    case BulkTransmitter::Lack::All: text += "holds none of " + it; break;
     case BulkTransmitter::Lack::Some: text += "does not hold all of " + it; break;
     case BulkTransmitter::Lack::Uncertain: text += "may not hold all of " + it; break;
   }

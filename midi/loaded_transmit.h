@@ -24,8 +24,9 @@ struct LoadedData {
 };
 
 // "The editor holds <What>; the Triton KBD does not hold all of it: it
-// refused Program B005.\nTo send it again, choose <Command>."; where
-// nothing was sent: "To send it, choose <Command>."
+// refused Program B005.\nTo send it again, choose <Command>."; where it
+// refused everything sent: "holds none of it"; where nothing was sent: "To
+// send it, choose <Command>."
 std::string LoadedDataWords(const std::string& model, const LoadedData& data, BulkTransmitter::Lack lack,
                             const std::string& why);
 

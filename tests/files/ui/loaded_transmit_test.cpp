@@ -398,7 +398,8 @@ TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditor
           EXPECT_NE(m.find("\nTransmission stopped.\n" + MemoryProtectCause("the " + model) + "\n\n" + road.what),
                     std::string::npos)
               << m;
-          EXPECT_NE(m.find("; the " + model + " does not hold all of " + road.it + ": it refused "), std::string::npos) << m;
+          // The first element refused: the instrument holds none of it.
+          EXPECT_NE(m.find("; the " + model + " holds none of " + road.it + ": it refused "), std::string::npos) << m;
           EXPECT_NE(m.find(" elements after it were not sent."), std::string::npos) << m;
           break;
         case End::Silent:
@@ -516,14 +517,16 @@ TEST(LoadedTransmit, AStopSaysWhereItStoppedAndOffLineNothingIsSaid) {
   }
 }
 
-// A paced send's ends: the instrument refusing some elements, and the
-// ports changed while it ran. The one message its end says holds the
-// Transmit's own words, then what the instrument lacks.
-TEST(LoadedTransmit, APacedSendsRefusalsAndAPortChangeAreSaidInTheirOwnMessage) {
+// A transmission's ends: the instrument refusing some elements or every
+// one sent (paced, stopped, synchronised), and the ports changed while it
+// ran. The one message its end says holds the Transmit's own words, then
+// what the instrument lacks: none of it where it took nothing.
+TEST(LoadedTransmit, RefusalsStopsAndAPortChangeAreSaidInTheirOwnMessage) {
   struct Case {
     const char* name;
     std::function<void(Rig&, ManualTimer&)> run;
     std::string starts, lacks;
+    bool sync = false;
   };
   const std::vector<Case> cases = {
       {"B002 and B005 refused",
@@ -549,6 +552,48 @@ TEST(LoadedTransmit, APacedSendsRefusalsAndAPortChangeAreSaidInTheirOwnMessage) 
        "The transmission stopped after Program B001 Sent 1: the MIDI ports changed.",
        "; the Triton KBD may not hold all of it: the transmission stopped after Program B001 Sent 1: the MIDI ports "
        "changed.\n"},
+      {"every element refused",
+       [](Rig& r, ManualTimer& timer) {
+         r.s.standIn.AnswerWith = Answer::Err;
+         for (int n = 0; n <= 128; ++n) {
+           timer.Tick();
+           r.s.Pump();
+         }
+       },
+       "The Triton KBD refused 128 of the 128 elements sent: ",
+       "; the Triton KBD holds none of it: it refused "},
+      {"stopped, each element sent refused",
+       [](Rig& r, ManualTimer& timer) {
+         r.s.standIn.AnswerWith = Answer::Err;
+         timer.Tick();
+         timer.Tick();
+         r.s.Pump();
+         QTest::mouseClick(r.Transmit()->StopButton, Qt::LeftButton);
+       },
+       "The Triton KBD refused 2 of the 2 elements sent: ",
+       "; the Triton KBD holds none of it: the transmission was stopped after Program B001 Sent 1; Program B002 Sent 2 "
+       "and the 125 elements after it were not sent.\n"},
+      {"the ports changed, each element sent refused",
+       [](Rig& r, ManualTimer& timer) {
+         r.s.standIn.AnswerWith = Answer::Err;
+         timer.Tick();
+         timer.Tick();
+         r.s.Pump();
+         r.s.app.Midi().PortsChanged("the MIDI ports changed");
+         timer.Tick();
+       },
+       "The transmission stopped after Program B001 Sent 1: the MIDI ports changed.",
+       "; the Triton KBD holds none of it: the transmission stopped after Program B001 Sent 1: the MIDI ports "
+       "changed.\n"},
+      {"synchronised, the first element taken, the second refused",
+       [](Rig& r, ManualTimer&) {
+         r.s.standIn.AnswerWith = Answer::Err;
+         r.s.Pump();
+       },
+       "The Triton KBD refused Program B001 Sent 1.\nTransmission stopped.",
+       "; the Triton KBD does not hold all of it: it refused Program B001 Sent 1; Program B002 Sent 2 and the 125 "
+       "elements after it were not sent.\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,7 +602,7 @@ TEST(LoadedTransmit, APacedSendsRefusalsAndAPortChangeAreSaidInTheirOwnMessage) 
     M_TRN* trn = r.Transmit();
     ASSERT_TRUE(trn && trn->isVisible());
     r.s.prompts.Messages.clear();
-    trn->SyncBox->setChecked(false);
+    trn->SyncBox->setChecked(c.sync);
     QTest::mouseClick(trn->StartButton, Qt::LeftButton);
     c.run(r, static_cast<ManualTimer&>(r.s.app.Transfer().Transmit().SendTimer()));
     if (trn->isVisible()) {
