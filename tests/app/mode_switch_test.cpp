@@ -102,7 +102,7 @@ TEST_F(ModeSwitchTest, SetModeHidesTheOldModeSendsAndShows) {
   EXPECT_TRUE(Has(calls, "Hide Prg_Common"));
   EXPECT_TRUE(Has(calls, "Unload A_Cnt_EQ"));
   EXPECT_TRUE(Has(calls, "Unload A_Cnt_Arp"));
-  EXPECT_TRUE(Has(calls, "Hide Fx6"));
+  EXPECT_TRUE(Has(calls, "Hide EffectWindow6"));
   EXPECT_TRUE(Has(calls, "Hide BANKS_Prg"));
   EXPECT_TRUE(Has(calls, "Hide GENE"));
   EXPECT_FALSE(Has(calls, "Hide BANKS_Cmb"));

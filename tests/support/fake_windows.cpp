@@ -8,8 +8,8 @@ std::string WindowName(WindowId id) {
   static const std::array<const char*, kWindowCount> names = {
       "Qmain",       "MIDI_IO",     "MENUS",       "BANKS_Prg",   "BANKS_Cmb",  "BANKS_Seq",     "BANKS_Drm",
       "BANKS_Arp",   "Prg_Common",  "Prg_PitchEG", "Prg_Out",     "A_Snd_Voice", "A_Drm_Voice", "A_Cnt_EQ",
-      "A_Cnt_Arp",   "PROP_PRG",    "Fx0",         "Fx1",        "Fx2",           "Fx3",
-      "Fx4",         "Fx5",         "Fx6",         "TRI_MFX",     "Lib_PRG",    "Lib_MOSS",      "Lib_CMB",
+      "A_Cnt_Arp",   "PROP_PRG",    "EffectWindow0", "EffectWindow1", "EffectWindow2", "EffectWindow3",
+      "EffectWindow4", "EffectWindow5", "EffectWindow6", "TRI_MFX",     "Lib_PRG",    "Lib_MOSS",      "Lib_CMB",
       "Phan_PRG",    "Phan_MOSS",   "Phan_CMB",    "PhanArp",     "PhanDrm",    "PhanFX",        "Cmb_Common",
       "Cmb_PrgSel",  "Cmb_Flow",    "Cmb_Mix",     "Cmb_Sel",     "CmbArr",     "CmbDefault",    "PROP_CMB",
       "Seq_Flow",    "Seq_Mix",     "SeqKZ",       "SeqVL",       "Song_Sel",   "CC_Cnt",        "ListPar",

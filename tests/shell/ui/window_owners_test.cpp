@@ -57,6 +57,7 @@
 #include "shell/ui/program_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/fake_windows.h"
 #include "support/pcg_texts.h"
 #include "support/test_paths.h"
 #include "tools/ui/gene_window.h"
@@ -536,8 +537,8 @@ TEST_P(WindowFactoriesTest, EveryWindowTheProgramNamesHasItsFactory) {
   std::string missing;
   for (int i = 0; i < kWindowCount; ++i)
     if (!madeOtherwise.contains(static_cast<WindowId>(i)) && !app.Windows().Available(static_cast<WindowId>(i)))
-      missing += " " + std::to_string(i);
-  EXPECT_EQ(missing, "") << "the WindowId values without a window or a factory";
+      missing += " " + test::WindowName(static_cast<WindowId>(i));
+  EXPECT_EQ(missing, "") << "the windows (WindowId) without a window or a factory";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, WindowFactoriesTest, ::testing::ValuesIn(kMenuModels),
