@@ -299,7 +299,7 @@ void OfferTransmitAll(Application& app, const std::string& source) {
   // Off-line nothing can be sent: no question, as the transmit window sends nothing then.
   if (app.State().Run.OfflineMode) return;
   if (!AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) return;
-  // The user has just said yes to replacing everything: the transmit window
+  // The user has just agreed (OK) to replacing everything: the transmit window
   // does not ask the same again.
   app.Transfer().Transmit().AllDataConfirmed = true;
   Transmit(app, kTransmitAllData, 0,
