@@ -143,37 +143,64 @@ void BM_ProgramBankReceived(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramBankReceived)->Unit(benchmark::kMicrosecond);
 
-// The whole image of the all-data capture as the instrument sends it to this
-// program, one dump per part: the global data, the four combination banks and
-// the five program banks the capture holds.
-std::vector<Bytes> WholeImageDumps(const ModelProfile& p) {
+// The all-data capture as the instrument sends it to this program, one dump
+// per part: the global data, the four combination banks and the five
+// program banks it holds, each named.
+struct CaptureDump {
+  std::string Name;
+  Bytes Message;
+};
+std::vector<CaptureDump> AllDataCaptureDumps(const ModelProfile& p) {
   const Bytes capture = ReadInstrumentFile("full-korgtriton-midiox.syx");
   if (capture.size() < 12) return {};
   const Bytes data = DecodeSysexData(std::string_view(capture).substr(11, capture.size() - 12));
   constexpr std::size_t kGlobal = 0, kCombis = 338258, kPrograms = 567634;
-  std::vector<Bytes> dumps;
-  dumps.push_back(BuildSysExMessage(p, 0x51, rec::Of({0}), data.substr(kGlobal, 850)));
+  std::vector<CaptureDump> dumps;
+  dumps.push_back({"the global data", BuildSysExMessage(p, 0x51, rec::Of({0}), data.substr(kGlobal, 850))});
   for (int b = 0; b < 4; ++b)
-    dumps.push_back(BuildSysExMessage(p, 0x4D, rec::Of({0, 0x10 + b, 0}),
-                                      data.substr(kCombis + static_cast<std::size_t>(b) * 128 * 448, 128 * 448)));
+    dumps.push_back({std::string("combination bank ") + static_cast<char>('A' + b),
+                     BuildSysExMessage(p, 0x4D, rec::Of({0, 0x10 + b, 0}),
+                                       data.substr(kCombis + static_cast<std::size_t>(b) * 128 * 448, 128 * 448))});
   for (int b = 0; b < 5; ++b)
-    dumps.push_back(BuildSysExMessage(p, 0x4C, rec::Of({0, 0x10 + b, 0}),
-                                      data.substr(kPrograms + static_cast<std::size_t>(b) * 128 * 540, 128 * 540)));
+    dumps.push_back({std::string("program bank ") + static_cast<char>('A' + b),
+                     BuildSysExMessage(p, 0x4C, rec::Of({0, 0x10 + b, 0}),
+                                       data.substr(kPrograms + static_cast<std::size_t>(b) * 128 * 540, 128 * 540))});
   return dumps;
 }
 
-void BM_WholeImageReceived(benchmark::State& state) {
+// The dumps of the all-data capture the program takes, received and applied.
+// A dump it refuses is checked and dropped before anything is placed, so it
+// is left out of the figure rather than counted as a receive; which were
+// refused is said beside the figure (the capture's program banks C-E hold
+// effect types no Triton has).
+void BM_AllDataCaptureReceived(benchmark::State& state) {
   OnLineApp s;
-  const std::vector<Bytes> dumps = WholeImageDumps(s.app.Profile());
+  const std::vector<CaptureDump> dumps = AllDataCaptureDumps(s.app.Profile());
   if (dumps.empty()) return state.SkipWithError("full-korgtriton-midiox.syx is absent");
+  std::vector<Bytes> taken;
+  std::string refused;
+  for (const CaptureDump& d : dumps) {
+    // A refusal is said: the dump is taken when nothing was.
+    const std::size_t said = s.prompts.Messages.size();
+    s.app.Receive().ReceiveSysEx(d.Message);
+    if (s.prompts.Messages.size() == said)
+      taken.push_back(d.Message);
+    else
+      refused += (refused.empty() ? "" : ", ") + d.Name;
+  }
+  if (taken.empty()) return state.SkipWithError("the program took none of the capture's dumps");
   std::size_t bytes = 0;
-  for (const Bytes& d : dumps) bytes += d.size();
+  for (const Bytes& d : taken) bytes += d.size();
+  const std::size_t said = s.prompts.Messages.size();
   for (auto _ : state)
-    for (const Bytes& d : dumps) s.app.Receive().ReceiveSysEx(d);
+    for (const Bytes& d : taken) s.app.Receive().ReceiveSysEx(d);
+  if (s.prompts.Messages.size() != said) return state.SkipWithError("a dump taken once was refused when it came again");
   state.counters["wire_bytes"] = WirePercent(static_cast<double>(bytes));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetLabel(std::to_string(taken.size()) + " of " + std::to_string(dumps.size()) + " dumps taken" +
+                 (refused.empty() ? std::string() : "; refused: " + refused));
 }
-BENCHMARK(BM_WholeImageReceived)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllDataCaptureReceived)->Unit(benchmark::kMillisecond);
 
 // --- The edit round trip --------------------------------------------------------------
 
