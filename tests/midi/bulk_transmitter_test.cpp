@@ -420,7 +420,8 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
     tx.Number = 2;
     tx.Start(sync);
   };
-  const std::string refusedWords = "Some: it refused Program C000 MINE 0; Program C001 MINE 1 and the 126 elements "
+  // The first element refused: the instrument holds none of the bank.
+  const std::string refusedWords = "All: it refused Program C000 MINE 0; Program C001 MINE 1 and the 126 elements "
                                    "after it were not sent";
   const std::vector<Case> cases = {
       {"acknowledged whole",
@@ -479,6 +480,19 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
        {"Some: the transmission was stopped after Program C001 MINE 1; Program C002 MINE 2 and the 125 elements "
         "after it were not sent"},
        {"WORDS"}},
+      {"stopped after two, both refused",
+       [&](StandInSession& s, BulkTransmitter& tx) {
+         s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+         start(s, tx, false);
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         static_cast<ManualTimer&>(tx.SendTimer()).Tick();
+         s.Pump();
+         tx.Stop();
+       },
+       {"All: the transmission was stopped after Program C001 MINE 1; Program C002 MINE 2 and the 125 elements "
+        "after it were not sent"},
+       {"The Triton KBD refused 2 of the 2 elements sent: Program C000-C001.\nTransmission stopped.\n" + kProtect +
+        "\n\nWORDS"}},
       {"stopped with the second unanswered",
        [&](StandInSession& s, BulkTransmitter& tx) {
          start(s, tx, false);
@@ -500,7 +514,10 @@ TEST(BulkTransmitLoaded, AnEndThatLeavesTheInstrumentWithoutTheLoadedDataSaysSoO
     BulkTransmitter& tx = s.app.Transfer().Transmit();
     std::vector<std::string> asked;
     tx.Loaded = [&asked](Lack lack, const std::string& why) {
-      asked.push_back(std::string(lack == Lack::Nothing ? "Nothing" : lack == Lack::Some ? "Some" : "Uncertain") +
+      asked.push_back(std::string(lack == Lack::Nothing ? "Nothing"
+                                  : lack == Lack::All   ? "All"
+                                  : lack == Lack::Some  ? "Some"
+                                                        : "Uncertain") +
                       ": " + why);
       return std::string("WORDS");
     };
