@@ -78,6 +78,11 @@ class MidiSystem {
 inline constexpr const char* kInstrumentInputTag = "MIDI IN Sysex";
 inline constexpr const char* kKeyboardInputTag = "MIDI IN - Keyboard Controller";
 inline constexpr const char* kOutputTag = "MIDI OUT Sysex";
+// The boxes of Midi Setup where each port is chosen: a message about a
+// choice names it by its box.
+inline constexpr const char* kInstrumentInputBox = "MIDI In (Triton)";
+inline constexpr const char* kOutputBox = "MIDI Out (Triton)";
+inline constexpr const char* kKeyboardInputBox = "MIDI IN (External Controller)";
 
 // The message shown when the ports cannot be set up at all.
 std::string MidiInterfaceErrorText(int number, const std::string& description);
@@ -93,9 +98,11 @@ class MidiPorts : public MidiOutput {
   MidiSystem* System() const { return system_; }
 
   // Closes and reopens the three ports chosen, each found by its name where
-  // the system lists it now (by its index when no name is kept); a port
-  // not listed is not opened, its choice is kept, and one message names
-  // every port missing. The program
+  // the system lists it now (FindChosenPorts; by its index when no name is
+  // kept); a port not listed is not opened, no other in its place, its
+  // choice is kept, and one message names every port missing by its box in
+  // Midi Setup. Each port opened is kept by its name as listed now (the
+  // default output as the device it opened). The program
   // goes on-line only when the instrument input and the output both opened;
   // a failed keyboard input is reported but keeps nothing off-line. Returns
   // whether the program is on-line.
