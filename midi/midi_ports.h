@@ -78,11 +78,6 @@ class MidiSystem {
 inline constexpr const char* kInstrumentInputTag = "MIDI IN Sysex";
 inline constexpr const char* kKeyboardInputTag = "MIDI IN - Keyboard Controller";
 inline constexpr const char* kOutputTag = "MIDI OUT Sysex";
-// The boxes of Midi Setup where each port is chosen: a message about a
-// choice names it by its box.
-inline constexpr const char* kInstrumentInputBox = "MIDI In (Triton)";
-inline constexpr const char* kOutputBox = "MIDI Out (Triton)";
-inline constexpr const char* kKeyboardInputBox = "MIDI IN (External Controller)";
 
 // The message shown when the ports cannot be set up at all.
 std::string MidiInterfaceErrorText(int number, const std::string& description);

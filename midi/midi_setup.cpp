@@ -44,12 +44,6 @@ void MidiSetupController::Load() {
   HintText = app_.Profile().IsLE()
                  ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and EXC=v"
                  : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA";
-  ShowPorts();
-  Notify();
-}
-
-void MidiSetupController::ShowPorts() {
-  const Settings& s = app_.Config();
   // The boxes show the ports listed now, each choice where the start finds
   // its port (FindChosenPorts; the keyboard's, when active, with the
   // instrument's): a port chosen and not listed leaves its box empty, and
@@ -70,6 +64,7 @@ void MidiSetupController::ShowPorts() {
   GOX = 1;
   ActivateBox = s.ExtKeyboardActive() && (KeyboardSelection >= 0 || !s.ExtKeyboardInName.empty());
   GOX = 0;
+  Notify();
 }
 
 void MidiSetupController::Activated() {
@@ -104,9 +99,9 @@ void MidiSetupController::EnableClicked() {
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // The boxes show what opened: each port where it is listed now, the
   // default output as the device it opened, an empty box for one missing,
-  // "Activate" unchecked when the keyboard's input is the instrument's.
-  ShowPorts();
-  Notify();
+  // "Activate" unchecked when the keyboard's input is the instrument's
+  // (the other boxes show the settings they set at once).
+  Load();
   app_.WriteSettingsFileReporting();
   Poll();
 }

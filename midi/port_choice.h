@@ -10,6 +10,12 @@
 
 namespace pel {
 
+// The boxes of Midi Setup where each port is chosen: a message about a
+// choice names it by its box.
+inline constexpr const char* kInstrumentInputBox = "MIDI In (Triton)";
+inline constexpr const char* kOutputBox = "MIDI Out (Triton)";
+inline constexpr const char* kKeyboardInputBox = "MIDI IN (External Controller)";
+
 // The first entry of the output list: the system's first output. It stands
 // for a device, not for itself: a choice of it is kept as the device it
 // opened.

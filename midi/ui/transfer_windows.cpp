@@ -21,7 +21,7 @@
 #include "app/key_routing.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
-#include "midi/midi_ports.h"
+#include "midi/port_choice.h"
 #include "midi/transfers.h"
 
 namespace pel {

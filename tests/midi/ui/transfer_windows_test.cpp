@@ -594,14 +594,16 @@ TEST_F(MidiSetupPortsTest, EnableShowsInItsBoxesThePortsItOpened) {
   EXPECT_TRUE(prompts.Messages.empty());
   midi->welcl->click();
 
-  // The next start lists another device first.
+  // The next start lists another device first: the one kept opens, with
+  // no word of a port missing (the poll still owed ends, said, as at any
+  // change of the ports).
   system.Outputs = {"Triton Out", "Old Out"};
   EXPECT_TRUE(app.Ports().OpenMidiPorts());
   EXPECT_EQ(system.OpenedOutputDevice, 1);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("not there"), std::string::npos) << m;
   app.Windows().Show(WindowId::MIDI_IO);
   system.Pump();
   EXPECT_EQ(midi->cbo->currentText(), "Old Out");
-  EXPECT_TRUE(prompts.Messages.empty());
   midi->welcl->click();
 }
 
