@@ -113,17 +113,6 @@ bool ReadSettings(const std::filesystem::path& folder, Settings& s) {
   return true;
 }
 
-int PortIndexNow(const std::vector<std::string>& list, const std::string& name, int savedIndex) {
-  const bool inside = savedIndex >= 0 && static_cast<std::size_t>(savedIndex) < list.size();
-  if (name.empty()) return inside ? savedIndex : -1;
-  // Two ports of one name (two interfaces of a kind): the one at the saved
-  // place, when it is still there.
-  if (inside && list[static_cast<std::size_t>(savedIndex)] == name) return savedIndex;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == name) return static_cast<int>(i);
-  return -1;
-}
-
 void SetModelOfNextStart(Settings& s, int code, bool isExtreme) {
   s.ModelCode = code;
   s.IsExtreme = isExtreme && code == kModelTritonStudio ? 1 : 0;

@@ -52,11 +52,13 @@ struct Settings {
   std::array<int, 8> CombiDefaultBanks{};
   std::array<int, 8> CombiDefaultPrograms{};
   // Lines 70-72: the names of the ports chosen (the instrument's input, the
-  // output as its list shows it, the external keyboard's input), kept beside
-  // their indexes (lines 3, 5 and 28): a port is found by its name wherever
-  // the system lists it now. A file of an earlier version holds the indexes
-  // alone (the names are then empty, and the indexes count), and an earlier
-  // version reads the indexes of a later file.
+  // output, the external keyboard's input) as the system listed them when
+  // they last opened, kept beside their indexes (lines 3, 5 and 28): a port
+  // is found by its name wherever the system lists it now, the system's own
+  // numbers in it telling two ports of one name apart (midi/port_choice.h).
+  // A file of an earlier version holds the indexes alone (the names are then
+  // empty, and the indexes count), or the default output's name, and an
+  // earlier version reads the indexes of a later file.
   std::string MidiInName, MidiOutName, ExtKeyboardInName;
 
   // Line 29: the MIDI set-up's "Activate" box of the external keyboard; kept
@@ -68,12 +70,6 @@ struct Settings {
   int BulkInterval(int functionByte) const;
   void SetBulkInterval(int functionByte, int ms);
 };
-
-// The place of a chosen port in `list` (the names the system lists now):
-// with a name kept, where that name is now (at `savedIndex` when the name is
-// there, else the first of that name), -1 when it is not listed; with no
-// name, `savedIndex` when inside the list, else -1.
-int PortIndexNow(const std::vector<std::string>& list, const std::string& name, int savedIndex);
 
 // The model the settings name for the next start (lines 21 and 52): the
 // Triton Extreme is a Triton Studio with its flag set.

@@ -1,6 +1,7 @@
 #include "midi/midi_ports.h"
 
 #include "app/formatters.h"
+#include "midi/port_choice.h"
 
 namespace pel {
 
@@ -38,8 +39,8 @@ void MidiPorts::Report(const char* tag, const std::string& text) { prompts_.Show
 namespace {
 
 // The one message of a start (or an Enable) that found ports chosen missing:
-// `missing` names each ("MIDI IN Sysex: \"USB MIDI 1\""); `instrument`:
-// one of them is the instrument's.
+// `missing` names each by its box in Midi Setup ("MIDI In (Triton): \"USB
+// MIDI 1\""); `instrument`: one of them is the instrument's.
 std::string MissingPortsText(const std::vector<std::string>& missing, bool instrument) {
   std::string text = missing.size() == 1 ? "The MIDI port chosen is not there, so it was not opened:\n"
                                          : "The MIDI ports chosen are not there, so they were not opened:\n";
@@ -67,26 +68,34 @@ bool MidiPorts::OpenMidiPorts() {
   try {
     if (!system_) throw MidiSystemUnavailable(-1, "No MIDI system is available.");
     CloseMidiPorts();
-    // Each port chosen is found by its name where the system lists it now;
-    // one not listed is not opened (no other port in its place), its choice
-    // is kept, and one message names every port missing. With no name kept
-    // (a settings file of an earlier version), the index counts, and the
-    // port opened there is named from now on.
+    // Each port chosen is found where the system lists it now (FindChosenPorts:
+    // by its name, two of one name told apart by the system's numbers, then
+    // by the place); one not listed is not opened (no other port in its
+    // place), its choice is kept, and one message names every port missing.
+    // With no name kept (a settings file of an earlier version), the index
+    // counts. The port opened is named from now on, by its name as listed
+    // now; the default output chosen is kept as the device it opened.
     const std::vector<std::string> inputs = system_->InputDevices();
-    std::vector<std::string> outputs{"Default output"};
+    std::vector<std::string> outputs{kDefaultOutputName};
     for (std::string& n : system_->OutputDevices()) outputs.push_back(std::move(n));
+    const bool keyboard = cfg.ExtKeyboardActive();
+    // The keyboard's input is found with the instrument's, so that of two
+    // interfaces of one name neither takes the other's port.
+    std::vector<PortChoice> chosenInputs{{cfg.MidiInName, cfg.MidiInIndex}};
+    if (keyboard) chosenInputs.push_back({cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex});
+    const std::vector<int> inputsNow = FindChosenPorts(inputs, chosenInputs);
+    const int outputNow = FindChosenOutput(outputs, {cfg.MidiOutName, cfg.MidiOutIndex});
     std::vector<std::string> missing;
-    const auto find = [&missing](const std::vector<std::string>& list, std::string& name, int& index,
-                                 const char* tag) {
-      const int now = PortIndexNow(list, name, index);
-      if (!name.empty() && now < 0) {
-        missing.push_back(std::string(tag) + ": \"" + name + "\"");
+    const auto find = [&missing](const std::vector<std::string>& list, int now, std::string& name, int& index,
+                                 const char* box) {
+      if (now < 0) {
+        // No name: the index kept is tried (and fails, said, when outside).
+        if (name.empty()) return true;
+        missing.push_back(std::string(box) + ": \"" + PortWords(name) + "\"");
         return false;
       }
-      if (now >= 0) {
-        index = now;
-        name = list[static_cast<std::size_t>(now)];
-      }
+      index = now;
+      name = list[static_cast<std::size_t>(now)];
       return true;
     };
     // No port chosen by name and none listed on a side (a first start with
@@ -97,15 +106,16 @@ bool MidiPorts::OpenMidiPorts() {
     const bool noInput = cfg.MidiInName.empty() && inputs.empty();
     // (The default output is the first device: with none listed, nothing
     // stands behind it either.)
-    const bool noOutput = (cfg.MidiOutName.empty() || cfg.MidiOutName == outputs[0]) && outputs.size() == 1;
+    const bool noOutput = (cfg.MidiOutName.empty() || cfg.MidiOutName == kDefaultOutputName) && outputs.size() == 1;
     if (noInput) none.push_back(kInstrumentInputTag);
     if (noOutput) none.push_back(kOutputTag);
-    const bool inputThere = !noInput && find(inputs, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputTag);
-    const bool outputThere = !noOutput && find(outputs, cfg.MidiOutName, cfg.MidiOutIndex, kOutputTag);
+    const bool inputThere = !noInput && find(inputs, inputsNow[0], cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputBox);
+    const bool outputThere = !noOutput && find(outputs, outputNow, cfg.MidiOutName, cfg.MidiOutIndex, kOutputBox);
     const bool input = inputThere && OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
     // The external keyboard on the instrument's own input is unchecked.
-    if (cfg.ExtKeyboardActive()) {
-      const bool keyboardThere = find(inputs, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputTag);
+    if (keyboard) {
+      const bool keyboardThere =
+          find(inputs, inputsNow[1], cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox);
       if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex)
         cfg.SetExtKeyboardActive(false);
       else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))
@@ -190,7 +200,7 @@ std::vector<std::string> MidiPorts::InputDeviceNames() {
 }
 
 std::vector<std::string> MidiPorts::OutputDeviceNames() {
-  std::vector<std::string> names{"Default output"};
+  std::vector<std::string> names{kDefaultOutputName};
   if (!system_) return names;
   try {
     for (std::string& n : system_->OutputDevices()) names.push_back(std::move(n));

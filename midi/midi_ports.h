@@ -93,9 +93,11 @@ class MidiPorts : public MidiOutput {
   MidiSystem* System() const { return system_; }
 
   // Closes and reopens the three ports chosen, each found by its name where
-  // the system lists it now (by its index when no name is kept); a port
-  // not listed is not opened, its choice is kept, and one message names
-  // every port missing. The program
+  // the system lists it now (FindChosenPorts; by its index when no name is
+  // kept); a port not listed is not opened, no other in its place, its
+  // choice is kept, and one message names every port missing by its box in
+  // Midi Setup. Each port opened is kept by its name as listed now (the
+  // default output as the device it opened). The program
   // goes on-line only when the instrument input and the output both opened;
   // a failed keyboard input is reported but keeps nothing off-line. Returns
   // whether the program is on-line.

@@ -7,6 +7,7 @@
 #include "app/triton_image.h"
 #include "midi/identity_reply.h"
 #include "midi/midi_sender.h"
+#include "midi/port_choice.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 
@@ -43,25 +44,26 @@ void MidiSetupController::Load() {
   HintText = app_.Profile().IsLE()
                  ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and EXC=v"
                  : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA";
-  GOX = 1;
-  ActivateBox = s.ExtKeyboardActive();
-  GOX = 0;
-
-  // The boxes show the ports listed now, each choice where its port is now
-  // (by its name; by its index when no name is kept): a port chosen and not
-  // listed leaves its box empty, and its choice kept (the start said it
-  // was missing).
+  // The boxes show the ports listed now, each choice where the start finds
+  // its port (FindChosenPorts; the keyboard's, when active, with the
+  // instrument's): a port chosen and not listed leaves its box empty, and
+  // its choice kept (the start said it was missing).
   OutputList = ports_.OutputDevices ? ports_.OutputDevices() : std::vector<std::string>{};
   InputList = ports_.InputDevices ? ports_.InputDevices() : std::vector<std::string>{};
   KeyboardList = InputList;
-  InputSelection = PortIndexNow(InputList, s.MidiInName, s.MidiInIndex);
-  KeyboardSelection = PortIndexNow(KeyboardList, s.ExtKeyboardInName, s.ExtKeyboardInIndex);
-  if (KeyboardSelection < 0) {
-    GOX = 1;
-    ActivateBox = false;
-    GOX = 0;
-  }
-  OutputSelection = PortIndexNow(OutputList, s.MidiOutName, s.MidiOutIndex);
+  const PortChoice keyboard{s.ExtKeyboardInName, s.ExtKeyboardInIndex};
+  const std::vector<int> inputs = FindChosenPorts(
+      InputList, s.ExtKeyboardActive() ? std::vector<PortChoice>{{s.MidiInName, s.MidiInIndex}, keyboard}
+                                       : std::vector<PortChoice>{{s.MidiInName, s.MidiInIndex}});
+  InputSelection = inputs[0];
+  KeyboardSelection = inputs.size() > 1 ? inputs[1] : FindChosenPort(KeyboardList, keyboard);
+  OutputSelection = FindChosenPort(OutputList, {s.MidiOutName, s.MidiOutIndex});
+  // "Activate" as the settings say; unchecked when its port is not there and
+  // no name keeps it (a named port missing keeps its choice, said by the
+  // start).
+  GOX = 1;
+  ActivateBox = s.ExtKeyboardActive() && (KeyboardSelection >= 0 || !s.ExtKeyboardInName.empty());
+  GOX = 0;
   Notify();
 }
 
@@ -95,7 +97,11 @@ void MidiSetupController::EnableClicked() {
   // ports' change would otherwise end aloud.
   app_.Waits().TakeOver(WaitFor::Poll);
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
-  // Opening may have unchecked "Activate" (keyboard input = instrument input).
+  // The boxes show what opened: each port where it is listed now, the
+  // default output as the device it opened, an empty box for one missing,
+  // "Activate" unchecked when the keyboard's input is the instrument's
+  // (the other boxes show the settings they set at once).
+  Load();
   app_.WriteSettingsFileReporting();
   Poll();
 }

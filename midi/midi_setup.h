@@ -64,8 +64,9 @@ class MidiSetupController {
 
   // ---- events ----
   // Reads the settings and fills the port boxes with the ports listed now
-  // (each time the window opens): each choice where its port is now, an
-  // empty box for a port chosen and not listed (its choice kept).
+  // (each time the window opens, and after Enable, which so shows what
+  // opened): each choice where its port is now, an empty box for a port
+  // chosen and not listed (its choice kept).
   void Load();
   void Activated();
   void EnableClicked();

@@ -21,6 +21,7 @@
 #include "app/key_routing.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
+#include "midi/port_choice.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -87,16 +88,16 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
   setWindowTitle(" Midi Setup ");
   auto* grid = new QGridLayout(this);
 
-  auto* inBox = new QGroupBox("MIDI In (Triton)", this);
+  auto* inBox = new QGroupBox(kInstrumentInputBox, this);
   cbi = new QComboBox(inBox);
   cbi->setToolTip("Select MIDI port which will receive data from Triton");
   (new QVBoxLayout(inBox))->addWidget(cbi);
-  auto* outBox = new QGroupBox("MIDI Out (Triton)", this);
+  auto* outBox = new QGroupBox(kOutputBox, this);
   cbo = new QComboBox(outBox);
   cbo->setToolTip("Select MIDI port which will transmit data to Triton");
   (new QVBoxLayout(outBox))->addWidget(cbo);
 
-  auto* kbdBox = new QGroupBox("MIDI IN (External Controller) ", this);
+  auto* kbdBox = new QGroupBox(kKeyboardInputBox, this);
   auto* kbdLayout = new QGridLayout(kbdBox);
   cbk = new QComboBox(kbdBox);
   cbk->setToolTip("Select MIDI port from which Pelmoranth will remap keyboard data (for auditioning)");

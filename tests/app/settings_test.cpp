@@ -111,26 +111,6 @@ TEST(SettingsFile, PortNamesAreKeptBesideTheIndexesBothWays) {
   EXPECT_EQ(again.MidiInIndex, 2);
 }
 
-TEST(SettingsFile, APortIsFoundByItsNameWhereverItIsListedNow) {
-  const std::vector<std::string> list = {"Keys In", "Triton In", "Triton In", "Other"};
-  const struct {
-    const char* what;
-    std::string name;
-    int saved, now;
-  } cases[] = {
-      {"moved", "Keys In", 1, 0},
-      {"where it was", "Other", 3, 3},
-      {"two of one name: the one at the saved place", "Triton In", 2, 2},
-      {"two of one name, the saved place taken by another", "Triton In", 0, 1},
-      {"gone", "Gone In", 1, -1},
-      {"no name: the index", "", 2, 2},
-      {"no name, the index outside the list", "", 4, -1},
-      {"no name, no index", "", -1, -1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PortIndexNow(list, c.name, c.saved), c.now) << c.what;
-  EXPECT_EQ(PortIndexNow({}, "Triton In", 0), -1);
-}
-
 TEST(SettingsFile, OutOfRangeValuesFallBack) {
   test::TempDir dir;
   auto lines = SampleLines();

@@ -49,12 +49,14 @@ TEST_F(PortsTest, OpeningAllPortsGoesOnLine) {
   EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 1);
   EXPECT_EQ(system.OpenedOutputDevice, 0);
   EXPECT_TRUE(prompts.Messages.empty());
-  // Output index 0 is the default output, device -1 (chosen as Enable
-  // takes it, by place and name).
+  // Output index 0 is the default output (chosen as Enable takes it, by
+  // place and name): the first device, kept as that device from now on.
   app.Config().MidiOutIndex = 0;
   app.Config().MidiOutName = "Default output";
   EXPECT_TRUE(ports().OpenMidiPorts());
-  EXPECT_EQ(system.OpenedOutputDevice, -1);
+  EXPECT_EQ(system.OpenedOutputDevice, 0);
+  EXPECT_EQ(app.Config().MidiOutIndex, 1);
+  EXPECT_EQ(app.Config().MidiOutName, "Triton Out");
   ports().CloseMidiPorts();
   EXPECT_FALSE(system.IsInputOpen(kInstrumentInput));
   EXPECT_FALSE(system.IsInputOpen(kKeyboardInput));
@@ -126,9 +128,9 @@ TEST_F(PortsTest, PortFailuresAreReportedWithTheirTag) {
 // and one message names every port missing; a settings file of an earlier
 // version (no names) opens by the indexes, and names what it opened.
 TEST_F(PortsTest, EachPortIsFoundByItsNameAndOneMissingIsNamedOnce) {
-  const std::string missingIn = "MIDI IN Sysex: \"Triton In\"";
-  const std::string missingOut = "MIDI OUT Sysex: \"Triton Out\"";
-  const std::string missingKeys = "MIDI IN - Keyboard Controller: \"Keyboard In\"";
+  const std::string missingIn = "MIDI In (Triton): \"Triton In\"";
+  const std::string missingOut = "MIDI Out (Triton): \"Triton Out\"";
+  const std::string missingKeys = "MIDI IN (External Controller): \"Keyboard In\"";
   const std::string connect = "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
   const struct {
     const char* what;
@@ -224,14 +226,111 @@ TEST_F(PortsTest, AStartWithNoPortListedSaysSoOnce) {
   prompts.Messages.clear();
   EXPECT_FALSE(ports().OpenMidiPorts());
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{cases[0].message});
-  // An output listed: only the missing input is named.
+  // An output listed: only the missing input is named; the default output
+  // opens that device, and keeps it.
   system.Outputs = {"Triton Out"};
   cfg.SetExtKeyboardActive(false);
   prompts.Messages.clear();
   EXPECT_FALSE(ports().OpenMidiPorts());
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"No MIDI port is there for MIDI IN Sysex, so the program stays off line." + enable});
-  EXPECT_EQ(system.OpenedOutputDevice, -1);
+  EXPECT_EQ(system.OpenedOutputDevice, 0);
+  EXPECT_EQ(cfg.MidiOutName, "Triton Out");
+}
+
+// Under the ALSA sequencer a port's name ends in the sequencer's client and
+// port numbers, and an interface's client number follows the order the
+// devices came up in. Start after start (the settings kept between them),
+// each choice opens its own port whatever its numbers now; of two
+// interfaces of one name, the one gone is said and its choice kept (and
+// written back), and the other is not taken in its place.
+TEST_F(PortsTest, EachStartOpensThePortsChosenUnderTheirNumbersNow) {
+  const auto alsa = [](const std::string& words, int client) { return words + " " + std::to_string(client) + ":0"; };
+  const std::string usb = "USB MIDI Interface:USB MIDI Interface MIDI 1";
+  const std::string keys = "Keys:Keys MIDI 1", other = "Other:Other MIDI 1";
+  const std::string connect = "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
+  const struct {
+    const char* what;
+    std::string keyboardChosen;  // chosen anew before this start, when not empty
+    std::vector<std::string> inputs, outputs;
+    int in, keys, out;  // the devices opened (-2: none)
+    std::vector<std::string> messages;
+  } starts[] = {
+      {"chosen: the instrument's interface as client 24", alsa(keys, 28), {alsa(usb, 24), alsa(keys, 28)},
+       {alsa(usb, 24)}, 0, 1, 0, {}},
+      {"another device came up first: the interface is client 28",
+       "", {alsa(other, 24), alsa(usb, 28), alsa(keys, 32)}, {alsa(other, 24), alsa(usb, 28)}, 1, 2, 1, {}},
+      {"the keyboard on a second interface of the same name, as client 24", alsa(usb, 24),
+       {alsa(usb, 28), alsa(usb, 24)}, {alsa(usb, 28)}, 0, 1, 0, {}},
+      {"both listed the other way round", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 28)}, 1, 0, 0, {}},
+      {"the keyboard's interface unplugged", "", {alsa(other, 20), alsa(usb, 28)}, {alsa(usb, 28)}, 1, -2, 0,
+       {"The MIDI port chosen is not there, so it was not opened:\nMIDI IN (External Controller): \"" + usb +
+        "\"\nThe choice is kept for the next start." + connect}},
+      {"it came back", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 28)}, 1, 0, 0, {}},
+      {"the instrument's interface unplugged", "", {alsa(usb, 24)}, {}, -2, 0, -2,
+       {"The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" + usb +
+        "\"\nMIDI Out (Triton): \"" + usb + "\"\nThe choices are kept for the next start. The program stays off line." +
+        connect}},
+  };
+  Settings& cfg = app.Config();
+  cfg.MidiInName = alsa(usb, 24);
+  cfg.MidiOutName = alsa(usb, 24);
+  cfg.SetExtKeyboardActive(true);
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.what);
+    if (!c.keyboardChosen.empty()) cfg.ExtKeyboardInName = c.keyboardChosen;
+    const std::string instrument = cfg.MidiInName, keyboard = cfg.ExtKeyboardInName, output = cfg.MidiOutName;
+    system.Inputs = c.inputs;
+    system.Outputs = c.outputs;
+    prompts.Messages.clear();
+    EXPECT_EQ(ports().OpenMidiPorts(), c.in >= 0 && c.out >= 0);
+    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.in);
+    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keys);
+    EXPECT_EQ(system.OpenedOutputDevice, c.out);
+    EXPECT_EQ(prompts.Messages, c.messages);
+    // A port opened is kept by its name as listed now; one missing keeps
+    // its choice.
+    EXPECT_EQ(cfg.MidiInName, c.in >= 0 ? c.inputs[static_cast<std::size_t>(c.in)] : instrument);
+    EXPECT_EQ(cfg.ExtKeyboardInName, c.keys >= 0 ? c.inputs[static_cast<std::size_t>(c.keys)] : keyboard);
+    EXPECT_EQ(cfg.MidiOutName, c.out >= 0 ? c.outputs[static_cast<std::size_t>(c.out)] : output);
+    // The keyboard stays checked, and is written back so.
+    EXPECT_TRUE(cfg.ExtKeyboardActive());
+    ASSERT_TRUE(app.WriteSettingsFile());
+    Settings again;
+    ASSERT_TRUE(ReadSettings(dir.path(), again));
+    EXPECT_TRUE(again.ExtKeyboardActive());
+    EXPECT_EQ(again.ExtKeyboardInName, cfg.ExtKeyboardInName);
+  }
+}
+
+// The default output chosen is kept as the device it opened: a start that
+// lists another device first opens the one kept, and one that does not list
+// it opens none in its place and says so.
+TEST_F(PortsTest, TheDefaultOutputIsKeptAsTheDeviceItOpened) {
+  Settings& cfg = app.Config();
+  cfg.MidiOutIndex = 0;  // as Enable takes the box, and as an earlier version kept it
+  cfg.MidiOutName = "Default output";
+  system.Outputs = {"Triton Out"};
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  EXPECT_EQ(system.OpenedOutputDevice, 0);
+  EXPECT_EQ(cfg.MidiOutName, "Triton Out");
+  EXPECT_EQ(cfg.MidiOutIndex, 1);
+
+  system.Outputs = {"Other Out", "Triton Out"};
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  EXPECT_EQ(system.OpenedOutputDevice, 1);
+  EXPECT_EQ(cfg.MidiOutIndex, 2);
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  system.Outputs = {"Other Out"};
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  EXPECT_EQ(system.OpenedOutputDevice, -2);
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The MIDI port chosen is not there, so it was not opened:\nMIDI Out (Triton): "
+                                     "\"Triton Out\"\nThe choice is kept for the next start. The program stays off "
+                                     "line.\nConnect the interface and press Enable in Midi Setup (F2), or choose "
+                                     "other ports there."});
+  EXPECT_EQ(cfg.MidiOutName, "Triton Out");
 }
 
 TEST_F(PortsTest, ARequestIsAnsweredOnTheInstrumentInput) {

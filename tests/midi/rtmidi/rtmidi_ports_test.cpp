@@ -136,7 +136,7 @@ void RtMidiPortsTest::ThePortsChosenAreFoundByTheirNames() {
   s.MidiOutName = "Gone stand-in out";
   EXPECT_FALSE(app.Ports().OpenMidiPorts());
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_NE(prompts.Messages[0].find("MIDI OUT Sysex: \"Gone stand-in out\""), std::string::npos) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("MIDI Out (Triton): \"Gone stand-in out\""), std::string::npos) << prompts.Messages[0];
   EXPECT_EQ(s.MidiOutName, "Gone stand-in out") << "the choice is kept";
   s.MidiOutName = outputs[static_cast<std::size_t>(out)];
   ASSERT_TRUE(app.Ports().OpenMidiPorts());

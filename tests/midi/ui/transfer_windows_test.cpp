@@ -570,6 +570,84 @@ TEST_F(MidiSetupPortsTest, ThePortBoxesAreFilledAgainEachTimeTheWindowOpens) {
   midi->welcl->click();
 }
 
+// "Default output" chosen in its box and Enable: the box shows the device
+// that opened, and that device is what the settings keep. A start that then
+// lists another device first opens the one kept, and the window shows it.
+TEST_F(MidiSetupPortsTest, EnableShowsInItsBoxesThePortsItOpened) {
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  system.Pump();
+  ASSERT_EQ(midi->cbo->currentText(), "Old Out");
+  QTest::keyClick(midi->cbo, Qt::Key_Home);
+  ASSERT_EQ(midi->cbo->currentText(), "Default output");
+  QTest::keyClick(midi->cbi, Qt::Key_Down);
+  ASSERT_EQ(midi->cbi->currentText(), "Triton In");
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedOutputDevice, 0);
+  EXPECT_EQ(midi->cbo->currentText(), "Old Out");
+  EXPECT_EQ(midi->cbi->currentText(), "Triton In");
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(dir.path(), reread));
+  EXPECT_EQ(reread.MidiOutName, "Old Out");
+  EXPECT_EQ(reread.MidiOutIndex, 1);
+  EXPECT_TRUE(prompts.Messages.empty());
+  midi->welcl->click();
+
+  // The next start lists another device first: the one kept opens, with
+  // no word of a port missing (the poll still owed ends, said, as at any
+  // change of the ports).
+  system.Outputs = {"Triton Out", "Old Out"};
+  EXPECT_TRUE(app.Ports().OpenMidiPorts());
+  EXPECT_EQ(system.OpenedOutputDevice, 1);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("not there"), std::string::npos) << m;
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(midi->cbo->currentText(), "Old Out");
+  midi->welcl->click();
+}
+
+// The external keyboard's interface not there: the window shows its box
+// empty and "Activate" still checked, and Enable opens nothing in its place,
+// names it by its box, and keeps the choice in the settings it writes.
+TEST_F(MidiSetupPortsTest, AKeyboardChosenAndMissingStaysChosen) {
+  app.Config().ExtKeyboardInName = "Keys In";
+  app.Config().ExtKeyboardInIndex = 1;
+  app.Config().SetExtKeyboardActive(true);
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  system.Pump();
+  EXPECT_EQ(midi->cbk->currentIndex(), -1);
+  EXPECT_TRUE(midi->ChKbd->isChecked());
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], -2);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0],
+            "The MIDI port chosen is not there, so it was not opened:\nMIDI IN (External Controller): \"Keys "
+            "In\"\nThe choice is kept for the next start.\nConnect the interface and press Enable in Midi Setup "
+            "(F2), or choose other ports there.");
+  EXPECT_EQ(midi->cbk->currentIndex(), -1);
+  EXPECT_TRUE(midi->ChKbd->isChecked());
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(dir.path(), reread));
+  EXPECT_TRUE(reread.ExtKeyboardActive());
+  EXPECT_EQ(reread.ExtKeyboardInName, "Keys In");
+  midi->welcl->click();
+
+  // Plugged in: the next Enable opens it.
+  system.Inputs = {"Old In", "Keys In", "Triton In"};
+  prompts.Messages.clear();
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(midi->cbk->currentText(), "Keys In");
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 1);
+  EXPECT_TRUE(prompts.Messages.empty());
+  midi->welcl->click();
+}
+
 class LeTransferWindowsTest : public TransferWindowsTest {
  protected:
   LeTransferWindowsTest() : TransferWindowsTest(kModelTritonLE) {}
