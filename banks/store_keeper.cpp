@@ -10,17 +10,6 @@
 
 namespace pel {
 
-namespace {
-
-// Whether an act that has not ended waits for an answer (held or owed).
-bool ActWaiting(const Conversation& talk) {
-  for (const Conversation::Entry& e : talk.Entries())
-    if (!e.ActEnded() && !e.Overdue()) return true;
-  return false;
-}
-
-}  // namespace
-
 StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
     : app_(app), timer_(std::move(timer)), seen_(app.Image().Changes()), written_(seen_) {
   timer_->OnTick = [this] { Tick(); };
@@ -42,7 +31,7 @@ void StoreKeeper::Tick() {
   ++ticksOwed_;
   // Still changing, or an act still waits for the instrument: the act goes
   // on (a drag, a run), unless it has gone on for kMostTicks already.
-  const bool resting = now == seen_ && !ActWaiting(app_.Talk());
+  const bool resting = now == seen_ && !app_.Talk().ActWaiting();
   seen_ = now;
   if (!resting && ticksOwed_ < kMostTicks) return;
   written_ = now;
