@@ -11,13 +11,16 @@
 #include "app/bank_files.h"
 #include "app/edited_places.h"
 #include "app/file_io.h"
+#include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
 #include "app/store_writes.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
+#include "midi/edit_buffer_documents.h"
 
 namespace pel {
 
@@ -58,8 +61,9 @@ constexpr std::string_view kEditedPlacesHeader =
 
 }  // namespace
 
-std::string EditedPlacesText(const TritonImage& image) {
-  const TritonImage::EditedPlaces places = image.Edited();
+std::string EditedPlacesText(const TritonImage& image) { return EditedPlacesText(image.Edited()); }
+
+std::string EditedPlacesText(const TritonImage::EditedPlaces& places) {
   std::string text(kEditedPlacesHeader);
   text += "\n";
   for (const auto& [bank, slot] : places.Programs) text += "program " + std::to_string(bank) + " " + std::to_string(slot) + "\n";
@@ -72,6 +76,13 @@ std::string EditedPlacesText(const TritonImage& image) {
 }
 
 bool ParseEditedPlaces(std::string_view text, TritonImage& image) {
+  TritonImage::EditedPlaces places;
+  if (!ParseEditedPlaces(text, places)) return false;
+  image.TakeEdited(places);
+  return true;
+}
+
+bool ParseEditedPlaces(std::string_view text, TritonImage::EditedPlaces& out) {
   TritonImage::EditedPlaces places;
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
@@ -117,8 +128,106 @@ bool ParseEditedPlaces(std::string_view text, TritonImage& image) {
       return false;
     }
   }
-  image.TakeEdited(places);
+  out = std::move(places);
   return true;
+}
+
+// --- The edits not written ---------------------------------------------------
+
+fs::path KeptEditsStorePath(const fs::path& folder, const ModelProfile& p) { return TaggedPath(folder, p, "edit.dat"); }
+
+namespace {
+
+constexpr std::string_view kKeptEditsHeader =
+    "Pelmoranth: the edits in the edit buffers not written into their slots";
+// Larger than any record an edit buffer builds (a MOSS program: 604 bytes).
+constexpr std::size_t kKeptEditMost = 4096;
+
+}  // namespace
+
+std::string KeptEditsText(const std::vector<KeptEdit>& edits) {
+  std::string text(kKeptEditsHeader);
+  text += "\n";
+  const auto number = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
+  for (const KeptEdit& e : edits) {
+    text += std::string(e.Programs ? "program " : "combination ") + number(e.Bank) + " " + number(e.Number) + " " +
+            std::to_string(e.Record.size()) + "\n";
+    text += e.Record;
+    text += "\n";
+  }
+  return text;
+}
+
+bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
+  std::vector<KeptEdit> read;
+  const auto line = [&text](std::size_t& at, std::string_view& out) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    out = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  // A number as the file writes it: digits only, up to `most`; "-" for none
+  // where `none` allows it.
+  const auto number = [](std::string_view digits, int most, bool none, int& n) {
+    if (none && digits == "-") {
+      n = -1;
+      return true;
+    }
+    if (digits.empty() || digits.size() > 4) return false;
+    n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    return n <= most;
+  };
+  std::size_t at = 0;
+  std::string_view head;
+  if (!line(at, head) || head != kKeptEditsHeader) return false;
+  while (at < text.size()) {
+    std::string_view l;
+    if (!line(at, l)) return false;
+    KeptEdit e;
+    if (l.substr(0, 8) == "program ") {
+      l.remove_prefix(8);
+    } else if (l.substr(0, 12) == "combination ") {
+      e.Programs = false;
+      l.remove_prefix(12);
+    } else {
+      return false;
+    }
+    std::vector<std::string_view> words;
+    for (std::size_t from = 0;;) {
+      const std::size_t space = l.find(' ', from);
+      words.push_back(l.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+      if (space == std::string_view::npos) break;
+      from = space + 1;
+    }
+    int size = 0;
+    if (words.size() != 3 || !number(words[0], 999, true, e.Bank) || !number(words[1], 999, true, e.Number) ||
+        (e.Bank < 0) != (e.Number < 0) || !number(words[2], static_cast<int>(kKeptEditMost), false, size) ||
+        size == 0 || text.size() - at < static_cast<std::size_t>(size) + 1 || text[at + static_cast<std::size_t>(size)] != '\n')
+      return false;
+    e.Record = Bytes(text.substr(at, static_cast<std::size_t>(size)));
+    at += static_cast<std::size_t>(size) + 1;
+    // One edit per buffer.
+    for (const KeptEdit& before : read)
+      if (before.Programs == e.Programs) return false;
+    read.push_back(std::move(e));
+  }
+  edits = std::move(read);
+  return true;
+}
+
+std::vector<KeptEdit> EditsToKeep(Application& app) {
+  std::vector<KeptEdit> edits;
+  for (const bool programs : {true, false}) {
+    KeptEdit e;
+    e.Programs = programs;
+    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
+  }
+  return edits;
 }
 
 fs::path CombiBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
@@ -352,7 +461,58 @@ bool LoadEditedPlaces(const fs::path& folder, const ModelProfile& p, TritonImage
   return false;
 }
 
-std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged) {
+std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
+  const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return {};
+  if (!earlierRunUnended) {
+    // The run that wrote it ended, and its exit asked for its edits.
+    if (!fs::remove(path, ec) && damaged)
+      damaged->push_back(path.filename().string() + " (could not be removed: " + ec.message() +
+                         "): it holds the edits not written of a run that ended; a later start may put them back");
+    return {};
+  }
+  Bytes text;
+  std::vector<KeptEdit> edits;
+  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
+    KeepDamagedStoreFile(path, damaged, "it is not a file of edits; the edits not written of the last run are lost");
+    return {};
+  }
+  std::vector<std::string> said;
+  bool lost = false;
+  for (const KeptEdit& e : edits) {
+    const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
+    const bool valid = e.Programs ? TritonImage::ValidProgramCell(e.Bank, e.Number)
+                                  : TritonImage::ValidCombiCell(e.Bank, e.Number);
+    const std::string slot = valid ? ImageSlotName(app.Profile(), e.Programs, e.Bank, e.Number) : std::string();
+    const std::string why = app.EditBuffer(e.Programs).PutBack(e.Bank, e.Number, e.Record);
+    if (why.empty() && !app.EditBuffer(e.Programs).IsChanged()) {
+      // Its slot holds it already (the write into it reached the store).
+      continue;
+    }
+    if (why.empty()) {
+      const std::string name = TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record));
+      said.push_back("It puts back into " + buffer + " its edit not written" + (slot.empty() ? "" : " into " + slot) +
+                     " (" + name + "), marked changed: the quit asks for it.");
+    } else {
+      lost = true;
+      said.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
+                     " could not be put back, and is lost: " + why + ".");
+    }
+  }
+  if (lost) {
+    // What was lost stays beside the store, as a damaged file does.
+    fs::path bad = path;
+    bad += ".bad";
+    fs::copy_file(path, bad, fs::copy_options::overwrite_existing, ec);
+    said.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
+                      : "(The edits are kept as " + bad.filename().string() + ".)");
+  }
+  return said;
+}
+
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
+                                  const std::vector<std::string>& edits) {
   std::string text =
       "The last run of Pelmoranth with this working folder did not end: it was stopped before its exit (the "
       "program killed, or the computer gone down).\n\nThe working folder keeps what that run had written, up to "
@@ -368,6 +528,9 @@ std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<st
     text += "It marks " + std::string(edited.size() == 1 ? "this place" : "these places") +
             " as changed in the editor since " + (edited.size() == 1 ? "it" : "they") +
             " last came from the instrument: " + PlacesInWords(edited) + ".";
+  if (edits.empty())
+    text += " It keeps no edit of the program or combination edit buffer not written into its slot.";
+  for (const std::string& e : edits) text += " " + e;
   if (!damaged.empty()) text += "\n\n" + DamagedStoreFilesText(damaged);
   return text;
 }
@@ -380,9 +543,10 @@ StoreLoadResult LoadWorkingStore(Application& app) {
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
   (void)LoadEditedPlaces(app.WorkingFolder(), app.Profile(), app.Image(), &damaged);
+  const std::vector<std::string> edits = PutBackKeptEdits(app, app.State().EarlierRunUnended, &damaged);
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   if (app.State().EarlierRunUnended)
-    app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged));
+    app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged, edits));
   else if (!damaged.empty())
     app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
   return r;
@@ -665,39 +829,119 @@ bool StoreHolds(const StoreFile& f, const ModelProfile& p) {
 
 }  // namespace
 
+namespace {
+
+// The marks the store's list holds now (none when it holds no list).
+TritonImage::EditedPlaces StoredMarks(const fs::path& path) {
+  TritonImage::EditedPlaces places;
+  Bytes text;
+  if (ReadFileUpTo(path, text, kTextFileCap) == CappedRead::Read) (void)ParseEditedPlaces(text, places);
+  return places;
+}
+
+// Every place either marks.
+TritonImage::EditedPlaces MarksOfBoth(TritonImage::EditedPlaces a, const TritonImage::EditedPlaces& b) {
+  a.Programs.insert(b.Programs.begin(), b.Programs.end());
+  a.Combis.insert(b.Combis.begin(), b.Combis.end());
+  a.Kits.insert(b.Kits.begin(), b.Kits.end());
+  a.Patterns.insert(b.Patterns.begin(), b.Patterns.end());
+  a.Global = a.Global || b.Global;
+  return a;
+}
+
+}  // namespace
+
 bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure) {
-  const std::vector<StoreFile> files = StoreFiles(folder, p, image);
-  std::vector<const StoreFile*> changed;
-  std::vector<WholeFile> writes;
-  bool ok = true;
-  for (const StoreFile& f : files) {
+                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
+  std::vector<StoreFile> files = StoreFiles(folder, p, image);
+  // The list of the marks is the last of StoreFiles; the edits' file, with
+  // its own marks, comes after the records.
+  const std::size_t listAt = files.size() - 1;
+  if (edits)
+    files.push_back({KeptEditsStorePath(folder, p), KeptEditsText(*edits), "the edits not written of the edit buffers",
+                     nullptr, {}, false, {}});
+  std::vector<std::size_t> records;  // the files that differ, the list left out
+  bool listDiffers = false;
+  std::vector<std::size_t> failed;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const StoreFile& f = files[i];
     if (f.NotHeld) continue;
     if (!f.Refused.empty()) {
       // Nothing is written in place of a record the file cannot hold.
-      ok = false;
-      AddFailedPart(failure, f.Part);
+      failed.push_back(i);
       if (failure) AddError(&failure->Why, f.Refused);
       continue;
     }
-    if (!StoreHolds(f, p)) {
-      changed.push_back(&f);
-      writes.push_back(WholeFile{f.Path, f.Data});
-    }
+    if (StoreHolds(f, p)) continue;
+    if (i == listAt)
+      listDiffers = true;
+    else
+      records.push_back(i);
   }
   std::string why;
-  const std::vector<bool> written = WriteWholeFiles(writes, &why);
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    if (written[i]) continue;
-    ok = false;
-    AddFailedPart(failure, changed[i]->Part);
+  bool heldBack = false;
+  const StoreFile& list = files[listAt];
+  // A write of some of the files; those that fail are noted.
+  const auto write = [&](const std::vector<std::size_t>& which, const Bytes* listData) {
+    std::vector<WholeFile> writes;
+    for (const std::size_t i : which) writes.push_back(WholeFile{files[i].Path, i == listAt && listData ? *listData : files[i].Data});
+    const std::vector<bool> written = WriteWholeFiles(writes, &why);
+    bool all = true;
+    for (std::size_t k = 0; k < written.size(); ++k)
+      if (!written[k]) {
+        all = false;
+        failed.push_back(which[k]);
+      }
+    return all;
+  };
+  if (records.empty()) {
+    if (listDiffers) write({listAt}, nullptr);
+  } else {
+    // The list first, marking what it marked besides what the image marks:
+    // a kill between the renames leaves no record without its mark. Marks
+    // that went go once the records are in place.
+    const fs::path& listPath = list.Path;
+    const Bytes both = EditedPlacesText(MarksOfBoth(StoredMarks(listPath), image.Edited()));
+    const bool shrinks = both != list.Data;
+    bool listIn = true;
+    if (listDiffers || shrinks) {
+      // (A list that already holds both is left as it is.)
+      Bytes now;
+      if (!(ReadFileOfSize(listPath, now, both.size()) && now == both)) listIn = write({listAt}, &both);
+    }
+    if (listIn) {
+      write(records, nullptr);
+      if (shrinks) write({listAt}, nullptr);
+    } else {
+      // No record goes in before its mark.
+      for (const std::size_t i : records) failed.push_back(i);
+      heldBack = true;
+    }
   }
+  // The parts that failed, in the store's order.
+  std::sort(failed.begin(), failed.end());
+  for (const std::size_t i : failed) AddFailedPart(failure, files[i].Part);
   if (failure && !why.empty()) AddError(&failure->Why, why);
-  return ok;
+  if (failure && heldBack)
+    AddError(&failure->Why, "The other files were not written: the places they change could not be marked first.");
+  return failed.empty();
+}
+
+StoreSnapshot TakeStoreSnapshot(Application& app) {
+  return StoreSnapshot{app.WorkingFolder(), app.Profile(), app.Image(), EditsToKeep(app)};
+}
+
+bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure) {
+  return SaveChangedStoreFiles(snapshot.Folder, snapshot.Profile, snapshot.Image, failure, &snapshot.Edits);
 }
 
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
-  return SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
+  StoreWritesBehind* behind = app.State().StoreBehind;
+  if (behind) behind->Settle();
+  const std::vector<KeptEdit> edits = EditsToKeep(app);
+  const bool ok = SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure, &edits);
+  if (behind) behind->Written(ok);
+  return ok;
 }
 
 // --- Sample name lists ----------------------------------------------------------

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/model_profile.h"
+#include "app/triton_image.h"
 
 namespace pel {
 
 class Application;
-struct ModelProfile;
-class TritonImage;
 class Prompts;
 struct StoreOwed;
 
@@ -43,10 +43,31 @@ std::filesystem::path EditedPlacesStorePath(const std::filesystem::path& folder,
 // The marks as the store keeps them, and read back: false for text that is
 // not such a list (nothing is then marked).
 std::string EditedPlacesText(const TritonImage& image);
+std::string EditedPlacesText(const TritonImage::EditedPlaces& places);
 bool ParseEditedPlaces(std::string_view text, TritonImage& image);
+bool ParseEditedPlaces(std::string_view text, TritonImage::EditedPlaces& places);
 // Why a list found at start that is not such a list is named damaged.
 inline constexpr std::string_view kEditedPlacesDamaged =
     "it is not a list of places; no place counts as changed in the editor";
+// The edits in the program and combination edit buffers not written into
+// their slots, kept over a run that does not end: ModelTag + "edit.dat".
+std::filesystem::path KeptEditsStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+// An edit not written: the buffer it is in, the slot that buffer belongs to
+// (EditorImage bank index; -1 for a buffer that belongs to none) and the
+// record it builds.
+struct KeptEdit {
+  bool Programs = true;
+  int Bank = -1, Number = -1;
+  Bytes Record;
+  bool operator==(const KeptEdit&) const = default;
+};
+// The edits as the store keeps them (a header line, then per edit a line
+// "program BANK NUMBER SIZE" or "combination ...", "-" for no slot, and the
+// record's bytes), and read back: false for what is not such a file.
+std::string KeptEditsText(const std::vector<KeptEdit>& edits);
+bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits);
+// What the application's edit buffers hold that is not written, as kept.
+std::vector<KeptEdit> EditsToKeep(Application& app);
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -120,8 +141,18 @@ StoreLoadResult LoadWorkingStore(Application& app);
 // marks nothing, is kept as NAME.bad and named in `damaged`.
 bool LoadEditedPlaces(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
                       std::vector<std::string>* damaged);
-// That message: the image as loaded, its marks taken from the store.
-std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged);
+// After a run that did not end, the edits the store kept go back into their
+// edit buffers (each buffer belongs again to its slot and holds the edit,
+// marked changed); an edit a buffer does not take is lost, named, and its
+// file kept as NAME.bad. After a run that ended the file is removed: that
+// run's exit asked for its edits. What became of each edit, in words:
+// "the program edit buffer holds again its edit not written into A000
+// (Noisy Stabber)", or why it is lost.
+std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged);
+// That message: the image as loaded, its marks taken from the store, and
+// what became of the edits the store kept.
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
+                                  const std::vector<std::string>& edits = {});
 
 // --- Writers ------------------------------------------------------------------
 // Each writes whole files and returns false when a file could not be written
@@ -189,10 +220,30 @@ struct StoreWriteFailure {
 // that came from initial records at start has no file of its contents yet, so
 // the first exit writes it. False when a file could not be written; `failure`
 // then says which.
+//
+// A mark never trails its record: the list goes in place before the records
+// (marking every place the list already marked as well, so that a record
+// whose mark goes is not left unmarked while it waits for its file), and,
+// when marks went, once more after them as the image marks. A list that
+// cannot be written keeps the records from being written. When `edits` is
+// given, the file of the edits not written is one of the set, after the
+// records.
 bool SaveChangedStoreFiles(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure = nullptr);
+                           StoreWriteFailure* failure = nullptr, const std::vector<KeptEdit>* edits = nullptr);
+// What the store is to hold, taken on the UI thread (the image and the
+// profile copied, the edits built), to be written on any thread.
+struct StoreSnapshot {
+  std::filesystem::path Folder;
+  ModelProfile Profile;
+  TritonImage Image;
+  std::vector<KeptEdit> Edits;
+};
+StoreSnapshot TakeStoreSnapshot(Application& app);
+bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure = nullptr);
 // The exit write: SaveChangedStoreFiles for the store of the model set up at
-// start. Shows nothing: the exit asks whether to quit anyway.
+// start, with the edits not written, once the keeper's writes behind the UI
+// thread have ended (AppState::StoreBehind). Shows nothing: the exit asks
+// whether to quit anyway.
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 
 // --- Sample name lists ---------------------------------------------------------

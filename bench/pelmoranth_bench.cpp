@@ -432,8 +432,6 @@ BENCHMARK(BM_ReceiveAllDataOneByOne)->Unit(benchmark::kMillisecond)->Iterations(
 
 // --- The store kept up with the editor, seen from the UI thread ------------------
 
-// The keeper writes on the UI thread: nothing is left to wait for.
-void WaitForKeptStore(Application&) {}
 
 enum class KeptAct { Paste, Bank, ReceiveAll };
 
@@ -464,8 +462,11 @@ TritonImage OtherWholeImage(const TritonImage& image) {
 // it): a program pasted into a slot, a program bank loaded, a Receive All
 // (the image replaced whole by the instrument's). The keeper's timer is
 // ticked by hand until the act's files are written; the time of an
-// iteration is its longest tick.
-void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) {
+// iteration is its longest tick. `writeHere`: the same act's write of the
+// store run on the calling thread instead (SaveStoreAtExit: the comparison
+// and the writes), as the keeper ran it on the UI thread before it had a
+// thread of its own.
+void StoreKeptAfterAct(benchmark::State& state, KeptAct act, bool writeHere) {
   Scratch folder;
   PrepareFolder(folder.path);
   RecordingPrompts prompts;
@@ -478,8 +479,8 @@ void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) {
   if (!SaveStoreAtExit(app)) return state.SkipWithError("store not written");
   const TritonImage first(app.Image());
   const TritonImage second = OtherWholeImage(first);
-  StoreKeeper keeper(app, std::make_unique<ManualTimer>());
-  auto& timer = static_cast<ManualTimer&>(keeper.TickTimer());
+  std::unique_ptr<StoreKeeper> keeper;
+  if (!writeHere) keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>());
   int n = 0;
   const FileWriteCounts before = FileWritesSoFar();
   for (auto _ : state) {
@@ -500,21 +501,38 @@ void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) {
     if (!fault.empty()) return state.SkipWithError(fault.c_str());
     const std::uint64_t files = FileWritesSoFar().Files;
     double longest = 0;
-    for (int t = 0; t < 3; ++t) {
+    for (int t = 0; t < (writeHere ? 1 : 3); ++t) {
       const auto start = std::chrono::steady_clock::now();
-      timer.Tick();
+      if (writeHere)
+        (void)SaveStoreAtExit(app);
+      else
+        static_cast<ManualTimer&>(keeper->TickTimer()).Tick();
       longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    WaitForKeptStore(app);
+    if (keeper) keeper->WaitForWrites();  // the keeper's thread, outside the time
     if (FileWritesSoFar().Files == files) return state.SkipWithError("nothing written");
     state.SetIterationTime(longest);
   }
   StoreWriteCounters(state, before);
   if (!prompts.Messages.empty()) state.SkipWithError(prompts.Messages.front().c_str());
 }
+void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, false); }
+void BM_StoreWrittenOnTheUiThreadAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, true); }
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, paste, KeptAct::Paste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, bank, KeptAct::Bank)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, receive_all, KeptAct::ReceiveAll)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, paste, KeptAct::Paste)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, bank, KeptAct::Bank)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, receive_all, KeptAct::ReceiveAll)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
