@@ -5,6 +5,7 @@
 // the exit's write, which waits for the keeper's, says its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -170,6 +171,38 @@ TEST(StoreKeeper, TheWritesRunOffTheUiThread) {
   EXPECT_EQ(writers.size(), 2u) << "the list, then the bank";
   for (const std::thread::id id : writers) EXPECT_NE(id, std::this_thread::get_id());
   EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 12"), std::string::npos);
+}
+
+// The exit writes the store while the keeper's write of the act before is
+// still under way (a slow disk): the exit's files go in place only once the
+// keeper's have, never between them, and each holds the newer data.
+TEST(StoreKeeper, TheExitWriteWaitsForTheKeepersWriteUnderWay) {
+  KeptStore k;
+  std::mutex m;
+  std::vector<std::thread::id> writers;
+  WatchWholeFileRenames([&](const fs::path&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::lock_guard lock(m);
+    writers.push_back(std::this_thread::get_id());
+  });
+  ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
+  auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
+  timer.Tick();
+  timer.Tick();  // handed on
+  ASSERT_EQ(k.app.Image().PutProgram(0, 13, test::FormedProgram(540, 13)), "");
+  EXPECT_TRUE(SaveStoreAtExit(k.app));
+  k.keeper->WaitForWrites();
+  WatchWholeFileRenames(nullptr);
+  const std::thread::id ui = std::this_thread::get_id();
+  ASSERT_FALSE(writers.empty());
+  const auto firstHere = std::find(writers.begin(), writers.end(), ui);
+  EXPECT_NE(firstHere, writers.end()) << "the exit wrote the newer change";
+  EXPECT_TRUE(std::all_of(firstHere, writers.end(), [ui](std::thread::id id) { return id == ui; }))
+      << "a write of the keeper's went in place after the exit's began";
+  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 13"), std::string::npos);
+  EXPECT_TRUE(k.Stored(ProgramBankStorePath(k.dir.path(), k.app.Profile(), 0)).find(test::FormedProgram(540, 13)) !=
+              std::string::npos);
+  EXPECT_EQ(k.Tick(), 0u) << "nothing is written twice over";
 }
 
 // A write of the keeper's that failed and was not said yet when the exit
