@@ -16,7 +16,11 @@ StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
       seen_(app.Image().Changes()),
       written_(seen_),
       seenEdits_(EditsToKeep(app)),
-      writtenEdits_(seenEdits_) {
+      writtenEdits_(seenEdits_),
+      copies_(app) {
+  // The files of the store as loaded, built once: a later copy builds anew
+  // only those of what changed.
+  (void)copies_.Take();
   thread_ = std::thread([this] { Run(); });
   app_.State().StoreBehind = this;
   timer_->OnTick = [this] { Tick(); };
@@ -56,7 +60,7 @@ void StoreKeeper::Tick() {
   written_ = now;
   writtenEdits_ = std::move(edits);
   ticksOwed_ = 0;
-  Hand(TakeStoreSnapshot(app_));
+  Hand(copies_.Take());
 }
 
 void StoreKeeper::Hand(StoreSnapshot snapshot) {

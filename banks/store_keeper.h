@@ -15,7 +15,8 @@
 // changes that never rest for so long are written every kMostTicks ticks.
 //
 // The UI thread only takes a copy of what the store is to hold (the image,
-// the edits: TakeStoreSnapshot); the comparison with the files and the
+// the edits: StoreSnapshotTaker, which builds anew only the files of what
+// changed); the comparison with the files and the
 // writes run on the keeper's own thread, one write at a time, the newest
 // copy taking the place of one that has not begun. What became of a write
 // is taken on the UI thread at the next tick: a write that fails is said
@@ -78,6 +79,7 @@ class StoreKeeper : public StoreWritesBehind {
   std::unique_ptr<Timer> timer_;
   std::uint64_t seen_ = 0, written_ = 0;
   std::vector<KeptEdit> seenEdits_, writtenEdits_;
+  StoreSnapshotTaker copies_;
   int ticksOwed_ = 0;
   bool failureSaid_ = false;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -729,8 +730,6 @@ bool SaveGlobalToStore(Application& app) {
   });
 }
 
-namespace {
-
 // One file of the store with what the image holds for it, and the part of
 // the image it keeps, in words.
 struct StoreFile {
@@ -749,6 +748,8 @@ struct StoreFile {
   // shorter file is not the store's).
   Bytes PastFile;
 };
+
+namespace {
 
 // Whether any of places 0 .. count - 1 holds a record.
 bool HoldsAny(int count, const std::function<const Bytes&(int)>& at) {
@@ -775,31 +776,68 @@ StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const Trito
   return HeldStoreFile(path, std::move(data), why, part, held);
 }
 
+// A file of the store (but the list of the marks) as the records of the
+// image it is built from, and how it is built.
+struct StorePart {
+  std::vector<std::string_view> Records;
+  std::function<StoreFile()> Build;
+};
+
+std::vector<std::string_view> Views(const std::vector<Bytes>& records) {
+  return std::vector<std::string_view>(records.begin(), records.end());
+}
+
+// The parts in the order their files go in place: program and combination
+// banks, the EXB banks, the kits, the patterns, the global data. (The
+// parts refer to the image and the profile: build them while both stand.)
+std::vector<StorePart> StoreParts(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
+  std::vector<StorePart> parts;
+  const auto bank = [&](const fs::path& path, bool programs, int n, const char* part) {
+    parts.push_back({Views(programs ? image.ProgramBank(n) : image.CombiBank(n)),
+                     [&image, &p, path, programs, n, part] { return BankStoreFile(path, p, image, programs, n, part); }});
+  };
+  for (int n = 0; n < p.ProgramBankCount; ++n) bank(ProgramBankStorePath(folder, p, n), true, n, "the program banks");
+  for (int n = 0; n < p.CombiBankCount; ++n) bank(CombiBankStorePath(folder, p, n), false, n, "the combination banks");
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int n = ExbProgramImageBank(p, i); n >= 0)
+      bank(ExbProgramStorePath(folder, p, i), true, n, "the EXB program banks");
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int n = ExbCombiImageBank(p, i); n >= 0)
+      bank(ExbCombiStorePath(folder, p, i), false, n, "the EXB combination banks");
+  StorePart kits{{}, [&image, &p, folder] {
+                   return StoreFile{DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits",
+                                    ParseDrumKitBankFile,       {},
+                                    false,                      MakeEmptyDrumKitData()};
+                 }};
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.Records.push_back(image.DrumKit(k));
+  parts.push_back(std::move(kits));
+  StorePart patterns{{}, [&image, &p, folder] {
+                       return StoreFile{PatternStorePath(folder, p), StorePatternData(p, image), "the patterns",
+                                        ParsePatternBankFile, {}, false, {}};
+                     }};
+  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.Records.push_back(image.Pattern(p.FirstUserPattern + n));
+  parts.push_back(std::move(patterns));
+  parts.push_back({{image.GlobalData()}, [&image, &p, folder] {
+                     return StoreFile{GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()),
+                                      "the global data", nullptr, {}, false, {}};
+                   }});
+  return parts;
+}
+
+StoreFile MarksStoreFile(const fs::path& folder, const ModelProfile& p, const TritonImage::EditedPlaces& marks) {
+  return {EditedPlacesStorePath(folder, p), EditedPlacesText(marks), "the list of the places changed in the editor",
+          nullptr, {}, false, {}};
+}
+
+StoreFile EditsStoreFile(const fs::path& folder, const ModelProfile& p, const std::vector<KeptEdit>& edits) {
+  return {KeptEditsStorePath(folder, p), KeptEditsText(edits), "the edits not written of the edit buffers", nullptr,
+          {}, false, {}};
+}
+
 std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
   std::vector<StoreFile> files;
-  for (int n = 0; n < p.ProgramBankCount; ++n)
-    files.push_back(BankStoreFile(ProgramBankStorePath(folder, p, n), p, image, true, n, "the program banks"));
-  for (int n = 0; n < p.CombiBankCount; ++n)
-    files.push_back(BankStoreFile(CombiBankStorePath(folder, p, n), p, image, false, n, "the combination banks"));
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0)
-      files.push_back(BankStoreFile(ExbProgramStorePath(folder, p, i), p, image, true, bank, "the EXB program banks"));
-  }
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0)
-      files.push_back(
-          BankStoreFile(ExbCombiStorePath(folder, p, i), p, image, false, bank, "the EXB combination banks"));
-  }
-  files.push_back({DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits", ParseDrumKitBankFile, {}, false,
-                   MakeEmptyDrumKitData()});
-  files.push_back(
-      {PatternStorePath(folder, p), StorePatternData(p, image), "the patterns", ParsePatternBankFile, {}, false, {}});
-  files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr,
-                   {}, false, {}});
-  files.push_back({EditedPlacesStorePath(folder, p), EditedPlacesText(image),
-                   "the list of the places changed in the editor", nullptr, {}, false, {}});
+  for (const StorePart& part : StoreParts(folder, p, image)) files.push_back(part.Build());
+  files.push_back(MarksStoreFile(folder, p, image.Edited()));
   return files;
 }
 
@@ -851,20 +889,18 @@ TritonImage::EditedPlaces MarksOfBoth(TritonImage::EditedPlaces a, const TritonI
 
 }  // namespace
 
-bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
-  std::vector<StoreFile> files = StoreFiles(folder, p, image);
-  // The list of the marks is the last of StoreFiles; the edits' file, with
-  // its own marks, comes after the records.
-  const std::size_t listAt = files.size() - 1;
-  if (edits)
-    files.push_back({KeptEditsStorePath(folder, p), KeptEditsText(*edits), "the edits not written of the edit buffers",
-                     nullptr, {}, false, {}});
+namespace {
+
+// Writes the files of the store that differ from what they are to hold:
+// `files` are the parts' files, the list of the marks (at `listAt`, as
+// `marks` says), then those that go in place after the records.
+bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t listAt,
+                       const TritonImage::EditedPlaces& marks, const ModelProfile& p, StoreWriteFailure* failure) {
   std::vector<std::size_t> records;  // the files that differ, the list left out
   bool listDiffers = false;
   std::vector<std::size_t> failed;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const StoreFile& f = files[i];
+    const StoreFile& f = *files[i];
     if (f.NotHeld) continue;
     if (!f.Refused.empty()) {
       // Nothing is written in place of a record the file cannot hold.
@@ -880,11 +916,11 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
   }
   std::string why;
   bool heldBack = false;
-  const StoreFile& list = files[listAt];
+  const StoreFile& list = *files[listAt];
   // A write of some of the files; those that fail are noted.
   const auto write = [&](const std::vector<std::size_t>& which, const Bytes* listData) {
     std::vector<WholeFile> writes;
-    for (const std::size_t i : which) writes.push_back(WholeFile{files[i].Path, i == listAt && listData ? *listData : files[i].Data});
+    for (const std::size_t i : which) writes.push_back(WholeFile{files[i]->Path, i == listAt && listData ? *listData : files[i]->Data});
     const std::vector<bool> written = WriteWholeFiles(writes, &why);
     bool all = true;
     for (std::size_t k = 0; k < written.size(); ++k)
@@ -901,7 +937,7 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
     // a kill between the renames leaves no record without its mark. Marks
     // that went go once the records are in place.
     const fs::path& listPath = list.Path;
-    const Bytes both = EditedPlacesText(MarksOfBoth(StoredMarks(listPath), image.Edited()));
+    const Bytes both = EditedPlacesText(MarksOfBoth(StoredMarks(listPath), marks));
     const bool shrinks = both != list.Data;
     bool listIn = true;
     if (listDiffers || shrinks) {
@@ -920,19 +956,63 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
   }
   // The parts that failed, in the store's order.
   std::sort(failed.begin(), failed.end());
-  for (const std::size_t i : failed) AddFailedPart(failure, files[i].Part);
+  for (const std::size_t i : failed) AddFailedPart(failure, files[i]->Part);
   if (failure && !why.empty()) AddError(&failure->Why, why);
   if (failure && heldBack)
     AddError(&failure->Why, "The other files were not written: the places they change could not be marked first.");
   return failed.empty();
 }
 
-StoreSnapshot TakeStoreSnapshot(Application& app) {
-  return StoreSnapshot{app.WorkingFolder(), app.Profile(), app.Image(), EditsToKeep(app)};
+}  // namespace
+
+bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
+  std::vector<StoreFile> files = StoreFiles(folder, p, image);
+  // The list of the marks is the last of StoreFiles; the edits' file, with
+  // its own marks, comes after the records.
+  const std::size_t listAt = files.size() - 1;
+  if (edits) files.push_back(EditsStoreFile(folder, p, *edits));
+  std::vector<const StoreFile*> all;
+  for (const StoreFile& f : files) all.push_back(&f);
+  return WriteChangedFiles(all, listAt, image.Edited(), p, failure);
+}
+
+StoreSnapshotTaker::StoreSnapshotTaker(Application& app)
+    : app_(app), profile_(std::make_shared<const ModelProfile>(app.Profile())) {}
+
+StoreSnapshotTaker::~StoreSnapshotTaker() = default;
+
+StoreSnapshot StoreSnapshotTaker::Take() {
+  const TritonImage& image = app_.Image();
+  StoreSnapshot snapshot{app_.WorkingFolder(), profile_, {}, image.Edited(), EditsToKeep(app_)};
+  const std::vector<StorePart> parts = StoreParts(snapshot.Folder, *profile_, image);
+  if (kept_.size() != parts.size()) kept_.assign(parts.size(), Kept{});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    Kept& k = kept_[i];
+    const std::vector<std::string_view>& now = parts[i].Records;
+    // A part whose records are those of the last copy shares its file.
+    const bool same = k.File && k.Records.size() == now.size() &&
+                      std::equal(now.begin(), now.end(), k.Records.begin(),
+                                 [](std::string_view a, const Bytes& b) { return a == b; });
+    if (!same) {
+      k.File = std::make_shared<const StoreFile>(parts[i].Build());
+      k.Records.assign(now.begin(), now.end());
+    }
+    snapshot.Files.push_back(k.File);
+  }
+  return snapshot;
 }
 
 bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure) {
-  return SaveChangedStoreFiles(snapshot.Folder, snapshot.Profile, snapshot.Image, failure, &snapshot.Edits);
+  const ModelProfile& p = *snapshot.Profile;
+  const StoreFile marks = MarksStoreFile(snapshot.Folder, p, snapshot.Marks);
+  const StoreFile edits = EditsStoreFile(snapshot.Folder, p, snapshot.Edits);
+  std::vector<const StoreFile*> files;
+  for (const std::shared_ptr<const StoreFile>& f : snapshot.Files) files.push_back(f.get());
+  const std::size_t listAt = files.size();
+  files.push_back(&marks);
+  files.push_back(&edits);
+  return WriteChangedFiles(files, listAt, snapshot.Marks, p, failure);
 }
 
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -230,15 +231,37 @@ struct StoreWriteFailure {
 // records.
 bool SaveChangedStoreFiles(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
                            StoreWriteFailure* failure = nullptr, const std::vector<KeptEdit>* edits = nullptr);
-// What the store is to hold, taken on the UI thread (the image and the
-// profile copied, the edits built), to be written on any thread.
+// One file of the store with what it is to hold (working_store.cpp).
+struct StoreFile;
+// What the store is to hold, taken on the UI thread, to be compared with
+// the files and written on any thread: each file's data, the marks and the
+// edits not written.
 struct StoreSnapshot {
   std::filesystem::path Folder;
-  ModelProfile Profile;
-  TritonImage Image;
+  std::shared_ptr<const ModelProfile> Profile;
+  std::vector<std::shared_ptr<const StoreFile>> Files;
+  TritonImage::EditedPlaces Marks;
   std::vector<KeptEdit> Edits;
 };
-StoreSnapshot TakeStoreSnapshot(Application& app);
+// Takes such copies of the application's store on the UI thread, cheaply:
+// a file whose records did not change since the last copy is shared with
+// it, so that only the files of what changed are built anew (the records
+// are compared, not copied).
+class StoreSnapshotTaker {
+ public:
+  explicit StoreSnapshotTaker(Application& app);
+  ~StoreSnapshotTaker();
+  StoreSnapshot Take();
+
+ private:
+  struct Kept {
+    std::vector<Bytes> Records;
+    std::shared_ptr<const StoreFile> File;
+  };
+  Application& app_;
+  std::shared_ptr<const ModelProfile> profile_;
+  std::vector<Kept> kept_;
+};
 bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure = nullptr);
 // The exit write: SaveChangedStoreFiles for the store of the model set up at
 // start, with the edits not written, once the keeper's writes behind the UI

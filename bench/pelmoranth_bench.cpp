@@ -484,7 +484,7 @@ void StoreKeptAfterAct(benchmark::State& state, KeptAct act, bool writeHere) {
   int n = 0;
   const FileWriteCounts before = FileWritesSoFar();
   for (auto _ : state) {
-    const bool odd = n++ % 2 != 0;
+    const bool odd = n++ % 2 == 0;  // (the first act changes what the store holds)
     std::string fault;
     switch (act) {
       case KeptAct::Paste:
