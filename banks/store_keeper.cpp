@@ -1,14 +1,21 @@
 #include "banks/store_keeper.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "app/application.h"
 #include "app/conversation.h"
+#include "app/file_io.h"
+#include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
+#include "midi/edit_buffer_documents.h"
 
 namespace pel {
+
+namespace fs = std::filesystem;
 
 StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
     : app_(app),
@@ -60,7 +67,9 @@ void StoreKeeper::Tick() {
   written_ = now;
   writtenEdits_ = std::move(edits);
   ticksOwed_ = 0;
-  Hand(copies_.Take());
+  StoreSnapshot snapshot = copies_.Take();
+  snapshot.Edits = writtenEdits_;
+  Hand(std::move(snapshot));
 }
 
 void StoreKeeper::Hand(StoreSnapshot snapshot) {
@@ -123,12 +132,72 @@ void StoreKeeper::Settle() {
 }
 
 void StoreKeeper::Written(bool ok) {
-  // The store holds what the image and the buffers hold (or the failure
-  // was asked about): nothing is owed.
+  // The store holds what the image holds (or the failure was asked about):
+  // nothing of it is owed. (The exit leaves the edits not written to the
+  // keeper.)
   written_ = seen_ = app_.Image().Changes();
-  writtenEdits_ = seenEdits_ = EditsToKeep(app_);
   ticksOwed_ = 0;
   failureSaid_ = !ok;
+}
+
+std::vector<KeptEdit> EditsToKeep(Application& app) {
+  std::vector<KeptEdit> edits;
+  for (const bool programs : {true, false}) {
+    KeptEdit e;
+    e.Programs = programs;
+    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
+  }
+  return edits;
+}
+
+std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
+  const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return {};
+  if (!earlierRunUnended) {
+    // The run that wrote it ended, and its exit asked for its edits.
+    if (!fs::remove(path, ec) && damaged)
+      damaged->push_back(path.filename().string() + " (could not be removed: " + ec.message() +
+                         "): it holds the edits not written of a run that ended; a later start may put them back");
+    return {};
+  }
+  Bytes text;
+  std::vector<KeptEdit> edits;
+  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
+    KeepDamagedStoreFile(path, damaged, "it is not a file of edits; the edits not written of the last run are lost");
+    return {};
+  }
+  std::vector<std::string> said;
+  bool lost = false;
+  for (const KeptEdit& e : edits) {
+    const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
+    const bool valid = e.Programs ? TritonImage::ValidProgramCell(e.Bank, e.Number)
+                                  : TritonImage::ValidCombiCell(e.Bank, e.Number);
+    const std::string slot = valid ? ImageSlotName(app.Profile(), e.Programs, e.Bank, e.Number) : std::string();
+    const std::string why = app.EditBuffer(e.Programs).PutBack(e.Bank, e.Number, e.Record);
+    if (why.empty() && !app.EditBuffer(e.Programs).IsChanged()) {
+      // Its slot holds it already (the write into it reached the store).
+      continue;
+    }
+    if (why.empty()) {
+      const std::string name = TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record));
+      said.push_back("It puts back into " + buffer + " its edit not written" + (slot.empty() ? "" : " into " + slot) +
+                     " (" + name + "), marked changed: the quit asks for it.");
+    } else {
+      lost = true;
+      said.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
+                     " could not be put back, and is lost: " + why + ".");
+    }
+  }
+  if (lost) {
+    // What was lost stays beside the store, as a damaged file does.
+    fs::path bad = path;
+    bad += ".bad";
+    fs::copy_file(path, bad, fs::copy_options::overwrite_existing, ec);
+    said.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
+                      : "(The edits are kept as " + bad.filename().string() + ".)");
+  }
+  return said;
 }
 
 std::string StoreKeptFailureText(const StoreWriteFailure& failure) {

@@ -92,6 +92,17 @@ class StoreKeeper : public StoreWritesBehind {
   std::thread thread_;
 };
 
+// What the application's edit buffers hold that is not written, as the
+// store keeps it.
+std::vector<KeptEdit> EditsToKeep(Application& app);
+// After a run that did not end, the edits the store kept go back into their
+// edit buffers (each buffer belongs again to its slot and holds the edit,
+// marked changed); an edit a buffer does not take is lost, named, and its
+// file kept as NAME.bad. After a run that ended the file is removed: that
+// run's exit asked for its edits. What became of each edit, in words:
+// "the program edit buffer holds again its edit not written into A000
+// (Noisy Stabber)", or why it is lost.
+std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged);
 // The message of a write of the store that failed while the program runs.
 std::string StoreKeptFailureText(const StoreWriteFailure& failure);
 

@@ -21,7 +21,6 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
-#include "midi/edit_buffer_documents.h"
 
 namespace pel {
 
@@ -221,15 +220,6 @@ bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
   return true;
 }
 
-std::vector<KeptEdit> EditsToKeep(Application& app) {
-  std::vector<KeptEdit> edits;
-  for (const bool programs : {true, false}) {
-    KeptEdit e;
-    e.Programs = programs;
-    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
-  }
-  return edits;
-}
 
 fs::path CombiBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
   return TaggedPath(folder, p, "cmb" + std::to_string(n) + ".dat");
@@ -462,56 +452,6 @@ bool LoadEditedPlaces(const fs::path& folder, const ModelProfile& p, TritonImage
   return false;
 }
 
-std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
-  const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
-  if (!earlierRunUnended) {
-    // The run that wrote it ended, and its exit asked for its edits.
-    if (!fs::remove(path, ec) && damaged)
-      damaged->push_back(path.filename().string() + " (could not be removed: " + ec.message() +
-                         "): it holds the edits not written of a run that ended; a later start may put them back");
-    return {};
-  }
-  Bytes text;
-  std::vector<KeptEdit> edits;
-  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
-    KeepDamagedStoreFile(path, damaged, "it is not a file of edits; the edits not written of the last run are lost");
-    return {};
-  }
-  std::vector<std::string> said;
-  bool lost = false;
-  for (const KeptEdit& e : edits) {
-    const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
-    const bool valid = e.Programs ? TritonImage::ValidProgramCell(e.Bank, e.Number)
-                                  : TritonImage::ValidCombiCell(e.Bank, e.Number);
-    const std::string slot = valid ? ImageSlotName(app.Profile(), e.Programs, e.Bank, e.Number) : std::string();
-    const std::string why = app.EditBuffer(e.Programs).PutBack(e.Bank, e.Number, e.Record);
-    if (why.empty() && !app.EditBuffer(e.Programs).IsChanged()) {
-      // Its slot holds it already (the write into it reached the store).
-      continue;
-    }
-    if (why.empty()) {
-      const std::string name = TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record));
-      said.push_back("It puts back into " + buffer + " its edit not written" + (slot.empty() ? "" : " into " + slot) +
-                     " (" + name + "), marked changed: the quit asks for it.");
-    } else {
-      lost = true;
-      said.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
-                     " could not be put back, and is lost: " + why + ".");
-    }
-  }
-  if (lost) {
-    // What was lost stays beside the store, as a damaged file does.
-    fs::path bad = path;
-    bad += ".bad";
-    fs::copy_file(path, bad, fs::copy_options::overwrite_existing, ec);
-    said.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
-                      : "(The edits are kept as " + bad.filename().string() + ".)");
-  }
-  return said;
-}
-
 std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
                                   const std::vector<std::string>& edits) {
   std::string text =
@@ -536,7 +476,7 @@ std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<st
   return text;
 }
 
-StoreLoadResult LoadWorkingStore(Application& app) {
+StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBackEdits) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
   // What the store holds is where the run's edits start from; what was
   // edited when it was written is edited still.
@@ -544,7 +484,7 @@ StoreLoadResult LoadWorkingStore(Application& app) {
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
   (void)LoadEditedPlaces(app.WorkingFolder(), app.Profile(), app.Image(), &damaged);
-  const std::vector<std::string> edits = PutBackKeptEdits(app, app.State().EarlierRunUnended, &damaged);
+  const std::vector<std::string> edits = putBackEdits ? putBackEdits(&damaged) : std::vector<std::string>();
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   if (app.State().EarlierRunUnended)
     app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged, edits));
@@ -984,7 +924,7 @@ StoreSnapshotTaker::~StoreSnapshotTaker() = default;
 
 StoreSnapshot StoreSnapshotTaker::Take() {
   const TritonImage& image = app_.Image();
-  StoreSnapshot snapshot{app_.WorkingFolder(), profile_, {}, image.Edited(), EditsToKeep(app_)};
+  StoreSnapshot snapshot{app_.WorkingFolder(), profile_, {}, image.Edited(), {}};
   const std::vector<StorePart> parts = StoreParts(snapshot.Folder, *profile_, image);
   if (kept_.size() != parts.size()) kept_.assign(parts.size(), Kept{});
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -1006,7 +946,10 @@ StoreSnapshot StoreSnapshotTaker::Take() {
 bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure) {
   const ModelProfile& p = *snapshot.Profile;
   const StoreFile marks = MarksStoreFile(snapshot.Folder, p, snapshot.Marks);
-  const StoreFile edits = EditsStoreFile(snapshot.Folder, p, snapshot.Edits);
+  StoreFile edits = EditsStoreFile(snapshot.Folder, p, snapshot.Edits);
+  // No file of edits keeps none: one is written only to keep one.
+  std::error_code ec;
+  edits.NotHeld = snapshot.Edits.empty() && !fs::exists(edits.Path, ec);
   std::vector<const StoreFile*> files;
   for (const std::shared_ptr<const StoreFile>& f : snapshot.Files) files.push_back(f.get());
   const std::size_t listAt = files.size();
@@ -1018,8 +961,9 @@ bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failur
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
   StoreWritesBehind* behind = app.State().StoreBehind;
   if (behind) behind->Settle();
-  const std::vector<KeptEdit> edits = EditsToKeep(app);
-  const bool ok = SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure, &edits);
+  // (The edits not written are asked for by the quit; the keeper keeps them
+  // until then, and the next start after a run that ended drops them.)
+  const bool ok = SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
   if (behind) behind->Written(ok);
   return ok;
 }

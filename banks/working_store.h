@@ -67,8 +67,6 @@ struct KeptEdit {
 // record's bytes), and read back: false for what is not such a file.
 std::string KeptEditsText(const std::vector<KeptEdit>& edits);
 bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits);
-// What the application's edit buffers hold that is not written, as kept.
-std::vector<KeptEdit> EditsToKeep(Application& app);
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -135,21 +133,17 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
 // kept as NAME.bad). After a run that did not end
 // (AppState::EarlierRunUnended) the one message says so, and names the
 // places the store marks as changed, the damaged files after them.
-StoreLoadResult LoadWorkingStore(Application& app);
+// `putBackEdits`, when given, puts back the edits not written that the
+// store keeps (PutBackKeptEdits, banks/store_keeper.h) and says what became
+// of them, for the message; damaged files it finds go to its list.
+using KeptEditsPutBack = std::function<std::vector<std::string>(std::vector<std::string>* damaged)>;
+StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBackEdits = {});
 // The image's places edited as the store's list says (what they held
 // before is not known): true when the list was taken. A missing list marks
 // nothing; one that is there but is no such list (or too large for one)
 // marks nothing, is kept as NAME.bad and named in `damaged`.
 bool LoadEditedPlaces(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
                       std::vector<std::string>* damaged);
-// After a run that did not end, the edits the store kept go back into their
-// edit buffers (each buffer belongs again to its slot and holds the edit,
-// marked changed); an edit a buffer does not take is lost, named, and its
-// file kept as NAME.bad. After a run that ended the file is removed: that
-// run's exit asked for its edits. What became of each edit, in words:
-// "the program edit buffer holds again its edit not written into A000
-// (Noisy Stabber)", or why it is lost.
-std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged);
 // That message: the image as loaded, its marks taken from the store, and
 // what became of the edits the store kept.
 std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
@@ -264,9 +258,9 @@ class StoreSnapshotTaker {
 };
 bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure = nullptr);
 // The exit write: SaveChangedStoreFiles for the store of the model set up at
-// start, with the edits not written, once the keeper's writes behind the UI
-// thread have ended (AppState::StoreBehind). Shows nothing: the exit asks
-// whether to quit anyway.
+// start, once the keeper's writes behind the UI thread have ended
+// (AppState::StoreBehind). Shows nothing: the exit asks whether to quit
+// anyway.
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 
 // --- Sample name lists ---------------------------------------------------------

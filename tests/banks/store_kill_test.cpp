@@ -66,7 +66,9 @@ struct Start {
   Start(const fs::path& folder, bool unended) : app(folder, {}, &prompts) {
     app.ChooseModel(kModelTriton, false);
     app.State().EarlierRunUnended = unended;
-    LoadWorkingStore(app);
+    LoadWorkingStore(app, [this](std::vector<std::string>* damaged) {
+      return PutBackKeptEdits(app, app.State().EarlierRunUnended, damaged);
+    });
   }
   // The message of the start after a run that did not end.
   std::string Said() const {
