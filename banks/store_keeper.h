@@ -14,15 +14,17 @@
 // storing one answer after another, is written once, when it has ended;
 // changes that never rest for so long are written every kMostTicks ticks.
 //
-// The UI thread only takes a copy of what the store is to hold (the image,
-// the edits: StoreSnapshotTaker, which builds anew only the files of what
-// changed); the comparison with the files and the
-// writes run on the keeper's own thread, one write at a time, the newest
-// copy taking the place of one that has not begun. What became of a write
-// is taken on the UI thread at the next tick: a write that fails is said
-// once, until one succeeds. The exit's write of the store (SaveStoreAtExit)
-// first waits for the write under way and drops one not begun
-// (AppState::StoreBehind), writes on the UI thread, and asks when it fails.
+// The UI thread only takes a copy of what the store is to hold (the files
+// of the image's parts, StoreSnapshotTaker, which builds anew only those of
+// what changed; the marks; the edits); the comparison with the files and
+// the writes run on the keeper's own thread, one write at a time, the
+// newest copy taking the place of one that has not begun. What became of a
+// write is taken on the UI thread at the next tick: a write that fails is
+// said once, until one succeeds. The exit's write of the store
+// (SaveStoreAtExit) first waits for the write under way and drops one not
+// begun (AppState::StoreBehind), writes on the UI thread, and asks when it
+// fails; it leaves the edits not written to the keeper (the quit asks for
+// them, and a start after a run that ended drops them).
 #pragma once
 
 #include <condition_variable>
