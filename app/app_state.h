@@ -106,6 +106,20 @@ struct StoreFailuresOfAct {
   std::string Lines;
 };
 
+// The writes of the working store that run behind the UI thread (the store
+// keeper's, banks/store_keeper.h). A write of the whole store on the UI
+// thread (the exit's) runs them out first, and tells what became of its own.
+class StoreWritesBehind {
+ public:
+  virtual ~StoreWritesBehind() = default;
+  // Waits for the write under way; one not yet begun is dropped, and what
+  // became of an earlier one is no longer said: the caller writes the whole
+  // store now, and says its own failure.
+  virtual void Settle() = 0;
+  // That write of the whole store ended: `ok`, or its failure was said.
+  virtual void Written(bool ok) = 0;
+};
+
 struct AppState {
   AppState();
   AppState(const AppState&) = delete;  // the references point into its own records
@@ -152,6 +166,8 @@ struct AppState {
   // commands that need a ROM kit; "" when it was, or was never looked for.
   std::string RomDrumKitsFault;
   StoreFailuresOfAct StoreFailures;
+  // The store keeper's writes while it runs (null otherwise).
+  StoreWritesBehind* StoreBehind = nullptr;
   ParameterListState& Lists;  // the program, combination and song parameter lists
 };
 

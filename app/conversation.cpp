@@ -922,6 +922,10 @@ bool Conversation::ParameterChangeOwed() const {
                      [](const Entry& e) { return !e.ActEnded() && ParameterChange(e); });
 }
 
+bool Conversation::ActWaiting() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.ActEnded() && !e.Overdue(); });
+}
+
 int Conversation::DeadlineMs(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
   if (!e) return 0;

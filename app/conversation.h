@@ -366,6 +366,10 @@ class Conversation {
   // a pattern) whose act has not ended is still in the record: held, owed,
   // or past its deadline and still able to take a late answer.
   bool ParameterChangeOwed() const;
+  // Whether an act that has not ended still waits for an answer: a message
+  // held, or one owed its answer before its deadline. (The working store
+  // waits for such an act to end before it writes what the act changed.)
+  bool ActWaiting() const;
   // The entry's deadline, in ms after its message was handed on (0 for no
   // such entry), and the words of an act that ends at a deadline of `ms`:
   // "the Triton KBD did not answer within 4 s".

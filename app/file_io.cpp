@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -211,6 +213,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
 
 // What FileWritesSoFar tells (writes may come from any thread).
 std::atomic<std::uint64_t> writtenFiles{0}, writtenBytes{0}, writeSyncs{0};
+std::function<void(const fs::path&)> renameWatch;
 
 // One file on its way: the temporary beside the file it replaces.
 struct PendingFile {
@@ -274,6 +277,8 @@ void SyncFolder(const fs::path& folder) {
 
 FileWriteCounts FileWritesSoFar() { return {writtenFiles.load(), writtenBytes.load(), writeSyncs.load()}; }
 
+void WatchWholeFileRenames(std::function<void(const fs::path&)> watch) { renameWatch = std::move(watch); }
+
 std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::string* error) {
   std::vector<bool> written(files.size(), false);
   std::vector<PendingFile> pending(files.size());
@@ -291,6 +296,7 @@ std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::stri
   std::vector<fs::path> folders;
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!pending[i].Ready) continue;
+    if (renameWatch) renameWatch(files[i].Path);
     if (::rename(pending[i].Temporary.c_str(), pending[i].Target.c_str()) != 0) {
       fail(i, std::strerror(errno));
       ::unlink(pending[i].Temporary.c_str());
@@ -352,6 +358,7 @@ bool StagedFile::Commit(std::string* error) {
   }
   if (error) error->clear();
   if (temporary_.empty()) return true;
+  if (renameWatch) renameWatch(path_);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error_ = "Cannot write " + path_.string() + ": " + std::strerror(errno);
     Discard();

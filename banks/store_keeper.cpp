@@ -1,28 +1,35 @@
 #include "banks/store_keeper.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "app/application.h"
 #include "app/conversation.h"
+#include "app/file_io.h"
+#include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
+#include "midi/edit_buffer_documents.h"
 
 namespace pel {
 
-namespace {
-
-// Whether an act that has not ended waits for an answer (held or owed).
-bool ActWaiting(const Conversation& talk) {
-  for (const Conversation::Entry& e : talk.Entries())
-    if (!e.ActEnded() && !e.Overdue()) return true;
-  return false;
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
-    : app_(app), timer_(std::move(timer)), seen_(app.Image().Changes()), written_(seen_) {
+    : app_(app),
+      timer_(std::move(timer)),
+      seen_(app.Image().Changes()),
+      written_(seen_),
+      seenEdits_(EditsToKeep(app)),
+      writtenEdits_(seenEdits_),
+      copies_(app) {
+  // The files of the store as loaded, built once: a later copy builds anew
+  // only those of what changed.
+  (void)copies_.Take();
+  thread_ = std::thread([this] { Run(); });
+  app_.State().StoreBehind = this;
   timer_->OnTick = [this] { Tick(); };
   timer_->Start(kTickMs);
 }
@@ -30,31 +37,167 @@ StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
 StoreKeeper::~StoreKeeper() {
   timer_->Stop();
   timer_->OnTick = nullptr;
+  if (app_.State().StoreBehind == this) app_.State().StoreBehind = nullptr;
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ && !next_; });
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
 }
 
 void StoreKeeper::Tick() {
+  TakeOutcome();
   const std::uint64_t now = app_.Image().Changes();
-  if (now == written_) {
+  std::vector<KeptEdit> edits = EditsToKeep(app_);
+  if (now == written_ && edits == writtenEdits_) {
     seen_ = now;
+    seenEdits_ = std::move(edits);
     ticksOwed_ = 0;
     return;
   }
   ++ticksOwed_;
   // Still changing, or an act still waits for the instrument: the act goes
   // on (a drag, a run), unless it has gone on for kMostTicks already.
-  const bool resting = now == seen_ && !ActWaiting(app_.Talk());
+  const bool resting = now == seen_ && edits == seenEdits_ && !app_.Talk().ActWaiting();
   seen_ = now;
+  seenEdits_ = edits;
   if (!resting && ticksOwed_ < kMostTicks) return;
   written_ = now;
+  writtenEdits_ = std::move(edits);
   ticksOwed_ = 0;
-  StoreWriteFailure failure;
-  if (SaveStoreAtExit(app_, &failure)) {
+  StoreSnapshot snapshot = copies_.Take();
+  snapshot.Edits = writtenEdits_;
+  Hand(std::move(snapshot));
+}
+
+void StoreKeeper::Hand(StoreSnapshot snapshot) {
+  {
+    const std::lock_guard lock(mutex_);
+    // A copy not yet written is older than this one, which holds all of it.
+    next_.reset();
+    next_.emplace(std::move(snapshot));
+  }
+  wake_.notify_all();
+}
+
+void StoreKeeper::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || next_; });
+    if (!next_) return;
+    const StoreSnapshot snapshot = std::move(*next_);
+    next_.reset();
+    writing_ = true;
+    lock.unlock();
+    Outcome outcome;
+    outcome.Ok = WriteStoreSnapshot(snapshot, &outcome.Failure);
+    lock.lock();
+    outcome_ = std::move(outcome);
+    writing_ = false;
+    idle_.notify_all();
+  }
+}
+
+void StoreKeeper::TakeOutcome() {
+  std::optional<Outcome> outcome;
+  {
+    const std::lock_guard lock(mutex_);
+    outcome.swap(outcome_);
+  }
+  if (!outcome) return;
+  if (outcome->Ok) {
     failureSaid_ = false;
     return;
   }
   if (failureSaid_) return;
   failureSaid_ = true;
-  app_.Ui().ShowMessage(StoreKeptFailureText(failure));
+  app_.Ui().ShowMessage(StoreKeptFailureText(outcome->Failure));
+}
+
+void StoreKeeper::WaitForWrites() {
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ && !next_; });
+  }
+  TakeOutcome();
+}
+
+void StoreKeeper::Settle() {
+  std::unique_lock lock(mutex_);
+  next_.reset();
+  idle_.wait(lock, [this] { return !writing_; });
+  outcome_.reset();
+}
+
+void StoreKeeper::Written(bool ok) {
+  // The store holds what the image holds (or the failure was asked about):
+  // nothing of it is owed. (The exit leaves the edits not written to the
+  // keeper.)
+  written_ = seen_ = app_.Image().Changes();
+  ticksOwed_ = 0;
+  failureSaid_ = !ok;
+}
+
+std::vector<KeptEdit> EditsToKeep(Application& app) {
+  std::vector<KeptEdit> edits;
+  for (const bool programs : {true, false}) {
+    KeptEdit e;
+    e.Programs = programs;
+    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
+  }
+  return edits;
+}
+
+std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
+  const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return {};
+  if (!earlierRunUnended) {
+    // The run that wrote it ended, and its exit asked for its edits.
+    if (!fs::remove(path, ec) && damaged)
+      damaged->push_back(path.filename().string() + " (could not be removed: " + ec.message() +
+                         "): it holds the edits not written of a run that ended; a later start may put them back");
+    return {};
+  }
+  Bytes text;
+  std::vector<KeptEdit> edits;
+  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
+    KeepDamagedStoreFile(path, damaged, "it is not a file of edits; the edits not written of the last run are lost");
+    return {};
+  }
+  std::vector<std::string> said;
+  bool lost = false;
+  for (const KeptEdit& e : edits) {
+    const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
+    const bool valid = e.Programs ? TritonImage::ValidProgramCell(e.Bank, e.Number)
+                                  : TritonImage::ValidCombiCell(e.Bank, e.Number);
+    const std::string slot = valid ? ImageSlotName(app.Profile(), e.Programs, e.Bank, e.Number) : std::string();
+    const std::string why = app.EditBuffer(e.Programs).PutBack(e.Bank, e.Number, e.Record);
+    if (why.empty() && !app.EditBuffer(e.Programs).IsChanged()) {
+      // Its slot holds it already (the write into it reached the store).
+      continue;
+    }
+    if (why.empty()) {
+      const std::string name = TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record));
+      said.push_back("It puts back into " + buffer + " its edit not written" + (slot.empty() ? "" : " into " + slot) +
+                     " (" + name + "), marked changed: the quit asks for it.");
+    } else {
+      lost = true;
+      said.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
+                     " could not be put back, and is lost: " + why + ".");
+    }
+  }
+  if (lost) {
+    // What was lost stays beside the store, as a damaged file does.
+    fs::path bad = path;
+    bad += ".bad";
+    fs::copy_file(path, bad, fs::copy_options::overwrite_existing, ec);
+    said.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
+                      : "(The edits are kept as " + bad.filename().string() + ".)");
+  }
+  return said;
 }
 
 std::string StoreKeptFailureText(const StoreWriteFailure& failure) {

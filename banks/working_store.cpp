@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -11,11 +12,13 @@
 #include "app/bank_files.h"
 #include "app/edited_places.h"
 #include "app/file_io.h"
+#include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
 #include "app/store_writes.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
 
@@ -58,8 +61,9 @@ constexpr std::string_view kEditedPlacesHeader =
 
 }  // namespace
 
-std::string EditedPlacesText(const TritonImage& image) {
-  const TritonImage::EditedPlaces places = image.Edited();
+std::string EditedPlacesText(const TritonImage& image) { return EditedPlacesText(image.Edited()); }
+
+std::string EditedPlacesText(const TritonImage::EditedPlaces& places) {
   std::string text(kEditedPlacesHeader);
   text += "\n";
   for (const auto& [bank, slot] : places.Programs) text += "program " + std::to_string(bank) + " " + std::to_string(slot) + "\n";
@@ -72,6 +76,13 @@ std::string EditedPlacesText(const TritonImage& image) {
 }
 
 bool ParseEditedPlaces(std::string_view text, TritonImage& image) {
+  TritonImage::EditedPlaces places;
+  if (!ParseEditedPlaces(text, places)) return false;
+  image.TakeEdited(places);
+  return true;
+}
+
+bool ParseEditedPlaces(std::string_view text, TritonImage::EditedPlaces& out) {
   TritonImage::EditedPlaces places;
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
@@ -117,9 +128,98 @@ bool ParseEditedPlaces(std::string_view text, TritonImage& image) {
       return false;
     }
   }
-  image.TakeEdited(places);
+  out = std::move(places);
   return true;
 }
+
+// --- The edits not written ---------------------------------------------------
+
+fs::path KeptEditsStorePath(const fs::path& folder, const ModelProfile& p) { return TaggedPath(folder, p, "edit.dat"); }
+
+namespace {
+
+constexpr std::string_view kKeptEditsHeader =
+    "Pelmoranth: the edits in the edit buffers not written into their slots";
+// Larger than any record an edit buffer builds (a MOSS program: 604 bytes).
+constexpr std::size_t kKeptEditMost = 4096;
+
+}  // namespace
+
+std::string KeptEditsText(const std::vector<KeptEdit>& edits) {
+  std::string text(kKeptEditsHeader);
+  text += "\n";
+  const auto number = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
+  for (const KeptEdit& e : edits) {
+    text += std::string(e.Programs ? "program " : "combination ") + number(e.Bank) + " " + number(e.Number) + " " +
+            std::to_string(e.Record.size()) + "\n";
+    text += e.Record;
+    text += "\n";
+  }
+  return text;
+}
+
+bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
+  std::vector<KeptEdit> read;
+  const auto line = [&text](std::size_t& at, std::string_view& out) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    out = text.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  // A number as the file writes it: digits only, up to `most`; "-" for none
+  // where `none` allows it.
+  const auto number = [](std::string_view digits, int most, bool none, int& n) {
+    if (none && digits == "-") {
+      n = -1;
+      return true;
+    }
+    if (digits.empty() || digits.size() > 4) return false;
+    n = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    return n <= most;
+  };
+  std::size_t at = 0;
+  std::string_view head;
+  if (!line(at, head) || head != kKeptEditsHeader) return false;
+  while (at < text.size()) {
+    std::string_view l;
+    if (!line(at, l)) return false;
+    KeptEdit e;
+    if (l.substr(0, 8) == "program ") {
+      l.remove_prefix(8);
+    } else if (l.substr(0, 12) == "combination ") {
+      e.Programs = false;
+      l.remove_prefix(12);
+    } else {
+      return false;
+    }
+    std::vector<std::string_view> words;
+    for (std::size_t from = 0;;) {
+      const std::size_t space = l.find(' ', from);
+      words.push_back(l.substr(from, space == std::string_view::npos ? std::string_view::npos : space - from));
+      if (space == std::string_view::npos) break;
+      from = space + 1;
+    }
+    int size = 0;
+    if (words.size() != 3 || !number(words[0], 999, true, e.Bank) || !number(words[1], 999, true, e.Number) ||
+        (e.Bank < 0) != (e.Number < 0) || !number(words[2], static_cast<int>(kKeptEditMost), false, size) ||
+        size == 0 || text.size() - at < static_cast<std::size_t>(size) + 1 || text[at + static_cast<std::size_t>(size)] != '\n')
+      return false;
+    e.Record = Bytes(text.substr(at, static_cast<std::size_t>(size)));
+    at += static_cast<std::size_t>(size) + 1;
+    // One edit per buffer.
+    for (const KeptEdit& before : read)
+      if (before.Programs == e.Programs) return false;
+    read.push_back(std::move(e));
+  }
+  edits = std::move(read);
+  return true;
+}
+
 
 fs::path CombiBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
   return TaggedPath(folder, p, "cmb" + std::to_string(n) + ".dat");
@@ -367,7 +467,8 @@ bool LoadEditedPlaces(const fs::path& folder, const ModelProfile& p, TritonImage
   return false;
 }
 
-std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged) {
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
+                                  const std::vector<std::string>& edits) {
   std::string text =
       "The last run of Pelmoranth with this working folder did not end: it was stopped before its exit (the "
       "program killed, or the computer gone down).\n\nThe working folder keeps what that run had written, up to "
@@ -383,11 +484,14 @@ std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<st
     text += "It marks " + std::string(edited.size() == 1 ? "this place" : "these places") +
             " as changed in the editor since " + (edited.size() == 1 ? "it" : "they") +
             " last came from the instrument: " + PlacesInWords(edited) + ".";
+  if (edits.empty())
+    text += " It keeps no edit of the program or combination edit buffer not written into its slot.";
+  for (const std::string& e : edits) text += " " + e;
   if (!damaged.empty()) text += "\n\n" + DamagedStoreFilesText(damaged);
   return text;
 }
 
-StoreLoadResult LoadWorkingStore(Application& app) {
+StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBackEdits) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
   // What the store holds is where the run's edits start from; what was
   // edited when it was written is edited still.
@@ -395,9 +499,10 @@ StoreLoadResult LoadWorkingStore(Application& app) {
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
   (void)LoadEditedPlaces(app.WorkingFolder(), app.Profile(), app.Image(), &damaged);
+  const std::vector<std::string> edits = putBackEdits ? putBackEdits(&damaged) : std::vector<std::string>();
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   if (app.State().EarlierRunUnended)
-    app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged));
+    app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged, edits));
   else if (!damaged.empty())
     app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
   return r;
@@ -580,8 +685,6 @@ bool SaveGlobalToStore(Application& app) {
   });
 }
 
-namespace {
-
 // One file of the store with what the image holds for it, and the part of
 // the image it keeps, in words.
 struct StoreFile {
@@ -600,6 +703,8 @@ struct StoreFile {
   // shorter file is not the store's).
   Bytes PastFile;
 };
+
+namespace {
 
 // Whether any of places 0 .. count - 1 holds a record.
 bool HoldsAny(int count, const std::function<const Bytes&(int)>& at) {
@@ -626,31 +731,68 @@ StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const Trito
   return HeldStoreFile(path, std::move(data), why, part, held);
 }
 
+// A file of the store (but the list of the marks) as the records of the
+// image it is built from, and how it is built.
+struct StorePart {
+  std::vector<std::string_view> Records;
+  std::function<StoreFile()> Build;
+};
+
+std::vector<std::string_view> Views(const std::vector<Bytes>& records) {
+  return std::vector<std::string_view>(records.begin(), records.end());
+}
+
+// The parts in the order their files go in place: program and combination
+// banks, the EXB banks, the kits, the patterns, the global data. (The
+// parts refer to the image and the profile: build them while both stand.)
+std::vector<StorePart> StoreParts(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
+  std::vector<StorePart> parts;
+  const auto bank = [&](const fs::path& path, bool programs, int n, const char* part) {
+    parts.push_back({Views(programs ? image.ProgramBank(n) : image.CombiBank(n)),
+                     [&image, &p, path, programs, n, part] { return BankStoreFile(path, p, image, programs, n, part); }});
+  };
+  for (int n = 0; n < p.ProgramBankCount; ++n) bank(ProgramBankStorePath(folder, p, n), true, n, "the program banks");
+  for (int n = 0; n < p.CombiBankCount; ++n) bank(CombiBankStorePath(folder, p, n), false, n, "the combination banks");
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int n = ExbProgramImageBank(p, i); n >= 0)
+      bank(ExbProgramStorePath(folder, p, i), true, n, "the EXB program banks");
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int n = ExbCombiImageBank(p, i); n >= 0)
+      bank(ExbCombiStorePath(folder, p, i), false, n, "the EXB combination banks");
+  StorePart kits{{}, [&image, &p, folder] {
+                   return StoreFile{DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits",
+                                    ParseDrumKitBankFile,       {},
+                                    false,                      MakeEmptyDrumKitData()};
+                 }};
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.Records.push_back(image.DrumKit(k));
+  parts.push_back(std::move(kits));
+  StorePart patterns{{}, [&image, &p, folder] {
+                       return StoreFile{PatternStorePath(folder, p), StorePatternData(p, image), "the patterns",
+                                        ParsePatternBankFile, {}, false, {}};
+                     }};
+  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.Records.push_back(image.Pattern(p.FirstUserPattern + n));
+  parts.push_back(std::move(patterns));
+  parts.push_back({{image.GlobalData()}, [&image, &p, folder] {
+                     return StoreFile{GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()),
+                                      "the global data", nullptr, {}, false, {}};
+                   }});
+  return parts;
+}
+
+StoreFile MarksStoreFile(const fs::path& folder, const ModelProfile& p, const TritonImage::EditedPlaces& marks) {
+  return {EditedPlacesStorePath(folder, p), EditedPlacesText(marks), "the list of the places changed in the editor",
+          nullptr, {}, false, {}};
+}
+
+StoreFile EditsStoreFile(const fs::path& folder, const ModelProfile& p, const std::vector<KeptEdit>& edits) {
+  return {KeptEditsStorePath(folder, p), KeptEditsText(edits), "the edits not written of the edit buffers", nullptr,
+          {}, false, {}};
+}
+
 std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
   std::vector<StoreFile> files;
-  for (int n = 0; n < p.ProgramBankCount; ++n)
-    files.push_back(BankStoreFile(ProgramBankStorePath(folder, p, n), p, image, true, n, "the program banks"));
-  for (int n = 0; n < p.CombiBankCount; ++n)
-    files.push_back(BankStoreFile(CombiBankStorePath(folder, p, n), p, image, false, n, "the combination banks"));
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0)
-      files.push_back(BankStoreFile(ExbProgramStorePath(folder, p, i), p, image, true, bank, "the EXB program banks"));
-  }
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0)
-      files.push_back(
-          BankStoreFile(ExbCombiStorePath(folder, p, i), p, image, false, bank, "the EXB combination banks"));
-  }
-  files.push_back({DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits", ParseDrumKitBankFile, {}, false,
-                   MakeEmptyDrumKitData()});
-  files.push_back(
-      {PatternStorePath(folder, p), StorePatternData(p, image), "the patterns", ParsePatternBankFile, {}, false, {}});
-  files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr,
-                   {}, false, {}});
-  files.push_back({EditedPlacesStorePath(folder, p), EditedPlacesText(image),
-                   "the list of the places changed in the editor", nullptr, {}, false, {}});
+  for (const StorePart& part : StoreParts(folder, p, image)) files.push_back(part.Build());
+  files.push_back(MarksStoreFile(folder, p, image.Edited()));
   return files;
 }
 
@@ -680,39 +822,165 @@ bool StoreHolds(const StoreFile& f, const ModelProfile& p) {
 
 }  // namespace
 
-bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure) {
-  const std::vector<StoreFile> files = StoreFiles(folder, p, image);
-  std::vector<const StoreFile*> changed;
-  std::vector<WholeFile> writes;
-  bool ok = true;
-  for (const StoreFile& f : files) {
+namespace {
+
+// The marks the store's list holds now (none when it holds no list).
+TritonImage::EditedPlaces StoredMarks(const fs::path& path) {
+  TritonImage::EditedPlaces places;
+  Bytes text;
+  if (ReadFileUpTo(path, text, kTextFileCap) == CappedRead::Read) (void)ParseEditedPlaces(text, places);
+  return places;
+}
+
+// Every place either marks.
+TritonImage::EditedPlaces MarksOfBoth(TritonImage::EditedPlaces a, const TritonImage::EditedPlaces& b) {
+  a.Programs.insert(b.Programs.begin(), b.Programs.end());
+  a.Combis.insert(b.Combis.begin(), b.Combis.end());
+  a.Kits.insert(b.Kits.begin(), b.Kits.end());
+  a.Patterns.insert(b.Patterns.begin(), b.Patterns.end());
+  a.Global = a.Global || b.Global;
+  return a;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the files of the store that differ from what they are to hold:
+// `files` are the parts' files, the list of the marks (at `listAt`, as
+// `marks` says), then those that go in place after the records.
+bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t listAt,
+                       const TritonImage::EditedPlaces& marks, const ModelProfile& p, StoreWriteFailure* failure) {
+  std::vector<std::size_t> records;  // the files that differ, the list left out
+  bool listDiffers = false;
+  std::vector<std::size_t> failed;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const StoreFile& f = *files[i];
     if (f.NotHeld) continue;
     if (!f.Refused.empty()) {
       // Nothing is written in place of a record the file cannot hold.
-      ok = false;
-      AddFailedPart(failure, f.Part);
+      failed.push_back(i);
       if (failure) AddError(&failure->Why, f.Refused);
       continue;
     }
-    if (!StoreHolds(f, p)) {
-      changed.push_back(&f);
-      writes.push_back(WholeFile{f.Path, f.Data});
-    }
+    if (StoreHolds(f, p)) continue;
+    if (i == listAt)
+      listDiffers = true;
+    else
+      records.push_back(i);
   }
   std::string why;
-  const std::vector<bool> written = WriteWholeFiles(writes, &why);
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    if (written[i]) continue;
-    ok = false;
-    AddFailedPart(failure, changed[i]->Part);
+  bool heldBack = false;
+  const StoreFile& list = *files[listAt];
+  // A write of some of the files; those that fail are noted.
+  const auto write = [&](const std::vector<std::size_t>& which, const Bytes* listData) {
+    std::vector<WholeFile> writes;
+    for (const std::size_t i : which) writes.push_back(WholeFile{files[i]->Path, i == listAt && listData ? *listData : files[i]->Data});
+    const std::vector<bool> written = WriteWholeFiles(writes, &why);
+    bool all = true;
+    for (std::size_t k = 0; k < written.size(); ++k)
+      if (!written[k]) {
+        all = false;
+        failed.push_back(which[k]);
+      }
+    return all;
+  };
+  if (records.empty()) {
+    if (listDiffers) write({listAt}, nullptr);
+  } else {
+    // The list first, marking what it marked besides what the image marks:
+    // a kill between the renames leaves no record without its mark. Marks
+    // that went go once the records are in place.
+    const fs::path& listPath = list.Path;
+    const Bytes both = EditedPlacesText(MarksOfBoth(StoredMarks(listPath), marks));
+    const bool shrinks = both != list.Data;
+    bool listIn = true;
+    if (listDiffers || shrinks) {
+      // (A list that already holds both is left as it is.)
+      Bytes now;
+      if (!(ReadFileOfSize(listPath, now, both.size()) && now == both)) listIn = write({listAt}, &both);
+    }
+    if (listIn) {
+      write(records, nullptr);
+      if (shrinks) write({listAt}, nullptr);
+    } else {
+      // No record goes in before its mark.
+      for (const std::size_t i : records) failed.push_back(i);
+      heldBack = true;
+    }
   }
+  // The parts that failed, in the store's order.
+  std::sort(failed.begin(), failed.end());
+  for (const std::size_t i : failed) AddFailedPart(failure, files[i]->Part);
   if (failure && !why.empty()) AddError(&failure->Why, why);
-  return ok;
+  if (failure && heldBack)
+    AddError(&failure->Why, "The other files were not written: the places they change could not be marked first.");
+  return failed.empty();
+}
+
+}  // namespace
+
+bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
+  std::vector<StoreFile> files = StoreFiles(folder, p, image);
+  // The list of the marks is the last of StoreFiles; the edits' file, with
+  // its own marks, comes after the records.
+  const std::size_t listAt = files.size() - 1;
+  if (edits) files.push_back(EditsStoreFile(folder, p, *edits));
+  std::vector<const StoreFile*> all;
+  for (const StoreFile& f : files) all.push_back(&f);
+  return WriteChangedFiles(all, listAt, image.Edited(), p, failure);
+}
+
+StoreSnapshotTaker::StoreSnapshotTaker(Application& app)
+    : app_(app), profile_(std::make_shared<const ModelProfile>(app.Profile())) {}
+
+StoreSnapshotTaker::~StoreSnapshotTaker() = default;
+
+StoreSnapshot StoreSnapshotTaker::Take() {
+  const TritonImage& image = app_.Image();
+  StoreSnapshot snapshot{app_.WorkingFolder(), profile_, {}, image.Edited(), {}};
+  const std::vector<StorePart> parts = StoreParts(snapshot.Folder, *profile_, image);
+  if (kept_.size() != parts.size()) kept_.assign(parts.size(), Kept{});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    Kept& k = kept_[i];
+    const std::vector<std::string_view>& now = parts[i].Records;
+    // A part whose records are those of the last copy shares its file.
+    const bool same = k.File && k.Records.size() == now.size() &&
+                      std::equal(now.begin(), now.end(), k.Records.begin(),
+                                 [](std::string_view a, const Bytes& b) { return a == b; });
+    if (!same) {
+      k.File = std::make_shared<const StoreFile>(parts[i].Build());
+      k.Records.assign(now.begin(), now.end());
+    }
+    snapshot.Files.push_back(k.File);
+  }
+  return snapshot;
+}
+
+bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure) {
+  const ModelProfile& p = *snapshot.Profile;
+  const StoreFile marks = MarksStoreFile(snapshot.Folder, p, snapshot.Marks);
+  StoreFile edits = EditsStoreFile(snapshot.Folder, p, snapshot.Edits);
+  // No file of edits keeps none: one is written only to keep one.
+  std::error_code ec;
+  edits.NotHeld = snapshot.Edits.empty() && !fs::exists(edits.Path, ec);
+  std::vector<const StoreFile*> files;
+  for (const std::shared_ptr<const StoreFile>& f : snapshot.Files) files.push_back(f.get());
+  const std::size_t listAt = files.size();
+  files.push_back(&marks);
+  files.push_back(&edits);
+  return WriteChangedFiles(files, listAt, snapshot.Marks, p, failure);
 }
 
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
-  return SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
+  StoreWritesBehind* behind = app.State().StoreBehind;
+  if (behind) behind->Settle();
+  // (The edits not written are asked for by the quit; the keeper keeps them
+  // until then, and the next start after a run that ended drops them.)
+  const bool ok = SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
+  if (behind) behind->Written(ok);
+  return ok;
 }
 
 // --- Sample name lists ----------------------------------------------------------

@@ -8,18 +8,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/model_profile.h"
+#include "app/triton_image.h"
 
 namespace pel {
 
 class Application;
-struct ModelProfile;
-class TritonImage;
 class Prompts;
 struct StoreOwed;
 
@@ -48,10 +49,29 @@ std::filesystem::path EditedPlacesStorePath(const std::filesystem::path& folder,
 // The marks as the store keeps them, and read back: false for text that is
 // not such a list (nothing is then marked).
 std::string EditedPlacesText(const TritonImage& image);
+std::string EditedPlacesText(const TritonImage::EditedPlaces& places);
 bool ParseEditedPlaces(std::string_view text, TritonImage& image);
+bool ParseEditedPlaces(std::string_view text, TritonImage::EditedPlaces& places);
 // Why a list found at start that is not such a list is named damaged.
 inline constexpr std::string_view kEditedPlacesDamaged =
     "it is not a list of places; no place counts as changed in the editor";
+// The edits in the program and combination edit buffers not written into
+// their slots, kept over a run that does not end: ModelTag + "edit.dat".
+std::filesystem::path KeptEditsStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+// An edit not written: the buffer it is in, the slot that buffer belongs to
+// (EditorImage bank index; -1 for a buffer that belongs to none) and the
+// record it builds.
+struct KeptEdit {
+  bool Programs = true;
+  int Bank = -1, Number = -1;
+  Bytes Record;
+  bool operator==(const KeptEdit&) const = default;
+};
+// The edits as the store keeps them (a header line, then per edit a line
+// "program BANK NUMBER SIZE" or "combination ...", "-" for no slot, and the
+// record's bytes), and read back: false for what is not such a file.
+std::string KeptEditsText(const std::vector<KeptEdit>& edits);
+bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits);
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -118,15 +138,21 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
 // kept as NAME.bad). After a run that did not end
 // (AppState::EarlierRunUnended) the one message says so, and names the
 // places the store marks as changed, the damaged files after them.
-StoreLoadResult LoadWorkingStore(Application& app);
+// `putBackEdits`, when given, puts back the edits not written that the
+// store keeps (PutBackKeptEdits, banks/store_keeper.h) and says what became
+// of them, for the message; damaged files it finds go to its list.
+using KeptEditsPutBack = std::function<std::vector<std::string>(std::vector<std::string>* damaged)>;
+StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBackEdits = {});
 // The image's places edited as the store's list says (what they held
 // before is not known): true when the list was taken. A missing list marks
 // nothing; one that is there but is no such list (or too large for one)
 // marks nothing, is kept as NAME.bad and named in `damaged`.
 bool LoadEditedPlaces(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
                       std::vector<std::string>* damaged);
-// That message: the image as loaded, its marks taken from the store.
-std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged);
+// That message: the image as loaded, its marks taken from the store, and
+// what became of the edits the store kept.
+std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
+                                  const std::vector<std::string>& edits = {});
 
 // --- Writers ------------------------------------------------------------------
 // Each writes whole files and returns false when a file could not be written
@@ -194,10 +220,52 @@ struct StoreWriteFailure {
 // that came from initial records at start has no file of its contents yet, so
 // the first exit writes it. False when a file could not be written; `failure`
 // then says which.
+//
+// A mark never trails its record: the list goes in place before the records
+// (marking every place the list already marked as well, so that a record
+// whose mark goes is not left unmarked while it waits for its file), and,
+// when marks went, once more after them as the image marks. A list that
+// cannot be written keeps the records from being written. When `edits` is
+// given, the file of the edits not written is one of the set, after the
+// records.
 bool SaveChangedStoreFiles(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure = nullptr);
+                           StoreWriteFailure* failure = nullptr, const std::vector<KeptEdit>* edits = nullptr);
+// One file of the store with what it is to hold (working_store.cpp).
+struct StoreFile;
+// What the store is to hold, taken on the UI thread, to be compared with
+// the files and written on any thread: each file's data, the marks and the
+// edits not written.
+struct StoreSnapshot {
+  std::filesystem::path Folder;
+  std::shared_ptr<const ModelProfile> Profile;
+  std::vector<std::shared_ptr<const StoreFile>> Files;
+  TritonImage::EditedPlaces Marks;
+  std::vector<KeptEdit> Edits;
+};
+// Takes such copies of the application's store on the UI thread, cheaply:
+// a file whose records did not change since the last copy is shared with
+// it, so that only the files of what changed are built anew (the records
+// are compared, not copied).
+class StoreSnapshotTaker {
+ public:
+  explicit StoreSnapshotTaker(Application& app);
+  ~StoreSnapshotTaker();
+  StoreSnapshot Take();
+
+ private:
+  struct Kept {
+    std::vector<Bytes> Records;
+    std::shared_ptr<const StoreFile> File;
+  };
+  Application& app_;
+  std::shared_ptr<const ModelProfile> profile_;
+  std::vector<Kept> kept_;
+};
+bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure = nullptr);
 // The exit write: SaveChangedStoreFiles for the store of the model set up at
-// start. Shows nothing: the exit asks whether to quit anyway.
+// start, once the keeper's writes behind the UI thread have ended
+// (AppState::StoreBehind). Shows nothing: the exit asks whether to quit
+// anyway.
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 
 // --- Sample name lists ---------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@
 #include "banks/category_library.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/ui/lib_windows.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "combi/triton_combi_class.h"
 #include "drums_arp_global/drum_kit_records.h"
@@ -454,6 +456,113 @@ void BM_ReceiveAllDataOneByOne(benchmark::State& state) {
   if (app.Image().DrumKit(5) != standIn.Image.DrumKit(5)) state.SkipWithError("kits not received");
 }
 BENCHMARK(BM_ReceiveAllDataOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- The store kept up with the editor, seen from the UI thread ------------------
+
+
+enum class KeptAct { Paste, Bank, ReceiveAll };
+
+// The editor's image after a Receive All: every program, combination, kit,
+// pattern and the global data other than before.
+TritonImage OtherWholeImage(const TritonImage& image) {
+  TritonImage other(image);
+  const auto flip = [](Bytes record) {
+    if (!record.empty()) record[0] = static_cast<char>(record[0] == 'Z' ? 'Y' : 'Z');
+    return record;
+  };
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    if (image.ProgramBankPresent(b))
+      for (int k = 0; k < TritonImage::kSlots; ++k) (void)other.PutProgram(b, k, flip(image.Program(b, k)));
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    if (image.CombiBankPresent(b))
+      for (int k = 0; k < TritonImage::kSlots; ++k) (void)other.PutCombi(b, k, flip(image.Combi(b, k)));
+  for (int k = 0; k < image.DrumKitPlaces(); ++k) (void)other.PutDrumKit(k, flip(image.DrumKit(k)));
+  Bytes global = image.GlobalData();
+  rec::Set(global, 1, rec::Get(global, 1) ^ 1);
+  (void)other.PutGlobal(global);
+  other.SettleAll();
+  return other;
+}
+
+// The longest the UI thread is held by the store keeper after an act on a
+// whole Triton image (every bank, kit and pattern held, the store holding
+// it): a program pasted into a slot, a program bank loaded, a Receive All
+// (the image replaced whole by the instrument's). The keeper's timer is
+// ticked by hand until the act's files are written; the time of an
+// iteration is its longest tick. `writeHere`: the same act's write of the
+// store run on the calling thread instead (SaveStoreAtExit: the comparison
+// and the writes), as the keeper ran it on the UI thread before it had a
+// thread of its own.
+void StoreKeptAfterAct(benchmark::State& state, KeptAct act, bool writeHere) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  test::InstrumentStandIn standIn(kModelTriton);
+  if (!app.Image().TakeWhole(standIn.Image).empty()) return state.SkipWithError("image not taken");
+  app.Image().SettleAll();
+  if (!SaveStoreAtExit(app)) return state.SkipWithError("store not written");
+  const TritonImage first(app.Image());
+  const TritonImage second = OtherWholeImage(first);
+  std::unique_ptr<StoreKeeper> keeper;
+  if (!writeHere) keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>());
+  int n = 0;
+  const FileWriteCounts before = FileWritesSoFar();
+  for (auto _ : state) {
+    const bool odd = n++ % 2 == 0;  // (the first act changes what the store holds)
+    std::string fault;
+    switch (act) {
+      case KeptAct::Paste:
+        fault = app.Image().PutProgram(0, 12, (odd ? second : first).Program(0, 12));
+        break;
+      case KeptAct::Bank:
+        fault = app.Image().PutProgramBank(1, (odd ? second : first).ProgramBank(1));
+        break;
+      case KeptAct::ReceiveAll:
+        fault = app.Image().TakeWhole(odd ? second : first);
+        app.Image().SettleAll();
+        break;
+    }
+    if (!fault.empty()) return state.SkipWithError(fault.c_str());
+    const std::uint64_t files = FileWritesSoFar().Files;
+    double longest = 0;
+    for (int t = 0; t < (writeHere ? 1 : 3); ++t) {
+      const auto start = std::chrono::steady_clock::now();
+      if (writeHere)
+        (void)SaveStoreAtExit(app);
+      else
+        static_cast<ManualTimer&>(keeper->TickTimer()).Tick();
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (keeper) keeper->WaitForWrites();  // the keeper's thread, outside the time
+    if (FileWritesSoFar().Files == files) return state.SkipWithError("nothing written");
+    state.SetIterationTime(longest);
+  }
+  StoreWriteCounters(state, before);
+  if (!prompts.Messages.empty()) state.SkipWithError(prompts.Messages.front().c_str());
+}
+void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, false); }
+void BM_StoreWrittenOnTheUiThreadAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, true); }
+BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, paste, KeptAct::Paste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, bank, KeptAct::Bank)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, receive_all, KeptAct::ReceiveAll)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, paste, KeptAct::Paste)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, bank, KeptAct::Bank)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, receive_all, KeptAct::ReceiveAll)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // A 128-row bank grid filled: number, name and category of every program of
 // bank A.

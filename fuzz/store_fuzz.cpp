@@ -3,7 +3,8 @@
 // fails, and a file it took is written back byte for byte; but the list of
 // the places edited, which is read as marks (its lines in any order, a place
 // twice, one outside the image left out): a list it took marks, written
-// back and read again, the same places.
+// back and read again, the same places; and the file of the edits not
+// written, whose edits taken read back the same once written.
 //
 // Input: model, file choice, fit flag, then the file's content.
 #include <algorithm>
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::sort(files.begin(), files.end());
     files.emplace_back(kRomDrumKitFileName, kRomDrumKitFileSize);
     files.emplace_back(kGmBankFileName, kGmBankFileSize);
+    files.emplace_back(KeptEditsStorePath(folder, p).filename().string(), 1100);
     fuzz::ClearScratchFolder();
     fs::create_directories(folder);
     fs::create_directories(again);
@@ -88,7 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::path bad = path;
   bad += ".bad";
   std::error_code ec;
-  if (path == EditedPlacesStorePath(folder, loaded)) {
+  if (path == KeptEditsStorePath(folder, loaded)) {
+    // The edits not written, as the start reads them: what it takes is
+    // written back as the same edits.
+    std::vector<KeptEdit> edits, again;
+    if (ParseKeptEdits(text, edits)) {
+      PEL_FUZZ_CHECK(ParseKeptEdits(KeptEditsText(edits), again));
+      PEL_FUZZ_CHECK(again == edits);
+    }
+  } else if (path == EditedPlacesStorePath(folder, loaded)) {
     // Taken or not (then kept as NAME.bad), the list written marks what the
     // image marks.
     TritonImage reread(image);

@@ -172,6 +172,46 @@ void EditBufferDocument::Changed(EditBufferKey, EditPace pace) {
   }
 }
 
+bool EditBufferDocument::EditToKeep(int& bank, int& number, Bytes& record) const {
+  Bytes built = Built();
+  if (built.empty() || !ChangedFrom(built)) return false;
+  bank = bank_ < 0 ? -1 : bank_;
+  number = bank_ < 0 ? -1 : number_;
+  record = std::move(built);
+  return true;
+}
+
+std::string EditBufferDocument::PutBack(int bank, int number, const Bytes& record) {
+  const bool placed = bank >= 0;
+  TritonImage& image = app_.Image();
+  if (placed) {
+    if (!(programs_ ? TritonImage::ValidProgramCell(bank, number) : TritonImage::ValidCombiCell(bank, number)))
+      return "it belongs to no slot the editor holds";
+    if (std::string fault = programs_ ? image.ProgramFault(bank, record) : image.CombiFault(bank, record);
+        !fault.empty())
+      return fault;
+    EditState& e = app_.State().Edit;
+    (programs_ ? e.CurrentProgramBank : e.CurrentCombiBank) = bank;
+    (programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber) = number;
+  }
+  const Bytes before = Built();
+  EditorPages& pages = app_.Receive().Parts().Pages();
+  if (programs_)
+    pages.LoadProgramIntoEditor(record);
+  else
+    pages.LoadCombiIntoEditor(record);
+  const Bytes built = Built();
+  if (built.empty() || (built != record && built == before))
+    return std::string("the editor does not take it as a ") + (programs_ ? "program" : "combination");
+  // It belongs where it belonged, and is what the slot does not hold.
+  bank_ = placed ? bank : -1;
+  number_ = placed ? number : -1;
+  loaded_ = placed ? (programs_ ? image.Program(bank, number) : image.Combi(bank, number)) : Bytes();
+  unplacedEdit_ = !placed;
+  ShowAgainIfChanged();
+  return {};
+}
+
 SlotRoadWords WordsOf(SlotRoad road) {
   // The verb's button answers its Alt letter; Alt+C stays Cancel's, so Copy
   // takes its "o".

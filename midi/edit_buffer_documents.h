@@ -153,6 +153,18 @@ class EditBufferDocument : public ChangedDocument {
   bool WaitsForWrite(const void* owner, std::function<void()> then, std::string notDone);
   bool WriteOwed() const { return owed_ != nullptr; }
 
+  // The edit not written, as the working store keeps it over a run that
+  // does not end: false while the buffer holds none (or no whole record);
+  // else the slot the buffer belongs to (-1, -1: none) and the record it
+  // builds.
+  bool EditToKeep(int& bank, int& number, Bytes& record) const;
+  // The start after a run that did not end puts such an edit back: the slot
+  // becomes the current one, the record loads into the buffer, which then
+  // belongs to that slot (none for -1) and holds the edit, marked changed
+  // as any edit (the quit asks for it). "" when it went in; else why not,
+  // and the buffer is as it was.
+  std::string PutBack(int bank, int number, const Bytes& record);
+
  protected:
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/model_profile.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "moss/moss_editor.h"
@@ -48,7 +49,11 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
   if (!p.IsLE()) LoadExbBanksFromStore(s.WorkingFolder, p, image, &s.DamagedStoreFiles);
 }
 
-void LoadWorkingData(Application& app) { LoadWorkingStore(app); }
+void LoadWorkingData(Application& app) {
+  LoadWorkingStore(app, [&app](std::vector<std::string>* damaged) {
+    return PutBackKeptEdits(app, app.State().EarlierRunUnended, damaged);
+  });
+}
 
 StartupSteps::StartupSteps(std::unique_ptr<Timer> timer) : timer_(std::move(timer)) {
   timer_->OnTick = [this] { Tick(); };

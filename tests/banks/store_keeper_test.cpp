@@ -1,11 +1,16 @@
 // The working store kept up with the editor while the program runs: each
 // act's changes are written once the image rests, whole, not once per step;
-// a stream of changes that never rests is written every kMostTicks ticks; a
-// write that fails is said once.
+// a stream of changes that never rests is written every kMostTicks ticks;
+// the writes run off the UI thread; a write that fails is said once, and
+// the exit's write, which waits for the keeper's, says its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -29,17 +34,21 @@ namespace {
 namespace fs = std::filesystem;
 
 struct KeptStore {
-  KeptStore() : app(dir.path(), {}, &prompts) {
+  explicit KeptStore(bool keep = true) : app(dir.path(), {}, &prompts) {
     app.ChooseModel(kModelTriton, false);
     LoadWorkingStore(app);
     EXPECT_TRUE(SaveStoreAtExit(app));  // the store an earlier run left
     prompts.Messages.clear();             // (the GM file's, missing here)
-    keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>());
+    if (keep) Keep();
   }
-  // One tick of the keeper's timer; the files it wrote.
+  // The keeper starts (its thread with it).
+  void Keep() { keeper = std::make_unique<StoreKeeper>(app, std::make_unique<ManualTimer>()); }
+  // One tick of the keeper's timer; the files it wrote, once its thread
+  // wrote them.
   std::uint64_t Tick() {
     const std::uint64_t before = FileWritesSoFar().Files;
     EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick());
+    keeper->WaitForWrites();
     return FileWritesSoFar().Files - before;
   }
   // A step of a drag on a global setting: the global data changed once.
@@ -107,6 +116,7 @@ TEST(StoreKeeper, AnActWaitingForTheInstrumentHoldsTheWriteUntilItEnds) {
   const auto tick = [&keeper] {
     const std::uint64_t before = FileWritesSoFar().Files;
     EXPECT_TRUE(static_cast<ManualTimer&>(keeper.TickTimer()).Tick());
+    keeper.WaitForWrites();
     return FileWritesSoFar().Files - before;
   };
   (void)s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "A000 was selected");
@@ -120,8 +130,9 @@ TEST(StoreKeeper, AnActWaitingForTheInstrumentHoldsTheWriteUntilItEnds) {
 }
 
 TEST(StoreKeeper, AWriteThatFailsIsSaidOnce) {
-  KeptStore k;
+  KeptStore k(false);
   EXPECT_TRUE(test::RunWithReadOnlyFolder(k.dir.path(), [&k] {
+    k.Keep();  // (its thread in the process that writes)
     for (int v = 1; v <= 3; ++v) {
       k.GlobalStep(v);
       k.Tick();
@@ -133,6 +144,86 @@ TEST(StoreKeeper, AWriteThatFailsIsSaidOnce) {
                                        0) == 0 &&
            k.prompts.Messages[0].find("they are written again after the next change, and at exit") !=
                std::string::npos;
+  }));
+}
+
+// The UI thread only hands the write on: with every file taking a long
+// while to go in place (a slow disk), each tick returns at once, and the
+// files are put in place by the keeper's thread.
+TEST(StoreKeeper, TheWritesRunOffTheUiThread) {
+  KeptStore k;
+  std::mutex m;
+  std::vector<std::thread::id> writers;
+  WatchWholeFileRenames([&](const fs::path&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::lock_guard lock(m);
+    writers.push_back(std::this_thread::get_id());
+  });
+  ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
+  auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
+  for (int t = 0; t < 2; ++t) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(timer.Tick());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << "tick " << t;
+  }
+  k.keeper->WaitForWrites();
+  WatchWholeFileRenames(nullptr);
+  EXPECT_EQ(writers.size(), 2u) << "the list, then the bank";
+  for (const std::thread::id id : writers) EXPECT_NE(id, std::this_thread::get_id());
+  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 12"), std::string::npos);
+}
+
+// The exit writes the store while the keeper's write of the act before is
+// still under way (a slow disk): the exit's files go in place only once the
+// keeper's have, never between them, and each holds the newer data.
+TEST(StoreKeeper, TheExitWriteWaitsForTheKeepersWriteUnderWay) {
+  KeptStore k;
+  std::mutex m;
+  std::vector<std::thread::id> writers;
+  WatchWholeFileRenames([&](const fs::path&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::lock_guard lock(m);
+    writers.push_back(std::this_thread::get_id());
+  });
+  ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
+  auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
+  timer.Tick();
+  timer.Tick();  // handed on
+  ASSERT_EQ(k.app.Image().PutProgram(0, 13, test::FormedProgram(540, 13)), "");
+  EXPECT_TRUE(SaveStoreAtExit(k.app));
+  k.keeper->WaitForWrites();
+  WatchWholeFileRenames(nullptr);
+  const std::thread::id ui = std::this_thread::get_id();
+  ASSERT_FALSE(writers.empty());
+  const auto firstHere = std::find(writers.begin(), writers.end(), ui);
+  EXPECT_NE(firstHere, writers.end()) << "the exit wrote the newer change";
+  EXPECT_TRUE(std::all_of(firstHere, writers.end(), [ui](std::thread::id id) { return id == ui; }))
+      << "a write of the keeper's went in place after the exit's began";
+  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 13"), std::string::npos);
+  EXPECT_TRUE(k.Stored(ProgramBankStorePath(k.dir.path(), k.app.Profile(), 0)).find(test::FormedProgram(540, 13)) !=
+              std::string::npos);
+  EXPECT_EQ(k.Tick(), 0u) << "nothing is written twice over";
+}
+
+// A write of the keeper's that failed and was not said yet when the exit
+// writes the store: the exit waits for the keeper, writes and fails, and
+// its failure is the one said (the exit asks); the keeper says nothing of
+// its own, then or after (the program kept running).
+TEST(StoreKeeper, TheExitWriteWaitsForTheKeeperAndItsFailureIsSaidOnce) {
+  KeptStore k(false);
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(k.dir.path(), [&k] {
+    k.Keep();
+    auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
+    k.GlobalStep(7);
+    timer.Tick();
+    timer.Tick();  // handed on; it fails on the keeper's thread
+    StoreWriteFailure failure;
+    const bool ok = SaveStoreAtExit(k.app, &failure);
+    k.GlobalStep(8);
+    k.Tick();
+    k.Tick();
+    return !ok && failure.Parts == std::vector<std::string>{"the global data", "the list of the places changed in the editor"} &&
+           k.prompts.Messages.empty();
   }));
 }
 

@@ -372,7 +372,9 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   EXPECT_TRUE(prompts.Messages.empty());
 
   // A folder that cannot be written: the old files stay, and the failure
-  // names what did not reach the store and every file, with why.
+  // names what did not reach the store, and why: the list of the marks,
+  // which goes first, could not be written, and no record went in without
+  // its mark.
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   ASSERT_EQ(app.Image().PutProgram(0, 0, FormedProgram(540, 1)), "");
@@ -385,9 +387,9 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
            failure.Parts ==
                std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits",
                                         "the list of the places changed in the editor"} &&
-           failure.Why.find("tstprg0.dat: Permission denied") != std::string::npos &&
-           failure.Why.find("tstexc06.dat: Permission denied") != std::string::npos &&
-           failure.Why.find("tstdrk.dat: Permission denied") != std::string::npos &&
+           failure.Why.find("tstedited.txt: Permission denied") != std::string::npos &&
+           failure.Why.find("The other files were not written: the places they change could not be marked first.") !=
+               std::string::npos &&
            failure.Why.find("tstprg1.dat") == std::string::npos;
   }));
   Bytes after;

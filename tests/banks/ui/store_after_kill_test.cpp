@@ -55,7 +55,10 @@ struct KilledRun : test::StandInWindows {
     keeper = std::make_unique<StoreKeeper>(s.app, std::make_unique<ManualTimer>());
   }
   ~KilledRun() override { keeper.reset(); }
-  void Tick() { EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick()); }
+  void Tick() {
+    EXPECT_TRUE(static_cast<ManualTimer&>(keeper->TickTimer()).Tick());
+    keeper->WaitForWrites();
+  }
 
   ScriptedFileChooser chooser;
   std::unique_ptr<StoreKeeper> keeper;
