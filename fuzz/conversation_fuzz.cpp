@@ -631,7 +631,8 @@ void SaidWords(Session& s, const std::string& text) {
   PROPERTY(s, kWords, !named.empty(),
            "a refusal names nothing the instrument refused and had not been said (" +
                (refused.empty() ? std::string("none") : refused) + "): \"" + text + "\"");
-  for (const std::string& core : named) s.refusals.erase(core);
+  // (One refusal said per name: the same item refused twice is said twice.)
+  for (const std::string& core : named) s.refusals.erase(s.refusals.find(core));
 }
 
 void SeeIssued(Session& s) {
