@@ -83,17 +83,18 @@
 //   meanwhile), not one deadline and late time per slot.
 //
 // Input: the first byte chooses the model; each later byte pair is one step
-// (what happens, and a number for it; for a GET or a panel dump a number
-// from 240 on makes it the GET the tool bar asks after the edit's question,
-// or a panel dump of a place the user changed): below 240 the first 24
-// kinds of step (byte modulo 24), from 240 on the later ones (selections in the bank
+// (what happens, and a number for it): below 240 the first 24 kinds of step
+// (byte modulo 24), from 240 on the later ones (selections in the bank
 // windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
 // exchange, the combination send, mode changes, the next question's answer
-// (of a question over an edit: Yes, Cancel or No);
-// from 250 on the sends into the instrument's memory: library writes,
-// auditions with auto-write, the global data, user patterns; 251 edits the
-// program or combination being edited, a user pattern or the global data,
-// or hands on the oldest answer past its late time; 255 writes many slots to an instrument made silent).
+// (of a question over an edit: Yes, Cancel or No); from 250 on the sends
+// into the instrument's memory: library writes, auditions with auto-write,
+// the global data, user patterns; 251 edits the program or combination
+// being edited, a slot, a drum kit, a user pattern or the global data, or
+// hands on the oldest answer past its late time; 255 writes many slots to
+// an instrument made silent). A GET's or a panel dump's number from 240 on
+// makes it the GET the tool bar asks after the edit's question, or a panel
+// dump of a place the user changed.
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
@@ -1295,7 +1296,13 @@ void Deliver(Session& s, bool lose, bool late = false) {
       if (const Conversation::Entry* e = find(t)) {
         if (e->By != &s.app->Waits()) takers.insert(e->By);
         taken.insert("#" + std::to_string(t));
-        if (e->AskedAgainBy) taken.insert("#" + std::to_string(e->AskedAgainBy));
+        // (The same request asked again beside it takes the first answer:
+        // its act is the taker.)
+        if (e->AskedAgainBy) {
+          taken.insert("#" + std::to_string(e->AskedAgainBy));
+          if (const Conversation::Entry* again = find(e->AskedAgainBy); again && again->By != &s.app->Waits())
+            takers.insert(again->By);
+        }
       }
   const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
   for (const auto& act : running) {
@@ -1893,6 +1900,7 @@ void GetAsked(Session& s, bool programs) {
   const PendingReceive act = programs ? kPendingGetProgram : kPendingGetCombi;
   const std::string edit = UserEdit(s, programs ? 0 : 1);
   const int armed = pending.ArmedCount();
+  const std::size_t answers = s.prompts.SaveAnswers.size();
   const bool now = AskOverEditBuffer(app, programs, "GET does not ask for the current item",
                                      [&app, act](auto say) {
                                        app.Transfer().Pending().Ask(
@@ -1906,8 +1914,14 @@ void GetAsked(Session& s, bool programs) {
                                            },
                                            std::move(say));
                                      });
-  if (now && !edit.empty() && pending.ArmedCount() == armed + 1 && pending.Waiting() == act)
-    s.says.push_back({EditKey(programs ? 0 : 1), Bytes(edit), false, pending.ArmedCount()});
+  if (edit.empty()) return;
+  // No: asked now, with the say. Yes: the edit is written first, and the
+  // request that goes once the instrument took it replaces the edit as it
+  // was (whatever then becomes of the slot it was written into).
+  if (now && pending.ArmedCount() == armed + 1 && pending.Waiting() == act)
+    s.says.push_back({EditKey(programs ? 0 : 1), Bytes(edit), false, armed + 1});
+  else if (!now && s.prompts.SaveAnswers.size() > answers && s.prompts.SaveAnswers.back() == SaveAnswer::Save)
+    s.says.push_back({EditKey(programs ? 0 : 1), Bytes(edit), false, armed + 1});
 }
 
 void Step(Session& s, int what, int n) {
