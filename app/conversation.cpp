@@ -649,10 +649,21 @@ Conversation::Taken Conversation::Take(std::string_view message, std::int64_t ar
   Taken taken;
   if (answer.Kind == Answer::None) return taken;
   const std::int64_t now = clock_.NowMs();
-  RunDueAt(arrivedAt == kNow ? now : std::min(arrivedAt, now));
+  const std::int64_t at = arrivedAt == kNow ? now : std::min(arrivedAt, now);
+  RunDueAt(at);
+  // An entry whose message had not gone out when the answer came (sent
+  // after it, or still held) cannot be what it answers: entries go out in
+  // the order made, so when the oldest that could take it went out after
+  // it, none did. The answer is then no request's (the gate asks over a
+  // changed place it would replace), and the entry waits for its own.
+  const auto leftBy = [this, at](std::uint64_t ticket) {
+    const Entry* e = ticket != 0 ? Find(ticket) : nullptr;
+    return e && !e->Held() && e->SentAt <= at;
+  };
   // An ERR that may be one of several messages': named as one of them.
   std::string mayBe;
   std::uint64_t oldest = OldestFor(answer);
+  if (!leftBy(oldest)) oldest = 0;
   if (refusal) {
     // An ERR may refuse any request the instrument was sent (a request for
     // data it will not give as well as a dump or a parameter change), and it
@@ -661,11 +672,11 @@ Conversation::Taken Conversation::Take(std::string_view message, std::int64_t ar
     // come before held ones.
     const auto it = std::find_if(entries_.begin(), entries_.end(),
                                  [](const Entry& e) { return e.Held() || e.Expects.Kind != Answer::Identity; });
-    oldest = it != entries_.end() && !it->Held() ? it->Ticket : 0;
+    oldest = it != entries_.end() && leftBy(it->Ticket) ? it->Ticket : 0;
     // A request for data the instrument may have ignored: the ERR may be a
-    // later message's (rule 1).
+    // later message's (rule 1), one gone out before the ERR came.
     if (oldest != 0)
-      if (const std::vector<std::string> names = MayRefuse(it); names.size() > 1 && Live(*it)) {
+      if (const std::vector<std::string> names = MayRefuse(it, at); names.size() > 1 && Live(*it)) {
         std::string oneOf = "one of: ";
         for (std::size_t k = 0; k < names.size(); ++k) oneOf += (k > 0 ? ", " : "") + names[k];
         mayBe = std::move(oneOf);
@@ -677,7 +688,8 @@ Conversation::Taken Conversation::Take(std::string_view message, std::int64_t ar
     // is the later request's, whose act waits; the earlier leaves, and the
     // later stays, ended, for the other answer should it still come.
     bool besides = false;
-    if (it->AskedAgainBy != 0 && Ended(*it))
+    // (Only when that request had gone out when the answer came.)
+    if (it->AskedAgainBy != 0 && Ended(*it) && leftBy(it->AskedAgainBy))
       if (const auto again = Locate(it->AskedAgainBy); again != entries_.end() && Live(*again)) {
         const std::uint64_t later = again->Ticket;
         Erase(it);
@@ -717,13 +729,13 @@ Conversation::Taken Conversation::Take(std::string_view message, std::int64_t ar
   return taken;
 }
 
-std::vector<std::string> Conversation::MayRefuse(std::deque<Entry>::iterator oldest) {
+std::vector<std::string> Conversation::MayRefuse(std::deque<Entry>::iterator oldest, std::int64_t at) {
   std::vector<std::string> names{Named(*oldest)};
   // A message owed an ACK is answered whatever comes of it: only a request
   // for data may go unanswered before a later one's ERR.
   if (oldest->Expects.Kind == Answer::Ack) return names;
   std::vector<std::deque<Entry>::iterator> later;
-  for (auto it = std::next(oldest); it != entries_.end() && !it->Held(); ++it) {
+  for (auto it = std::next(oldest); it != entries_.end() && !it->Held() && it->SentAt <= at; ++it) {
     if (it->Expects.Kind == Answer::Identity) continue;
     later.push_back(it);
     // The first owed an ACK answers: none after it could take the ERR.

@@ -14,13 +14,17 @@
 // The rules, each in one place below:
 // 1. Record. An answer goes to the oldest entry that expects it, and so to
 //    that entry's act only: an answer owed to an earlier request never
-//    completes, steps or ends a later act. An ERR goes to the oldest entry
-//    sent; when that is a request for data (which the instrument may ignore
-//    as well as refuse) and a later message sent is owed an answer too, the
-//    ERR may be either's: it ends the request, named as one of them ("one
-//    of: the sequence data, the current program"), and each later one that
-//    could have taken it keeps its own deadline, counted from the ERR, its
-//    lapse saying the ERR may have been its refusal.
+//    completes, steps or ends a later act. Only an entry whose message had
+//    gone out when the answer came takes it: one that came before is no
+//    request's (a dump of it then goes as one the instrument sent of
+//    itself). An ERR goes to the oldest entry sent, ended ones kept for
+//    their late answer included (the instrument answers in order); when
+//    that is a request for data (which the instrument may ignore as well as
+//    refuse) and a later message sent is owed an answer too, the ERR may be
+//    either's: it ends the request, named as one of them ("one of: the
+//    sequence data, the current program"), and each later one that could
+//    have taken it keeps its own deadline, counted from the ERR, its lapse
+//    saying the ERR may have been its refusal.
 // 2. Hold. Answers of a kind cannot be told apart, so an act's request waits
 //    while an earlier entry could take its answer (an InOrder act, a paced
 //    Transmit, not for its own); a request no act waits on waits only for
@@ -298,8 +302,10 @@ class Conversation {
 
   // An answer from the instrument: the oldest entry that expects it takes
   // it; an ERR, the oldest request sent, of whatever kind (rule 1: one that
-  // may be a later message's is named as one of them). Late: the entry's
-  // deadline had passed or its act had ended; its act changes nothing on it.
+  // may be a later message's is named as one of them). Neither goes to an
+  // entry whose message went out after `arrivedAt` (or is still held): none
+  // takes it then. Late: the entry's deadline had passed or its act had
+  // ended; its act changes nothing on it.
   struct Taken {
     bool Matched = false;
     bool Refused = false;  // an ERR
@@ -491,7 +497,8 @@ class Conversation {
   // their deadlines counted from now, the request's answer no longer before
   // them. Returns the names it may refuse, the request's first (one alone:
   // it is the request's).
-  std::vector<std::string> MayRefuse(std::deque<Entry>::iterator oldest);
+  // Only messages gone out by `at`, when the ERR came, are named.
+  std::vector<std::string> MayRefuse(std::deque<Entry>::iterator oldest, std::int64_t at);
   // The act's entries (of `tag`, or all) whose act has not ended, oldest
   // first.
   std::vector<std::uint64_t> NotEnded(const Asker& asker, std::uint64_t tag, Of of = Of::Tag) const;

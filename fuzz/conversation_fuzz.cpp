@@ -32,7 +32,9 @@
 // - store: the editor's image holds in a slot only what the instrument held
 //   there at some time (nothing is stored as a slot's but that slot's own);
 // - ended: an entry whose act has ended never takes an answer another
-//   request still waits for;
+//   request still waits for (an ERR names none: it goes to the oldest entry
+//   sent, as the instrument answers in order, and that entry's own answer
+//   is then not coming);
 // - stops: nothing an act held goes out after the user stopped it, and a
 //   stopped Transmit makes no new element;
 // - pace: a paced Transmit ends within its pace (its wire time, its
@@ -67,6 +69,14 @@
 //   the edit first) loads nothing over it before the instrument took the
 //   write, and keeps it when the write is refused (ERR) or unanswered; No
 //   (or Load) loads what came;
+// - asked: the same of a dump a request took (its answer, or one its entry
+//   took in its place): it replaces a place the user changed only after a
+//   question answered to load it, or where the request carried the user's
+//   say for that place as it holds now (a receive run's one question at its
+//   Start, GET's question over the edit, each given before the request
+//   went; a slot chosen in a bank window drops the edit, as on the
+//   instrument): a place changed after the say is asked for again; and
+//   after the question Cancel keeps the change, Load (No) loads what came;
 // - need: a write of several slots to an instrument that does not answer
 //   ends by the wire time of its rows and of what else went out meanwhile
 //   plus one deadline and late time (and those of other requests sent
@@ -77,11 +87,14 @@
 // (byte modulo 24), from 240 on the later ones (selections in the bank
 // windows, Copy, Write and SEND, Esc and ask again, the list send, the drag
 // exchange, the combination send, mode changes, the next question's answer
-// (of a question over an edit: Yes, Cancel or No);
-// from 250 on the sends into the instrument's memory: library writes,
-// auditions with auto-write, the global data, user patterns; 251 edits the
-// program or combination being edited, a user pattern or the global data,
-// or hands on the oldest answer past its late time; 255 writes many slots to an instrument made silent).
+// (of a question over an edit: Yes, Cancel or No); from 250 on the sends
+// into the instrument's memory: library writes, auditions with auto-write,
+// the global data, user patterns; 251 edits the program or combination
+// being edited, a slot, a drum kit, a user pattern or the global data, or
+// hands on the oldest answer past its late time; 255 writes many slots to
+// an instrument made silent). A GET's or a panel dump's number from 240 on
+// makes it the GET the tool bar asks after the edit's question, or a panel
+// dump of a place the user changed.
 //
 // Environment: PEL_CONVERSATION_SKIP=group,group leaves those groups out;
 // PEL_CONVERSATION_ONLY=group,... checks only those; PEL_CONVERSATION_REPORT=1
@@ -122,10 +135,12 @@
 #include "fuzz_support.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/receive_run.h"
 #include "midi/small_transfers.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -159,11 +174,13 @@ enum Group : int {
   kBook,
   kUnasked,
   kNeed,
+  kAsked,
   kGroups
 };
 constexpr const char* kGroupNames[kGroups] = {"answers", "order", "settled", "mark",  "selection", "store",
                                               "ended",   "stops", "pace",    "again", "words",     "lists",
-                                              "combi_send", "acts", "written", "book", "unasked", "need"};
+                                              "combi_send", "acts", "written", "book", "unasked", "need",
+                                              "asked"};
 // The groups checked only when named (PEL_CONVERSATION_WITH or
 // PEL_CONVERSATION_ONLY), a comma list: none now. A group whose property
 // the program does not keep yet can wait here until it does.
@@ -268,7 +285,12 @@ class SaidPrompts : public fuzz::CountingPrompts {
   }
   // A question over an edit (write it first?) is answered as the input
   // says: Yes, Cancel or No; the answers given are kept, in order.
-  SaveAnswer AskToSave(const std::string&) override {
+  bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
+    if (Checks().Trace) std::fprintf(stderr, "           asked: %s\n", text.c_str());
+    return CountingPrompts::ShowConfirm(text, offer, doNotShowAgain);
+  }
+  SaveAnswer AskToSave(const std::string& text) override {
+    if (Checks().Trace) std::fprintf(stderr, "           asked: %s\n", text.c_str());
     ++Questions;
     SaveAnswers.push_back(SaveWith);
     return SaveWith;
@@ -409,6 +431,18 @@ struct Session {
   // it.
   std::map<std::tuple<bool, int, int>, Bytes> userSlots;
   std::map<int, Bytes> userKits;
+  int placeEdits = 0;
+  // The user's say before a request went, for a place the user had changed,
+  // with what it held then (the edit buffers by the edit's name): a receive
+  // run's question at its Start (`run`), GET's over the edit. Good while the
+  // act that asked runs; the next Start or GET makes its own.
+  struct Say {
+    std::string key;
+    Bytes held;
+    bool run = false;
+    int armed = 0;  // GET's: the acts on the current item armed by then
+  };
+  std::vector<Say> says;
   // A Yes to the question over an unasked dump, while its write is owed:
   // the edit it was for ([0] programs, [1] combinations) and the write's
   // entry. Not judged once a step that could change the edit has run.
@@ -598,7 +632,8 @@ void SaidWords(Session& s, const std::string& text) {
   PROPERTY(s, kWords, !named.empty(),
            "a refusal names nothing the instrument refused and had not been said (" +
                (refused.empty() ? std::string("none") : refused) + "): \"" + text + "\"");
-  for (const std::string& core : named) s.refusals.erase(core);
+  // (One refusal said per name: the same item refused twice is said twice.)
+  for (const std::string& core : named) s.refusals.erase(s.refusals.find(core));
 }
 
 void SeeIssued(Session& s) {
@@ -930,64 +965,120 @@ std::string UserEdit(Session& s, int k) {
   return name;
 }
 
+// The places the user changes, as the says name them.
+std::string SlotKey(bool programs, int bank, int number) {
+  return std::string(programs ? "program " : "combination ") + std::to_string(bank) + "/" + std::to_string(number);
+}
+std::string KitKey(int kit) { return "kit " + std::to_string(kit); }
+std::string PatternKey(int at) { return "pattern " + std::to_string(at); }
+constexpr const char* kGlobalKey = "global";
+std::string EditKey(int k) { return k == 0 ? "edit program" : "edit combination"; }
+
+// Whether a say still good covers `key` holding `held`: the act that asked
+// runs (the receive run; the GET it was given for, not one asked since),
+// and the place holds what it held when the user said it.
+bool Said(const Session& s, const std::string& key, const Bytes& held) {
+  Transfers& t = s.app->Transfer();
+  for (const Session::Say& say : s.says) {
+    if (say.key != key || say.held != held) continue;
+    if (say.run ? t.Receive().Running()
+                : t.Pending().ArmedCount() == say.armed &&
+                      t.Pending().Waiting() == (key == EditKey(0) ? kPendingGetProgram : kPendingGetCombi))
+      return true;
+  }
+  return false;
+}
+
 // What the user changed and is to keep before a message of the instrument
-// is handed on: the edits, the user patterns and the global data; the
-// questions asked so far; whether a request sent and still in the record
-// could take the message as its answer (a selection's, even late, loads
-// what it took: choosing another program drops the edit, as on the
-// instrument).
+// is handed on: the edits, the slots, kits, user patterns and the global
+// data; those a say covers as they hold now; the questions asked so far;
+// whether a request sent and still in the record could take the message as
+// its answer, and whether one of them is a slot's chosen in a bank window
+// (its answer, even late, loads what it took: choosing another program
+// drops the edit, as on the instrument).
 struct EditsBefore {
   std::string edit[2];
   std::map<int, Bytes> patterns;
   std::map<std::tuple<bool, int, int>, Bytes> slots;
   std::map<int, Bytes> kits;
   std::optional<Bytes> global;
+  std::set<std::string> said;
   int questions = 0;
   std::size_t saveAnswers = 0;
   std::uint64_t newest = 0;
-  bool owned = true;
+  bool owned = true, selection = false;
 };
 
 EditsBefore SeeEdits(Session& s, const Bytes& message) {
   EditsBefore out;
-  if (!Checks().On[kUnasked]) return out;
+  if (!Checks().On[kUnasked] && !Checks().On[kAsked]) return out;
   const Answer kind = AnswerIn(message).Kind;
-  out.owned = std::any_of(s.app->Talk().Entries().begin(), s.app->Talk().Entries().end(),
-                          [kind](const Conversation::Entry& e) { return !e.Held() && e.Expects.Kind == kind; });
-  for (const int k : {0, 1}) out.edit[k] = UserEdit(s, k);
+  out.owned = out.selection = false;
+  for (const Conversation::Entry& e : s.app->Talk().Entries()) {
+    if (e.Held() || e.Expects.Kind != kind) continue;
+    out.owned = true;
+    if (s.selections.count(e.Ticket)) out.selection = true;
+  }
+  const auto said = [&](const std::string& key, const Bytes& held) {
+    if (Said(s, key, held)) out.said.insert(key);
+  };
+  for (const int k : {0, 1}) {
+    out.edit[k] = UserEdit(s, k);
+    if (!out.edit[k].empty()) said(EditKey(k), out.edit[k]);
+  }
   const TritonImage& image = s.app->Image();
   for (const auto& [pattern, held] : s.userPatterns)
-    if (image.Pattern(pattern) == held && s.standIn->Image.Pattern(pattern) != held) out.patterns[pattern] = held;
-  if (s.userGlobal && image.GlobalData() == *s.userGlobal && s.standIn->Image.GlobalData() != *s.userGlobal)
+    if (image.Pattern(pattern) == held && s.standIn->Image.Pattern(pattern) != held) {
+      out.patterns[pattern] = held;
+      said(PatternKey(pattern), held);
+    }
+  if (s.userGlobal && image.GlobalData() == *s.userGlobal && s.standIn->Image.GlobalData() != *s.userGlobal) {
     out.global = s.userGlobal;
+    said(kGlobalKey, *s.userGlobal);
+  }
   for (const auto& [slot, held] : s.userSlots) {
     const auto& [programs, bank, number] = slot;
     const TritonImage& in = s.standIn->Image;
     if ((programs ? image.Program(bank, number) : image.Combi(bank, number)) == held &&
-        (programs ? in.Program(bank, number) : in.Combi(bank, number)) != held)
+        (programs ? in.Program(bank, number) : in.Combi(bank, number)) != held) {
       out.slots[slot] = held;
+      said(SlotKey(programs, bank, number), held);
+    }
   }
   for (const auto& [kit, held] : s.userKits)
-    if (image.DrumKit(kit) == held && s.standIn->Image.DrumKit(kit) != held) out.kits[kit] = held;
+    if (image.DrumKit(kit) == held && s.standIn->Image.DrumKit(kit) != held) {
+      out.kits[kit] = held;
+      said(KitKey(kit), held);
+    }
   out.questions = s.prompts.Questions;
   out.saveAnswers = s.prompts.SaveAnswers.size();
   out.newest = Newest(s);
   return out;
 }
 
-// After a dump no request owns: what the user changed was replaced only
-// after a question the user answered to load it (No, Load); Cancel kept it;
-// Yes (write the edit first) loaded nothing over it yet: the write it
-// started is followed until the instrument answers it (YesAnswered).
+// After a dump (`unasked`: one no request owns; `asked`: one a request
+// took): what the user changed was replaced only after a question the user
+// answered to load it (No, Load), or where a say covered it as it held;
+// Cancel kept it; Yes (write the edit first) loaded nothing over it yet:
+// the write it started is followed until the instrument answers it
+// (YesAnswered).
 void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
-  if (!Checks().On[kUnasked] || before.owned) return;
+  const Group g = before.owned ? kAsked : kUnasked;
+  if (!Checks().On[g]) return;
   const std::string from =
-      r.ticket ? "the answer to " + r.answers + ", past its late time" : std::string("from the panel");
+      before.owned ? (r.ticket ? "the answer to " + r.answers + ", taken by a request"
+                               : std::string("from the panel, taken by a request"))
+      : r.ticket   ? "the answer to " + r.answers + ", past its late time"
+                   : std::string("from the panel");
+  const std::string dump = before.owned ? "a dump a request took (" + from + ")"
+                                        : "a dump no request owns (" + from + ")";
   const bool asked = s.prompts.Questions != before.questions;
   const Answer kind = AnswerIn(r.message).Kind;
   for (const int k : {0, 1}) {
     const std::string& edit = before.edit[k];
     if (edit.empty() || kind != (k == 0 ? Answer::CurrentProgram : Answer::CurrentCombi)) continue;
+    // (A slot chosen drops the edit, as on the instrument.)
+    if (before.selection) continue;
     const char* item = k == 0 ? "program" : "combination";
     const std::string now = NameOf(BuiltEdit(*s.app, k == 0));
     const bool answered = s.prompts.SaveAnswers.size() > before.saveAnswers;
@@ -996,14 +1087,15 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
       // program over a regular bank) the question offers only "Load anyway"
       // or Cancel.
       if (asked) {
-        PROPERTY(s, kUnasked, s.prompts.Answer || now == edit,
-                 "Cancel to the question over a dump no request owns (" + from + ") did not keep the " + item +
-                     " being edited, \"" + edit + "\": it holds \"" + now + "\"");
+        PROPERTY(s, g, s.prompts.Answer || now == edit,
+                 "Cancel to the question over " + dump + " did not keep the " + item + " being edited, \"" + edit +
+                     "\": it holds \"" + now + "\"");
         continue;
       }
-      PROPERTY(s, kUnasked, now == edit,
-               "a dump no request owns (" + from + ") replaced the " + item + " being edited, \"" + edit +
-                   "\" (changed by the user), with \"" + now + "\", asking nothing");
+      PROPERTY(s, g, now == edit || before.said.count(EditKey(k)),
+               dump + " replaced the " + item + " being edited, \"" + edit + "\" (changed by the user" +
+                   (before.owned ? ", not as the say before the request covered it" : "") + "), with \"" + now +
+                   "\", asking nothing");
       continue;
     }
     const SaveAnswer answer = s.prompts.SaveAnswers.back();
@@ -1011,15 +1103,14 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
       const std::string came =
           r.message.size() > 7 ? NameOf(DecodeSysexData(std::string_view(r.message).substr(6, r.message.size() - 7)))
                                : std::string();
-      PROPERTY(s, kUnasked, now == came,
-               std::string("No to the question over a dump no request owns (") + from + ") did not load it: the " +
-                   item + " being edited is \"" + now + "\", not \"" + came + "\"");
+      PROPERTY(s, g, now == came,
+               "No to the question over " + dump + " did not load it: the " + item + " being edited is \"" + now +
+                   "\", not \"" + came + "\"");
       continue;
     }
-    PROPERTY(s, kUnasked, now == edit,
-             std::string(answer == SaveAnswer::Cancel ? "Cancel" : "Yes") +
-                 " to the question over a dump no request owns (" + from + ") did not keep the " + item +
-                 " being edited, \"" + edit + "\": it holds \"" + now + "\"" +
+    PROPERTY(s, g, now == edit,
+             std::string(answer == SaveAnswer::Cancel ? "Cancel" : "Yes") + " to the question over " + dump +
+                 " did not keep the " + item + " being edited, \"" + edit + "\": it holds \"" + now + "\"" +
                  (answer == SaveAnswer::Save ? " before the instrument took the write" : ""));
     if (answer != SaveAnswer::Save) continue;
     // The write Yes started: the first entry owed an ACK made since.
@@ -1034,31 +1125,34 @@ void CheckEdits(Session& s, const EditsBefore& before, const Reply& r) {
   // (A question over places is Load or Cancel.)
   const bool load = asked && s.prompts.Answer;
   // A place the user changed: a dump of another part leaves it; one of its
-  // part asks before it replaces it, and Cancel keeps it.
-  const auto place = [&](bool kept, const std::string& which, bool itsPart) {
+  // part asks before it replaces it (unless a say covers it as it holds),
+  // and Cancel keeps it.
+  const auto place = [&](bool kept, const std::string& which, bool itsPart, const std::string& key) {
     if (!itsPart) {
-      PROPERTY(s, kUnasked, kept, "a dump no request owns (" + from + ") changed " + which + ", changed by the user");
+      PROPERTY(s, g, kept, dump + " changed " + which + ", changed by the user");
       return;
     }
-    PROPERTY(s, kUnasked, asked || kept,
-             "a dump no request owns (" + from + ") replaced " + which + ", changed by the user, asking nothing");
-    PROPERTY(s, kUnasked, !asked || load || kept,
-             "Cancel to the question over a dump no request owns (" + from + ") did not keep " + which);
+    PROPERTY(s, g, asked || kept || before.said.count(key),
+             dump + " replaced " + which + ", changed by the user" +
+                 (before.owned ? " (not as the say before the request covered it)" : "") + ", asking nothing");
+    PROPERTY(s, g, !asked || load || kept, "Cancel to the question over " + dump + " did not keep " + which);
   };
   for (const auto& [pattern, held] : before.patterns)
     place(image.Pattern(pattern) == held, "user pattern " + Digits3(pattern - s.app->Profile().FirstUserPattern),
-          kind == Answer::Pattern || kind == Answer::AllPatterns);
+          kind == Answer::Pattern || kind == Answer::AllPatterns, PatternKey(pattern));
   for (const auto& [slot, held] : before.slots) {
     const auto& [programs, bank, number] = slot;
     place((programs ? image.Program(bank, number) : image.Combi(bank, number)) == held,
           std::string(programs ? (IsMossBank(s.app->Profile(), bank) ? "MOSS program " : "program ")
                                : "combination ") +
               SlotName(s, programs, bank, number),
-          kind == (programs ? Answer::ProgramData : Answer::CombiData));
+          kind == (programs ? Answer::ProgramData : Answer::CombiData), SlotKey(programs, bank, number));
   }
   for (const auto& [kit, held] : before.kits)
-    place(image.DrumKit(kit) == held, "drum kit " + Digits3(kit), kind == Answer::DrumKit || kind == Answer::AllDrumKits);
-  if (before.global) place(image.GlobalData() == *before.global, "the global data", kind == Answer::Global);
+    place(image.DrumKit(kit) == held, "drum kit " + Digits3(kit), kind == Answer::DrumKit || kind == Answer::AllDrumKits,
+          KitKey(kit));
+  if (before.global)
+    place(image.GlobalData() == *before.global, "the global data", kind == Answer::Global, kGlobalKey);
 }
 
 // The write a Yes started is answered (`refused`: ERR) or went unanswered:
@@ -1158,13 +1252,28 @@ void Deliver(Session& s, bool lose, bool late = false) {
   // has ended) may go to each other: nothing reacts to them.
   const bool refusedRequest = err && own && own->Expects.Kind != Answer::Ack;
   const bool nameless = AnswerIn(r.message).Number < 0;
+  // The instrument answers in order: an ERR goes to the oldest entry sent
+  // (an identity request aside), whether its act waits or has ended and it
+  // is kept for its late answer. Still in the record when a later message's
+  // ERR comes, and no answer of its own on the way, its answer will not
+  // come (the instrument ignored a request, or it was lost).
+  std::uint64_t oldestSent = 0;
+  for (const Conversation::Entry& e : snapshot) {
+    if (e.Held()) break;
+    if (e.Expects.Kind == Answer::Identity) continue;
+    oldestSent = e.Ticket;
+    break;
+  }
+  const bool oldestUnanswered =
+      err && oldestSent != 0 && oldestSent != r.ticket &&
+      std::none_of(s.replies.begin(), s.replies.end(), [oldestSent](const Reply& q) { return q.ticket == oldestSent; });
   for (std::uint64_t t : before) {
     // (A held entry takes no answer: it leaves when its act ends unsent.)
     if (after.count(t) || t == r.ticket || askedAgainBy(t) == r.ticket || (find(t) && find(t)->Held())) continue;
     // An entry whose answer was lost takes this one, which names no
     // request, in its place: the answer's own request now has its answer
     // lost.
-    if (s.lost.count(t) && nameless) {
+    if ((s.lost.count(t) && nameless) || (oldestUnanswered && t == oldestSent)) {
       s.lost.insert(r.ticket);
       continue;
     }
@@ -1187,7 +1296,13 @@ void Deliver(Session& s, bool lose, bool late = false) {
       if (const Conversation::Entry* e = find(t)) {
         if (e->By != &s.app->Waits()) takers.insert(e->By);
         taken.insert("#" + std::to_string(t));
-        if (e->AskedAgainBy) taken.insert("#" + std::to_string(e->AskedAgainBy));
+        // (The same request asked again beside it takes the first answer:
+        // its act is the taker.)
+        if (e->AskedAgainBy) {
+          taken.insert("#" + std::to_string(e->AskedAgainBy));
+          if (const Conversation::Entry* again = find(e->AskedAgainBy); again && again->By != &s.app->Waits())
+            takers.insert(again->By);
+        }
       }
   const std::vector<std::pair<std::string, const Asker*>> still = Running(s);
   for (const auto& act : running) {
@@ -1215,21 +1330,49 @@ void Deliver(Session& s, bool lose, bool late = false) {
 }
 
 // A dump sent from the instrument's panel: the current program or
-// combination, or a program slot, as the stand-in would dump them.
+// combination, or a program slot, as the stand-in would dump them; from 240
+// on, of a place the user changed last of its kind (when there is one): a
+// drum kit, a user pattern, the global data, a program or combination slot.
 void PanelDump(Session& s, int which) {
-  const Bytes& h = s.app->Profile().SysExHeader;
+  const ModelProfile& p = s.app->Profile();
+  const Bytes& h = p.SysExHeader;
   Bytes request;
   std::string item;
-  switch (which % 3) {
-    case 0:
-      request = h + rec::Of({0x10, 0x00, 0xF7});
-      item = NameOf(s.standIn->CurrentProgram);
-      break;
-    case 1:
-      request = h + rec::Of({0x19, 0x00, 0xF7});
-      item = NameOf(s.standIn->CurrentCombi);
-      break;
-    default: request = h + rec::Of({0x1C, 0x20, which % 128, 0x00, 0xF7}); break;
+  if (which >= 240) {
+    switch (which % 4) {
+      case 0: {
+        const int kit = s.userKits.empty() ? 0 : s.userKits.rbegin()->first;
+        request = sysex::DumpRequest(p, sysex::kRequestDrumKit, 0, kit);
+        break;
+      }
+      case 1: {
+        const int user = s.userPatterns.empty() ? 0 : s.userPatterns.rbegin()->first - p.FirstUserPattern;
+        request = sysex::DumpRequest(p, sysex::kRequestPattern, user / 128, user % 128);
+        break;
+      }
+      case 2: request = sysex::DumpRequest(p, sysex::kRequestGlobal, 0, 0); break;
+      default: {
+        bool programs = true;
+        int bank = 0, number = which % 128;
+        for (const auto& [slot, held] : s.userSlots)
+          if (std::get<1>(slot) < (std::get<0>(slot) ? p.ProgramBankCount : p.CombiBankCount))
+            std::tie(programs, bank, number) = slot;
+        request = h + rec::Of({programs ? 0x1C : 0x1D, 0x20 + bank, number, 0x00, 0xF7});
+        break;
+      }
+    }
+  } else {
+    switch (which % 3) {
+      case 0:
+        request = h + rec::Of({0x10, 0x00, 0xF7});
+        item = NameOf(s.standIn->CurrentProgram);
+        break;
+      case 1:
+        request = h + rec::Of({0x19, 0x00, 0xF7});
+        item = NameOf(s.standIn->CurrentCombi);
+        break;
+      default: request = h + rec::Of({0x1C, 0x20, which % 128, 0x00, 0xF7}); break;
+    }
   }
   // (The panel sends the dump, whatever the instrument answers requests with.)
   const bool requestsToo = s.standIn->RequestsToo;
@@ -1626,10 +1769,14 @@ void EditName(Session& s, bool programs) {
 void EditPlace(Session& s, int n) {
   Application& app = *s.app;
   const ModelProfile& p = app.Profile();
-  const auto renamed = [n](Bytes record) {
+  // (Each change of a place makes it hold something new: a place changed
+  // again after a say no longer holds what was said for.)
+  const char again = static_cast<char>('0' + s.placeEdits++ % 10);
+  const auto renamed = [n, again](Bytes record) {
     if (record.size() >= 16) {
       record.replace(0, 7, "EDITED ");
       record[7] = static_cast<char>('A' + n % 26);
+      record[8] = again;
     }
     return record;
   };
@@ -1661,14 +1808,15 @@ void EditPlace(Session& s, int n) {
       if (pattern.size() < 16) return;
       pattern.replace(0, 7, "EDITED ");
       pattern[7] = static_cast<char>('A' + n % 26);
+      pattern[8] = again;
       if (app.Patterns().PutUserPattern(user, pattern).empty())
         s.userPatterns[p.FirstUserPattern + user] = std::move(pattern);
       break;
     }
     default: {
       Bytes global = app.Image().GlobalData();
-      if (global.empty()) return;
-      global.back() = static_cast<char>(global.back() ^ 1);
+      if (global.size() < 4) return;
+      global[global.size() - 1 - static_cast<std::size_t>(again - '0') % 4] ^= 1;
       if (app.Image().PutGlobal(global).empty()) s.userGlobal = std::move(global);
       break;
     }
@@ -1723,6 +1871,59 @@ void ManySlotWrite(Session& s, int n) {
   for (const SlotWrite& w : writes) FollowSlot(s, programs, w.Bank, w.Number, w.Record);
 }
 
+// The says a receive run's Start gives (`kind`, its sysex bank or all):
+// each place the user changed among those it receives, as it holds now.
+std::vector<Session::Say> RunSays(Session& s, int kind, int bank, bool allBanks) {
+  const bool everything = kind == kReceiveEverything;
+  std::vector<Session::Say> says;
+  const EditsBefore now = SeeEdits(s, Bytes());
+  for (const auto& [slot, held] : now.slots) {
+    const auto& [programs, at, number] = slot;
+    if (everything || (kind == (programs ? kReceiveProgramBanks : kReceiveCombiBanks) && (allBanks || at == bank)))
+      says.push_back({SlotKey(programs, at, number), held, true});
+  }
+  for (const auto& [kit, held] : now.kits)
+    if (everything || kind == kReceiveDrumKits) says.push_back({KitKey(kit), held, true});
+  for (const auto& [pattern, held] : now.patterns)
+    if (everything || kind == kReceivePatterns) says.push_back({PatternKey(pattern), held, true});
+  if (now.global && everything) says.push_back({kGlobalKey, *now.global, true});
+  return says;
+}
+
+// The tool bar's GET of the current program or combination as the program
+// asks it: an edit not written is asked for first (Yes writes it, and the
+// request goes once the instrument took it; No asks now, the user's say
+// for the edit as it is given with the request; Cancel asks nothing).
+void GetAsked(Session& s, bool programs) {
+  Application& app = *s.app;
+  PendingAct& pending = app.Transfer().Pending();
+  const PendingReceive act = programs ? kPendingGetProgram : kPendingGetCombi;
+  const std::string edit = UserEdit(s, programs ? 0 : 1);
+  const int armed = pending.ArmedCount();
+  const std::size_t answers = s.prompts.SaveAnswers.size();
+  const bool now = AskOverEditBuffer(app, programs, "GET does not ask for the current item",
+                                     [&app, act](auto say) {
+                                       app.Transfer().Pending().Ask(
+                                           act,
+                                           [&app, act] {
+                                             app.Midi().RequestDump(act == kPendingGetCombi
+                                                                        ? sysex::kRequestCurrentCombi
+                                                                        : sysex::kRequestCurrentProgram,
+                                                                    0, 0);
+                                             return true;
+                                           },
+                                           std::move(say));
+                                     });
+  if (edit.empty()) return;
+  // No: asked now, with the say. Yes: the edit is written first, and the
+  // request that goes once the instrument took it replaces the edit as it
+  // was (whatever then becomes of the slot it was written into).
+  if (now && pending.ArmedCount() == armed + 1 && pending.Waiting() == act)
+    s.says.push_back({EditKey(programs ? 0 : 1), Bytes(edit), false, armed + 1});
+  else if (!now && s.prompts.SaveAnswers.size() > answers && s.prompts.SaveAnswers.back() == SaveAnswer::Save)
+    s.says.push_back({EditKey(programs ? 0 : 1), Bytes(edit), false, armed + 1});
+}
+
 void Step(Session& s, int what, int n) {
   Application& app = *s.app;
   Transfers& t = app.Transfer();
@@ -1763,6 +1964,12 @@ void Step(Session& s, int what, int n) {
       break;
     }
     case 7: {
+      // From 240 on: the tool bar's GET as the program asks it, after the
+      // edit's question (its say given with the request).
+      if (n >= 240) {
+        GetAsked(s, n % 2 == 0);
+        break;
+      }
       // Copy Program (MOSS), or the tool bar's GET: the current program or
       // combination asked for.
       static constexpr PendingReceive kActs[] = {kPendingMossCopy, kPendingGetProgram, kPendingGetCombi};
@@ -1833,7 +2040,17 @@ void Step(Session& s, int what, int n) {
       ReceiveRun& run = t.Receive();
       run.SmallDumps = n % 2 == 1;
       run.Choose(kKinds[(n / 2) % 5], (n / 10) % 2, n % 3 == 0);
+      const std::uint64_t newest = Newest(s);
+      const std::vector<Session::Say> says = RunSays(s, kKinds[(n / 2) % 5], (n / 10) % 2, n % 3 == 0);
       run.StartButton();
+      // A run started (its first request made) carries the one say of its
+      // Start for the places as they were.
+      for (const Conversation::Entry& e : app.Talk().Entries())
+        if (e.Ticket > newest && e.By == &run) {
+          std::erase_if(s.says, [](const Session::Say& say) { return say.run; });
+          s.says.insert(s.says.end(), says.begin(), says.end());
+          break;
+        }
       break;
     }
     case 20:

@@ -152,17 +152,24 @@ bool ReceiveRun::MayReplaceEdited(int kind) {
   // The one question is the user's say for the places as they are now: each
   // request of the run carries it, and a place changed after it is asked for
   // again when its answer comes (ReceiveDispatcher's gate).
-  leave_ = LeaveOver(state_.EditorImage, places);
-  if (edited.empty() || !prompts_) return true;
+  // Cancel starts nothing: a run still waiting keeps its own say.
+  auto leave = LeaveOver(state_.EditorImage, places);
+  if (edited.empty() || !prompts_) {
+    leave_ = std::move(leave);
+    return true;
+  }
   const bool one = edited.size() == 1;
   QuestionOptions options;
   options.goOn = "&Receive";
-  return prompts_->ShowQuestion("Receiving from the " + p.ModelName + " replaces " + PlacesInWords(edited) +
-                                    ", changed in the editor since " + (one ? "it" : "they") +
-                                    " last came from the instrument. Receive?\nCancel keeps " +
-                                    (one ? edited.front() : std::string("those")) + " as " +
-                                    (one ? "it is" : "they are") + " and receives nothing.",
-                                options);
+  const bool receive =
+      prompts_->ShowQuestion("Receiving from the " + p.ModelName + " replaces " + PlacesInWords(edited) +
+                                 ", changed in the editor since " + (one ? "it" : "they") +
+                                 " last came from the instrument. Receive?\nCancel keeps " +
+                                 (one ? edited.front() : std::string("those")) + " as " +
+                                 (one ? "it is" : "they are") + " and receives nothing.",
+                             options);
+  if (receive) leave_ = std::move(leave);
+  return receive;
 }
 
 void ReceiveRun::StartPart(Part part, int bank) {

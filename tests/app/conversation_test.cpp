@@ -309,6 +309,78 @@ TEST_F(ConversationTest, AnAnswerIsJudgedAsOfItsArrival) {
   EXPECT_TRUE(talk.Entries().empty());
 }
 
+// An answer is a request's only when that request had gone out before the
+// answer came. The program busy while a dump or an ERR came (stamped with
+// its arrival), then a request of its kind sent before the program handed
+// it over: no entry takes it (its dump goes as one the instrument sent of
+// itself, asked over a changed place), and the request still waits for its
+// own answer, which it takes when it comes. Stamped after the request went,
+// the same answer is the request's.
+TEST_F(ConversationTest, AnAnswerGoesOnlyToARequestSentBeforeItCame) {
+  const struct {
+    const char* name;
+    Bytes request, answer;
+  } cases[] = {
+      {"the current program", CurrentProgramRequest(), CurrentProgram(3)},
+      {"a kit by number", KitRequest(4), Kit(4)},
+      {"an ERR to a parameter change", Change(), Err()},
+      {"an ERR to a request for data", PatternRequest(9), Err()},
+  };
+  for (const auto& c : cases) {
+    for (const bool before : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (before ? ", stamped before the request" : ", stamped after it"));
+      Recorder act;
+      clock.Advance(1000);
+      const std::int64_t came = clock.NowMs();
+      clock.Advance(200);
+      const std::uint64_t t = talk.Ask(act, [&] { talk.Send(c.request); });
+      ASSERT_NE(t, 0u);
+      clock.Advance(300);
+      const Conversation::Taken taken = talk.Take(c.answer, before ? came : clock.NowMs() - 100);
+      if (before) {
+        EXPECT_FALSE(taken.Matched);
+        EXPECT_EQ(taken.By, nullptr);
+        EXPECT_TRUE(talk.Waiting(t));
+        // Its own answer, when it comes, is its.
+        const Conversation::Taken own = talk.Take(c.answer, clock.NowMs());
+        EXPECT_EQ(own.Ticket, t);
+        EXPECT_EQ(own.By, &act);
+      } else {
+        EXPECT_EQ(taken.Ticket, t);
+        EXPECT_EQ(taken.By, &act);
+        EXPECT_FALSE(taken.Late);
+      }
+      EXPECT_TRUE(talk.Entries().empty());
+    }
+  }
+  // Two dumps came together while the program was busy; the second request
+  // waited behind the first and went out when the first dump was handed
+  // over: the second dump came before it went, and is no request's.
+  Recorder first, second;
+  const std::uint64_t one = talk.Ask(first, [&] { talk.Send(CurrentProgramRequest()); });
+  const std::uint64_t two = talk.Ask(second, [&] { talk.Send(CurrentProgramRequest()); });
+  EXPECT_FALSE(talk.Sent(two));
+  clock.Advance(500);
+  const std::int64_t came = clock.NowMs();
+  clock.Advance(500);
+  EXPECT_EQ(talk.Take(CurrentProgram(1), came).Ticket, one);
+  EXPECT_TRUE(talk.Sent(two));
+  EXPECT_FALSE(talk.Take(CurrentProgram(2), came).Matched);
+  EXPECT_EQ(talk.Take(CurrentProgram(3)).Ticket, two);
+  // An ERR names as what it may have refused only what had gone out when it
+  // came: a request for data ignored, then a change sent after the ERR came.
+  Recorder pattern;
+  const std::uint64_t ignored = talk.Ask(pattern, [&] { talk.Send(PatternRequest(2)); });
+  clock.Advance(100);
+  const std::int64_t refusedAt = clock.NowMs();
+  clock.Advance(100);
+  talk.Send(Change());
+  const Conversation::Taken refusal = talk.Take(Err(), refusedAt);
+  EXPECT_EQ(refusal.Ticket, ignored);
+  EXPECT_EQ(refusal.What, "user pattern 002");
+  EXPECT_FALSE(talk.Entries().front().MayBeRefused);
+}
+
 // A request past its deadline keeps its place one more deadline: its late
 // answer is taken by it (as late), and a new request whose answer could not
 // be told from it waits, said, until it is answered or gone; a kit of

@@ -224,6 +224,34 @@ TEST_F(ReceiveRunTest, ClosingTheWindowEndsTheRunAloudAndItsLateAnswerChangesNot
   EXPECT_EQ(Said().size(), 1u);
 }
 
+// Start asked again while a run waits, and answered Cancel: nothing new
+// starts, and the run still waiting keeps its own say for the requests it
+// sends next (one kit at a time). A kit changed after its Start is asked
+// for when its answer comes; Cancel then keeps it.
+TEST_F(ReceiveRunTest, AStartCancelledLeavesTheWaitingRunItsOwnSay) {
+  run().SmallDumps = true;
+  run().Choose(kReceiveDrumKits, 0, false);
+  run().StartButton();
+  ASSERT_TRUE(run().Running());
+  ASSERT_TRUE(s.prompts.Questions.empty()) << "nothing was changed at Start";
+  Bytes kit = s.standIn.Image.DrumKit(2);
+  ASSERT_GE(kit.size(), 17u);
+  rec::Put(kit, 1, "RENAMED KIT     ");
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, kit), "");
+  s.prompts.Answers = {false, false};
+  run().StartButton();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0].rfind("Receiving from the Triton KBD replaces drum kit 002", 0), 0u)
+      << s.prompts.Questions[0];
+  EXPECT_TRUE(run().Running()) << "the run still waits for its kits";
+  s.Pump();
+  ASSERT_EQ(s.prompts.Questions.size(), 2u) << "the kits' answer asks for the kit changed after the run's Start";
+  EXPECT_NE(s.prompts.Questions[1].find("as asked: loading it replaces drum kit 002"), std::string::npos)
+      << s.prompts.Questions[1];
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit);
+  EXPECT_TRUE(s.app.Image().DrumKitEdited(2));
+}
+
 class StudioReceiveRunTest : public ReceiveRunTest {
  protected:
   StudioReceiveRunTest() : ReceiveRunTest(kModelTritonStudio) {}
