@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 
 namespace pel {
 
@@ -14,7 +14,7 @@ class Application;
 // answer replaces the edit buffer (the bank window's Edit button, Copy of a
 // MOSS program, the MOSS library's Add current): the edit buffer's question
 // ("Write the edited program into its slot?") over an edit not written. `request` sends it, given the user's say for the
-// edit as it builds now (midi/place_gate.h; none when the buffer holds no
+// edit as it builds now (midi/say_gate.h; none when the buffer holds no
 // edit), at once or, after Yes, once the instrument took the edit; Cancel
 // sends nothing, and the status line says `notDone` ("the MOSS program is
 // not copied"), which also ends the message of a Yes whose write did not

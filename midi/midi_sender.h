@@ -17,7 +17,7 @@
 #include "app/bytes.h"
 #include "app/conversation.h"
 #include "files/exb_banks.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 #include "midi/slot_selections.h"
 
 namespace pel {
@@ -172,7 +172,7 @@ class MidiSender : public ShortMessageSender {
   SlotSelections& Selections() { return selections_; }
   const SlotSelections& Selections() const { return selections_; }
   // The user's say each request carries for the places its answer replaces
-  // (midi/place_gate.h): granted by the road that asked, read by the
+  // (midi/say_gate.h): granted by the road that asked, read by the
   // receive side's gate.
   PlaceGate& Gate() { return gate_; }
   const PlaceGate& Gate() const { return gate_; }

@@ -50,7 +50,7 @@
 
 #include "app/app_state.h"
 #include "app/conversation.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 
 namespace pel {
 
@@ -74,7 +74,7 @@ class PendingAct : public Asker {
   // edit buffer is the first one's until it answers). When `send` says it
   // sent nothing, the road that refused it said why, and the act ends
   // without a second word. True when the act waits.
-  // `leave`: the user's say its answer carries (midi/place_gate.h), for
+  // `leave`: the user's say its answer carries (midi/say_gate.h), for
   // the edit its question was asked over before the request went.
   bool Ask(PendingReceive act, const std::function<bool()>& send, PlaceLeave leave = {});
   // Another act that needs no answer is asked (`title`, as Title names the

@@ -20,7 +20,7 @@
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/midi_sender.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

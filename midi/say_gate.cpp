@@ -1,4 +1,4 @@
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 
 #include <utility>
 
