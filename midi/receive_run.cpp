@@ -152,7 +152,7 @@ bool ReceiveRun::MayReplaceEdited(int kind) {
   // The one question is the user's say for the places as they are now: each
   // request of the run carries it, and a place changed after it is asked for
   // again when its answer comes (ReceiveDispatcher's gate).
-  leave_ = LeaveOver(state_.EditorImage, places);
+  say_ = SayOver(state_.EditorImage, places);
   if (edited.empty() || !prompts_) return true;
   const bool one = edited.size() == 1;
   QuestionOptions options;
@@ -244,13 +244,8 @@ void ReceiveRun::Request() {
   // The entry is the run's from the moment it is made, before its bytes go
   // out.
   awaiting_ = true;
-  std::uint64_t ticket = 0;
-  {
-    const PlaceGate::Going going(sender_.Gate(), leave_);
-    ticket = conversation_->Ask(*this, send);
-  }
+  const std::uint64_t ticket = sender_.Gate().Send(say_, [&] { return conversation_->Ask(*this, send); });
   if (ticket != 0) {
-    sender_.Gate().Grant(ticket, leave_);
     Notify();  // the window shows the run going
     return;
   }

@@ -113,7 +113,7 @@ class ReceiveRun : public Asker {
   bool MayReplaceEdited(int kind);
   // The say its question at Start gave (midi/say_gate.h): the edited
   // places of the run with what they held then.
-  PlaceLeave leave_;
+  Say say_;
 
   void Notify();
   // Starts receiving `part` (for banks: of SysEx bank `bank`): status,
