@@ -26,6 +26,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/menus_window.h"
+#include "app/ui/value_controls.h"
 #include "banks/ui/bank_window.h"
 #include "midi/edit_buffer_documents.h"
 #include "midi/sysex_messages.h"
@@ -81,7 +82,7 @@ class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
     s.prompts.Questions.clear();
   }
   int SentCount(int function) const { return static_cast<int>(s.SentWith(function).size()); }
-  std::string Name() const { return s.app.Program().BuildCurrentProgram().substr(0, 16); }
+  std::string Name() { return s.app.Program().BuildCurrentProgram().substr(0, 16); }
 
   BankWindow* w = nullptr;
   Bytes edited;
@@ -146,6 +147,15 @@ TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
   types->actions()[3]->trigger();
 
+  // The instrument's answers up to its program (what went before it may
+  // wait for the ACKs before it).
+  const auto program = [this]() -> Bytes* {
+    for (Bytes& reply : s.replies)
+      if (reply.size() > 5 && rec::Get(reply, 5) == sysex::kCurrentProgramDump) return &reply;
+    return nullptr;
+  };
+  while (!program() && !s.replies.empty()) s.DeliverOne();
+  ASSERT_NE(program(), nullptr);
   // What went: the edit, then the type, then the request for the program.
   std::vector<int> order;
   for (const Bytes& m : s.link.Sent)
@@ -153,13 +163,11 @@ TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
   EXPECT_EQ(order, (std::vector<int>{sysex::kCurrentProgramDump, sysex::kParameterChange,
                                      sysex::kRequestCurrentProgram}));
   EXPECT_EQ(s.standIn.CurrentProgram, edited) << "the instrument holds the edit, its name included";
-  // The instrument remakes the oscillator for the type: what comes back is
-  // the edit with its new oscillator.
+  // The instrument remakes the voice for the type: what comes back is the
+  // edit with values of its own (EG 1's attack here).
   Bytes remade = edited;
-  rec::Set(remade, 402, rec::Get(remade, 402) ^ 1);
-  for (Bytes& reply : s.replies)
-    if (reply.size() > 5 && rec::Get(reply, 5) == sysex::kCurrentProgramDump)
-      reply = sysex::CurrentProgramDump(s.app.Profile(), remade);
+  rec::Set(remade, 222, rec::Get(remade, 222) == 10 ? 20 : 10);
+  *program() = sysex::CurrentProgramDump(s.app.Profile(), remade);
   if (typedAfter) test::Rename(w, "Later Edit");
   s.Pump();
   QApplication::processEvents();
