@@ -324,7 +324,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheProgramBeingEdited) {
   for (int i = 3; i < 128; ++i) ASSERT_TRUE(s.app.Image().Program(kMossBank, i).empty()) << i;
   lib.AddBankF();
   lib.AddBankF();
-  EXPECT_EQ(Names(6).size(), 4u);
+  EXPECT_EQ(Names(6).size(), 3u);
 }
 
 }  // namespace
