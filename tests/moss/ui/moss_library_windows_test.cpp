@@ -177,8 +177,8 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   s.Pump();
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "Bass");
 
-  // " &Add Current Program" files what the instrument holds.
-  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  // " &Add Current Program" files the program being edited.
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(lib.Category(4).size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(MossWindowsTest, CategoryCountsFollowEveryChangeAndShowFourDigitsWhole) {
   ASSERT_TRUE(w && w->isVisible());
   const auto count = [w](int c) { return w->CatGrid->item(c, 2)->text().toStdString(); };
   EXPECT_EQ(count(4), "0");
-  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(s.app.MossLib().Category(4).size(), 1u);
