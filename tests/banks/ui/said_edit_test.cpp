@@ -60,14 +60,14 @@ class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
   // Slot 9 of `bank` chosen in the Program window's grid and its answer
   // loaded (the instrument's current program is that slot's), then renamed
   // over the name panel: an edit not written, nothing sent.
-  void Start(int bank, bool edit = false) {
-    s.standIn.CurrentProgram = s.app.Image().Program(bank, 9);
+  void Start(int bank, bool edit = false, int slot = 9) {
+    s.standIn.CurrentProgram = s.app.Image().Program(bank, slot);
     w = test::ShownBankWindow(s.app, false);
     ASSERT_NE(w, nullptr);
     w->RefreshBankGrid(bank);
-    ClickCell(w->PrGrid(bank), 9);
+    ClickCell(w->PrGrid(bank), slot);
     s.Pump();
-    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, 9));
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, slot));
     if (edit) {
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);
       s.Pump();
@@ -196,7 +196,8 @@ TEST_F(SaidEditTest, BothMossAddCurrentButtonsFileTheProgramBeingEdited) {
   enum class Button { Library, PhantomBanks };
   for (const Button button : {Button::Library, Button::PhantomBanks}) {
     SCOPED_TRACE(button == Button::Library ? "the MOSS library's" : "the MOSS phantom banks'");
-    Start(kMossBank);
+    // (Another slot each time: a click on the slot being edited loads nothing.)
+    Start(kMossBank, false, button == Button::Library ? 9 : 11);
     if (HasFatalFailure()) return;
     s.standIn.CurrentProgram = s.app.Image().Program(kMossBank, 3);
     if (button == Button::Library) {
