@@ -80,7 +80,6 @@ struct WriteTarget {
 enum PendingReceive : int {
   kPendingNothing = 0,
   kPendingWrite = 1,        // a write with "Use WRITE command"
-  kPendingMossLibrary = 2,  // the MOSS library's Add Current Program
   kPendingMossCopy = 3,     // the MOSS copy buffer's copy of bank F's program
   kPendingGetProgram = 4,   // the tool bar's GET of the current program
   kPendingGetCombi = 5,     // the tool bar's GET of the current combination

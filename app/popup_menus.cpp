@@ -158,15 +158,17 @@ void PopupMenus::Choose(PopupMenu menu, int i) {
 void PopupMenus::ChooseMoss(int i) {
   PopupActions& a = *actions_;
   const int entry = MossPopupEntry;
+  const bool type = a.MossEntryLabel(entry) == "OSC Type";
+  if (type && !a.SendEditFirst()) return;
   a.MossParXCHANGE(entry, i);
-  if (a.MossEntryLabel(entry) != "OSC Type") return;
+  if (!type) return;
   a.VoiceHCap(a.MossEntryIndex(entry), Entries(PopupMenu::MossMenu)[static_cast<std::size_t>(i)]);
   if (a.MossPageFirstEntry() != kOscPageFirstEntry) {
     // The type page shown is that of the oscillator whose type was chosen.
     a.SetMossSelectedOsc(a.MossEntryIndex(entry));
     a.ShowMossPage(100 + i);
   }
-  a.RequestDump(0x10, state_.Edit.CurrentProgramBank, state_.Edit.CurrentProgramNumber);
+  a.FetchBackProgram(state_.Edit.CurrentProgramBank, state_.Edit.CurrentProgramNumber);
 }
 
 }  // namespace pel

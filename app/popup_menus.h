@@ -69,7 +69,15 @@ class PopupActions {
   virtual void ShowMossPage(int page) {}
   // The oscillator whose type page the next ShowMossPage shows (0 or 1).
   virtual void SetMossSelectedOsc(int osc) {}
-  virtual void RequestDump(int function, int bank, int number) {}
+  // A MOSS oscillator type chosen: the instrument remakes its program for
+  // it, and the editor fetches that program back. First what the editor
+  // holds that the instrument may not (an edit not written: a name typed
+  // and never sent) goes to the instrument, so that what comes back keeps
+  // it; false when it could not go (the road said why): nothing is chosen.
+  virtual bool SendEditFirst() { return true; }
+  // The fetch-back of the program the instrument made: it comes back as the
+  // edit of the buffer's slot, over the buffer as it builds when asked for.
+  virtual void FetchBackProgram(int bank, int number) {}
 };
 
 // A window the GM bank menu acts on: the program bank window (its GM panel,

@@ -15,6 +15,7 @@
 #include "files/exb_banks.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -188,36 +189,28 @@ std::uint64_t UnansweredIn(const Conversation& talk, std::uint64_t ticket) {
 void BankWindowModel::SendSelection(int bank, int number) {
   AppState& s = app_.State();
   const int channel = s.Config.GlobalChannel;
+  // Choosing a slot drops the edit, as on the instrument: the answer
+  // replaces the edit buffer as the user saw it when choosing (the say its
+  // request carries); a change made after that is asked for when it comes.
+  const Say say = SayOverEditNow(app_, Programs());
   if (Programs()) {
     SendProgramBankSelect(app_.Midi(), Profile(), s.Config.BankSelectMap, channel, bank, number,
                           s.Edit.CurrentGmVariation);
     s.Edit.CurrentProgramBank = bank;
     s.Edit.CurrentProgramNumber = number;
-    // Choosing a slot drops the edit, as on the instrument: the answer
-    // replaces the edit buffer whatever it holds.
-    PlaceLeave leave;
-    leave.AnyEditProgram = true;
-    std::uint64_t asked = 0;
-    {
-      const PlaceGate::Going going(app_.Midi().Gate(), leave);
-      asked = app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                      ImageSlotName(Profile(), true, bank, number) + " was selected");
-    }
-    app_.Midi().Gate().Grant(asked, std::move(leave));
+    const std::uint64_t asked = app_.Midi().Gate().Send(say, [&] {
+      return app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
+                                     ImageSlotName(Profile(), true, bank, number) + " was selected");
+    });
     app_.Midi().Selections().Asked(true, UnansweredIn(app_.Talk(), asked));
   } else {
     app_.Midi().SendCombiChange(channel, bank, number);
     s.Edit.CurrentCombiBank = bank;
     s.Edit.CurrentCombiNumber = number;
-    PlaceLeave leave;
-    leave.AnyEditCombi = true;
-    std::uint64_t asked = 0;
-    {
-      const PlaceGate::Going going(app_.Midi().Gate(), leave);
-      asked = app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
-                                      "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
-    }
-    app_.Midi().Gate().Grant(asked, std::move(leave));
+    const std::uint64_t asked = app_.Midi().Gate().Send(say, [&] {
+      return app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number,
+                                     "combination " + ImageSlotName(Profile(), false, bank, number) + " was selected");
+    });
     app_.Midi().Selections().Asked(false, UnansweredIn(app_.Talk(), asked));
   }
 }

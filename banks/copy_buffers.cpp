@@ -224,14 +224,14 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       // Its answer replaces the edit buffer: an edit not written is asked
       // for first, as before GET (after Yes the request goes once the
       // instrument took the edit, which the copy then holds).
-      AskOverEditBuffer(app, true, "the MOSS program is not copied", [&app](PlaceLeave leave) {
+      AskOverEditBuffer(app, true, "the MOSS program is not copied", [&app](const Say& say) {
         app.Transfer().Pending().Ask(
             kPendingMossCopy,
             [&app] {
               app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
               return true;
             },
-            std::move(leave));
+            say);
       });
       return false;
     }

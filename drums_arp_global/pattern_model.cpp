@@ -12,7 +12,7 @@
 #include "app/record_rules.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
-#include "banks/slot_takes.h"
+#include "midi/place_sends.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
 #include "files/editor_part_sends.h"

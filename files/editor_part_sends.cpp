@@ -19,6 +19,7 @@
 #include "midi/dump_receivers.h"
 #include "midi/loaded_transmit.h"
 #include "midi/midi_sender.h"
+#include "midi/place_sends.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -38,7 +39,7 @@ bool AskToSend(Application& app, const std::string& text) {
 
 // Says `text` at once; or, with `note` (a send of everything), adds it to
 // the act's one message as a paragraph of its own.
-void Say(Application& app, std::string* note, const std::string& text) {
+void Tell(Application& app, std::string* note, const std::string& text) {
   if (note) *note += (note->empty() ? "" : "\n\n") + text;
   else app.Ui().ShowMessage(text);
 }
@@ -80,7 +81,7 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   for (const auto& [n, r] : slots)
     records.emplace(n, programs ? ConvertProgramForWidth(p, r, RecordWidth::Model) : ConvertCombiForWidth(p, r, RecordWidth::Model));
   if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
-    Say(app, note, why);
+    Tell(app, note, why);
     return false;
   }
   const bool moss = programs && IsMossBank(p, target);
@@ -97,12 +98,12 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   std::vector<int> held;
   for (const auto& entry : records) held.push_back(entry.first);
   if (const std::string why = app.Receive().Receivers().PlaceSlots(programs, target, std::move(records)); !why.empty()) {
-    Say(app, note, source + "\n" + why + ".\nNot loaded.");
+    Tell(app, note, source + "\n" + why + ".\nNot loaded.");
     return false;
   }
   for (const int n : held) CurrentSlotReplaced(app, kind, target, n);
   if (held.size() < static_cast<std::size_t>(TritonImage::kSlots))
-    Say(app, note, ShortBankSentMessage(p, programs, target, held, source));
+    Tell(app, note, ShortBankSentMessage(p, programs, target, held, source));
   if (ask)
     Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target,
              LoadedBank(p, programs, target, source));
@@ -151,10 +152,10 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   TritonImage& image = app.Image();
   const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent() ? image.GlobalData() : Bytes(), p.GlobalDataSize);
   if (const std::string why = image.GlobalFault(taken.Data); !why.empty()) {
-    Say(app, note, source + " " + why + ".\nNot loaded.");
+    Tell(app, note, source + " " + why + ".\nNot loaded.");
     return;
   }
-  if (taken.OtherSize()) Say(app, note, GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
+  if (taken.OtherSize()) Tell(app, note, GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
   // Only loaded (a send of everything goes on with the Transmit window), the
   // editor takes them at once and writes the store once.
   if (!ask) {
@@ -239,12 +240,12 @@ std::optional<std::map<int, Bytes>> ItemsToSend(Application& app, const std::map
   ItemPlacement placed = PlaceNumberedItems(std::move(held), kits ? p.UserDrumKitCount() : p.UserPatternCount(),
                                             ImageItemPlacesHeld(app.Image(), kits));
   if (const std::string why = ItemsRefusal(placed.Taken, kits, source); !why.empty()) {
-    Say(app, note, why);
+    Tell(app, note, why);
     return std::nullopt;
   }
   sentence = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed);
   if (placed.Taken.empty()) {
-    Say(app, note, source + "\n" + sentence);
+    Tell(app, note, source + "\n" + sentence);
     return std::nullopt;
   }
   // The question comes first: Cancel replaces nothing and writes no store.
@@ -260,7 +261,7 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, kits, true, ask, source, sentence, note);
   if (!taken) return;
   if (const std::string why = app.Image().PutNumberedDrumKits(std::move(*taken)); !why.empty()) {
-    Say(app, note, source + "\n" + why + ".\nNot loaded.");
+    Tell(app, note, source + "\n" + why + ".\nNot loaded.");
     return;
   }
   {
@@ -273,7 +274,7 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   // The exit write leaves the drum kits out: the store is written now, and
   // a failure is shown.
   SaveAllDrumKitsToStore(app);
-  if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
+  if (!sentence.empty()) Tell(app, note, source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitDrumKits, 0, LoadedDrumKits(source));
 }
 
@@ -286,12 +287,12 @@ void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns
     app.SendHooks().StoreAllPatterns(*taken);
   } else {
     if (const std::string why = app.Image().PutNumberedPatterns(std::move(*taken)); !why.empty()) {
-      Say(app, note, source + "\n" + why + ".\nNot loaded.");
+      Tell(app, note, source + "\n" + why + ".\nNot loaded.");
       return;
     }
     SaveAllPatternsToStore(app);
   }
-  if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
+  if (!sentence.empty()) Tell(app, note, source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitPatterns, 0, LoadedPatterns(source));
 }
 

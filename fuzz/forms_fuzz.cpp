@@ -439,7 +439,12 @@ void Step(Session& s, fuzz::Input& in) {
         PEL_FUZZ_CHECK(onKind || pending.Waiting() == waiting);
       };
       switch (choice / 2 % 11) {
-        case 0: app.MossLib().AddCurrentProgram(); break;
+        case 0:  // GET of the current program
+          pending.Ask(kPendingGetProgram, [&app] {
+            app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+            return true;
+          });
+          break;
         case 1:
           app.State().Edit.CurrentProgramBank = kMossBank;
           CopyProgramToBuffer(app, {}, 0);

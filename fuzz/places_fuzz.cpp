@@ -70,8 +70,8 @@
 #include "midi/pending_act.h"
 #include "midi/transfers.h"
 #include "midi/midi_ports.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
-#include "moss/moss_library.h"
 
 namespace {
 
@@ -807,7 +807,11 @@ void Waits(Session& s, fuzz::Input& in) {
   s.app.RunFlags().OfflineMode = false;
   for (int a = 0; a < acts; ++a) {
     if (in.Byte() & 1) {
-      s.app.MossLib().AddCurrentProgram();
+      // GET of the current program.
+      s.app.Transfer().Pending().Ask(kPendingGetProgram, [&s] {
+        s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+        return true;
+      });
     } else {
       // A copy of bank F's program being edited asks the instrument for it.
       s.app.State().Edit.CurrentProgramBank = kMossBank;

@@ -9,18 +9,14 @@
 namespace pel {
 
 bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDone,
-                       const std::function<void(PlaceLeave leave)>& request) {
+                       const std::function<void(const Say& say)>& request) {
   EditBufferDocument& buffer = app.EditBuffer(programs);
   // What the user says is said for the edit as it is when the request goes:
   // one changed after that is asked for again when the answer comes.
-  const auto said = [&app, programs] {
-    if (!app.EditBuffer(programs).IsChanged()) return PlaceLeave{};
-    EditorPages& pages = app.Receive().Parts().Pages();
-    return LeaveOverEdit(programs, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi());
-  };
-  const DropRoad road{DocumentDrop::Replace, [request, said] { request(said()); }, notDone};
+  const DropRoad road{DocumentDrop::Replace, [&app, programs, request] { request(SayOverEditNow(app, programs)); },
+                      notDone};
   switch (buffer.Ask(road)) {
-    case DropAnswer::GoOn: request(said()); return true;
+    case DropAnswer::GoOn: request(SayOverEditNow(app, programs)); return true;
     case DropAnswer::Later: return false;
     case DropAnswer::Stop: break;
   }
@@ -28,6 +24,12 @@ bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDo
   if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
   app.State().Status.StatC = " " + word;
   return false;
+}
+
+Say SayOverEditNow(Application& app, bool programs) {
+  if (!app.EditBuffer(programs).IsChanged()) return {};
+  EditorPages& pages = app.Receive().Parts().Pages();
+  return SayOverEdit(programs, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi());
 }
 
 }  // namespace pel

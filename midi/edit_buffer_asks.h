@@ -1,10 +1,11 @@
-// The question before a request whose answer replaces the edit buffer.
+// The question before a request whose answer replaces the edit buffer, and
+// the say such a request carries.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 
 namespace pel {
 
@@ -12,14 +13,21 @@ class Application;
 
 // Before a request for the instrument's current program (combination) whose
 // answer replaces the edit buffer (the bank window's Edit button, Copy of a
-// MOSS program, the MOSS library's Add current): the edit buffer's question
+// MOSS program): the edit buffer's question
 // ("Write the edited program into its slot?") over an edit not written. `request` sends it, given the user's say for the
-// edit as it builds now (midi/place_gate.h; none when the buffer holds no
-// edit), at once or, after Yes, once the instrument took the edit; Cancel
+// edit as it builds then (SayOverEditNow), at once or, after Yes, once the
+// instrument took the edit; Cancel
 // sends nothing, and the status line says `notDone` ("the MOSS program is
 // not copied"), which also ends the message of a Yes whose write did not
 // happen. True when it was sent now.
 bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDone,
-                       const std::function<void(PlaceLeave leave)>& request);
+                       const std::function<void(const Say& say)>& request);
+
+// The user's say for the edit buffer as it builds now (midi/say_gate.h),
+// which a request whose answer replaces the buffer carries when the user
+// chose to replace it (a slot chosen, GET's or a load's question): a change
+// made after it is asked for when the answer comes. None when the buffer
+// holds no edit not written: one made before the answer is asked for then.
+Say SayOverEditNow(Application& app, bool programs);
 
 }  // namespace pel

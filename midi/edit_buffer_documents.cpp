@@ -142,7 +142,8 @@ void EditBufferDocument::ShowAgainIfChanged() {
 
 void EditBufferDocument::Loaded(EditBufferKey, const Bytes& before) {
   const Bytes built = Built();
-  if (built != before || !ChangedFrom(built)) {
+  // (The user's own edit coming back keeps the slot it belongs to.)
+  if ((built != before || !ChangedFrom(built)) && !(ownEdit_ && bank_ >= 0)) {
     // The edit the status line said kept is gone.
     if (statusWords_ == kNotLoadedEditKept) StatusNowSays("not loaded");
     const EditState& e = app_.State().Edit;

@@ -96,6 +96,12 @@ class EditBufferDocument : public ChangedDocument {
   // itself coming back, sent as the current item by a section paste or on
   // its way to WRITE): that keeps its slot and stays an edit.
   void Loaded(EditBufferKey, const Bytes& before);
+  // While `own`, a load is the user's own edit coming back from the
+  // instrument (the program it made of a MOSS oscillator type chosen): the
+  // buffer keeps the slot it belongs to, and holds an edit not written
+  // while it builds other than that slot's record. The receive side says
+  // so around such a load (ReceiveDispatcher::OwnEditLoads).
+  void LoadingOwnEdit(bool own) { ownEdit_ = own; }
   // WRITE stored the buffer at bank and number (EditorImage bank index): the
   // buffer belongs there now, unedited.
   void Written(EditBufferKey, int bank, int number);
@@ -229,6 +235,8 @@ class EditBufferDocument : public ChangedDocument {
   bool lostUnder_ = false;
   // A change on the buffer's road before any load.
   bool unplacedEdit_ = false;
+  // A load is the user's own edit coming back (LoadingOwnEdit).
+  bool ownEdit_ = false;
   // The writes a Yes started that have not ended, and the newest of them
   // while it is owed.
   int writes_ = 0;

@@ -17,7 +17,7 @@
 #include "app/bytes.h"
 #include "app/conversation.h"
 #include "files/exb_banks.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 #include "midi/slot_selections.h"
 
 namespace pel {
@@ -172,10 +172,10 @@ class MidiSender : public ShortMessageSender {
   SlotSelections& Selections() { return selections_; }
   const SlotSelections& Selections() const { return selections_; }
   // The user's say each request carries for the places its answer replaces
-  // (midi/place_gate.h): granted by the road that asked, read by the
+  // (midi/say_gate.h): given by the road that asked (SayGate::Send), read by the
   // receive side's gate.
-  PlaceGate& Gate() { return gate_; }
-  const PlaceGate& Gate() const { return gate_; }
+  SayGate& Gate() { return gate_; }
+  const SayGate& Gate() const { return gate_; }
   // Why the editor's current program (combination) is not to be taken as the
   // slot last selected in a bank window, "" when it may be: the selection's
   // request is unanswered ("the Triton KBD did not send program A010 when it
@@ -314,7 +314,7 @@ class MidiSender : public ShortMessageSender {
 
   AppState& state_;
   SlotSelections selections_;
-  PlaceGate gate_;
+  SayGate gate_;
   ChangeSource source_;
   // The control last named for each change address (the message's function
   // byte and address, without its value).

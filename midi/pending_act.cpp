@@ -22,7 +22,6 @@ std::string PendingAct::Instrument() const { return "the " + app_.Profile().Mode
 std::string PendingAct::Title(PendingReceive act) {
   switch (act) {
     case kPendingWrite: return "Write";
-    case kPendingMossLibrary: return "Add Current Program";
     case kPendingMossCopy: return "Copy Program";
     case kPendingGetProgram: return "Receive Current Program";
     case kPendingGetCombi: return "Receive Current Combi";
@@ -45,7 +44,6 @@ std::string WriteSlot(const Application& app) {
 std::string PendingAct::UnfitMessage(PendingReceive act, const std::string& why) const {
   switch (act) {
     case kPendingWrite: return "Not written" + WriteSlot(app_) + ": " + why + ".";
-    case kPendingMossLibrary: return "The program received was not added to the MOSS library: " + why + ".";
     case kPendingMossCopy: return "The program received was not copied: " + why + ".";
     case kPendingGetProgram: return "The current program received was not taken: " + why + ".";
     case kPendingGetCombi: return "The current combination received was not taken: " + why + ".";
@@ -64,7 +62,6 @@ std::string PendingAct::EndedMessage(PendingReceive act, const std::string& reas
         return ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) +
                " may have been written: " + reason + ".";
       return "Not written" + WriteSlot(app_) + ": " + reason + ".";
-    case kPendingMossLibrary: return "The current program was not added to the MOSS library: " + reason + ".";
     case kPendingMossCopy:
       return "The current program was not copied: " + reason + ".\nThe copy buffer keeps what it held.";
     case kPendingGetProgram:
@@ -81,20 +78,16 @@ void PendingAct::Say(const std::string& message) {
   app_.Ui().ShowMessage(message);
 }
 
-bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, PlaceLeave leave) {
+bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, const pel::Say& say) {
   if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
   ++armed_;
   bool sent = false;
   const bool asking = std::exchange(asking_, true);
-  std::uint64_t ticket = 0;
-  {
-    const PlaceGate::Going going(app_.Midi().Gate(), leave);
-    ticket = app_.Talk().Ask(*this, [&] { sent = send(); });
-  }
+  const std::uint64_t ticket =
+      app_.Midi().Gate().Send(say, [&] { return app_.Talk().Ask(*this, [&] { sent = send(); }); });
   asking_ = asking;
-  app_.Midi().Gate().Grant(ticket, std::move(leave));
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();
@@ -131,7 +124,6 @@ bool PendingAct::WaitsOnCurrent(bool programs) const {
       const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
       return target.Programs == programs && !target.RequestSent;
     }
-    case kPendingMossLibrary:
     case kPendingMossCopy:
     case kPendingGetProgram: return programs;
     case kPendingGetCombi: return !programs;
@@ -230,12 +222,9 @@ void PendingAct::AnsweredStep(const Reply& reply) {
     ++completed_;
     return;
   }
-  // The MOSS library and the copy buffer take the program as the editor
-  // now holds it.
+  // The copy buffer takes the program as the editor now holds it.
   ReceiveServices& services = app_.Receive().Parts().Services();
-  const Bytes program = app_.Receive().Parts().Pages().BuildCurrentProgram();
-  const std::string why =
-      act == kPendingMossLibrary ? services.AddToMossLibrary(program) : services.PutIntoMossCopyBuffer(program);
+  const std::string why = services.PutIntoMossCopyBuffer(app_.Receive().Parts().Pages().BuildCurrentProgram());
   if (why.empty()) {
     ++completed_;
     return;

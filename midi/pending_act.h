@@ -1,6 +1,5 @@
 // The one act that waits for the instrument (PendingReceive): Copy Program of
-// bank F's current program, the MOSS library's Add Current Program and the
-// tool bar's GET of the current program or combination wait for the
+// bank F's current program and the tool bar's GET of the current program or combination wait for the
 // instrument's answer to their own request for its current item,
 // a Write with "Use WRITE command" for the ACK of the item it sent to the
 // edit buffer and then for the ACK of its own write request. There is one
@@ -13,8 +12,7 @@
 // program or combination, or asks it for one, while an act waits on the
 // current item of that kind ends that act first, said (CurrentItemMoved,
 // which the sender calls for every such send), so the answer that comes
-// after it is no answer to the act: a GET, a copy or the MOSS library's act
-// waits on the current item of its kind until its answer; a Write on the
+// after it is no answer to the act: a GET or a copy waits on the current item of its kind until its answer; a Write on the
 // instrument's edit buffer of its kind until its write request has gone
 // out (from then on the instrument has stored what it sent, or refuses it,
 // before anything later reaches it). An item of the other kind ends
@@ -27,7 +25,7 @@
 // act's own words (or, completed, as the act itself says what it did):
 // - its answer completes it (Answered);
 // - its answer is one it cannot take: a dump of another form, or a program
-//   the copy buffer or the MOSS library refuses ("The program received was
+//   the copy buffer refuses ("The program received was
 //   not copied: ..."), or an ERR to its request (the refusal, in its words);
 // - it is ended before any answer: another act is asked while it waits (a
 //   new act never waits behind an old one: the old one ends, said), a road
@@ -50,7 +48,7 @@
 
 #include "app/app_state.h"
 #include "app/conversation.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 
 namespace pel {
 
@@ -74,9 +72,9 @@ class PendingAct : public Asker {
   // edit buffer is the first one's until it answers). When `send` says it
   // sent nothing, the road that refused it said why, and the act ends
   // without a second word. True when the act waits.
-  // `leave`: the user's say its answer carries (midi/place_gate.h), for
-  // the edit its question was asked over before the request went.
-  bool Ask(PendingReceive act, const std::function<bool()>& send, PlaceLeave leave = {});
+  // `say`: the user's say its answer carries (midi/say_gate.h), for the
+  // edit its question was asked over before the request went.
+  bool Ask(PendingReceive act, const std::function<bool()>& send, const pel::Say& say = {});
   // Another act that needs no answer is asked (`title`, as Title names the
   // acts: "Write", "Copy Program"): the act waiting, when `ends` it, is ended,
   // said. `ends` kPendingNothing ends any act waiting.
@@ -116,11 +114,11 @@ class PendingAct : public Asker {
   // Write into A006"); "" when none waits for an ACK.
   std::string AckActName() const override;
 
-  // The words. Title: "Write", "Add Current Program", "Copy Program".
+  // The words. Title: "Write", "Copy Program", "Receive Current Program".
   static std::string Title(PendingReceive act);
   // What an act says when its answer (or, off-line, the program being
-  // edited) is one it cannot take: "The program received was not added to
-  // the MOSS library: why."
+  // edited) is one it cannot take: "The program received was not copied:
+  // why."
   std::string UnfitMessage(PendingReceive act, const std::string& why) const;
   // What an act says when it ends before an answer: "The current program was
   // not copied: reason." ("The copy buffer keeps what it held.").

@@ -20,7 +20,7 @@
 #include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/midi_sender.h"
-#include "midi/place_gate.h"
+#include "midi/say_gate.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -86,13 +86,16 @@ Bytes DecodeBankDump(const Bytes& message) {
   return data;
 }
 
-// Whether record n of `bank` (records of `size` bytes one after another)
-// is there and is not `held`: what taking the bank would replace.
-bool ReplacesWith(const Bytes& bank, int n, int size, const Bytes& held) {
+// Record n of `bank` (records of `size` bytes one after another), what a
+// bank's dump brings for it; none where the bank holds no such record.
+std::optional<std::string_view> RecordIn(const Bytes& bank, int n, int size) {
   const auto at = static_cast<std::size_t>(n) * static_cast<std::size_t>(size);
-  if (at + static_cast<std::size_t>(size) > bank.size()) return false;
-  return std::string_view(bank).substr(at, static_cast<std::size_t>(size)) != held;
+  if (n < 0 || at + static_cast<std::size_t>(size) > bank.size()) return std::nullopt;
+  return std::string_view(bank).substr(at, static_cast<std::size_t>(size));
 }
+
+// What a dump of one record brings for its place.
+std::optional<std::string_view> Brought(const Bytes& record) { return std::string_view(record); }
 
 // " (Kick Kit)": the name a kit or pattern record holds, as a question
 // names the record; "" for a record too short to hold one.
@@ -153,12 +156,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   if (fromInstrument) taken = app_.Talk().Take(message, arrivedAt);
   // The user's say the request carries for the places its answer replaces
   // (none: every changed place it replaces is asked for). Spent once taken.
-  PlaceLeave leave;
-  if (fromInstrument && taken.Matched && !taken.Refused) {
-    PlaceGate& gate = app_.Midi().Gate();
-    if (const PlaceLeave* granted = gate.LeaveOf(taken.Ticket)) leave = *granted;
-    gate.Spent(taken.Ticket);
-  }
+  const Say say = fromInstrument && taken.Matched && !taken.Refused ? app_.Midi().Gate().Spend(taken.Ticket) : Say{};
   Reply reply;
   reply.Message = message;
   reply.Refused = taken.Refused;
@@ -208,9 +206,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   // The gate kept the places the answer would replace: nothing of it is
   // stored, and the act that asked ends there.
   bool kept = false;
-  // A changed place the answer replaces that the say does not cover.
-  const auto asks = [&leave](const GatedPlace& place, const Bytes& now) { return !leave.Covers(place, now); };
-
+  using Kind = GatedPlace::Kind;
   switch (function) {
     case kIdentity:
       // Only the poll that asked for it names the instrument (its act).
@@ -218,11 +214,13 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
       if (Superseded(true, taken)) break;
-      if (fromInstrument && EditKept(true, program, taken, leave)) {
+      if (fromInstrument && EditKept(true, program, taken, say)) {
         kept = true;
         break;
       }
+      if (say.OwnEdit && OwnEditLoads) OwnEditLoads(true);
       unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
+      if (say.OwnEdit && OwnEditLoads) OwnEditLoads(false);
       // What the editor holds now, as the selection's mark tells it.
       if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
         app_.Midi().Selections().AnswerLoaded(true, taken);
@@ -244,7 +242,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
       if (Superseded(false, taken)) break;
-      if (fromInstrument && EditKept(false, combi, taken, leave)) {
+      if (fromInstrument && EditKept(false, combi, taken, say)) {
         kept = true;
         break;
       }
@@ -257,7 +255,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
     case kCombiBank: {
       const bool programs = function == kProgramBank;
       const int b = rec::Get(message, 7);
-      if (fromInstrument && SlotsKept(programs, message, taken, leave)) {
+      if (fromInstrument && SlotsKept(programs, message, taken, say)) {
         kept = true;
         break;
       }
@@ -280,12 +278,14 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       parts_.Services().SetMode(rec::Get(message, 6));
       break;
     case kGlobalData: {
-      const TritonImage& image = app_.Image();
-      std::vector<std::string> edited;
-      if (fromInstrument && image.GlobalEdited() && image.GlobalData() != DecodeItemData(message) &&
-          asks({GatedPlace::Kind::Global, 0, 0}, image.GlobalData()))
-        edited.push_back(kEditedGlobalPlace);
-      if (fromInstrument && PlacesKept("its global data", "Global data", edited, taken, true)) {
+      // (Decoded here only when the global data may be asked for.)
+      Bytes global;
+      const auto came = [&](int) {
+        global = DecodeItemData(message);
+        return Brought(global);
+      };
+      if (fromInstrument && PlacesKept("its global data", "Global data",
+                                       PlacesToAsk(app_.Image(), say, Kind::Global, 0, 0, 0, came), taken, true)) {
         kept = true;
         break;
       }
@@ -296,16 +296,15 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       const int what = rec::Get(message, 6);
       const TritonImage& image = app_.Image();
       if (what == 0) {
-        // (The bank is decoded here only when it may ask, and a kit it would
-        // replace was edited.)
-        std::vector<std::string> edited;
+        // (The bank is decoded only when a kit it would replace may be
+        // asked for.)
         Bytes kits;
-        for (int kit = 0; fromInstrument && kit <= p.LastUserDrumKit; ++kit) {
-          if (!image.DrumKitEdited(kit) || !asks({GatedPlace::Kind::DrumKit, kit, 0}, image.DrumKit(kit))) continue;
+        const auto kit = [&](int n) {
           if (kits.empty()) kits = DecodeBankDump(message);
-          if (ReplacesWith(kits, kit, form::kDrumKit, image.DrumKit(kit))) edited.push_back(EditedDrumKitPlace(image, kit));
-        }
-        if (fromInstrument && PlacesKept("its drum kits", "Drum kits", edited, taken)) {
+          return RecordIn(kits, n, form::kDrumKit);
+        };
+        if (fromInstrument && PlacesKept("its drum kits", "Drum kits",
+                                         PlacesToAsk(image, say, Kind::DrumKit, 0, 0, p.LastUserDrumKit, kit), taken)) {
           kept = true;
           break;
         }
@@ -314,12 +313,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
         if (kit <= p.LastUserDrumKit) {
           const Bytes record = DecodeDumpData(message);
-          std::vector<std::string> edited;
-          if (image.DrumKitEdited(kit) && image.DrumKit(kit) != record &&
-              asks({GatedPlace::Kind::DrumKit, kit, 0}, image.DrumKit(kit)))
-            edited.push_back(EditedDrumKitPlace(image, kit));
-          if (fromInstrument && PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
-                                           edited, taken)) {
+          if (fromInstrument &&
+              PlacesKept("drum kit " + Digits3(kit) + ItemNameInBrackets(record), "Drum kit " + Digits3(kit),
+                         PlacesToAsk(image, say, Kind::DrumKit, 0, kit, kit, [&](int) { return Brought(record); }),
+                         taken)) {
             kept = true;
             break;
           }
@@ -339,15 +336,16 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       const int what = rec::Get(message, 6);
       const TritonImage& image = app_.Image();
       if (what == 0x00 || what == 0x20 || what == 0x60) {
-        std::vector<std::string> edited;
         Bytes patterns;
-        for (int n = 0; fromInstrument && n <= p.LastUserPattern; ++n) {
-          const int at = p.FirstUserPattern + n;
-          if (!image.PatternEdited(at) || !asks({GatedPlace::Kind::Pattern, at, 0}, image.Pattern(at))) continue;
+        const auto pattern = [&](int at) {
           if (patterns.empty()) patterns = DecodeBankDump(message);
-          if (ReplacesWith(patterns, n, form::kPattern, image.Pattern(at))) edited.push_back(EditedPatternPlace(image, at));
-        }
-        if (fromInstrument && PlacesKept("its user patterns", "User patterns", edited, taken)) {
+          return RecordIn(patterns, at - p.FirstUserPattern, form::kPattern);
+        };
+        if (fromInstrument &&
+            PlacesKept("its user patterns", "User patterns",
+                       PlacesToAsk(image, say, Kind::Pattern, 0, p.FirstUserPattern,
+                                   p.FirstUserPattern + p.LastUserPattern, pattern),
+                       taken)) {
           kept = true;
           break;
         }
@@ -357,11 +355,11 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
         if (pattern <= p.LastUserPattern) {
           const Bytes record = DecodeDumpData(message);
           const int at = p.FirstUserPattern + pattern;
-          std::vector<std::string> edited;
-          if (image.PatternEdited(at) && image.Pattern(at) != record && asks({GatedPlace::Kind::Pattern, at, 0}, image.Pattern(at)))
-            edited.push_back(EditedPatternPlace(image, at));
-          if (fromInstrument && PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
-                                           "User pattern " + Digits3(pattern), edited, taken)) {
+          if (fromInstrument &&
+              PlacesKept("user pattern " + Digits3(pattern) + ItemNameInBrackets(record),
+                         "User pattern " + Digits3(pattern),
+                         PlacesToAsk(image, say, Kind::Pattern, 0, at, at, [&](int) { return Brought(record); }),
+                         taken)) {
             kept = true;
             break;
           }
@@ -404,23 +402,17 @@ bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& tak
   return true;
 }
 
-bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken,
-                                 const PlaceLeave& leave) {
+bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say) {
   // The answer to a request loads without a question where the request
   // carries the user's say for the edit buffer as it builds now (a slot
-  // chosen drops the edit, as on the instrument; GET and the loads asked
-  // before their requests went); a late one is dropped before this, and one
-  // the editor refuses is said as always.
+  // chosen drops the edit it was chosen over, as on the instrument; GET and
+  // the loads asked before their requests went); a late one is dropped
+  // before this, and one the editor refuses is said as always.
   if (!UnaskedItem) return false;
-  if (taken.Matched) {
-    const GatedPlace buffer{programs ? GatedPlace::Kind::EditProgram : GatedPlace::Kind::EditCombi, 0, 0};
-    if (programs ? leave.AnyEditProgram : leave.AnyEditCombi) return false;
-    // (Built only when the say names the buffer.)
-    EditorPages& pages = parts_.Pages();
-    if (leave.Held.count(buffer) != 0 &&
-        leave.Covers(buffer, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi()))
-      return false;
-  }
+  EditorPages& pages = parts_.Pages();
+  if (EditSaidFor(say, programs, taken.Matched,
+                  [&] { return programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi(); }))
+    return false;
   if (!SendFault(app_.Image(), programs ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, item).empty())
     return false;
   // The question runs its own event loop: what the user does while it is up
@@ -438,7 +430,7 @@ bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Convers
 }
 
 bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken,
-                                  const PlaceLeave& leave) {
+                                  const Say& say) {
   const int b = rec::Get(message, 7);
   const bool whole = b / 16 == 1;
   if (!whole && b / 16 != 2) return false;
@@ -446,33 +438,29 @@ bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Con
   const int number = rec::Get(message, 8);
   if (bank < 0) return false;
   const TritonImage& image = app_.Image();
-  const auto held = [&](int k) -> const Bytes& { return programs ? image.Program(bank, k) : image.Combi(bank, k); };
-  // Changed since the instrument's, and not said for as it is now.
-  const auto edited = [&](int k) {
-    return (programs ? image.ProgramEdited(bank, k) : image.CombiEdited(bank, k)) &&
-           !leave.Covers({programs ? GatedPlace::Kind::Program : GatedPlace::Kind::Combi, bank, k}, held(k));
-  };
-  const auto place = [&](int k) {
-    return programs ? EditedProgramPlace(image, bank, k) : EditedCombiPlace(image, bank, k);
-  };
+  const GatedPlace::Kind slots = programs ? GatedPlace::Kind::Program : GatedPlace::Kind::Combi;
   const ModelProfile& p = app_.Profile();
   const std::string kind = programs ? (IsMossBank(p, bank) ? "MOSS program" : "program") : "combination";
-  std::vector<std::string> replaced;
+  // (Decoded only when a slot it would replace may be asked for.)
+  Bytes records;
+  const auto decoded = [&] {
+    if (records.empty()) records = DecodeDumpData(message);
+    return std::string_view(records);
+  };
   if (whole) {
-    // (Decoded only when a slot it would replace was edited.)
-    Bytes records;
     const int size = programs ? receivers_.ProgramBankRecordSize(bank) : receivers_.CombiBankRecordSize(bank);
-    for (int k = 0; k < TritonImage::kSlots; ++k) {
-      if (!edited(k)) continue;
-      if (records.empty()) records = DecodeDumpData(message);
-      if (ReplacesWith(records, k, size, held(k))) replaced.push_back(place(k));
-    }
+    const auto slot = [&](int k) {
+      decoded();
+      return RecordIn(records, k, size);
+    };
     const std::string bankName = ImageBankName(p, programs, bank);
-    return PlacesKept("its " + bankName + " " + kind + "s", bankName + " " + kind + "s", replaced, taken);
+    return PlacesKept("its " + bankName + " " + kind + "s", bankName + " " + kind + "s",
+                      PlacesToAsk(image, say, slots, bank, 0, TritonImage::kSlots - 1, slot), taken);
   }
-  if (!edited(number)) return false;
-  const Bytes record = DecodeDumpData(message);
-  if (held(number) != record) replaced.push_back(place(number));
+  const std::vector<std::string> replaced =
+      PlacesToAsk(image, say, slots, bank, number, number, [&](int) { return std::optional(decoded()); });
+  if (replaced.empty()) return false;
+  const Bytes& record = records;
   const std::string slot = kind + " " + ImageSlotName(p, programs, bank, number);
   const std::string name = TrimmedBlanksAndTabs(programs ? GetProgramName(record) : GetCombiName(record));
   std::string shown = slot;

@@ -21,7 +21,7 @@
 namespace pel {
 
 class Application;
-struct PlaceLeave;
+struct Say;
 
 class ReceiveDispatcher {
  public:
@@ -71,6 +71,11 @@ class ReceiveDispatcher {
   // loaded" on the status line; `load` loads it later (once the edit it
   // replaces is written). Empty: it loads.
   std::function<std::string(bool programs, const Bytes& item, bool asked, std::function<void()> load)> UnaskedItem;
+  // Told true before a current program whose request's say is the user's
+  // own edit coming back (Say::OwnEdit: a MOSS oscillator type chosen)
+  // loads, false after: the program edit buffer stays the edit of its slot
+  // (EditBufferDocument::LoadingOwnEdit).
+  std::function<void(bool own)> OwnEditLoads;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
@@ -91,22 +96,22 @@ class ReceiveDispatcher {
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.
   bool Superseded(bool programs, const Conversation::Taken& taken);
-  // A current item over an edit not written that `leave` (the say its
-  // request carries) does not cover: no request takes it as its answer
+  // A current item over an edit not written that `say` (the say its
+  // request carries) does not cover (midi/say_gate.h EditSaidFor): no request takes it as its answer
   // (`taken` unmatched: a late answer past its late time, or one the
   // instrument sent of itself), or its request carries no say for the edit
   // as it builds now: asked first (UnaskedItem). True when the edit stays
   // and the item is not loaded, said on the status line.
-  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const PlaceLeave& leave);
+  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say);
   // Loads a current item no request took, as its dump loads it.
   void LoadUnasked(bool programs, const Bytes& item);
-  // The gate of the image's places: a program or combination bank or slot,
-  // drum kit, pattern or global data dump over places edited since the
-  // instrument's (TritonImage::DrumKitEdited, ProgramEdited) that the say
-  // its request carries does not cover as they are now (none: no request
-  // takes it, or one that carries no say, such as a kit's Receive or the
-  // poll's request for the global data): the user is asked whether to load
-  // it ("Load" or Cancel), whoever asked for it. True when the places stay
+  // The question of the gate over the image's places: a program or
+  // combination bank or slot, drum kit, pattern or global data dump over
+  // places the rule asks for (midi/say_gate.h PlacesToAsk: edited since the
+  // instrument's, and not covered as they are now by the say its request
+  // carries; none: no request takes it, or one that carries no say, such as
+  // a kit's Receive or the poll's request for the global data): the user is
+  // asked whether to load it ("Load" or Cancel), whoever asked for it. True when the places stay
   // and nothing of the dump is loaded, said on the status line (the act
   // that asked for it ends there).
   // `what`: the dump as the question names it ("drum kit 002 (Kick Kit)");
@@ -115,11 +120,10 @@ class ReceiveDispatcher {
   // `pollToo`: the global data, which the poll asks for: so named.
   bool PlacesKept(const std::string& what, const std::string& shown, const std::vector<std::string>& edited,
                   const Conversation::Taken& taken, bool pollToo = false);
-  // A program or combination bank or slot dump (4Ch/4Dh) over slots edited
-  // since the instrument's (TritonImage::ProgramEdited) that do not hold
-  // what came and that `leave` does not cover: PlacesKept, one question for
+  // A program or combination bank or slot dump (4Ch/4Dh) over slots the
+  // rule asks for under `say` (PlacesToAsk): PlacesKept, one question for
   // the dump.
-  bool SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken, const PlaceLeave& leave);
+  bool SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken, const Say& say);
   // The slots of a bank or slot dump the instrument sent, taken: settled.
   void SettleSlots(bool programs, const Bytes& message);
   // Says the refusals gathered, once.

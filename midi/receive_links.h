@@ -92,11 +92,9 @@ class ReceiveServices {
   // item in the image).
   virtual void SendPendingWriteRequest() {}
   virtual void FinishPendingWrite() {}
-  // The program the MOSS library's Add Current Program or bank F's Copy
-  // Program waited for: filed (Lib_MOSS.PasteAdd) or put into the MOSS copy
-  // buffer; "" when taken (or filed already), else why not, and nothing
-  // changed (the pending act says it, midi/pending_act.h).
-  virtual std::string AddToMossLibrary(const Bytes& program) { return {}; }
+  // The program bank F's Copy Program waited for, put into the MOSS copy
+  // buffer: "" when taken, else why not, and nothing changed (the pending
+  // act says it, midi/pending_act.h).
   virtual std::string PutIntoMossCopyBuffer(const Bytes& program) { return {}; }
   virtual void SaveGlobalToStore() {}
   // Where the kit and pattern store writes of an act's own answer are

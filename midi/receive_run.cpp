@@ -153,9 +153,9 @@ bool ReceiveRun::MayReplaceEdited(int kind) {
   // request of the run carries it, and a place changed after it is asked for
   // again when its answer comes (ReceiveDispatcher's gate).
   // Cancel starts nothing: a run still waiting keeps its own say.
-  auto leave = LeaveOver(state_.EditorImage, places);
+  auto say = SayOver(state_.EditorImage, places);
   if (edited.empty() || !prompts_) {
-    leave_ = std::move(leave);
+    say_ = std::move(say);
     return true;
   }
   const bool one = edited.size() == 1;
@@ -168,7 +168,7 @@ bool ReceiveRun::MayReplaceEdited(int kind) {
                                  (one ? edited.front() : std::string("those")) + " as " +
                                  (one ? "it is" : "they are") + " and receives nothing.",
                              options);
-  if (receive) leave_ = std::move(leave);
+  if (receive) say_ = std::move(say);
   return receive;
 }
 
@@ -251,13 +251,8 @@ void ReceiveRun::Request() {
   // The entry is the run's from the moment it is made, before its bytes go
   // out.
   awaiting_ = true;
-  std::uint64_t ticket = 0;
-  {
-    const PlaceGate::Going going(sender_.Gate(), leave_);
-    ticket = conversation_->Ask(*this, send);
-  }
+  const std::uint64_t ticket = sender_.Gate().Send(say_, [&] { return conversation_->Ask(*this, send); });
   if (ticket != 0) {
-    sender_.Gate().Grant(ticket, leave_);
     Notify();  // the window shows the run going
     return;
   }

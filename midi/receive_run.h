@@ -111,9 +111,9 @@ class ReceiveRun : public Asker {
   // The question before a run of `kind` replaces edited places; true when
   // there are none or the user lets it go on.
   bool MayReplaceEdited(int kind);
-  // The say its question at Start gave (midi/place_gate.h): the edited
+  // The say its question at Start gave (midi/say_gate.h): the edited
   // places of the run with what they held then.
-  PlaceLeave leave_;
+  Say say_;
 
   void Notify();
   // Starts receiving `part` (for banks: of SysEx bank `bank`): status,

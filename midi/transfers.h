@@ -136,9 +136,6 @@ class TransferServices : public ReceiveServices {
 
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
-  std::string AddToMossLibrary(const Bytes& program) override {
-    return Next ? Next->AddToMossLibrary(program) : std::string();
-  }
   std::string PutIntoMossCopyBuffer(const Bytes& program) override {
     return Next ? Next->PutIntoMossCopyBuffer(program) : std::string();
   }

@@ -13,10 +13,7 @@
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
-#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
-#include "midi/sysex_messages.h"
-#include "midi/transfers.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -211,24 +208,12 @@ bool MossLibrary::Send(int row, bool autoWrite) {
 }
 
 void MossLibrary::AddCurrentProgram() {
-  // Off-line no answer would come (and a later dump would be taken for
-  // one): the program being edited is the current one.
-  if (app_.RunFlags().OfflineMode) {
-    if (const std::string why = AddCurrent(app_.Program().BuildCurrentProgram()); !why.empty())
-      app_.Ui().ShowMessage("The program being edited was not added to the MOSS library: " + why + ".");
-    return;
-  }
-  // Its answer replaces the edit buffer: an edit not written is asked for
-  // first, as before GET.
-  AskOverEditBuffer(app_, true, "the program being edited is not added to the MOSS library", [this](PlaceLeave leave) {
-    app_.Transfer().Pending().Ask(
-        kPendingMossLibrary,
-        [this] {
-          app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
-          return true;
-        },
-        std::move(leave));
-  });
+  // The program being edited, as every Add Current files it (the MOSS
+  // phantom banks', the libraries'): what the user sees, a name typed and
+  // not sent included, on line or off; nothing is asked of the instrument,
+  // and nothing replaces the edit.
+  if (const std::string why = AddCurrent(app_.Program().BuildCurrentProgram()); !why.empty())
+    app_.Ui().ShowMessage("The program being edited was not added to the MOSS library: " + why + ".");
 }
 
 std::string MossLibrary::AddCurrent(const Bytes& program) {

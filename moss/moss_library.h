@@ -58,8 +58,8 @@ class MossLibrary : public CategoryLibrary {
   void WindowLoaded();
   void WindowUnloaded();
 
-  // Files one record under its category (the program the instrument sent
-  // for " &Add Current Program"); false when nothing was added (already
+  // Files one record under its category (" &Add Current Program"'s program
+  // being edited); false when nothing was added (already
   // there, or refused: one of another form says why in the message window).
   bool PasteAdd(const Bytes& record);
   // The category library's gate, keeping the program grid's rows.
@@ -93,15 +93,11 @@ class MossLibrary : public CategoryLibrary {
   // bank F is current) or sends it as the current program. False when
   // nothing was sent.
   bool Send(int row, bool autoWrite);
-  // " &Add Current Program": asks the instrument for its current program,
-  // which the receive road then files here (AddCurrent) as the pending act
-  // kPendingMossLibrary (midi/pending_act.h: it ends said, whether its answer
-  // is refused, another act is asked before it or no answer comes); off-line
-  // it files the program being edited, and one refused is said.
+  // " &Add Current Program": files the program being edited, as the MOSS
+  // phantom banks' button and the libraries' do; one refused is said.
   void AddCurrentProgram();
-  // Files the program Add Current Program brought: "" when filed (or filed
-  // already), else why not (a regular program, of another form), and
-  // nothing is filed.
+  // Files `program`: "" when filed (or filed already), else why not (a
+  // regular program, of another form), and nothing is filed.
   std::string AddCurrent(const Bytes& program);
   // Programs dropped on the grid (DraggedPrograms); a file dropped from the
   // desktop goes to the file commands (LibraryFileCommands::Drop).

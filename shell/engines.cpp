@@ -27,6 +27,7 @@
 #include "midi/edit_buffer_documents.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
+#include "midi/place_sends.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "moss/moss_editor.h"
@@ -230,6 +231,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   receive_->UnaskedItem = [this](bool programs, const Bytes& item, bool asked, std::function<void()> load) {
     return EditBuffer(programs).MayLoadUnasked(item, asked, std::move(load));
   };
+  receive_->OwnEditLoads = [this](bool own) { EditBuffer(true).LoadingOwnEdit(own); };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
   windows_.AddDocument(*pcgDocument_);

@@ -7,6 +7,7 @@
 #include "banks/slot_writes.h"
 #include "files/part_files.h"
 #include "midi/midi_ports.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
@@ -194,17 +195,13 @@ bool MainCommands::ToolbarButton(const std::string& key) {
       const auto ask = [this, programs, kind, bank, number] {
         // The question before it is the user's say for the edit buffer as
         // it builds now: its answer loads over that without asking again.
-        const Bytes built = app_.EditBuffer(programs).IsChanged()
-                                ? (programs ? app_.Receive().Parts().Pages().BuildCurrentProgram()
-                                            : app_.Receive().Parts().Pages().BuildCurrentCombi())
-                                : Bytes();
         app_.Transfer().Pending().Ask(
             programs ? kPendingGetProgram : kPendingGetCombi,
             [&] {
               if (Services.RequestDump) Services.RequestDump(kind, bank, number);
               return true;
             },
-            built.empty() ? PlaceLeave{} : LeaveOverEdit(programs, built));
+            SayOverEditNow(app_, programs));
       };
       // The answer replaces the item being edited: an edit not written is
       // asked for first, as before a load; after Yes the request goes once

@@ -2,7 +2,10 @@
 
 #include "app/application.h"
 #include "combi/mixer_flow.h"
+#include "midi/edit_buffer_asks.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
+#include "midi/sysex_messages.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_state.h"
 #include "program/program_editor.h"
@@ -36,17 +39,22 @@ void AppPopupActions::ChangeSongMix(int kind, int row, int value) {
 }
 void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlayMode(mode); }
 int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }
-void AppPopupActions::RequestDump(int function, int bank, int number) {
-  // The program the instrument made of the user's own change (a MOSS
-  // oscillator type chosen) is fetched back over the edit it belongs to.
-  PlaceLeave leave;
-  leave.AnyEditProgram = true;
-  std::uint64_t asked = 0;
-  {
-    const PlaceGate::Going going(app_.Midi().Gate(), leave);
-    asked = app_.Midi().RequestDump(function, bank, number);
-  }
-  app_.Midi().Gate().Grant(asked, std::move(leave));
+bool AppPopupActions::SendEditFirst() {
+  // Only an edit not written may hold what the instrument does not.
+  if (!app_.EditBuffer(true).IsChanged()) return true;
+  const Bytes program = app_.Program().BuildCurrentProgram();
+  return program.empty() || app_.Midi().SendCurrentProgramDump(program, "the program being edited was sent");
+}
+
+void AppPopupActions::FetchBackProgram(int bank, int number) {
+  // The program the instrument made of the user's own change is that
+  // change: it stays the edit of its slot. The say covers the buffer as the
+  // user left it (sent first, SendEditFirst); a change made before the
+  // answer comes is asked for then.
+  Say say = SayOverEditNow(app_, true);
+  say.OwnEdit = true;
+  app_.Midi().Gate().Send(say,
+                          [&] { return app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number); });
 }
 
 namespace {

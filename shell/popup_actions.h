@@ -23,7 +23,8 @@ class AppPopupActions : public PopupActions {
   void ChangeSongMix(int kind, int row, int value) override;
   void SetPlayMode(int mode) override;
   int CurrentOscillator() const override;
-  void RequestDump(int function, int bank, int number) override;
+  bool SendEditFirst() override;
+  void FetchBackProgram(int bank, int number) override;
   // The GM bank menu: the program bank window and the program selector.
   void ShowGmPanel(int bank) override;
   void SwitchGmBank(int bank) override;

@@ -15,8 +15,5 @@ std::string ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& progr
   return pel::PutIntoMossCopyBuffer(app_.State().Copies, app_.Profile(), program);
 }
 
-std::string ApplicationReceiveServices::AddToMossLibrary(const Bytes& program) {
-  return app_.MossLib().AddCurrent(program);
-}
 
 }  // namespace pel

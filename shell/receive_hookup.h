@@ -36,7 +36,6 @@ class ApplicationReceiveServices : public ReceiveServices {
   // What the MOSS copy buffer and the MOSS library make of the program bank
   // F's Copy Program and Add Current Program waited for.
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
-  std::string AddToMossLibrary(const Bytes& program) override;
 
  private:
   Application& app_;

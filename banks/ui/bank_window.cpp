@@ -850,19 +850,15 @@ void BankWindow::SEditClicked() {
     // Off line nothing is asked of the instrument, and nothing will replace
     // the edit: no question.
     const int bank = CurrentBank(), number = CurrentNumber();
-    const auto request = [&app = app_, bank, number](PlaceLeave leave) {
-                        std::uint64_t asked = 0;
-                        {
-                          const PlaceGate::Going going(app.Midi().Gate(), leave);
-                          asked = app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number,
-                                                         "the edit pages were opened");
-                        }
-                        app.Midi().Gate().Grant(asked, std::move(leave));
-                        app.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app.Profile(), true, bank, number) +
-                                                            " not received when the edit pages were opened");
-                      };
+    const auto request = [&app = app_, bank, number](const Say& say) {
+      const std::uint64_t asked = app.Midi().Gate().Send(say, [&] {
+        return app.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number, "the edit pages were opened");
+      });
+      app.Talk().SayUnanswered(asked, " Program " + ImageSlotName(app.Profile(), true, bank, number) +
+                                          " not received when the edit pages were opened");
+    };
     if (app_.RunFlags().OfflineMode)
-      request(PlaceLeave{});
+      request(Say{});
     else
       AskOverEditBuffer(app_, true, "the edit pages do not ask for the current program", request);
   }

@@ -18,7 +18,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
-#include "banks/slot_takes.h"
+#include "midi/place_sends.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "drums_arp_global/arp_eq_valve.h"

@@ -26,7 +26,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "banks/slot_takes.h"
+#include "midi/place_sends.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"

@@ -13,6 +13,7 @@ struct RecordingActions : PopupActions {
   std::string mossLabel;
   int mossFirstEntry = 400;
   int playMode = -1;
+  bool sendsEdit = true;
   void Rec(const std::string& what, std::initializer_list<int> args) {
     std::string s = what;
     for (int a : args) s += " " + std::to_string(a);
@@ -37,7 +38,11 @@ struct RecordingActions : PopupActions {
   int MossPageFirstEntry() const override { return mossFirstEntry; }
   void VoiceHCap(int index, const std::string& caption) override { calls.push_back("cap " + std::to_string(index) + " " + caption); }
   void ShowMossPage(int p) override { Rec("page", {p}); }
-  void RequestDump(int f, int b, int n) override { Rec("request", {f, b, n}); }
+  bool SendEditFirst() override {
+    Rec("send edit", {});
+    return sendsEdit;
+  }
+  void FetchBackProgram(int b, int n) override { Rec("fetch back", {b, n}); }
 };
 
 struct Popups : ::testing::Test {
@@ -139,10 +144,13 @@ TEST_F(Popups, MossValueAndOscillatorType) {
   actions.mossLabel = "OSC Type";
   menus.MossPopupEntry = 204;
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 2),
-            "parx 204 2; cap 1 VPM; page 102; request 16 5 9");
+            "send edit; parx 204 2; cap 1 VPM; page 102; fetch back 5 9");
   actions.mossFirstEntry = 187;  // the OSC page stays
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 1),
-            "parx 204 1; cap 1 Comb Filter; request 16 5 9");
+            "send edit; parx 204 1; cap 1 Comb Filter; fetch back 5 9");
+  // The edit that could not go first: nothing of the choice is made.
+  actions.sendsEdit = false;
+  EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 2), "send edit");
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 3), "");
 }
 

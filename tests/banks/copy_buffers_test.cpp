@@ -110,7 +110,7 @@ TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
 // instrument ends that wait too: the end and the refusal are each said once,
 // and the answer that comes later, to the ended copy's request, is dropped:
 // no copy, and the program being edited stays. A copy ends only the wait of
-// a copy: the MOSS library's Add Current still takes its answer.
+// a copy: GET still takes its answer.
 TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
   test::StandInSession s;
   s.app.State().Edit.CurrentProgramBank = kMossBank;
@@ -136,12 +136,17 @@ TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
                                       "This program was not copied: the type of insert effect 2 is 120 (effect types "
                                       "run to 102)."}));
 
-  s.app.MossLib().AddCurrentProgram();
-  ASSERT_EQ(s.app.Transfer().Pending().Waiting(), kPendingMossLibrary);
+  const int completed = s.app.Transfer().Pending().CompletedCount();
+  s.app.Transfer().Pending().Ask(kPendingGetProgram, [&s] {
+    s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+    return true;
+  });
+  ASSERT_EQ(s.app.Transfer().Pending().Waiting(), kPendingGetProgram);
   EXPECT_TRUE(CopyProgramToBuffer(s.app, test::FormedProgram(form::kProgram, 2), 0));
-  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingMossLibrary);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingGetProgram);
   s.Pump();
-  EXPECT_EQ(s.app.MossLib().TotalCount(), 1);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(s.app.Transfer().Pending().CompletedCount(), completed + 1);
 }
 
 // A copy of nothing leaves the buffers unfilled: the program or combination

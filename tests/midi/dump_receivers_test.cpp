@@ -70,7 +70,7 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
     PendingReceive act;
     const char* tail;
   } cases[] = {
-      {kPendingMossLibrary, "AddToMossLibrary 604"},
+      {kPendingGetProgram, ""},
       {kPendingMossCopy, "PutIntoMossCopyBuffer 604"},
   };
   const Calls loaded = {"ShowCurrentProgramName MMMMMMMMMMMMMMMM", "LoadProgramIntoEditor 604", "RefreshProgramProperty"};
@@ -90,7 +90,10 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
     EXPECT_EQ(pending.Waiting(), c.act);
     f.Log.Clear();
     f.rx.ReceiveSysEx(test::ItemDump(f.P(), 0x40, Filled(604, 'M')));
-    EXPECT_EQ(f.Log.Calls, (Calls{loaded[0], loaded[1], loaded[2], "BuildCurrentProgram", c.tail}));
+    // GET's answer is the load itself; the copy takes the program loaded.
+    Calls taken{loaded[0], loaded[1], loaded[2]};
+    if (*c.tail != 0) taken.insert(taken.end(), {"BuildCurrentProgram", c.tail});
+    EXPECT_EQ(f.Log.Calls, taken);
     EXPECT_EQ(pending.Waiting(), kPendingNothing);
     f.Log.Clear();
     f.R().ReceiveCurrentProgram(Filled(604, 'M'), true);
@@ -138,8 +141,8 @@ TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
-// An act waiting for the instrument's current program (the MOSS library's
-// Add Current, the MOSS copy buffer's copy of bank F's program) ends with a
+// An act waiting for the instrument's current program (GET, the MOSS copy
+// buffer's copy of bank F's program) ends with a
 // program received that is refused: said once, in the act's own words, and
 // a good program that arrives later (a request of the user's, an audition's
 // loop-back) finishes nothing.
@@ -149,8 +152,14 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
     std::function<void(test::StandInSession&)> arm;
     const char* said;
   } cases[] = {
-      {"the MOSS library's Add Current", [](test::StandInSession& s) { s.app.MossLib().AddCurrentProgram(); },
-       "The program received was not added to the MOSS library"},
+      {"GET",
+       [](test::StandInSession& s) {
+         s.app.Transfer().Pending().Ask(kPendingGetProgram, [&s] {
+           s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+           return true;
+         });
+       },
+       "The current program received was not taken"},
       {"the MOSS copy buffer",
        [](test::StandInSession& s) {
          s.app.State().Edit.CurrentProgramBank = kMossBank;

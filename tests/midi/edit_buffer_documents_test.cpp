@@ -358,15 +358,15 @@ TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {
   const int bank = GetParam().bank;
   Select(bank, 3);
   Rename("Saved");
-  // The library's request for the current program is owed its answer.
-  app.Transfer().Pending().Ask(kPendingMossLibrary, [this] {
+  // GET's request for the current program is owed its answer.
+  app.Transfer().Pending().Ask(kPendingGetProgram, [this] {
     app.Talk().Send(sysex::DumpRequest(app.Profile(), sysex::kRequestCurrentProgram, 0, 0));
     return true;
   });
-  ASSERT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);
+  ASSERT_EQ(app.Transfer().Pending().Waiting(), kPendingGetProgram);
   EXPECT_TRUE(Quit({SaveAnswer::Save}));
   EXPECT_EQ(Slot(bank, 3), Built());
-  EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);
+  EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingGetProgram);
   EXPECT_TRUE(prompts.Messages.empty());
 }
 

@@ -59,6 +59,16 @@ struct MossSession {
 
 const char* const kCopyNotMade = "The current program was not copied: ";
 
+// The tool bar's GET of the current program, as its command asks it.
+void GetProgram(MossSession& m) {
+  m.Pending().Ask(kPendingGetProgram, [&m] {
+    m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+    return true;
+  });
+}
+const char* const kGetEnded = "The current program was not received: ";
+const char* const kEditAsItWas = ".\nThe program being edited is as it was.";
+
 // Whether the conversation still waits for an answer to anything (an entry
 // not past its deadline and whose act has not ended).
 bool AnythingAwaited(Application& app) {
@@ -92,8 +102,7 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
     std::function<void(MossSession&)> end;
     std::string reason;
   } cases[] = {
-      {"the MOSS library's Add Current Program", [](MossSession& m) { m.s.app.MossLib().AddCurrentProgram(); },
-       "Add Current Program was asked before the Triton KBD answered"},
+      {"GET", [](MossSession& m) { GetProgram(m); }, "Receive Current Program was asked before the Triton KBD answered"},
       {"a Write without \"Use WRITE command\"",
        [](MossSession& m) { WriteIntoC009(m, false); },
        "Write was asked before the Triton KBD answered"},
@@ -157,16 +166,16 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
 }
 
 // The act asked in the copy's place goes on: the answer completes it, and
-// only it (the library files "MOSS TWO", the copy buffer keeps "MOSS ONE").
+// only it (GET takes "MOSS TWO", the copy buffer keeps "MOSS ONE").
 TEST(PendingAct, TheActAskedLastTakesTheAnswer) {
   MossSession m;
   ASSERT_TRUE(CopyProgramToBuffer(m.s.app, m.one, 0));
   CopyProgramToBuffer(m.s.app, {}, 0);
-  m.s.app.MossLib().AddCurrentProgram();
-  EXPECT_EQ(m.Pending().Waiting(), kPendingMossLibrary);
+  GetProgram(m);
+  EXPECT_EQ(m.Pending().Waiting(), kPendingGetProgram);
   m.s.Pump();
   EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
-  EXPECT_EQ(m.s.app.MossLib().TotalCount(), 1);
+  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), m.two);
   EXPECT_EQ(m.s.app.State().Copies.Moss().Slot(0), m.one);
   EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
   EXPECT_EQ(m.Pending().ArmedCount(), 2);
@@ -184,16 +193,15 @@ TEST(PendingAct, TheActAskedLastTakesTheAnswer) {
 }
 
 // Each act that waits ends in its own words when the time-out runs out, and
-// a mode change ends every one; the Add Current Program and the write leave
-// the library and the slot as they were when their answer comes late.
+// a mode change ends every one; the copy and the write leave the copy
+// buffer and the slot as they were when their answer comes late.
 TEST(PendingAct, EveryActSaysItsOwnEnd) {
   const struct {
     PendingReceive act;
     std::function<void(MossSession&)> arm;
     const char* said;
   } cases[] = {
-      {kPendingMossLibrary, [](MossSession& m) { m.s.app.MossLib().AddCurrentProgram(); },
-       "The current program was not added to the MOSS library: "},
+      {kPendingGetProgram, [](MossSession& m) { GetProgram(m); }, kGetEnded},
       {kPendingMossCopy, [](MossSession& m) { CopyProgramToBuffer(m.s.app, {}, 0); }, kCopyNotMade},
       {kPendingWrite,
        [](MossSession& m) {
@@ -218,13 +226,14 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
         m.s.app.Modes().SetMode(m.s.app.Profile().Modes.Sequencer);
       const std::string reason = timeOut ? "the Triton KBD did not answer within 2 s"
                                          : "the mode changed before the Triton KBD answered";
-      const std::string tail = c.act == kPendingMossCopy ? kBufferKept : ".";
+      const std::string tail = c.act == kPendingMossCopy ? kBufferKept
+                               : c.act == kPendingGetProgram ? kEditAsItWas
+                                                            : ".";
       EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said + reason + tail});
       EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
       EXPECT_FALSE(m.s.app.State().Transfers.PendingWriteSlot.Pending);
       m.s.Pump();
       m.s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(m.s.app.Profile(), m.one));
-      EXPECT_EQ(m.s.app.MossLib().TotalCount(), 0);
       EXPECT_FALSE(m.s.app.State().Copies.Moss().Filled());
       EXPECT_EQ(m.s.app.Image().Program(kMossBank, 5), f005);
       EXPECT_TRUE(m.s.SentWith(sysex::kWriteRequest).empty());
@@ -237,11 +246,10 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
 }
 
 // Every road that sends the instrument a current program, or asks it for
-// one, while the copy of bank F's program or the MOSS library's Add Current
-// Program waits, ends the act first, said in its words and naming the road;
-// the instrument's answer to the act's request then completes nothing: the
-// copy buffer keeps "MOSS ONE" (the slot popup's Paste writes it into F010)
-// and the library files nothing.
+// one, while the copy of bank F's program or GET waits, ends the act first,
+// said in its words and naming the road; the instrument's answer to the
+// act's request then completes nothing: the copy buffer keeps "MOSS ONE"
+// (the slot popup's Paste writes it into F010).
 TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
   const struct {
     const char* name;
@@ -283,7 +291,7 @@ TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
        [](MossSession& m) { m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0); },
        "the current program was asked for"},
   };
-  for (const PendingReceive act : {kPendingMossCopy, kPendingMossLibrary}) {
+  for (const PendingReceive act : {kPendingMossCopy, kPendingGetProgram}) {
     for (const auto& r : roads) {
       SCOPED_TRACE(PendingAct::Title(act) + ", " + r.name);
       MossSession m;
@@ -291,7 +299,7 @@ TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
       if (act == kPendingMossCopy)
         CopyProgramToBuffer(m.s.app, {}, 0);
       else
-        m.s.app.MossLib().AddCurrentProgram();
+        GetProgram(m);
       ASSERT_EQ(m.Pending().Waiting(), act);
       m.s.prompts.Messages.clear();
       r.road(m);
@@ -299,12 +307,11 @@ TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
       EXPECT_EQ(m.s.prompts.Messages,
                 std::vector<std::string>{act == kPendingMossCopy
                                              ? kCopyNotMade + ended + kBufferKept
-                                             : "The current program was not added to the MOSS library: " + ended + "."});
+                                             : kGetEnded + ended + kEditAsItWas});
       EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
       m.s.Pump();  // the instrument's answer to the act's request, and to the road's
       EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
       EXPECT_EQ(m.s.app.State().Copies.Moss().Slot(0), m.one);
-      EXPECT_EQ(m.s.app.MossLib().TotalCount(), 0);
       EXPECT_EQ(m.Pending().ArmedCount(), m.Pending().SaidCount());
       EXPECT_TRUE(m.PasteIntoF010());
       m.s.Pump();
@@ -523,10 +530,10 @@ TEST(PendingAct, ACopyEndsOnlyACopyWaiting) {
   m.s.Pump();
   EXPECT_EQ(m.s.app.State().Copies.Moss().Slot(0), m.one);
 
-  m.s.app.MossLib().AddCurrentProgram();
+  GetProgram(m);
   m.s.prompts.Messages.clear();
   EXPECT_TRUE(CopyProgramToBuffer(m.s.app, test::FormedProgram(540, 3), 0));
-  EXPECT_EQ(m.Pending().Waiting(), kPendingMossLibrary);
+  EXPECT_EQ(m.Pending().Waiting(), kPendingGetProgram);
   EXPECT_TRUE(m.s.prompts.Messages.empty());
 }
 
@@ -535,13 +542,14 @@ TEST(PendingAct, ACopyEndsOnlyACopyWaiting) {
 TEST(PendingAct, ClosingTheWriteWindowEndsOnlyItsWrite) {
   MossSession m;
   WriteDialogModel dialog(m.s.app, m.s.app.Transfer().Write());
-  m.s.app.MossLib().AddCurrentProgram();
+  GetProgram(m);
   m.s.prompts.Messages.clear();
   dialog.Closed();
-  EXPECT_EQ(m.Pending().Waiting(), kPendingMossLibrary);
+  EXPECT_EQ(m.Pending().Waiting(), kPendingGetProgram);
   EXPECT_TRUE(m.s.prompts.Messages.empty());
   m.s.Pump();
-  EXPECT_EQ(m.s.app.MossLib().TotalCount(), 1);
+  EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), m.two);
 }
 
 // A parameter change its local road would refuse is neither sent nor

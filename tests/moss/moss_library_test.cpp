@@ -5,7 +5,9 @@
 #include "app/file_io.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "midi/midi_sender.h"
 #include "midi/transfers.h"
+#include "program/program_editor.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -292,30 +294,28 @@ TEST_F(MossLibraryTest, SendAuditionsOrWritesToBankF) {
   EXPECT_FALSE(lib.Send(2, false));
 }
 
-TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
+// On line or off, Add Current Program files the program being edited: the
+// instrument is asked nothing, nothing waits, and a current program dump
+// that comes later (an audition's loop-back) is not filed.
+TEST_F(MossLibraryTest, AddCurrentProgramFilesTheProgramBeingEdited) {
   s.standIn.CurrentProgram = Moss("On Board", 6, 9);
-  lib.AddCurrentProgram();
-  EXPECT_EQ(s.SentWith(0x10).size(), 1u);
-  s.Pump();
-  ASSERT_EQ(Names(6).size(), 1u);
-  EXPECT_EQ(Names(6)[0], "On Board        ");
-  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
-
-  // Off-line nothing is asked and nothing waits: the program being edited
-  // is filed, and a current program dump that comes later (an audition's
-  // loop-back) is not.
-  s.standIn.CurrentProgram = Moss("Edited", 7, 10);
-  s.app.Midi().RequestDump(0x10, 0, 0);
-  s.Pump();
-  s.app.RunFlags().OfflineMode = true;
-  const std::size_t requests = s.SentWith(0x10).size();
-  lib.AddCurrentProgram();
-  EXPECT_EQ(s.SentWith(0x10).size(), requests);
-  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
-  ASSERT_EQ(Names(7).size(), 1u);
-  EXPECT_EQ(Names(7)[0], "Edited          ");
-  s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11), "a program was auditioned");
-  EXPECT_EQ(Names(7).size(), 1u);
+  for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "off line" : "on line");
+    s.app.RunFlags().OfflineMode = offline;
+    const std::string name = offline ? "Edited Off" : "Edited On";
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss(name, 7, offline ? 10 : 12)));
+    const std::size_t requests = s.SentWith(0x10).size();
+    const std::size_t filed = Names(7).size();
+    lib.AddCurrentProgram();
+    s.Pump();
+    EXPECT_EQ(s.SentWith(0x10).size(), requests);
+    EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
+    ASSERT_EQ(Names(7).size(), filed + 1);
+    EXPECT_EQ(Names(6).size(), 0u) << "the instrument's program is not filed";
+    s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11), "a program was auditioned");
+    s.Pump();
+    EXPECT_EQ(Names(7).size(), filed + 1);
+  }
   s.app.RunFlags().OfflineMode = false;
 
   // Bank F of the image (three programs, the other slots empty), added
@@ -324,7 +324,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   for (int i = 3; i < 128; ++i) ASSERT_TRUE(s.app.Image().Program(kMossBank, i).empty()) << i;
   lib.AddBankF();
   lib.AddBankF();
-  EXPECT_EQ(Names(6).size(), 4u);
+  EXPECT_EQ(Names(6).size(), 3u);
 }
 
 }  // namespace

@@ -131,10 +131,6 @@ void RecordingServices::SendPendingWriteRequest() {
   if (WriteRequestSent) WriteRequestSent();
 }
 void RecordingServices::FinishPendingWrite() { log_.Add("FinishPendingWrite"); }
-std::string RecordingServices::AddToMossLibrary(const Bytes& program) {
-  log_.Add("AddToMossLibrary " + std::to_string(program.size()));
-  return {};
-}
 std::string RecordingServices::PutIntoMossCopyBuffer(const Bytes& program) {
   log_.Add("PutIntoMossCopyBuffer " + std::to_string(program.size()));
   return {};

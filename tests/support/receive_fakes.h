@@ -93,7 +93,6 @@ class RecordingServices : public ReceiveServices {
   void SetMode(int mode) override;
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
-  std::string AddToMossLibrary(const Bytes& program) override;
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   void SaveGlobalToStore() override;
   // What the write request sends (the fixture enters it in the conversation,

@@ -1,6 +1,6 @@
 // A request of the user's for the instrument's current program replaces the
 // edit buffer: the bank window's Edit button, Edit > Copy Program of a MOSS
-// program (bank F), the MOSS library's " &Add Current Program". Over an edit
+// program (bank F). Over an edit
 // not written (A009 or F009 renamed in the name panel: nothing sent, the
 // caption "Program (changed)") each asks first, as GET does, before its
 // request goes: Cancel sends nothing and keeps the edit, said on the status
@@ -33,7 +33,6 @@
 #include "midi/sysex_messages.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
-#include "moss/ui/lib_moss.h"
 #include "program/program_editor.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -47,7 +46,7 @@ namespace {
 
 using test::ClickCell;
 
-enum class Road { EditButton, MossCopy, AddCurrent };
+enum class Road { EditButton, MossCopy };
 
 struct Case {
   Road road;
@@ -55,7 +54,7 @@ struct Case {
 };
 
 std::string Name(const Case& c) {
-  static const char* kRoads[] = {"EditButton", "MossCopy", "AddCurrent"};
+  static const char* kRoads[] = {"EditButton", "MossCopy"};
   return std::string(kRoads[static_cast<int>(c.road)]) + (c.answer == SaveAnswer::Cancel ? "_Cancel" : "_Load");
 }
 
@@ -104,13 +103,6 @@ class AskedCurrentItemTest : public ::testing::TestWithParam<Case>, protected te
         copy->trigger();
         break;
       }
-      case Road::AddCurrent: {
-        s.app.Windows().Show(WindowId::Lib_MOSS);
-        auto* lib = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
-        ASSERT_TRUE(lib && lib->isVisible());
-        QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
-        break;
-      }
     }
   }
   int Requests() const {
@@ -151,8 +143,7 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
     EXPECT_EQ(w->windowTitle(), "Program (changed)");
     EXPECT_EQ(s.app.MossLib().TotalCount(), library);
     EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), copied);
-    const char* words[] = {" The edit pages do not ask for the current program", " The MOSS program is not copied",
-                           " The program being edited is not added to the MOSS library"};
+    const char* words[] = {" The edit pages do not ask for the current program", " The MOSS program is not copied"};
     EXPECT_EQ(s.app.State().Status.StatC, words[static_cast<int>(c.road)]);
     EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
     return;
@@ -164,9 +155,6 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
   EXPECT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program"; }));
   if (c.road == Road::MossCopy) {
     EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), instruments);
-  }
-  if (c.road == Road::AddCurrent) {
-    EXPECT_EQ(s.app.MossLib().TotalCount(), library + 1);
   }
   EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
 }
@@ -207,7 +195,6 @@ TEST_P(AskedAtTheAnswerTest, AnAnswerWhoseRequestCarriesNoSayAsksAtTheAnswer) {
 const Case kCases[] = {
     {Road::EditButton, SaveAnswer::Cancel}, {Road::EditButton, SaveAnswer::Discard},
     {Road::MossCopy, SaveAnswer::Cancel},   {Road::MossCopy, SaveAnswer::Discard},
-    {Road::AddCurrent, SaveAnswer::Cancel}, {Road::AddCurrent, SaveAnswer::Discard},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, AskedCurrentItemTest, ::testing::ValuesIn(kCases),

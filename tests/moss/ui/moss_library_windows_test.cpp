@@ -25,6 +25,8 @@
 #include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
+#include "midi/sysex_messages.h"
+#include "program/program_editor.h"
 #include "shell/main_commands.h"
 #include "support/bank_file_fixtures.h"
 #include "support/fake_windows.h"
@@ -97,31 +99,31 @@ class MossWindowsTest : public ::testing::Test {
   ScriptedFileChooser chooser;
 };
 
-// A program the instrument answers " &Add Current Program" with that is
-// refused ends the wait: one message, nothing filed; the next current
-// program the instrument sends (the tool bar's GET dump) is not filed.
-TEST_F(MossWindowsTest, AddCurrentProgramEndsWithAProgramRefused) {
+// " &Add Current Program" files the program being edited, asking the
+// instrument nothing; the next current program the instrument sends (the
+// tool bar's GET dump) is not filed.
+TEST_F(MossWindowsTest, AddCurrentProgramFilesTheProgramBeingEdited) {
   MainCommands commands(s.app);
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
   MossLibrary& lib = s.app.MossLib();
   s.app.Windows().Show(WindowId::Lib_MOSS);
   auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
   ASSERT_TRUE(w && w->isVisible());
-  Bytes odd = Moss("Odd", 4, 9);
-  rec::Set(odd, 33, 117);  // insert effect 1's type
-  s.standIn.CurrentProgram = odd;
+  const Bytes edited = Moss("Edited", 4, 9);
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(edited));
+  s.standIn.CurrentProgram = Moss("Board", 4, 10);
+  s.link.Sent.clear();
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The program received was not added to the MOSS library: the "
-                                                         "type of insert effect 1 is 117 (effect types run to 102)."});
-  EXPECT_TRUE(lib.Category(4).empty());
+  EXPECT_TRUE(s.SentWith(sysex::kRequestCurrentProgram).empty());
+  ASSERT_EQ(lib.Category(4).size(), 1u);
+  EXPECT_EQ(lib.Category(4)[0], edited);
 
-  s.standIn.CurrentProgram = Moss("Board", 4, 10);
   ASSERT_TRUE(commands.ToolbarButton("GETdump"));
   s.Pump();
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
-  EXPECT_TRUE(lib.Category(4).empty());
-  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(lib.Category(4).size(), 1u);
+  EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages.front();
 }
 
 class MossWindowsExtremeTest : public MossWindowsTest {
@@ -129,24 +131,23 @@ class MossWindowsExtremeTest : public MossWindowsTest {
   MossWindowsExtremeTest() : MossWindowsTest(true) {}
 };
 
-// On the Triton Extreme, bank F current, the instrument answers " &Add
-// Current Program" with a regular program: nothing is filed, and the message
-// window says why in the library's words, as the bank F copy does.
-TEST_F(MossWindowsExtremeTest, AddCurrentProgramAnsweredByARegularProgramSaysWhy) {
+// On the Triton Extreme, a regular program being edited: " &Add Current
+// Program" files nothing, and the message window says why in the library's
+// words.
+TEST_F(MossWindowsExtremeTest, AddCurrentProgramOfARegularProgramSaysWhy) {
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
   s.app.State().Edit.CurrentProgramNumber = 0;
   MossLibrary& lib = s.app.MossLib();
   s.app.Windows().Show(WindowId::Lib_MOSS);
   auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
   ASSERT_TRUE(w && w->isVisible());
-  s.standIn.CurrentProgram = test::WithName(test::FormedProgram(540, 3), "Regular");
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::WithName(test::FormedProgram(540, 3), "Regular")));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
-  EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
   EXPECT_EQ(lib.TotalCount(), 0);
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"The program received was not added to the MOSS library: it is 540 bytes long; the "
-                                     "library keeps MOSS programs of 604 bytes."});
+            std::vector<std::string>{"The program being edited was not added to the MOSS library: it is 540 bytes "
+                                     "long; the library keeps MOSS programs of 604 bytes."});
 }
 
 TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
@@ -176,8 +177,8 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   s.Pump();
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "Bass");
 
-  // " &Add Current Program" files what the instrument holds.
-  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  // " &Add Current Program" files the program being edited.
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(lib.Category(4).size(), 1u);
@@ -224,7 +225,7 @@ TEST_F(MossWindowsTest, CategoryCountsFollowEveryChangeAndShowFourDigitsWhole) {
   ASSERT_TRUE(w && w->isVisible());
   const auto count = [w](int c) { return w->CatGrid->item(c, 2)->text().toStdString(); };
   EXPECT_EQ(count(4), "0");
-  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(s.app.MossLib().Category(4).size(), 1u);

@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "app/triton_image.h"
-#include "banks/slot_takes.h"
+#include "midi/place_sends.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
 #include "support/instrument_standin.h"

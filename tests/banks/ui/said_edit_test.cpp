@@ -1,0 +1,232 @@
+// A say covers only what the user saw. The program being edited holds an
+// edit not written (renamed over the name panel, nothing sent, the caption
+// "Program (changed)"):
+// - a slot chosen drops the edit as it was when the slot was chosen; a
+//   change typed after the click, before its answer came, is asked for;
+// - a MOSS oscillator type chosen sends the edit first, and the program the
+//   instrument makes of it comes back as the edit: the typed name stays,
+//   and so does "(changed)", with no question;
+// - both Add Current Program buttons of the MOSS programs (the MOSS
+//   library's, the MOSS phantom banks') file the program being edited, the
+//   typed name included, asking nothing of the instrument and replacing
+//   nothing.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/application.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/bank_window.h"
+#include "midi/edit_buffer_documents.h"
+#include "midi/sysex_messages.h"
+#include "moss/moss_editor.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
+#include "moss/ui/lib_moss.h"
+#include "moss/ui/moss_window.h"
+#include "moss/ui/phan_moss.h"
+#include "program/program_editor.h"
+#include "support/instrument_standin.h"
+#include "support/ui/bank_window_roads.h"
+#include "support/ui/standin_windows.h"
+
+namespace pel {
+namespace {
+
+using test::ClickCell;
+
+class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
+ protected:
+  SaidEditTest() {
+    s.app.Config().MossBoardPresent = true;
+    s.app.Moss().BuildMossParTable();  // as at start-up
+    TakeInstrumentsMemory();
+    s.app.Image().SettleAll();
+    Install(kBankWindows | kMossLibrary);
+    RouteKeys();
+  }
+
+  // Slot 9 of `bank` chosen in the Program window's grid and its answer
+  // loaded (the instrument's current program is that slot's), then renamed
+  // over the name panel: an edit not written, nothing sent.
+  void Start(int bank, bool edit = false, int slot = 9) {
+    s.standIn.CurrentProgram = s.app.Image().Program(bank, slot);
+    w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    w->RefreshBankGrid(bank);
+    ClickCell(w->PrGrid(bank), slot);
+    s.Pump();
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, slot));
+    if (edit) {
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+      s.Pump();
+      ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, 9));
+    }
+    ASSERT_FALSE(s.app.EditBuffer(true).IsChanged());
+    test::Rename(w, "Unsaved Edit");
+    edited = s.app.Program().BuildCurrentProgram();
+    ASSERT_EQ(edited.substr(0, 16), "Unsaved Edit    ");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program (changed)"; }));
+    s.link.Sent.clear();
+    s.prompts.Questions.clear();
+  }
+  int SentCount(int function) const { return static_cast<int>(s.SentWith(function).size()); }
+  std::string Name() { return s.app.Program().BuildCurrentProgram().substr(0, 16); }
+
+  BankWindow* w = nullptr;
+  Bytes edited;
+};
+
+// A slot chosen over the edit: its answer replaces the edit the user saw
+// when choosing, with no question; a change typed after the click is asked
+// for when the answer comes ("as asked"), and Cancel keeps it.
+TEST_F(SaidEditTest, ASlotChosenDropsOnlyTheEditSeenWhenChosen) {
+  for (const bool typedAfter : {false, true}) {
+    SCOPED_TRACE(typedAfter ? "a name typed after the click" : "nothing typed after the click");
+    Start(0);
+    if (HasFatalFailure()) return;
+    const Bytes a010 = s.app.Image().Program(0, 10);
+    s.standIn.CurrentProgram = a010;
+    s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+    ClickCell(w->PrGrid(0), 10);
+    ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+    if (typedAfter) test::Rename(w, "Later Edit");
+    s.Pump();
+    QApplication::processEvents();
+    if (!typedAfter) {
+      EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+      EXPECT_EQ(s.app.Program().BuildCurrentProgram(), a010);
+      EXPECT_FALSE(s.app.EditBuffer(true).IsChanged());
+      continue;
+    }
+    ASSERT_EQ(s.prompts.Questions.size(), 1u);
+    EXPECT_EQ(s.prompts.Questions[0].rfind("The Triton KBD sent a program (" + TrimmedBlanksAndTabs(a010.substr(0, 16)) +
+                                               "), as asked: loading it replaces the edited program",
+                                           0),
+              0u)
+        << s.prompts.Questions[0];
+    EXPECT_EQ(Name(), "Later Edit      ");
+    EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
+    EXPECT_EQ(w->windowTitle(), "Program (changed)");
+  }
+}
+
+// A MOSS oscillator type chosen over an edit holding a name typed and never
+// sent: the edit goes to the instrument before the type, so the program the
+// instrument makes of it (fetched back) keeps the name; it is the user's
+// edit, still changed, and nothing is asked. A name typed after the type
+// was chosen, before the program came back, is asked for.
+class MossTypeTest : public SaidEditTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
+  const bool typedAfter = GetParam();
+  Start(kMossBank, true);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(edited.size(), static_cast<std::size_t>(form::kMossProgram));
+  auto* programs = dynamic_cast<BANKS_Prg*>(w);
+  ASSERT_NE(programs, nullptr);
+  MossPanel* panel = programs->MossArea();
+  ASSERT_TRUE(panel && panel->isVisible());
+  MENUS* menus = MENUS::Of(s.app);
+  ASSERT_NE(menus, nullptr);
+  QTest::mouseClick(panel->VoiceH(0), Qt::LeftButton);
+  QMenu* types = menus->Menu(PopupMenu::MossMenu);
+  ASSERT_GT(types->actions().size(), 3);
+  types->hide();
+  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+  types->actions()[3]->trigger();
+
+  // The instrument's answers up to its program (what went before it may
+  // wait for the ACKs before it).
+  const auto program = [this]() -> Bytes* {
+    for (Bytes& reply : s.replies)
+      if (reply.size() > 5 && rec::Get(reply, 5) == sysex::kCurrentProgramDump) return &reply;
+    return nullptr;
+  };
+  while (!program() && !s.replies.empty()) s.DeliverOne();
+  ASSERT_NE(program(), nullptr);
+  // What went: the edit, then the type, then the request for the program.
+  std::vector<int> order;
+  for (const Bytes& m : s.link.Sent)
+    if (m.size() > 5) order.push_back(rec::Get(m, 5));
+  EXPECT_EQ(order, (std::vector<int>{sysex::kCurrentProgramDump, sysex::kParameterChange,
+                                     sysex::kRequestCurrentProgram}));
+  EXPECT_EQ(s.standIn.CurrentProgram, edited) << "the instrument holds the edit, its name included";
+  // The instrument remakes the voice for the type: what comes back is the
+  // edit with values of its own (EG 1's attack here).
+  Bytes remade = edited;
+  rec::Set(remade, 222, rec::Get(remade, 222) == 10 ? 20 : 10);
+  *program() = sysex::CurrentProgramDump(s.app.Profile(), remade);
+  if (typedAfter) test::Rename(w, "Later Edit");
+  s.Pump();
+  QApplication::processEvents();
+  if (typedAfter) {
+    ASSERT_EQ(s.prompts.Questions.size(), 1u);
+    EXPECT_EQ(Name(), "Later Edit      ");
+  } else {
+    EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), remade);
+    EXPECT_EQ(Name(), "Unsaved Edit    ");
+  }
+  EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program (changed)"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedOrNot, MossTypeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "TypedBeforeTheAnswer" : "NothingTypedAfter");
+                         });
+
+// The two Add Current Program buttons of the MOSS programs take one road:
+// the program being edited is filed as the user sees it, the typed name
+// included; nothing is asked of the instrument, no question comes, and the
+// edit stays.
+TEST_F(SaidEditTest, BothMossAddCurrentButtonsFileTheProgramBeingEdited) {
+  enum class Button { Library, PhantomBanks };
+  for (const Button button : {Button::Library, Button::PhantomBanks}) {
+    SCOPED_TRACE(button == Button::Library ? "the MOSS library's" : "the MOSS phantom banks'");
+    // (Another slot each time: a click on the slot being edited loads nothing.)
+    Start(kMossBank, false, button == Button::Library ? 9 : 11);
+    if (HasFatalFailure()) return;
+    s.standIn.CurrentProgram = s.app.Image().Program(kMossBank, 3);
+    if (button == Button::Library) {
+      s.app.Windows().Show(WindowId::Lib_MOSS);
+      auto* lib = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+      ASSERT_TRUE(lib && lib->isVisible());
+      const int before = s.app.MossLib().TotalCount();
+      QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
+      s.Pump();
+      ASSERT_EQ(s.app.MossLib().TotalCount(), before + 1);
+      bool filed = false;
+      for (const std::vector<Bytes>& category : s.app.MossLib().Categories())
+        for (const Bytes& r : category) filed = filed || r == edited;
+      EXPECT_TRUE(filed) << "the library holds the program being edited";
+    } else {
+      s.app.Windows().Show(WindowId::Phan_MOSS);
+      auto* phantoms = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
+      ASSERT_TRUE(phantoms && phantoms->isVisible());
+      ClickCell(phantoms->LPrGrid, 4);
+      QTest::mouseClick(phantoms->mnpFile[1], Qt::LeftButton);
+      s.Pump();
+      EXPECT_EQ(s.app.MossPhantom().Slot(4), edited);
+    }
+    EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 0);
+    EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
+  }
+}
+
+}  // namespace
+}  // namespace pel
