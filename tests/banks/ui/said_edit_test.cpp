@@ -98,7 +98,7 @@ TEST_F(SaidEditTest, ASlotChosenDropsOnlyTheEditSeenWhenChosen) {
     if (HasFatalFailure()) return;
     const Bytes a010 = s.app.Image().Program(0, 10);
     s.standIn.CurrentProgram = a010;
-    s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+    s.prompts.Answers = {false};  // the answer's question: Cancel
     ClickCell(w->PrGrid(0), 10);
     ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
     if (typedAfter) test::Rename(w, "Later Edit");
