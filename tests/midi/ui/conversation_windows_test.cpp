@@ -226,12 +226,12 @@ class ConversationWindowsTest : public ::testing::Test, protected test::StandInW
 // ---- 1. bank F's current program, asked after two selections ----
 
 // F005 then F006 selected in the bank window's grid, the instrument's
-// current program following each; then Copy Program (Edit > Copy) or the
-// MOSS library's Add Current Program, all before any answer. The three
-// answers come in order: the first two are the selections', the third the
-// act's own, F006's program. The copy then offers F006's name in the slot
-// popup's Paste, which writes F006's program into F010 in the editor and the
-// instrument; the library files F006's program.
+// current program following each; then Copy Program (Edit > Copy), all
+// before any answer. The three answers come in order: the first two are the
+// selections', the third the act's own, F006's program. The copy then offers
+// F006's name in the slot popup's Paste, which writes F006's program into
+// F010 in the editor and the instrument. (The MOSS library's Add Current
+// Program asks the instrument nothing: it files the program being edited.)
 TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFirst) {
   const struct {
     const char* name;
@@ -243,14 +243,6 @@ TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFi
          ASSERT_NE(copy, nullptr);
          copy->trigger();
        }},
-      {"Add Current Program",
-       [this](BankWindow*) {
-         s.app.Windows().Show(WindowId::Lib_MOSS);
-         auto* lib = Window<Lib_MOSS>(WindowId::Lib_MOSS);
-         ASSERT_TRUE(lib && lib->isVisible());
-         QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
-         lib->hide();
-       }},
   };
   for (const auto& act : acts) {
     SCOPED_TRACE(act.name);
@@ -260,8 +252,6 @@ TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFi
     const Bytes f005 = s.app.Image().Program(kMossBank, 5), f006 = s.app.Image().Program(kMossBank, 6);
     ASSERT_EQ(f005.size(), static_cast<std::size_t>(form::kMossProgram));
     ASSERT_NE(f005, f006);
-    const int category = rec::Get(f006, s.app.Profile().Program.CategoryOffset);
-    const std::size_t filed = s.app.MossLib().Category(category).size();
     s.prompts.Messages.clear();
 
     s.standIn.CurrentProgram = f005;
@@ -279,19 +269,13 @@ TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFi
     EXPECT_EQ(Pending().Waiting(), kPendingNothing);
     EXPECT_EQ(Pending().ArmedCount(), Pending().CompletedCount() + Pending().SaidCount());
 
-    if (std::string(act.name) == "Edit > Copy") {
-      EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
-      test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP, false);
-      EXPECT_EQ(w->mnuPasteP->text().toStdString(), "&Paste: " + TrimmedRight(f006.substr(0, 16)));
-      EXPECT_TRUE(test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP));
-      s.Pump();
-      EXPECT_EQ(s.app.Image().Program(kMossBank, 10), f006);
-      EXPECT_EQ(s.standIn.Image.Program(kMossBank, 10), f006);
-    } else {
-      const std::vector<Bytes>& records = s.app.MossLib().Category(category);
-      ASSERT_EQ(records.size(), filed + 1);
-      EXPECT_EQ(records.back(), f006);
-    }
+    EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
+    test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP, false);
+    EXPECT_EQ(w->mnuPasteP->text().toStdString(), "&Paste: " + TrimmedRight(f006.substr(0, 16)));
+    EXPECT_TRUE(test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP));
+    s.Pump();
+    EXPECT_EQ(s.app.Image().Program(kMossBank, 10), f006);
+    EXPECT_EQ(s.standIn.Image.Program(kMossBank, 10), f006);
     EXPECT_TRUE(Said().empty());
   }
 }

@@ -562,7 +562,11 @@ TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
                    "could not be written", 0) == 0,
            q.c_str());
     expect(q.find("pelmoranth.ini: Permission denied") != std::string::npos, "the settings file and why");
-    expect(q.find("tstdrk.dat: Permission denied") != std::string::npos, "the file and why");
+    // The list of the marks goes first; with it refused, no record goes in.
+    expect(q.find("tstedited.txt: Permission denied") != std::string::npos, "the file and why");
+    expect(q.find("The other files were not written: the places they change could not be marked first.") !=
+               std::string::npos,
+           "the records held back");
     expect(q.find("Quit anyway?") != std::string::npos, "the question");
     stillRunning();
 
