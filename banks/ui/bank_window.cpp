@@ -1487,14 +1487,18 @@ void BANKS_Prg::ChangeBank(int bank) {
 
 void BANKS_Prg::LoadEnd() {
   AppState& s = app_.State();
-  s.Edit.CurrentProgram = MakeInitialProgram(app_.Profile().ModelCode, 0);
+  // An edit the buffer holds already (put back after a run that did not
+  // end) stays: the window opens on it, not on an initial program.
+  const bool edited = app_.EditBuffer(true).IsChanged();
+  s.Edit.CurrentProgram =
+      edited ? app_.Program().BuildCurrentProgram() : MakeInitialProgram(app_.Profile().ModelCode, 0);
   bool& applying = s.Run.ApplyingReceivedData;
   const bool was = applying;
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentProgram(s.Edit.CurrentProgram);
   applying = was;
   // Off-line no answer will come: the current slot's record takes its place.
-  model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
+  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
   ShowCurrentSlot();
   ShowCurrentName();
 }
@@ -1538,13 +1542,15 @@ void BANKS_Cmb::ChangeBank(int bank) { app_.State().Edit.CurrentCombiBank = bank
 
 void BANKS_Cmb::LoadEnd() {
   AppState& s = app_.State();
-  s.Edit.CurrentCombi = MakeInitialCombi(app_.Profile().ModelCode);
+  // (An edit the buffer holds already stays, as in the Program window.)
+  const bool edited = app_.EditBuffer(false).IsChanged();
+  s.Edit.CurrentCombi = edited ? app_.Combi().BuildCurrentCombi() : MakeInitialCombi(app_.Profile().ModelCode);
   bool& applying = s.Run.ApplyingReceivedData;
   const bool was = applying;
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentCombi(s.Edit.CurrentCombi);
   applying = was;
-  model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
+  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
   ShowCurrentSlot();
   ShowCurrentName();
 }

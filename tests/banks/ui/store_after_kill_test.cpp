@@ -6,6 +6,7 @@
 // in one message that the last run did not end and what the store kept.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@
 #include "banks/store_keeper.h"
 #include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
+#include "combi/combi_editor.h"
+#include "midi/edit_buffer_documents.h"
+#include "program/program_editor.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/records.h"
@@ -120,6 +124,50 @@ TEST(StoreAfterKill, TheNextStartHoldsTheChangesAndTheirMarksAndSaysTheRunDidNot
                       " and the global data."),
             std::string::npos)
       << said;
+}
+
+// An edit not written, kept by the keeper of a run that was killed, comes
+// back at the next start and is still there, changed, when the Program and
+// Combination windows first open (they load no initial item over it).
+TEST(StoreAfterKill, TheEditsPutBackStayWhenTheBankWindowsFirstOpen) {
+  KilledRun run;
+  test::StandInSession& s = run.s;
+  s.app.RunFlags().OfflineMode = true;
+  Bytes edits[2];
+  for (const bool combi : {false, true}) {
+    BankWindow* w = test::ShownBankWindow(s.app, combi);
+    ASSERT_NE(w, nullptr);
+    test::ClickCell(w->PrGrid(0), 5);
+    test::Rename(w, combi ? "Kept Combi" : "Kept Program");
+    edits[combi] = combi ? s.app.Combi().BuildCurrentCombi() : s.app.Program().BuildCurrentProgram();
+    ASSERT_TRUE(s.app.EditBuffer(!combi).IsChanged());
+  }
+  run.Tick();
+  run.Tick();
+
+  struct NextRun : test::StandInWindows {
+    void Open() {
+      Install(kBanks);
+      RouteKeys();
+    }
+  } next;
+  for (const fs::directory_entry& f : fs::directory_iterator(s.dir.path()))
+    fs::copy_file(f.path(), next.s.dir.path() / f.path().filename(), fs::copy_options::overwrite_existing);
+  Application& app = next.s.app;
+  app.State().EarlierRunUnended = true;
+  app.RunFlags().OfflineMode = true;
+  LoadWorkingStore(app, [&app](std::vector<std::string>* damaged) { return PutBackKeptEdits(app, true, damaged); });
+  ASSERT_EQ(app.Program().BuildCurrentProgram(), edits[0]);
+  ASSERT_EQ(app.Combi().BuildCurrentCombi(), edits[1]);
+  next.Open();
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "the Combination window" : "the Program window");
+    BankWindow* w = test::ShownBankWindow(app, combi);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(), edits[combi]);
+    EXPECT_TRUE(app.EditBuffer(!combi).IsChanged());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle().endsWith("(changed)"); })) << w->windowTitle().toStdString();
+  }
 }
 
 // A start after a run that ended, and one after a run that did not end with
