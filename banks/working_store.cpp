@@ -606,6 +606,11 @@ namespace {
 
 template <typename Save>
 bool SaveReporting(Application& app, Save save) {
+  // While the store keeper runs, the files of a kit, a pattern or the global
+  // data an act stored are its to write, with the rest of the store: off the
+  // UI thread, the list of the marks first, once the act rests; a write that
+  // fails is said by it, once.
+  if (app.State().StoreBehind) return true;
   std::string error;
   const bool ok = save(app.WorkingFolder(), app.Profile(), app.Image(), &error);
   if (ok || error.empty()) return ok;

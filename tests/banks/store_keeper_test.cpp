@@ -173,6 +173,44 @@ TEST(StoreKeeper, TheWritesRunOffTheUiThread) {
   EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 12"), std::string::npos);
 }
 
+// An act that stores a kit, a pattern or the global data (a receive, a
+// send's ACK) while the keeper runs leaves their files to it: nothing is
+// written on the UI thread, and the keeper's thread writes them at its
+// ticks, with the list of the marks first.
+TEST(StoreKeeper, AnActsKitPatternAndGlobalWritesGoToTheKeepersThread) {
+  KeptStore k;
+  const ModelProfile& p = k.app.Profile();
+  std::mutex m;
+  std::vector<std::thread::id> writers;
+  WatchWholeFileRenames([&](const fs::path&) {
+    const std::lock_guard lock(m);
+    writers.push_back(std::this_thread::get_id());
+  });
+  Bytes kit = k.app.Image().DrumKit(2);
+  rec::Put(kit, 1, "STORED KIT      ");
+  ASSERT_EQ(k.app.Image().PutDrumKit(2, kit), "");
+  const Bytes pattern = test::FormedPattern(3);
+  ASSERT_EQ(k.app.Image().PutPattern(p.FirstUserPattern + 3, pattern), "");
+  k.GlobalStep(rec::Get(k.app.Image().GlobalData(), 1) ^ 1);
+  k.app.Image().SettleAll();  // as the instrument's own dumps or ACKs settle them
+  EXPECT_TRUE(SaveDrumKitToStore(k.app, 2));
+  EXPECT_TRUE(SavePatternToStore(k.app, 3));
+  EXPECT_TRUE(SaveGlobalToStore(k.app));
+  {
+    const std::lock_guard lock(m);
+    EXPECT_TRUE(writers.empty()) << "written on the UI thread";
+  }
+  k.Tick();
+  k.Tick();
+  WatchWholeFileRenames(nullptr);
+  EXPECT_FALSE(writers.empty());
+  for (const std::thread::id id : writers) EXPECT_NE(id, std::this_thread::get_id());
+  EXPECT_NE(k.Stored(DrumKitStorePath(k.dir.path(), p)).find("STORED KIT"), std::string::npos);
+  EXPECT_EQ(k.Stored(GlobalStorePath(k.dir.path(), p)).substr(0, p.GlobalDataSize),
+            k.app.Image().GlobalData().substr(0, p.GlobalDataSize));
+  EXPECT_TRUE(k.prompts.Messages.empty());
+}
+
 // The exit writes the store while the keeper's write of the act before is
 // still under way (a slow disk): the exit's files go in place only once the
 // keeper's have, never between them, and each holds the newer data.
