@@ -10,6 +10,15 @@ std::string MidiInterfaceErrorText(int number, const std::string& description) {
          "\nMidi Interface is not setup or available at this time";
 }
 
+std::string NoMidiSystemText(bool sequencerDevice, bool jackServer) {
+  std::string text = sequencerDevice ? "The ALSA sequencer (/dev/snd/seq) did not let Pelmoranth in"
+                                     : "There is no ALSA sequencer (/dev/snd/seq is missing)";
+  text += jackServer ? ", and the JACK server did not answer.\n" : ", and no JACK server runs.\n";
+  text += sequencerDevice ? "Check that your user may use /dev/snd/seq (on most systems: as a member of the audio group)"
+                          : "Load the ALSA sequencer module (sudo modprobe snd-seq)";
+  return text + ", or start a JACK server, then start Pelmoranth again.";
+}
+
 std::string ExtKeyboardStatusText(int channel, int note) {
   return "Ext. Kbd Playing Chn: " + std::to_string(channel) + " Note: " + FormatNoteName(note);
 }

@@ -77,7 +77,9 @@ TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
             "Midi Interface could not be set!\nError # 8\n"
-            "MidiInAlsa::initialize: error creating ALSA sequencer client object.\n"
+            "There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server runs.\n"
+            "Load the ALSA sequencer module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
+            "again.\n"
             "Midi Interface is not setup or available at this time");
   EXPECT_EQ(ports().OutputDeviceNames(), std::vector<std::string>{"Default output"});
   EXPECT_TRUE(ports().InputDeviceNames().empty());

@@ -325,7 +325,8 @@ void RtMidiPortsTest::OffLineNothingReachesTheInstrument() {
 }
 
 TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
-  if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "an ALSA sequencer is there";
+  if (std::filesystem::exists("/dev/snd/seq") || std::filesystem::exists("/dev/aloadSEQ"))
+    GTEST_SKIP() << "an ALSA sequencer is there";
   setenv("JACK_DEFAULT_SERVER", "pelmoranth-no-such-server", 1);
   setenv("JACK_NO_START_SERVER", "1", 1);
   test::TempDir dir;
@@ -336,9 +337,12 @@ TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
   app.Ports().Attach(&system);
   EXPECT_FALSE(app.Ports().OpenMidiPorts());
   EXPECT_TRUE(app.RunFlags().OfflineMode);
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError # 8\n", 0), 0u) << prompts.Messages[0];
-  EXPECT_NE(prompts.Messages[0].find("Midi Interface is not setup or available at this time"), std::string::npos);
+  // Said once, in the program's words, with what to do.
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"Midi Interface could not be set!\nError # 8\nThere is no ALSA sequencer "
+                                     "(/dev/snd/seq is missing), and no JACK server runs.\nLoad the ALSA sequencer "
+                                     "module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
+                                     "again.\nMidi Interface is not setup or available at this time"});
   app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // off-line: nothing, no crash
 }
 
