@@ -57,7 +57,16 @@ void MidiSetupController::Load() {
   if (s.ExtKeyboardActive()) chosen.Keyboard = keyboard;
   const FoundPorts found = FindChosenPorts(InputList, OutputList, chosen);
   InputSelection = found.Instrument;
-  KeyboardSelection = chosen.Keyboard ? found.Keyboard : FindChosenPort(KeyboardList, keyboard);
+  KeyboardSelection = found.Keyboard;
+  if (!chosen.Keyboard) {
+    // Not active, the keyboard's choice opens nothing: its box shows its
+    // port as found with the others, never the instrument's input in its
+    // place (which "Activate" would then take and uncheck).
+    chosen.Keyboard = keyboard;
+    KeyboardSelection = FindChosenPorts(KeyboardList, OutputList, chosen).Keyboard;
+    const bool samePort = keyboard.Name == s.MidiInName && keyboard.Index == s.MidiInIndex;
+    if (KeyboardSelection == InputSelection && !samePort) KeyboardSelection = -1;
+  }
   OutputSelection = IsDefaultOutput(chosen.Output) ? (OutputList.empty() ? -1 : 0) : found.Output;
   // "Activate" as the settings say; unchecked when its port is not there and
   // no name keeps it (a named port missing keeps its choice, said by the
