@@ -336,20 +336,24 @@ TEST_F(PortsTest, TwoInterfacesOfOneNameWithoutNumbersNeverTakeEachOthersPort) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // Both listed: each opens its own.
+    const auto bothListed = [&] {
+      system.Inputs = {twin, twin};
+      system.Outputs = {twin, twin};
+      prompts.Messages.clear();
+      ASSERT_TRUE(ports().OpenMidiPorts());
+      EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.instrumentPlace);
+      EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keyboardPlace);
+      EXPECT_EQ(system.OpenedOutputDevice, c.instrumentPlace);
+      EXPECT_TRUE(prompts.Messages.empty());
+    };
     Settings& cfg = app.Config();
     cfg.MidiInName = cfg.MidiOutName = cfg.ExtKeyboardInName = twin;
     cfg.MidiInIndex = c.instrumentPlace;
     cfg.MidiOutIndex = c.instrumentPlace + 1;
     cfg.ExtKeyboardInIndex = c.keyboardPlace;
     cfg.SetExtKeyboardActive(true);
-    system.Inputs = {twin, twin};
-    system.Outputs = {twin, twin};
-    prompts.Messages.clear();
-    ASSERT_TRUE(ports().OpenMidiPorts());
-    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.instrumentPlace);
-    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keyboardPlace);
-    EXPECT_EQ(system.OpenedOutputDevice, c.instrumentPlace);
-    EXPECT_TRUE(prompts.Messages.empty());
+    bothListed();
 
     system.Inputs = {twin};
     system.Outputs = {twin};
@@ -366,15 +370,7 @@ TEST_F(PortsTest, TwoInterfacesOfOneNameWithoutNumbersNeverTakeEachOthersPort) {
     EXPECT_EQ(again.ExtKeyboardInIndex, c.keyboardPlace);
     EXPECT_EQ(again.MidiInIndex, c.instrumentPlace);
     EXPECT_EQ(again.MidiOutIndex, c.instrumentPlace + 1);
-
-    system.Inputs = {twin, twin};
-    system.Outputs = {twin, twin};
-    prompts.Messages.clear();
-    ASSERT_TRUE(ports().OpenMidiPorts());
-    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.instrumentPlace);
-    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keyboardPlace);
-    EXPECT_EQ(system.OpenedOutputDevice, c.instrumentPlace);
-    EXPECT_TRUE(prompts.Messages.empty());
+    bothListed();
   }
 }
 
