@@ -10,6 +10,15 @@ std::string MidiInterfaceErrorText(int number, const std::string& description) {
          "\nMidi Interface is not setup or available at this time";
 }
 
+std::string NoMidiSystemText(bool sequencerDevice, bool jackServer) {
+  std::string text = sequencerDevice ? "The ALSA sequencer (/dev/snd/seq) did not let Pelmoranth in"
+                                     : "There is no ALSA sequencer (/dev/snd/seq is missing)";
+  text += jackServer ? ", and the JACK server did not answer.\n" : ", and no JACK server runs.\n";
+  text += sequencerDevice ? "Check that your user may use /dev/snd/seq (on most systems: as a member of the audio group)"
+                          : "Load the ALSA sequencer module (sudo modprobe snd-seq)";
+  return text + ", or start a JACK server, then start Pelmoranth again.";
+}
+
 std::string ExtKeyboardStatusText(int channel, int note) {
   return "Ext. Kbd Playing Chn: " + std::to_string(channel) + " Note: " + FormatNoteName(note);
 }
@@ -79,12 +88,12 @@ bool MidiPorts::OpenMidiPorts() {
     std::vector<std::string> outputs{kDefaultOutputName};
     for (std::string& n : system_->OutputDevices()) outputs.push_back(std::move(n));
     const bool keyboard = cfg.ExtKeyboardActive();
-    // The keyboard's input is found with the instrument's, so that of two
-    // interfaces of one name neither takes the other's port.
-    std::vector<PortChoice> chosenInputs{{cfg.MidiInName, cfg.MidiInIndex}};
-    if (keyboard) chosenInputs.push_back({cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex});
-    const std::vector<int> inputsNow = FindChosenPorts(inputs, chosenInputs);
-    const int outputNow = FindChosenOutput(outputs, {cfg.MidiOutName, cfg.MidiOutIndex});
+    // The three are found together, so that of two interfaces of one name
+    // no choice takes another's port, and the output goes with the
+    // instrument's input where they were chosen as one device.
+    ChosenPorts chosen{{cfg.MidiInName, cfg.MidiInIndex}, {cfg.MidiOutName, cfg.MidiOutIndex}, std::nullopt};
+    if (keyboard) chosen.Keyboard = PortChoice{cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex};
+    const FoundPorts now = FindChosenPorts(inputs, outputs, chosen);
     std::vector<std::string> missing;
     const auto find = [&missing](const std::vector<std::string>& list, int now, std::string& name, int& index,
                                  const char* box) {
@@ -109,13 +118,13 @@ bool MidiPorts::OpenMidiPorts() {
     const bool noOutput = (cfg.MidiOutName.empty() || cfg.MidiOutName == kDefaultOutputName) && outputs.size() == 1;
     if (noInput) none.push_back(kInstrumentInputTag);
     if (noOutput) none.push_back(kOutputTag);
-    const bool inputThere = !noInput && find(inputs, inputsNow[0], cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputBox);
-    const bool outputThere = !noOutput && find(outputs, outputNow, cfg.MidiOutName, cfg.MidiOutIndex, kOutputBox);
+    const bool inputThere = !noInput && find(inputs, now.Instrument, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputBox);
+    const bool outputThere = !noOutput && find(outputs, now.Output, cfg.MidiOutName, cfg.MidiOutIndex, kOutputBox);
     const bool input = inputThere && OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
     // The external keyboard on the instrument's own input is unchecked.
     if (keyboard) {
       const bool keyboardThere =
-          find(inputs, inputsNow[1], cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox);
+          find(inputs, now.Keyboard, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox);
       if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex)
         cfg.SetExtKeyboardActive(false);
       else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))

@@ -82,6 +82,12 @@ inline constexpr const char* kOutputTag = "MIDI OUT Sysex";
 // The message shown when the ports cannot be set up at all.
 std::string MidiInterfaceErrorText(int number, const std::string& description);
 
+// What is said when there is no MIDI system to open ports on, with what to
+// do: no ALSA sequencer (`sequencerDevice`: its device is there, and it
+// refused the program a client) and no JACK server (`jackServer`: one seemed
+// to run, and did not answer).
+std::string NoMidiSystemText(bool sequencerDevice, bool jackServer);
+
 class MidiPorts : public MidiOutput {
  public:
   MidiPorts(AppState& state, Prompts& prompts, MidiSender& sender);

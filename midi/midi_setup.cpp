@@ -45,19 +45,29 @@ void MidiSetupController::Load() {
                  ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and EXC=v"
                  : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA";
   // The boxes show the ports listed now, each choice where the start finds
-  // its port (FindChosenPorts; the keyboard's, when active, with the
-  // instrument's): a port chosen and not listed leaves its box empty, and
-  // its choice kept (the start said it was missing).
+  // its port (FindChosenPorts: the three together, the keyboard's while
+  // active): a port chosen and not listed leaves its box empty, and its
+  // choice kept (the start said it was missing). The default output chosen
+  // shows as itself until a start or Enable opens its device.
   OutputList = ports_.OutputDevices ? ports_.OutputDevices() : std::vector<std::string>{};
   InputList = ports_.InputDevices ? ports_.InputDevices() : std::vector<std::string>{};
   KeyboardList = InputList;
   const PortChoice keyboard{s.ExtKeyboardInName, s.ExtKeyboardInIndex};
-  const std::vector<int> inputs = FindChosenPorts(
-      InputList, s.ExtKeyboardActive() ? std::vector<PortChoice>{{s.MidiInName, s.MidiInIndex}, keyboard}
-                                       : std::vector<PortChoice>{{s.MidiInName, s.MidiInIndex}});
-  InputSelection = inputs[0];
-  KeyboardSelection = inputs.size() > 1 ? inputs[1] : FindChosenPort(KeyboardList, keyboard);
-  OutputSelection = FindChosenPort(OutputList, {s.MidiOutName, s.MidiOutIndex});
+  ChosenPorts chosen{{s.MidiInName, s.MidiInIndex}, {s.MidiOutName, s.MidiOutIndex}, std::nullopt};
+  if (s.ExtKeyboardActive()) chosen.Keyboard = keyboard;
+  const FoundPorts found = FindChosenPorts(InputList, OutputList, chosen);
+  InputSelection = found.Instrument;
+  KeyboardSelection = found.Keyboard;
+  if (!chosen.Keyboard) {
+    // Not active, the keyboard's choice opens nothing: its box shows its
+    // port as found with the others, never the instrument's input in its
+    // place (which "Activate" would then take and uncheck).
+    chosen.Keyboard = keyboard;
+    KeyboardSelection = FindChosenPorts(KeyboardList, OutputList, chosen).Keyboard;
+    const bool samePort = keyboard.Name == s.MidiInName && keyboard.Index == s.MidiInIndex;
+    if (KeyboardSelection == InputSelection && !samePort) KeyboardSelection = -1;
+  }
+  OutputSelection = IsDefaultOutput(chosen.Output) ? (OutputList.empty() ? -1 : 0) : found.Output;
   // "Activate" as the settings say; unchecked when its port is not there and
   // no name keeps it (a named port missing keeps its choice, said by the
   // start).

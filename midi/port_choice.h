@@ -1,10 +1,12 @@
-// How a MIDI port chosen is found again among the ports the system lists
-// now. A port is known by its name; the system's own numbers in that name
-// (the ALSA sequencer's trailing "client:port", which follow the order the
-// devices came up in) only tell two ports of one name apart, and so does
-// the place in the list after them.
+// How the MIDI ports chosen are found again among the ports the system
+// lists now. A port is known by its name; the system's own numbers in that
+// name (the ALSA sequencer's trailing "client:port" and the client number
+// in brackets that the JACK bridge a2j gives an ALSA port, both following
+// the order the devices came up in) only tell two ports of one name apart,
+// and so does the place in the list after them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,22 @@ inline constexpr const char* kKeyboardInputBox = "MIDI IN (External Controller)"
 inline constexpr const char* kDefaultOutputName = "Default output";
 
 // A listed name split into the words that name the port and the system's
-// numbers after them: "USB MIDI:USB MIDI MIDI 1 24:0" is "USB MIDI:USB MIDI
-// MIDI 1" and "24:0". A name without such numbers (JACK's, and every other
-// system's) is its own words, with no numbers.
+// numbers in it: "USB MIDI:USB MIDI MIDI 1 24:0" is "USB MIDI:USB MIDI
+// MIDI 1" and "24:0", client "24"; a2j's "a2j:USB MIDI [24] (capture): USB
+// MIDI MIDI 1" is "a2j:USB MIDI (capture): USB MIDI MIDI 1" and "24", client
+// "24". A name without such numbers (JACK's own, and every other system's)
+// is its own words, with no numbers.
 struct PortName {
   std::string Words;
   std::string Numbers;
+  std::string Client;
 };
 PortName SplitPortName(const std::string& listed);
+
+// Whether an input and an output listed are one device as the system shows
+// it: the same words (a2j's "(capture)" and "(playback)" aside) and the
+// same client number.
+bool OneDevice(const std::string& input, const std::string& output);
 
 // A port chosen: the name it was listed by when it was chosen (or last
 // opened), and its place in the list then. A choice kept by a settings file
@@ -43,20 +53,51 @@ struct PortChoice {
 // choices of one list are found together, so that two of one name (two
 // interfaces of one make) each find their own and one of them gone does
 // not take the other's port:
-//  - a port listed by the very name kept (numbers included) is that choice's;
-//  - else a port of the same words not already another choice's: the one at
-//    the place kept, else the first of them;
+//  - a port listed by the very name kept (numbers included) is that
+//    choice's; of two listed by one name (a system that adds no numbers),
+//    the one at the place kept, else the first one no other choice took;
+//  - else a port of the same words that no other choice took, names or
+//    claims by its device: the one at the place kept, else the first;
 //  - a choice with no name is found at its place, when that is inside the
 //    list.
+// Two choices never find one port, unless both chose that very port (the
+// same name, and the same place where the name has no numbers).
 std::vector<int> FindChosenPorts(const std::vector<std::string>& list, const std::vector<PortChoice>& chosen);
 
 // One choice alone.
 int FindChosenPort(const std::vector<std::string>& list, const PortChoice& chosen);
 
-// The output chosen, in the output list (entry 0 the default output, entry
-// i the device i - 1): a choice of the default output (by its name, or a
-// settings file of an earlier version at place 0) is the first device
-// listed, -1 when none is.
+// The three ports of a start, found together: the instrument's input and
+// the external keyboard's (while "Activate" is checked) in the input list,
+// the instrument's output in the output list (entry 0 the default output,
+// entry i the device i - 1).
+struct ChosenPorts {
+  PortChoice Instrument;
+  PortChoice Output;
+  std::optional<PortChoice> Keyboard;
+};
+struct FoundPorts {
+  int Instrument = -1;
+  int Output = -1;
+  int Keyboard = -1;
+};
+// The inputs as FindChosenPorts finds them, neither taking a port of the
+// output's device when that is not the instrument's. The output:
+//  - the default output chosen (by its name, or a settings file of an
+//    earlier version at place 0) is the first device listed;
+//  - chosen on the instrument's input's device (the two kept names one
+//    device), it goes with that input: the output of the device the input
+//    was found on, none when the input was not found;
+//  - else it is found as an input is, and takes no port of a device an
+//    input choice names or was found on.
+FoundPorts FindChosenPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputList,
+                           const ChosenPorts& chosen);
+
+// The choice is the default output: by its name, or a settings file of an
+// earlier version at place 0.
+bool IsDefaultOutput(const PortChoice& chosen);
+
+// The output chosen alone, in the output list.
 int FindChosenOutput(const std::vector<std::string>& outputList, const PortChoice& chosen);
 
 // The name of `listed` as a message shows it: without the system's numbers,

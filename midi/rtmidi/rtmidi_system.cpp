@@ -42,6 +42,24 @@ void OnRtError(RtMidiError::Type type, const std::string& text, void* user) {
   slot->first->Failed(slot->second, text);
 }
 
+// The system a failure is of, as the user knows it.
+const char* SystemName(int api) { return api == RtMidi::UNIX_JACK ? "The JACK server" : "The ALSA sequencer"; }
+
+// What the program says of a failure RtMidi reports: RtMidi's own text
+// names its own functions, not what the user can do, and is not shown.
+std::string ClientWords(int api) {
+  return std::string(SystemName(api)) + " gave Pelmoranth no MIDI client. Start Pelmoranth again.";
+}
+std::string OpenWords(int api) { return std::string(SystemName(api)) + " did not open the port."; }
+std::string SendWords(int api) {
+  return std::string(SystemName(api)) + " did not take a message for the instrument: it may not have gone out.";
+}
+std::string PortErrorWords(int api, int port) {
+  return std::string(SystemName(api)) +
+         (port == kOutputPort ? " reported an error on the output: a message may not have gone out."
+                              : " reported an error on this input: a message from it may have been lost.");
+}
+
 // Takes what the MIDI libraries print and drops it.
 class NullBuffer : public std::streambuf {
  protected:
@@ -86,9 +104,6 @@ bool AlsaSequencerDeviceExists() {
   return std::filesystem::exists("/dev/snd/seq", error) || std::filesystem::exists("/dev/aloadSEQ", error);
 }
 
-// What RtMidi says when the sequencer client cannot be made.
-constexpr const char* kNoAlsaSequencer = "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
-
 }  // namespace
 
 RtMidiSystem::RtMidiSystem(std::string clientName) : clientName_(std::move(clientName)) {
@@ -110,9 +125,12 @@ RtMidiSystem::~RtMidiSystem() {
 void RtMidiSystem::ChooseApi() {
   if (chosen_) return;
   if (tried_) throw MidiSystemUnavailable(failureNumber_, failureText_);
+  // Said in the program's words, with what to do; the number is RtMidi's
+  // (a driver error where the sequencer was not tried).
   int number = RtMidiError::DRIVER_ERROR;
-  std::string text = kNoAlsaSequencer;
-  if (AlsaSequencerDeviceExists()) {
+  const bool sequencer = AlsaSequencerDeviceExists();
+  const bool jack = JackServerSocketExists();
+  if (sequencer) {
     try {
       RtMidiIn probe(RtMidi::LINUX_ALSA, clientName_);
       api_ = RtMidi::LINUX_ALSA;
@@ -120,10 +138,9 @@ void RtMidiSystem::ChooseApi() {
       return;
     } catch (const RtMidiError& e) {
       number = e.getType();
-      text = e.getMessage();
     }
   }
-  if (JackServerSocketExists()) {
+  if (jack) {
     try {
       // A JACK client only connects once it makes a port.
       RtMidiOut probe(RtMidi::UNIX_JACK, clientName_);
@@ -137,8 +154,8 @@ void RtMidiSystem::ChooseApi() {
   }
   tried_ = true;
   failureNumber_ = number;
-  failureText_ = text;
-  throw MidiSystemUnavailable(number, text);
+  failureText_ = NoMidiSystemText(sequencer, jack);
+  throw MidiSystemUnavailable(number, failureText_);
 }
 
 std::string RtMidiSystem::ApiName() const {
@@ -172,7 +189,7 @@ std::vector<std::string> RtMidiSystem::DeviceNames(bool inputs) {
       OtherPorts(lister, clientName_, &names);
     }
   } catch (const RtMidiError& e) {
-    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+    throw MidiSystemUnavailable(e.getType(), ClientWords(api_));
   }
   return names;
 }
@@ -188,7 +205,7 @@ void RtMidiSystem::OpenInput(MidiInput which, int device) {
   try {
     in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api_), clientName_, kInputQueue);
   } catch (const RtMidiError& e) {
-    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+    throw MidiSystemUnavailable(e.getType(), ClientWords(api_));
   }
   try {
     // The device list as this port sees it: the index counts the devices that
@@ -201,7 +218,7 @@ void RtMidiSystem::OpenInput(MidiInput which, int device) {
     in->openPort(ports[static_cast<std::size_t>(device)], kPortNames[which]);
     in->setErrorCallback(&OnRtError, &slots_[which]);
   } catch (const RtMidiError& e) {
-    throw MidiPortError(e.getType(), e.getMessage());
+    throw MidiPortError(e.getType(), OpenWords(api_));
   }
   in_[which] = std::move(in);
 }
@@ -222,7 +239,7 @@ void RtMidiSystem::OpenOutput(int device) {
   try {
     out = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api_), clientName_);
   } catch (const RtMidiError& e) {
-    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+    throw MidiSystemUnavailable(e.getType(), ClientWords(api_));
   }
   try {
     const std::vector<unsigned> ports = OtherPorts(*out, clientName_);
@@ -232,7 +249,7 @@ void RtMidiSystem::OpenOutput(int device) {
     out->openPort(ports[static_cast<std::size_t>(index)], "MIDI Out");
     out->setErrorCallback(&OnRtError, &slots_[2]);
   } catch (const RtMidiError& e) {
-    throw MidiPortError(e.getType(), e.getMessage());
+    throw MidiPortError(e.getType(), OpenWords(api_));
   }
   out_ = std::move(out);
   jackGap_ = api_ == RtMidi::UNIX_JACK ? JackPieceGap() : std::chrono::microseconds(0);
@@ -274,7 +291,7 @@ void RtMidiSystem::Send(const Bytes& message) {
   try {
     SendWholeMessage(*out_, jackGap_, message);
   } catch (const RtMidiError& e) {
-    throw MidiPortError(e.getType(), e.getMessage());
+    throw MidiPortError(e.getType(), SendWords(api_));
   }
 }
 
@@ -291,9 +308,9 @@ void RtMidiSystem::Arrived(int port, const unsigned char* data, std::size_t size
   if (wake_) wake_();
 }
 
-void RtMidiSystem::Failed(int port, const std::string& text) {
+void RtMidiSystem::Failed(int port, const std::string&) {
   std::lock_guard<std::mutex> lock(mutex_);
-  inbox_.push_back({port, true, text});
+  inbox_.push_back({port, true, PortErrorWords(api_, port)});
   if (wake_) wake_();
 }
 

@@ -1,6 +1,7 @@
 // The MIDI system over RtMidi: ALSA when its sequencer is there, else JACK
 // when a JACK server runs; with neither, every call throws
-// MidiSystemUnavailable and the program stays off-line.
+// MidiSystemUnavailable and the program stays off-line. Every failure is
+// told in the program's words, never in RtMidi's.
 //
 // RtMidi receives on its own thread. Each whole message is put in an inbox
 // and the Wake function is called (from that thread); the program's thread
@@ -60,9 +61,10 @@ class RtMidiSystem : public MidiSystem {
   void RaiseArrived() override { DrainInbox(); }
   std::int64_t ArrivedAtMs() const override { return raising_; }
 
-  // Called on RtMidi's thread.
+  // Called on RtMidi's thread. A failure is raised in the program's words:
+  // RtMidi's own text is not shown.
   void Arrived(int port, const unsigned char* data, std::size_t size);
-  void Failed(int port, const std::string& text);
+  void Failed(int port, const std::string& rtMidiText);
 
  private:
   // RtMidi, the ALSA library and JACK print their errors on the terminal;

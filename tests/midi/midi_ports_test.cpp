@@ -77,7 +77,9 @@ TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
             "Midi Interface could not be set!\nError # 8\n"
-            "MidiInAlsa::initialize: error creating ALSA sequencer client object.\n"
+            "There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server runs.\n"
+            "Load the ALSA sequencer module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
+            "again.\n"
             "Midi Interface is not setup or available at this time");
   EXPECT_EQ(ports().OutputDeviceNames(), std::vector<std::string>{"Default output"});
   EXPECT_TRUE(ports().InputDeviceNames().empty());
@@ -257,20 +259,26 @@ TEST_F(PortsTest, EachStartOpensThePortsChosenUnderTheirNumbersNow) {
     std::vector<std::string> messages;
   } starts[] = {
       {"chosen: the instrument's interface as client 24", alsa(keys, 28), {alsa(usb, 24), alsa(keys, 28)},
-       {alsa(usb, 24)}, 0, 1, 0, {}},
+       {alsa(usb, 24), alsa(keys, 28)}, 0, 1, 0, {}},
       {"another device came up first: the interface is client 28",
-       "", {alsa(other, 24), alsa(usb, 28), alsa(keys, 32)}, {alsa(other, 24), alsa(usb, 28)}, 1, 2, 1, {}},
+       "", {alsa(other, 24), alsa(usb, 28), alsa(keys, 32)}, {alsa(other, 24), alsa(usb, 28), alsa(keys, 32)}, 1, 2,
+       1, {}},
       {"the keyboard on a second interface of the same name, as client 24", alsa(usb, 24),
-       {alsa(usb, 28), alsa(usb, 24)}, {alsa(usb, 28)}, 0, 1, 0, {}},
-      {"both listed the other way round", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 28)}, 1, 0, 0, {}},
-      {"the keyboard's interface unplugged", "", {alsa(other, 20), alsa(usb, 28)}, {alsa(usb, 28)}, 1, -2, 0,
+       {alsa(usb, 28), alsa(usb, 24)}, {alsa(usb, 28), alsa(usb, 24)}, 0, 1, 0, {}},
+      {"both listed the other way round", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 24), alsa(usb, 28)}, 1, 0, 1,
+       {}},
+      {"the keyboard's interface unplugged", "", {alsa(other, 20), alsa(usb, 28)}, {alsa(other, 20), alsa(usb, 28)}, 1,
+       -2, 1,
        {"The MIDI port chosen is not there, so it was not opened:\nMIDI IN (External Controller): \"" + usb +
         "\"\nThe choice is kept for the next start." + connect}},
-      {"it came back", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 28)}, 1, 0, 0, {}},
-      {"the instrument's interface unplugged", "", {alsa(usb, 24)}, {}, -2, 0, -2,
+      {"it came back", "", {alsa(usb, 24), alsa(usb, 28)}, {alsa(usb, 24), alsa(usb, 28)}, 1, 0, 1, {}},
+      {"the instrument's interface unplugged: its twin's output is not the instrument's", "", {alsa(usb, 24)},
+       {alsa(usb, 24)}, -2, 0, -2,
        {"The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" + usb +
         "\"\nMIDI Out (Triton): \"" + usb + "\"\nThe choices are kept for the next start. The program stays off line." +
         connect}},
+      {"it came back, under the other number", "", {alsa(usb, 24), alsa(usb, 32)}, {alsa(usb, 24), alsa(usb, 32)}, 1,
+       0, 1, {}},
   };
   Settings& cfg = app.Config();
   cfg.MidiInName = alsa(usb, 24);
@@ -300,6 +308,69 @@ TEST_F(PortsTest, EachStartOpensThePortsChosenUnderTheirNumbersNow) {
     ASSERT_TRUE(ReadSettings(dir.path(), again));
     EXPECT_TRUE(again.ExtKeyboardActive());
     EXPECT_EQ(again.ExtKeyboardInName, cfg.ExtKeyboardInName);
+  }
+}
+
+// A system that adds no numbers to the names lists two interfaces of one
+// make by one name. Chosen on both (the instrument's on one, the external
+// keyboard's on the other), a start that lists the name once opens it for
+// the choice whose place it is, and only for it: the other is named, stays
+// chosen (the keyboard checked) and is written back so; the output goes
+// with the instrument's input. Listed twice again, each opens its own.
+TEST_F(PortsTest, TwoInterfacesOfOneNameWithoutNumbersNeverTakeEachOthersPort) {
+  const std::string twin = "USB MIDI Interface MIDI 1";
+  const std::string connect = "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
+  const struct {
+    const char* what;
+    int instrumentPlace, keyboardPlace;
+    int in, keys, out;  // the devices opened when the name is listed once (-2: none)
+    std::string message;
+  } cases[] = {
+      {"the instrument's on the first", 0, 1, 0, -2, 0,
+       "The MIDI port chosen is not there, so it was not opened:\nMIDI IN (External Controller): \"" + twin +
+           "\"\nThe choice is kept for the next start." + connect},
+      {"the instrument's on the second", 1, 0, -2, 0, -2,
+       "The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" + twin +
+           "\"\nMIDI Out (Triton): \"" + twin +
+           "\"\nThe choices are kept for the next start. The program stays off line." + connect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Both listed: each opens its own.
+    const auto bothListed = [&] {
+      system.Inputs = {twin, twin};
+      system.Outputs = {twin, twin};
+      prompts.Messages.clear();
+      ASSERT_TRUE(ports().OpenMidiPorts());
+      EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.instrumentPlace);
+      EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keyboardPlace);
+      EXPECT_EQ(system.OpenedOutputDevice, c.instrumentPlace);
+      EXPECT_TRUE(prompts.Messages.empty());
+    };
+    Settings& cfg = app.Config();
+    cfg.MidiInName = cfg.MidiOutName = cfg.ExtKeyboardInName = twin;
+    cfg.MidiInIndex = c.instrumentPlace;
+    cfg.MidiOutIndex = c.instrumentPlace + 1;
+    cfg.ExtKeyboardInIndex = c.keyboardPlace;
+    cfg.SetExtKeyboardActive(true);
+    bothListed();
+
+    system.Inputs = {twin};
+    system.Outputs = {twin};
+    EXPECT_EQ(ports().OpenMidiPorts(), c.in >= 0);
+    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.in);
+    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], c.keys);
+    EXPECT_EQ(system.OpenedOutputDevice, c.out);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.message});
+    ASSERT_TRUE(app.WriteSettingsFile());
+    Settings again;
+    ASSERT_TRUE(ReadSettings(dir.path(), again));
+    EXPECT_TRUE(again.ExtKeyboardActive());
+    EXPECT_EQ(again.ExtKeyboardInName, twin);
+    EXPECT_EQ(again.ExtKeyboardInIndex, c.keyboardPlace);
+    EXPECT_EQ(again.MidiInIndex, c.instrumentPlace);
+    EXPECT_EQ(again.MidiOutIndex, c.instrumentPlace + 1);
+    bothListed();
   }
 }
 

@@ -136,6 +136,38 @@ TEST_F(MidiSetupTest, TheBoxesShowEachChoiceWhereItsPortIsListedNow) {
   EXPECT_EQ(setup().DisableColour, MidiSetupController::Colour::DarkRed);
 }
 
+// The external keyboard's box while "Activate" is not checked: its port
+// as found with the others, never the instrument's input in its place (two
+// interfaces of one name listed once, with no numbers to tell them apart),
+// so that checking "Activate" keeps the keyboard's own choice.
+TEST_F(MidiSetupTest, AnInactiveKeyboardsBoxNeverShowsTheInstrumentsPortInItsPlace) {
+  const std::string twin = "USB MIDI Interface MIDI 1";
+  Settings& cfg = s.app.Config();
+  cfg.MidiInName = cfg.MidiOutName = cfg.ExtKeyboardInName = twin;
+  cfg.MidiInIndex = 0;
+  cfg.MidiOutIndex = 1;
+  cfg.ExtKeyboardInIndex = 1;
+  cfg.SetExtKeyboardActive(false);
+  inputs = {twin};
+  outputs = {"Default output", twin};
+  setup().Load();
+  EXPECT_EQ(setup().InputSelection, 0);
+  EXPECT_EQ(setup().OutputSelection, 1);
+  EXPECT_EQ(setup().KeyboardSelection, -1);
+  EXPECT_FALSE(setup().ActivateBox);
+
+  setup().ActivateClicked(true);
+  EXPECT_TRUE(cfg.ExtKeyboardActive());
+  EXPECT_EQ(cfg.ExtKeyboardInIndex, 1);
+  EXPECT_EQ(cfg.MidiInIndex, 0);
+
+  cfg.SetExtKeyboardActive(false);
+  inputs = {twin, twin};
+  setup().Load();
+  EXPECT_EQ(setup().InputSelection, 0);
+  EXPECT_EQ(setup().KeyboardSelection, 1);
+}
+
 // Poll Triton with other ports chosen in the boxes takes them as Enable
 // does (settings written, ports reopened) and polls through them; with the
 // ports in use it only polls.

@@ -3,7 +3,7 @@
 namespace pel::test {
 
 void StandInMidiSystem::Check() const {
-  if (Unavailable) throw MidiSystemUnavailable(8, "MidiInAlsa::initialize: error creating ALSA sequencer client object.");
+  if (Unavailable) throw MidiSystemUnavailable(8, NoMidiSystemText(false, false));
 }
 
 void StandInMidiSystem::Arrive(MidiInput which, const Bytes& message) {

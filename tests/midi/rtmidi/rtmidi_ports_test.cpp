@@ -52,6 +52,7 @@ class RtMidiPortsTest : public ::testing::Test {
   void ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
   void AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
   void ThePortsChosenAreFoundByTheirNames();
+  void TwoStandInsOfOneNameUnderJack();
 
   void Keep(const Bytes& m) {
     received.push_back(m);
@@ -98,6 +99,10 @@ TEST_F(RtMidiPortsTest, TheRealPortLayerAgainstTheStandIn) {
     SCOPED_TRACE("the ports chosen are found by their names");
     ThePortsChosenAreFoundByTheirNames();
   }
+  {
+    SCOPED_TRACE("two stand-ins of one name under JACK");
+    TwoStandInsOfOneNameUnderJack();
+  }
 }
 
 // The ports chosen are kept by name: a start whose saved indexes now lead to
@@ -139,6 +144,69 @@ void RtMidiPortsTest::ThePortsChosenAreFoundByTheirNames() {
   EXPECT_NE(prompts.Messages[0].find("MIDI Out (Triton): \"Gone stand-in out\""), std::string::npos) << prompts.Messages[0];
   EXPECT_EQ(s.MidiOutName, "Gone stand-in out") << "the choice is kept";
   s.MidiOutName = outputs[static_cast<std::size_t>(out)];
+  ASSERT_TRUE(app.Ports().OpenMidiPorts());
+}
+
+// JACK names a second client of a name it has "<name>-01", and the ports
+// chosen are found by their names as they are. Of two stand-ins of one
+// name, the instrument's (started first) and the external keyboard's: with
+// the instrument's gone, its input and output are named as missing and
+// nothing opens in their place, while the keyboard's opens. Started again
+// in the other order, the two have swapped names, and the instrument's
+// requests go to the one started first (as the documents say).
+void RtMidiPortsTest::TwoStandInsOfOneNameUnderJack() {
+  if (system.ApiName() != "JACK") return;
+  const std::string name = "Twin stand-in " + std::to_string(getpid());
+  InstrumentStandIn instrument, keyboard;
+  auto first = std::make_unique<test::StandInPort>(instrument, system.ApiName(), name);
+  auto second = std::make_unique<test::StandInPort>(keyboard, system.ApiName(), name);
+  const std::string out = name + " out:Triton Out", in = name + " in:Triton In";
+  const std::string secondOut = name + " out-01:Triton Out";
+  const std::vector<std::string> inputs = app.Ports().InputDeviceNames();
+  const std::vector<std::string> outputs = app.Ports().OutputDeviceNames();
+  ASSERT_GE(IndexOf(inputs, out), 0);
+  ASSERT_GE(IndexOf(inputs, secondOut), 0);
+  ASSERT_GE(IndexOf(outputs, in), 1);
+  Settings& s = app.Config();
+  const Settings kept = s;
+  s.MidiInName = out;
+  s.MidiOutName = in;
+  s.ExtKeyboardInName = secondOut;
+  s.SetExtKeyboardActive(true);
+  prompts.Messages.clear();
+  ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_TRUE(system.IsInputOpen(kKeyboardInput));
+
+  first.reset();
+  EXPECT_FALSE(app.Ports().OpenMidiPorts());
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" +
+                                     out + "\"\nMIDI Out (Triton): \"" + in +
+                                     "\"\nThe choices are kept for the next start. The program stays off line.\n"
+                                     "Connect the interface and press Enable in Midi Setup (F2), or choose other ports "
+                                     "there."});
+  EXPECT_FALSE(system.IsOutputOpen());
+  EXPECT_TRUE(system.IsInputOpen(kKeyboardInput));
+  EXPECT_TRUE(s.ExtKeyboardActive());
+  EXPECT_EQ(s.MidiInName, out);
+  EXPECT_EQ(s.MidiOutName, in);
+
+  // Started again, the keyboard's first.
+  second.reset();
+  second = std::make_unique<test::StandInPort>(keyboard, system.ApiName(), name);
+  first = std::make_unique<test::StandInPort>(instrument, system.ApiName(), name);
+  prompts.Messages.clear();
+  ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
+  EXPECT_TRUE(prompts.Messages.empty());
+  const std::size_t before = first->With([](InstrumentStandIn& i) { return i.Received.size(); });
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  EXPECT_TRUE(second->WaitForReceived(1, 30000)) << "the requests go to the one started first";
+  EXPECT_EQ(first->With([](InstrumentStandIn& i) { return i.Received.size(); }), before);
+
+  first.reset();
+  second.reset();
+  s = kept;
   ASSERT_TRUE(app.Ports().OpenMidiPorts());
 }
 
@@ -257,7 +325,8 @@ void RtMidiPortsTest::OffLineNothingReachesTheInstrument() {
 }
 
 TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
-  if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "an ALSA sequencer is there";
+  if (std::filesystem::exists("/dev/snd/seq") || std::filesystem::exists("/dev/aloadSEQ"))
+    GTEST_SKIP() << "an ALSA sequencer is there";
   setenv("JACK_DEFAULT_SERVER", "pelmoranth-no-such-server", 1);
   setenv("JACK_NO_START_SERVER", "1", 1);
   test::TempDir dir;
@@ -268,9 +337,12 @@ TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
   app.Ports().Attach(&system);
   EXPECT_FALSE(app.Ports().OpenMidiPorts());
   EXPECT_TRUE(app.RunFlags().OfflineMode);
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError # 8\n", 0), 0u) << prompts.Messages[0];
-  EXPECT_NE(prompts.Messages[0].find("Midi Interface is not setup or available at this time"), std::string::npos);
+  // Said once, in the program's words, with what to do.
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"Midi Interface could not be set!\nError # 8\nThere is no ALSA sequencer "
+                                     "(/dev/snd/seq is missing), and no JACK server runs.\nLoad the ALSA sequencer "
+                                     "module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
+                                     "again.\nMidi Interface is not setup or available at this time"});
   app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // off-line: nothing, no crash
 }
 

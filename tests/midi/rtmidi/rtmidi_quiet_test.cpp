@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,9 +83,10 @@ TEST(RtMidiQuiet, FailuresPrintNothingOnTheTerminal) {
   EXPECT_NE(std::cerr.rdbuf(), nullptr);
 }
 
-// Without a sequencer device the program does not try one, yet the failure the
-// user is told of is word for word what RtMidi says when made to try.
-TEST(RtMidiQuiet, AMissingSequencerIsReportedInRtMidisOwnWords) {
+// With no ALSA sequencer and no JACK server, the failure the user is told
+// of is in the program's words with what to do, not in RtMidi's (the words
+// RtMidi gives when made to try the sequencer).
+TEST(RtMidiQuiet, AMissingSequencerIsSaidInTheProgramsWordsWithWhatToDo) {
   NoJackServer noJack;
   RtMidiSystem system("pelmoranth-quiet-test");  // keeps the libraries quiet
   int rtmidiNumber = -1;
@@ -94,13 +98,44 @@ TEST(RtMidiQuiet, AMissingSequencerIsReportedInRtMidisOwnWords) {
     rtmidiText = e.getMessage();
   }
   if (rtmidiNumber < 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
-  try {
-    system.InputDevices();
-    FAIL() << "a MIDI system answered";
-  } catch (const MidiError& e) {
-    EXPECT_EQ(e.Number, rtmidiNumber);
-    EXPECT_EQ(e.Description, rtmidiText);
+  ASSERT_FALSE(rtmidiText.empty());
+  const std::string said = std::filesystem::exists("/dev/snd/seq") || std::filesystem::exists("/dev/aloadSEQ")
+                               ? "The ALSA sequencer (/dev/snd/seq) did not let Pelmoranth in, and no JACK server "
+                                 "runs.\nCheck that your user may use /dev/snd/seq (on most systems: as a member of "
+                                 "the audio group), or start a JACK server, then start Pelmoranth again."
+                               : "There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server runs.\n"
+                                 "Load the ALSA sequencer module (sudo modprobe snd-seq), or start a JACK server, then "
+                                 "start Pelmoranth again.";
+  // Asked again, the same answer.
+  for (int i = 0; i < 2; ++i) {
+    try {
+      system.InputDevices();
+      FAIL() << "a MIDI system answered";
+    } catch (const MidiError& e) {
+      EXPECT_EQ(e.Number, rtmidiNumber);
+      EXPECT_EQ(e.Description, said);
+      EXPECT_EQ(e.Description.find(rtmidiText), std::string::npos);
+    }
   }
+}
+
+// An error RtMidi reports on an open port reaches the program in the
+// program's words, naming the port's side, and never in RtMidi's.
+TEST(RtMidiQuiet, APortsErrorIsSaidInTheProgramsWords) {
+  NoJackServer noJack;
+  RtMidiSystem system("pelmoranth-quiet-test");
+  std::vector<std::pair<int, std::string>> said;
+  system.OnError = [&said](int port, const std::string& text) { said.emplace_back(port, text); };
+  const std::string rtmidi = "MidiOutAlsa::sendMessage: error sending MIDI message to port.";
+  system.Failed(-1, rtmidi);
+  system.Failed(kInstrumentInput, "MidiInAlsa::alsaMidiHandler: unknown MIDI input error!");
+  system.DrainInbox();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], std::make_pair(-1, std::string("The ALSA sequencer reported an error on the output: a message "
+                                                    "may not have gone out.")));
+  EXPECT_EQ(said[1], std::make_pair(static_cast<int>(kInstrumentInput),
+                                    std::string("The ALSA sequencer reported an error on this input: a message from "
+                                                "it may have been lost.")));
 }
 
 }  // namespace

@@ -648,6 +648,73 @@ TEST_F(MidiSetupPortsTest, AKeyboardChosenAndMissingStaysChosen) {
   midi->welcl->click();
 }
 
+// Two interfaces of one make, the instrument's and the external
+// keyboard's, each listed as an input and an output. With the instrument's
+// unplugged, Midi Setup's boxes show what the start found: the keyboard's
+// port in its own box only, the instrument's two boxes empty (its twin's
+// output is not the instrument's), "Activate" checked; Enable opens the
+// keyboard's alone and names the two missing. Plugged back in another order,
+// each box shows its own port again and Enable opens them.
+TEST_F(MidiSetupPortsTest, TheBoxesShowEachChoiceOnItsOwnInterfaceOfTwoAlike) {
+  const std::string usb = "USB MIDI Interface:USB MIDI Interface MIDI 1";
+  const std::string usb24 = usb + " 24:0", usb28 = usb + " 28:0";
+  Settings& cfg = app.Config();
+  cfg.MidiInName = cfg.MidiOutName = usb24;
+  cfg.MidiInIndex = 0;
+  cfg.MidiOutIndex = 1;
+  cfg.ExtKeyboardInName = usb28;
+  cfg.ExtKeyboardInIndex = 1;
+  cfg.SetExtKeyboardActive(true);
+  system.Inputs = {usb28};
+  system.Outputs = {usb28};
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  system.Pump();
+  EXPECT_EQ(midi->cbi->currentIndex(), -1);
+  EXPECT_EQ(midi->cbo->currentIndex(), -1);
+  EXPECT_EQ(midi->cbk->currentText().toStdString(), usb28);
+  EXPECT_TRUE(midi->ChKbd->isChecked());
+
+  prompts.Messages.clear();
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], -2);
+  EXPECT_EQ(system.OpenedOutputDevice, -2);
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 0);
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" +
+                                     usb + "\"\nMIDI Out (Triton): \"" + usb +
+                                     "\"\nThe choices are kept for the next start. The program stays off line.\n"
+                                     "Connect the interface and press Enable in Midi Setup (F2), or choose other ports "
+                                     "there."});
+  EXPECT_EQ(midi->cbi->currentIndex(), -1);
+  EXPECT_EQ(midi->cbo->currentIndex(), -1);
+  EXPECT_EQ(midi->cbk->currentText().toStdString(), usb28);
+  EXPECT_TRUE(midi->ChKbd->isChecked());
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(dir.path(), reread));
+  EXPECT_EQ(reread.MidiInName, usb24);
+  EXPECT_EQ(reread.MidiOutName, usb24);
+  EXPECT_EQ(reread.ExtKeyboardInName, usb28);
+  midi->welcl->click();
+
+  system.Inputs = {usb28, usb24};
+  system.Outputs = {usb28, usb24};
+  prompts.Messages.clear();
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(midi->cbi->currentText().toStdString(), usb24);
+  EXPECT_EQ(midi->cbo->currentText().toStdString(), usb24);
+  EXPECT_EQ(midi->cbk->currentText().toStdString(), usb28);
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], 1);
+  EXPECT_EQ(system.OpenedOutputDevice, 1);
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 0);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("not there"), std::string::npos) << m;
+  midi->welcl->click();
+}
+
 class LeTransferWindowsTest : public TransferWindowsTest {
  protected:
   LeTransferWindowsTest() : TransferWindowsTest(kModelTritonLE) {}
