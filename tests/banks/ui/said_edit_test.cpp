@@ -8,6 +8,8 @@
 //   and so does "(changed)", with no question; the type goes only once the
 //   instrument took the edit: refused or unanswered, nothing of the type is
 //   made and the edit stays;
+// - the question over the slot's own late answer names that answer and the
+//   slot the header shows;
 // - both Add Current Program buttons of the MOSS programs (the MOSS
 //   library's, the MOSS phantom banks') file the program being edited, the
 //   typed name included, asking nothing of the instrument and replacing
@@ -269,6 +271,38 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrLost, MossTypeNotTakenTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Refused" : "Unanswered");
                          });
+
+// A slot chosen over the edit, a name typed before its answer, and the
+// answer late (past its deadline, the status line saying it was not
+// received): the question over it says it is that slot's own answer, late,
+// why the edit cannot be written there, and names the edit by the slot the
+// header shows. Cancel keeps the edit, and the words after it say the
+// slot's answer came and was not loaded.
+TEST_F(SaidEditTest, TheQuestionOverTheSlotsOwnLateAnswerSaysWhatItIs) {
+  Start(0);
+  if (HasFatalFailure()) return;
+  const Bytes a010 = s.app.Image().Program(0, 10);
+  s.standIn.CurrentProgram = a010;
+  ClickCell(w->PrGrid(0), 10);
+  ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+  const std::vector<Bytes> answer = s.HoldAnswers();
+  test::Rename(w, "Later Edit");
+  test::PastDeadlines(s.app);
+  s.prompts.Answers = {false};  // Cancel
+  s.Give(answer);
+  QApplication::processEvents();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0],
+            "The Triton KBD sent a program (" + TrimmedBlanksAndTabs(a010.substr(0, 16)) +
+                "), program A010's own answer, late: loading it replaces the edited program, which is not written "
+                "and cannot be written into its slot: the program the editor holds is the one it had before program "
+                "A010 was selected.\nLoad it and lose the edit? Cancel keeps the edit and does not load what was "
+                "sent.\nA010 Later Edit");
+  EXPECT_EQ(Name(), "Later Edit      ");
+  EXPECT_EQ(s.app.Midi().SelectionFault(true),
+            "the program the editor holds is the one it had before program A010 was selected; program A010's own "
+            "answer came late and was not loaded");
+}
 
 // The two Add Current Program buttons of the MOSS programs take one road:
 // the program being edited is filed as the user sees it, the typed name
