@@ -272,6 +272,35 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrLost, MossTypeNotTakenTest, ::testing::Bool(),
                            return std::string(info.param ? "Refused" : "Unanswered");
                          });
 
+// Another program chosen after the type, before the instrument's ACK of the
+// edit came: the instrument edits that one then, and the type would remake
+// it. Nothing of the type goes, and one message says so; the slot chosen
+// loads as chosen.
+TEST_F(SaidEditTest, AMossOscillatorTypeIsNotMadeOverAnotherProgramChosenBeforeTheEditWasTaken) {
+  Start(kMossBank, true);
+  if (HasFatalFailure()) return;
+  QAction* type = OscillatorTypeEntry(3);
+  ASSERT_NE(type, nullptr);
+  const std::string typeName = TrimmedBlanksAndTabs(type->text().toStdString());
+  type->trigger();
+  const std::vector<Bytes> ack = s.HoldAnswers();
+  const Bytes f010 = s.app.Image().Program(kMossBank, 10);
+  s.standIn.CurrentProgram = f010;
+  // (Beside the edit pages a slot is selected by a double click.)
+  QTest::mouseDClick(w->PrGrid(kMossBank)->viewport(), Qt::LeftButton, {}, test::CellCenter(w->PrGrid(kMossBank), 10));
+  ASSERT_EQ(s.app.State().Edit.CurrentProgramNumber, 10);
+  s.Give(ack);
+  s.Pump();
+  QApplication::processEvents();
+  EXPECT_EQ(SentCount(sysex::kParameterChange), 0);
+  EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 1) << "the selection's request alone";
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The OSC Type \"" + typeName +
+                                     "\" was not chosen: program F010 was selected before the Triton KBD took the "
+                                     "program being edited (program F009)."});
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f010);
+}
+
 // A slot chosen over the edit, a name typed before its answer, and the
 // answer late (past its deadline, the status line saying it was not
 // received): the question over it says it is that slot's own answer, late,
