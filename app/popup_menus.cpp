@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/name_tables.h"
+#include "app/text_helpers.h"
 #include "app/virtual_keyboard.h"
 
 namespace pel {
@@ -158,17 +159,26 @@ void PopupMenus::Choose(PopupMenu menu, int i) {
 void PopupMenus::ChooseMoss(int i) {
   PopupActions& a = *actions_;
   const int entry = MossPopupEntry;
-  const bool type = a.MossEntryLabel(entry) == "OSC Type";
-  if (type && !a.SendEditFirst()) return;
-  a.MossParXCHANGE(entry, i);
-  if (!type) return;
-  a.VoiceHCap(a.MossEntryIndex(entry), Entries(PopupMenu::MossMenu)[static_cast<std::size_t>(i)]);
-  if (a.MossPageFirstEntry() != kOscPageFirstEntry) {
-    // The type page shown is that of the oscillator whose type was chosen.
-    a.SetMossSelectedOsc(a.MossEntryIndex(entry));
-    a.ShowMossPage(100 + i);
+  if (a.MossEntryLabel(entry) != "OSC Type") {
+    a.MossParXCHANGE(entry, i);
+    return;
   }
-  a.FetchBackProgram(state_.Edit.CurrentProgramBank, state_.Edit.CurrentProgramNumber);
+  // The choice is made once the instrument holds the edit it remakes (the
+  // menu may be gone by then: the choice keeps what it needs).
+  const std::string caption = Entries(PopupMenu::MossMenu)[static_cast<std::size_t>(i)];
+  const int bank = state_.Edit.CurrentProgramBank, number = state_.Edit.CurrentProgramNumber;
+  PopupActions* actions = actions_;
+  a.SendEditFirst("the OSC Type \"" + TrimmedBlanksAndTabs(caption) + "\"", [actions, entry, i, caption, bank, number] {
+    PopupActions& a = *actions;
+    a.MossParXCHANGE(entry, i);
+    a.VoiceHCap(a.MossEntryIndex(entry), caption);
+    if (a.MossPageFirstEntry() != kOscPageFirstEntry) {
+      // The type page shown is that of the oscillator whose type was chosen.
+      a.SetMossSelectedOsc(a.MossEntryIndex(entry));
+      a.ShowMossPage(100 + i);
+    }
+    a.FetchBackProgram(bank, number);
+  });
 }
 
 }  // namespace pel

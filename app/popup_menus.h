@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,16 @@ class PopupActions {
   // it, and the editor fetches that program back. First what the editor
   // holds that the instrument may not (an edit not written: a name typed
   // and never sent) goes to the instrument, so that what comes back keeps
-  // it; false when it could not go (the road said why): nothing is chosen.
-  virtual bool SendEditFirst() { return true; }
+  // it. `choose` (the type sent, the fetch-back) runs only once the
+  // instrument took that edit (its ACK), at once when nothing had to go
+  // first or nothing reaches an instrument. Refused, unanswered, or not
+  // sent (the road said why), nothing of the choice is made: the edit stays
+  // as it is, and one message says so, naming `choice` ("the OSC Type 02:
+  // VPM"). Nor is it made when another program was chosen before the ACK.
+  virtual void SendEditFirst(const std::string& choice, std::function<void()> choose) { choose(); }
   // The fetch-back of the program the instrument made: it comes back as the
-  // edit of the buffer's slot, over the buffer as it builds when asked for.
+  // edit of the buffer's slot, over the buffer as it built when the type was
+  // chosen (what was sent first); a change made since is asked for.
   virtual void FetchBackProgram(int bank, int number) {}
 };
 

@@ -5,6 +5,7 @@
 #include "app/prompts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
 #include "midi/write_to_triton.h"
@@ -88,6 +89,9 @@ std::string EditBufferDocument::SentKind() const {
 }
 
 std::string EditBufferDocument::SentHow() const {
+  // The selected slot's own answer come late is said as such.
+  if (const std::string own = app_.Midi().Selections().OwnAnswer(programs_); own.find(", late") != std::string::npos)
+    return ", " + own;
   return askedFor_ ? ", as asked" : " that no request waits for, a late answer or one it sent of itself";
 }
 
@@ -114,11 +118,22 @@ std::string EditBufferDocument::SaveFault() const {
 }
 
 std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
-  if (!unasked_.empty())
+  if (!unasked_.empty()) {
+    // Over the selected slot's own answer the edit is named by the slot the
+    // header shows, the one selected.
+    std::string name = DocumentName();
+    if (!app_.Midi().Selections().OwnAnswer(programs_).empty()) {
+      const EditState& e = app_.State().Edit;
+      const std::string shown = ImageSlotName(app_.Profile(), programs_, programs_ ? e.CurrentProgramBank : e.CurrentCombiBank,
+                                              programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber);
+      const Bytes built = Built();
+      name = shown + " " + TrimmedBlanksAndTabs(programs_ ? GetProgramName(built) : GetCombiName(built));
+    }
     return "The " + app_.Profile().ModelName + " sent a " + SentKind() + " (" + SentName() + ")" + SentHow() +
            ": loading it replaces the edited " + Kind() + ", which is not written and cannot be written into its slot: " + fault +
            ".\nLoad it and lose the edit? Cancel keeps the edit and does not load what was sent." +
-           (DocumentName().empty() ? std::string() : "\n" + DocumentName());
+           (name.empty() ? std::string() : "\n" + name);
+  }
   const std::string name = DocumentName();
   return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
          (name.empty() ? std::string() : name + "\n") +

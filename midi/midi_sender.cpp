@@ -384,14 +384,22 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
   if (data1 < 0 || !Reaches()) return;
+  ProgramChangeGoes(status);
   if (conversation_) conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
   else output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 bool MidiSender::SendThrough(const Bytes& message) {
   if (!conversation_ || message.empty() || !Reaches()) return false;
+  ProgramChangeGoes(static_cast<unsigned char>(message[0]));
   conversation_->SendChannel(message);
   return true;
+}
+
+void MidiSender::ProgramChangeGoes(int status) {
+  // The instrument's current item moves: what a later request brings may
+  // be another slot's than the one selected.
+  if ((status & 0xF0) == 0xC0) selections_.ProgramChangeSent(status & 0x0F);
 }
 
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {

@@ -294,6 +294,9 @@ class MidiSender : public ShortMessageSender {
 
  private:
   void SendCombiBankSelect(int channel, int bank, int number);
+  // A program change (`status` its status byte) goes out: the selection's
+  // mark is told (SlotSelections::ProgramChangeSent).
+  void ProgramChangeGoes(int status);
   void SendOrKeep(const Bytes& message, const std::string& what);
   // SendFault of the record; a refusal is said (or kept in BulkRefusal).
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);

@@ -213,6 +213,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       break;
     case kCurrentProgram: {
       const Bytes program = DecodeItemData(message);
+      const auto inHand = app_.Midi().Selections().Came(true, taken);
       if (Superseded(true, taken)) break;
       if (fromInstrument && EditKept(true, program, taken, say)) {
         kept = true;
@@ -241,6 +242,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       break;
     case kCurrentCombi: {
       const Bytes combi = DecodeItemData(message);
+      const auto inHand = app_.Midi().Selections().Came(false, taken);
       if (Superseded(false, taken)) break;
       if (fromInstrument && EditKept(false, combi, taken, say)) {
         kept = true;

@@ -17,14 +17,34 @@ void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   m = Marked{ticket, false, false, m.putAfter, true};
 }
 
+SlotSelections::InHand SlotSelections::Came(bool programs, const Conversation::Taken& taken) {
+  Marked& m = marks_[programs ? 0 : 1];
+  const bool own = m.ticket != 0 && taken.Matched && taken.Ticket == m.ticket;
+  if (own) {
+    m.came = true;
+    m.late = taken.Late;
+  }
+  return InHand(ownInHand_[programs ? 0 : 1], own);
+}
+
+void SlotSelections::ProgramChangeSent(int channel) {
+  if ((channel & 0x0F) != (state_.Config.GlobalChannel & 0x0F)) return;
+  const ModeNumbers& modes = state_.Profile.Modes;
+  const int mode = state_.Edit.CurrentMode;
+  if (mode == modes.Program || mode == modes.ProgramEdit) marks_[0].moved = true;
+  if (mode == modes.Combi || mode == modes.CombiEdit) marks_[1].moved = true;
+}
+
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
   Marked& m = marks_[programs ? 0 : 1];
   if (m.ticket == 0) {
-    // Loaded after the slot's own answer: one that answered a request asks
-    // for the slot's item again, but one no request owns (the instrument
-    // sent it of itself) may be another slot's, as the panel or another
-    // program change left its edit buffer.
-    if (!m.selected || taken.Matched || m.other) return;
+    // Loaded after the slot's own answer: the answer to a request of no act
+    // (the edit pages', a fetch-back) asks for the slot's item again while
+    // no program change moved the instrument since; an act's answer (a
+    // copy's, GET's, taken or refused by it), one asked after a program
+    // change, or one no request owns (the instrument sent it of itself) may
+    // be another slot's.
+    if (!m.selected || m.other || (taken.Matched && taken.Of == nullptr && !m.moved)) return;
     m.other = true;
     if (Status) Status(Said(programs));
     return;
@@ -35,7 +55,9 @@ void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& take
   // instrument sent it of itself), may be the slot's or one the instrument
   // sent of itself: which cannot be told.
   if (taken.Matched && taken.Ticket == m.ticket) {
-    m = Marked{0, false, false, m.putAfter, true};
+    // (A program change sent after its request has moved the instrument
+    // on from it since.)
+    m = Marked{0, false, false, m.putAfter, true, m.moved};
     return;
   }
   const bool earlier = taken.Matched && taken.Ticket < m.ticket;
@@ -86,10 +108,23 @@ std::string SlotSelections::Fault(bool programs) const {
              ": whether it is " + slot + "'s cannot be told";
     return "whether the " + item + " the editor holds is " + slot + "'s cannot be told: " + taken;
   }
+  // Its own answer came and is not loaded: the one being asked over now, or
+  // one the edit was kept over.
+  if (m.came) {
+    const std::string before = "the " + item + " the editor holds is the one it had before " + slot + " was selected";
+    if (ownInHand_[programs ? 0 : 1]) return before;
+    return before + "; " + slot + "'s own answer came" + (m.late ? " late" : "") + " and was not loaded";
+  }
   if (waiting)
     return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
            " it had before";
   return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+}
+
+std::string SlotSelections::OwnAnswer(bool programs) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  if (!ownInHand_[programs ? 0 : 1] || m.ticket == 0) return {};
+  return Slot(programs) + "'s own answer" + (m.late ? ", late" : "");
 }
 
 }  // namespace pel

@@ -17,6 +17,12 @@
 // request owns is what the instrument's edit buffer holds now: after its
 // panel or another program change moved it, it may be another slot's, so
 // whether it is the selected slot's cannot be told either.
+// Once the slot's own answer is loaded, only the answer to a request of no
+// act (the edit pages', a MOSS oscillator type's fetch-back), while no
+// program change has moved the instrument's current item since, asks for
+// the slot's item again; an act's answer (a copy's, GET's: one it refused
+// too) or one after a program change may be another slot's item: which
+// cannot be told.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
 // user's own: it may be written, sent or copied into the selected slot, and
@@ -27,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/conversation.h"
 
@@ -45,9 +52,30 @@ class SlotSelections {
   // request of `ticket` (0: none is owed, its answer came while it went out,
   // or nothing reaches the instrument).
   void Asked(bool programs, std::uint64_t ticket);
+  // A current program or combination dump came from the instrument, taken
+  // by the conversation as `taken`, and is being loaded or asked over: while
+  // the object returned lives, the words tell whether it is the selected
+  // slot's own answer (OwnAnswer, Fault).
+  class InHand {
+   public:
+    InHand(bool& flag, bool own) : flag_(&flag), was_(std::exchange(flag, own)) {}
+    InHand(const InHand&) = delete;
+    InHand& operator=(const InHand&) = delete;
+    ~InHand() { *flag_ = was_; }
+
+   private:
+    bool* flag_;
+    bool was_;
+  };
+  [[nodiscard]] InHand Came(bool programs, const Conversation::Taken& taken);
   // The editor loaded a current program or combination dump from the
   // instrument, taken by the conversation as `taken`.
   void AnswerLoaded(bool programs, const Conversation::Taken& taken);
+  // A program change went to the instrument on MIDI channel `channel`
+  // (0-15): on the global channel it moves the instrument's current program
+  // (in the program modes) or combination (in the combination modes) to
+  // another slot.
+  void ProgramChangeSent(int channel);
   // Whether an answer taken as `taken` asked for the current item before the
   // user put one of their own into the editor: it is not loaded over it.
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
@@ -67,6 +95,10 @@ class SlotSelections {
   // "" when it may be: "the Triton KBD did not send program A010 when it was
   // selected; the editor holds the program it had before".
   std::string Fault(bool programs) const;
+  // "program A005's own answer" (", late" when it came past its deadline)
+  // while the current item that came last (Came) is the answer to the
+  // selection's own request, not loaded yet; "" otherwise.
+  std::string OwnAnswer(bool programs) const;
 
  private:
   struct Marked {
@@ -83,6 +115,12 @@ class SlotSelections {
     std::uint64_t putAfter = 0;
     // A slot was selected in a bank window.
     bool selected = false;
+    // A program change moved the instrument's current item after the slot's
+    // own answer was loaded.
+    bool moved = false;
+    // The selection's own answer came (late: past its deadline) but is not
+    // loaded (yet, or the edit was kept over it).
+    bool came = false, late = false;
   };
   std::string Slot(bool programs) const;
   // The status word for an item loaded that may not be the slot's.
@@ -91,6 +129,8 @@ class SlotSelections {
   const AppState& state_;
   Conversation* conversation_ = nullptr;
   std::array<Marked, 2> marks_;
+  // The current item that came last is the selection's own answer.
+  std::array<bool, 2> ownInHand_{};
 };
 
 }  // namespace pel

@@ -8,6 +8,7 @@
 namespace pel {
 
 class Application;
+struct Say;
 
 class AppPopupActions : public PopupActions {
  public:
@@ -23,7 +24,7 @@ class AppPopupActions : public PopupActions {
   void ChangeSongMix(int kind, int row, int value) override;
   void SetPlayMode(int mode) override;
   int CurrentOscillator() const override;
-  bool SendEditFirst() override;
+  void SendEditFirst(const std::string& choice, std::function<void()> choose) override;
   void FetchBackProgram(int bank, int number) override;
   // The GM bank menu: the program bank window and the program selector.
   void ShowGmPanel(int bank) override;
@@ -40,6 +41,11 @@ class AppPopupActions : public PopupActions {
 
  protected:
   Application& app_;
+
+ private:
+  // While a choice SendEditFirst held back is made over a buffer changed
+  // since its edit was sent: the say its fetch-back carries (none).
+  const Say* fetchSay_ = nullptr;
 };
 
 }  // namespace pel

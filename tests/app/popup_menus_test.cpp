@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/app_state.h"
 #include "program/name_tables.h"
 
@@ -38,9 +41,10 @@ struct RecordingActions : PopupActions {
   int MossPageFirstEntry() const override { return mossFirstEntry; }
   void VoiceHCap(int index, const std::string& caption) override { calls.push_back("cap " + std::to_string(index) + " " + caption); }
   void ShowMossPage(int p) override { Rec("page", {p}); }
-  bool SendEditFirst() override {
-    Rec("send edit", {});
-    return sendsEdit;
+  // The edit sent first: taken (the choice is made then), or not.
+  void SendEditFirst(const std::string& choice, std::function<void()> choose) override {
+    calls.push_back("send edit (" + choice + ")");
+    if (sendsEdit) choose();
   }
   void FetchBackProgram(int b, int n) override { Rec("fetch back", {b, n}); }
 };
@@ -144,13 +148,13 @@ TEST_F(Popups, MossValueAndOscillatorType) {
   actions.mossLabel = "OSC Type";
   menus.MossPopupEntry = 204;
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 2),
-            "send edit; parx 204 2; cap 1 VPM; page 102; fetch back 5 9");
+            "send edit (the OSC Type \"VPM\"); parx 204 2; cap 1 VPM; page 102; fetch back 5 9");
   actions.mossFirstEntry = 187;  // the OSC page stays
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 1),
-            "send edit; parx 204 1; cap 1 Comb Filter; fetch back 5 9");
-  // The edit that could not go first: nothing of the choice is made.
+            "send edit (the OSC Type \"Comb Filter\"); parx 204 1; cap 1 Comb Filter; fetch back 5 9");
+  // The edit that the instrument did not take: nothing of the choice is made.
   actions.sendsEdit = false;
-  EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 2), "send edit");
+  EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 2), "send edit (the OSC Type \"VPM\")");
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 3), "");
 }
 

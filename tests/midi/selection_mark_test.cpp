@@ -19,7 +19,9 @@
 #include "midi/transfers.h"
 #include "midi/write_to_triton.h"
 #include "program/program_editor.h"
+#include "midi/pending_act.h"
 #include "support/conversation_clock.h"
+#include "support/model_profiles.h"
 #include "support/standin_session.h"
 
 namespace pel {
@@ -28,7 +30,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 struct Marked {
-  Marked() {
+  explicit Marked(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
     s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
   }
@@ -108,6 +110,80 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
     c.then(m);
     EXPECT_EQ(m.Mark() == 0, c.cleared);
     EXPECT_EQ(m.s.app.Midi().SelectionFault(true).empty(), c.cleared) << m.s.app.Midi().SelectionFault(true);
+  }
+}
+
+// A049 clicked and answered: the editor holds A049's program. Another
+// current program loaded after it is A049's only when it answers a request
+// of no act (the edit pages') with nothing moving the instrument's program
+// since: the answer to an act's request (the MOSS copy's, which refuses the
+// regular program it gets: "not copied"), or to one sent after a program
+// change (a combination slot clicked in a program mode, the external
+// keyboard's), may be another slot's program, and the roads that would take
+// it as A049's refuse, naming A049. On each model.
+TEST(SelectionMark, AnotherCurrentProgramIsNotTheSlotsOwn) {
+  const auto copy = [](Marked& m) {
+    m.s.app.Transfer().Pending().Ask(kPendingMossCopy, [&m] {
+      m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+      return true;
+    });
+  };
+  const auto editPages = [](Marked& m) {
+    m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 49, "the edit pages were opened");
+  };
+  const auto combination = [](Marked& m) { BankWindowModel(m.s.app, BankKind::Combis).SendSelection(0, 3); };
+  const auto keyboard = [](Marked& m) { m.s.app.Midi().SendThrough(rec::Of({0xC0, 0x03})); };
+  const struct {
+    const char* name;
+    std::function<void(Marked&)> before;
+    bool copies, still;
+  } cases[] = {
+      {"a combination slot clicked, then the MOSS copy refusing what came", combination, true, false},
+      {"the MOSS copy refusing what came", nullptr, true, false},
+      {"the external keyboard's program change, then the edit pages' request", keyboard, false, false},
+      {"the edit pages' request", nullptr, false, true},
+  };
+  for (const test::NamedModel& model : test::AllModels()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(model.name + ": " + c.name);
+      Marked m(model.code, model.extreme);
+      m.Select(49);
+      m.s.Pump();
+      ASSERT_EQ(m.s.app.Midi().SelectionFault(true), "");
+      if (c.before) c.before(m);
+      m.s.Pump();
+      // What the instrument edits now: another program, moved to by the
+      // program change (the edit pages' alone: still A049's).
+      const Bytes now = m.s.app.Image().Program(0, c.still ? 49 : 3);
+      m.s.standIn.CurrentProgram = now;
+      m.s.prompts.Messages.clear();
+      if (c.copies) copy(m);
+      else editPages(m);
+      m.s.Pump();
+      ASSERT_EQ(m.s.app.Program().BuildCurrentProgram(), now);
+      const std::string fault = m.s.app.Midi().SelectionFault(true);
+      if (c.still) {
+        EXPECT_EQ(fault, "");
+        continue;
+      }
+      EXPECT_EQ(fault, "whether the program the editor holds is program A049's cannot be told: the " +
+                           m.s.app.Profile().ModelName +
+                           " sent the program the editor holds after program A049 was selected, but not in answer to "
+                           "its request: in answer to a later one, a late answer, or one it sent of itself");
+      if (c.copies) {
+        ASSERT_EQ(m.s.prompts.Messages.size(), 1u);
+        EXPECT_EQ(m.s.prompts.Messages[0].rfind("The program received was not copied: ", 0), 0u) << m.s.prompts.Messages[0];
+      }
+      // Write into A049 refuses, naming why; nothing is sent or stored.
+      const Bytes a049 = m.s.app.Image().Program(0, 49);
+      const std::size_t sent = m.s.link.Sent.size();
+      m.s.prompts.Messages.clear();
+      m.s.app.Transfer().Write().WriteToTriton(true, 0, 49, false);
+      EXPECT_EQ(m.s.link.Sent.size(), sent);
+      ASSERT_EQ(m.s.prompts.Messages.size(), 1u);
+      EXPECT_NE(m.s.prompts.Messages[0].find(fault), std::string::npos) << m.s.prompts.Messages[0];
+      EXPECT_EQ(m.s.app.Image().Program(0, 49), a049);
+    }
   }
 }
 

@@ -5,7 +5,11 @@
 //   change typed after the click, before its answer came, is asked for;
 // - a MOSS oscillator type chosen sends the edit first, and the program the
 //   instrument makes of it comes back as the edit: the typed name stays,
-//   and so does "(changed)", with no question;
+//   and so does "(changed)", with no question; the type goes only once the
+//   instrument took the edit: refused or unanswered, nothing of the type is
+//   made and the edit stays;
+// - the question over the slot's own late answer names that answer and the
+//   slot the header shows;
 // - both Add Current Program buttons of the MOSS programs (the MOSS
 //   library's, the MOSS phantom banks') file the program being edited, the
 //   typed name included, asking nothing of the instrument and replacing
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/text_helpers.h"
@@ -29,6 +34,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/ui/bank_window.h"
 #include "midi/edit_buffer_documents.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_library.h"
@@ -37,6 +43,7 @@
 #include "moss/ui/moss_window.h"
 #include "moss/ui/phan_moss.h"
 #include "program/program_editor.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/standin_windows.h"
@@ -82,6 +89,27 @@ class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
     s.prompts.Questions.clear();
   }
   int SentCount(int function) const { return static_cast<int>(s.SentWith(function).size()); }
+  // Oscillator 1's type menu popped up from the MOSS panel (the menu's entry
+  // `type` is then chosen by triggering it).
+  QAction* OscillatorTypeEntry(int type) {
+    auto* programs = dynamic_cast<BANKS_Prg*>(w);
+    if (!programs) return nullptr;
+    MossPanel* panel = programs->MossArea();
+    MENUS* menus = MENUS::Of(s.app);
+    if (!panel || !panel->isVisible() || !menus) return nullptr;
+    QTest::mouseClick(panel->VoiceH(0), Qt::LeftButton);
+    QMenu* types = menus->Menu(PopupMenu::MossMenu);
+    if (types->actions().size() <= type) return nullptr;
+    types->hide();
+    return types->actions()[type];
+  }
+  // The function bytes of the SysEx messages sent, in order.
+  std::vector<int> SentOrder() const {
+    std::vector<int> order;
+    for (const Bytes& m : s.link.Sent)
+      if (m.size() > 5) order.push_back(rec::Get(m, 5));
+    return order;
+  }
   std::string Name() { return s.app.Program().BuildCurrentProgram().substr(0, 16); }
 
   BankWindow* w = nullptr;
@@ -126,26 +154,21 @@ TEST_F(SaidEditTest, ASlotChosenDropsOnlyTheEditSeenWhenChosen) {
 // sent: the edit goes to the instrument before the type, so the program the
 // instrument makes of it (fetched back) keeps the name; it is the user's
 // edit, still changed, and nothing is asked. A name typed after the type
-// was chosen, before the program came back, is asked for.
-class MossTypeTest : public SaidEditTest, public ::testing::WithParamInterface<bool> {};
+// was chosen, before the program came back (after the type went, or even
+// before the instrument took the edit), is asked for.
+enum class Typed { Nothing, BeforeTheAnswer, BeforeTheEditWasTaken };
+class MossTypeTest : public SaidEditTest, public ::testing::WithParamInterface<Typed> {};
 
 TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
-  const bool typedAfter = GetParam();
+  const bool typedAfter = GetParam() != Typed::Nothing;
   Start(kMossBank, true);
   if (HasFatalFailure()) return;
   ASSERT_EQ(edited.size(), static_cast<std::size_t>(form::kMossProgram));
-  auto* programs = dynamic_cast<BANKS_Prg*>(w);
-  ASSERT_NE(programs, nullptr);
-  MossPanel* panel = programs->MossArea();
-  ASSERT_TRUE(panel && panel->isVisible());
-  MENUS* menus = MENUS::Of(s.app);
-  ASSERT_NE(menus, nullptr);
-  QTest::mouseClick(panel->VoiceH(0), Qt::LeftButton);
-  QMenu* types = menus->Menu(PopupMenu::MossMenu);
-  ASSERT_GT(types->actions().size(), 3);
-  types->hide();
+  QAction* type = OscillatorTypeEntry(3);
+  ASSERT_NE(type, nullptr);
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
-  types->actions()[3]->trigger();
+  type->trigger();
+  if (GetParam() == Typed::BeforeTheEditWasTaken) test::Rename(w, "Later Edit");
 
   // The instrument's answers up to its program (what went before it may
   // wait for the ACKs before it).
@@ -157,18 +180,15 @@ TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
   while (!program() && !s.replies.empty()) s.DeliverOne();
   ASSERT_NE(program(), nullptr);
   // What went: the edit, then the type, then the request for the program.
-  std::vector<int> order;
-  for (const Bytes& m : s.link.Sent)
-    if (m.size() > 5) order.push_back(rec::Get(m, 5));
-  EXPECT_EQ(order, (std::vector<int>{sysex::kCurrentProgramDump, sysex::kParameterChange,
-                                     sysex::kRequestCurrentProgram}));
+  EXPECT_EQ(SentOrder(), (std::vector<int>{sysex::kCurrentProgramDump, sysex::kParameterChange,
+                                           sysex::kRequestCurrentProgram}));
   EXPECT_EQ(s.standIn.CurrentProgram, edited) << "the instrument holds the edit, its name included";
   // The instrument remakes the voice for the type: what comes back is the
   // edit with values of its own (EG 1's attack here).
   Bytes remade = edited;
   rec::Set(remade, 222, rec::Get(remade, 222) == 10 ? 20 : 10);
   *program() = sysex::CurrentProgramDump(s.app.Profile(), remade);
-  if (typedAfter) test::Rename(w, "Later Edit");
+  if (GetParam() == Typed::BeforeTheAnswer) test::Rename(w, "Later Edit");
   s.Pump();
   QApplication::processEvents();
   if (typedAfter) {
@@ -183,10 +203,135 @@ TEST_P(MossTypeTest, AMossOscillatorTypeChosenKeepsTheTypedName) {
   EXPECT_TRUE(QTest::qWaitFor([this] { return w->windowTitle() == "Program (changed)"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedOrNot, MossTypeTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "TypedBeforeTheAnswer" : "NothingTypedAfter");
+INSTANTIATE_TEST_SUITE_P(TypedOrNot, MossTypeTest,
+                         ::testing::Values(Typed::Nothing, Typed::BeforeTheAnswer, Typed::BeforeTheEditWasTaken),
+                         [](const ::testing::TestParamInfo<Typed>& info) {
+                           switch (info.param) {
+                             case Typed::Nothing: break;
+                             case Typed::BeforeTheAnswer: return std::string("TypedBeforeTheAnswer");
+                             case Typed::BeforeTheEditWasTaken: return std::string("TypedBeforeTheEditWasTaken");
+                           }
+                           return std::string("NothingTypedAfter");
                          });
+
+// A MOSS oscillator type chosen over an edit the instrument does not take
+// (refused, or its ACK lost): the type would remake the instrument's own
+// program, which, fetched back, would replace the edit. So nothing of the
+// type goes, the edit stays as it was ("(changed)" included), and one
+// message says so; the edit's late ACK changes nothing.
+class MossTypeNotTakenTest : public SaidEditTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MossTypeNotTakenTest, NothingOfTheTypeIsMadeAndTheEditStays) {
+  const bool refused = GetParam();
+  Start(kMossBank, true);
+  if (HasFatalFailure()) return;
+  QAction* type = OscillatorTypeEntry(3);
+  ASSERT_NE(type, nullptr);
+  const std::string typeName = TrimmedBlanksAndTabs(type->text().toStdString());
+  if (refused) {
+    s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
+    s.standIn.RefusalKeeps = true;
+  }
+  type->trigger();
+  std::vector<Bytes> late;
+  if (refused) {
+    s.Pump();
+  } else {
+    late = s.HoldAnswers();
+    test::PastDeadlines(s.app);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(SentOrder(), std::vector<int>{sysex::kCurrentProgramDump}) << "only the edit went";
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+  EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
+  EXPECT_EQ(w->windowTitle(), "Program (changed)");
+  const std::string kept = ", so the OSC Type \"" + typeName + "\" was not chosen.\nThe edit is kept in the edit buffer.";
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  const std::string& said = s.prompts.Messages[0];
+  if (refused) {
+    EXPECT_EQ(said, "The Triton KBD refused the current program: the program being edited (program F009) did not go "
+                    "into its edit buffer" + kept);
+  } else {
+    EXPECT_EQ(said.rfind("The program being edited (program F009) may not have gone into the edit buffer: the Triton "
+                         "KBD did not answer within ", 0),
+              0u)
+        << said;
+    EXPECT_TRUE(said.ends_with(kept)) << said;
+    s.Give(late);
+    s.Pump();
+    QApplication::processEvents();
+    EXPECT_EQ(SentOrder(), std::vector<int>{sysex::kCurrentProgramDump});
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  }
+  EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrLost, MossTypeNotTakenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Refused" : "Unanswered");
+                         });
+
+// Another program chosen after the type, before the instrument's ACK of the
+// edit came: the instrument edits that one then, and the type would remake
+// it. Nothing of the type goes, and one message says so; the slot chosen
+// loads as chosen.
+TEST_F(SaidEditTest, AMossOscillatorTypeIsNotMadeOverAnotherProgramChosenBeforeTheEditWasTaken) {
+  Start(kMossBank, true);
+  if (HasFatalFailure()) return;
+  QAction* type = OscillatorTypeEntry(3);
+  ASSERT_NE(type, nullptr);
+  const std::string typeName = TrimmedBlanksAndTabs(type->text().toStdString());
+  type->trigger();
+  const std::vector<Bytes> ack = s.HoldAnswers();
+  const Bytes f010 = s.app.Image().Program(kMossBank, 10);
+  s.standIn.CurrentProgram = f010;
+  // (Beside the edit pages a slot is selected by a double click.)
+  QTest::mouseDClick(w->PrGrid(kMossBank)->viewport(), Qt::LeftButton, {}, test::CellCenter(w->PrGrid(kMossBank), 10));
+  ASSERT_EQ(s.app.State().Edit.CurrentProgramNumber, 10);
+  s.Give(ack);
+  s.Pump();
+  QApplication::processEvents();
+  EXPECT_EQ(SentCount(sysex::kParameterChange), 0);
+  EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 1) << "the selection's request alone";
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The OSC Type \"" + typeName +
+                                     "\" was not chosen: program F010 was selected before the Triton KBD took the "
+                                     "program being edited (program F009)."});
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), f010);
+}
+
+// A slot chosen over the edit, a name typed before its answer, and the
+// answer late (past its deadline, the status line saying it was not
+// received): the question over it says it is that slot's own answer, late,
+// why the edit cannot be written there, and names the edit by the slot the
+// header shows. Cancel keeps the edit, and the words after it say the
+// slot's answer came and was not loaded.
+TEST_F(SaidEditTest, TheQuestionOverTheSlotsOwnLateAnswerSaysWhatItIs) {
+  Start(0);
+  if (HasFatalFailure()) return;
+  const Bytes a010 = s.app.Image().Program(0, 10);
+  s.standIn.CurrentProgram = a010;
+  ClickCell(w->PrGrid(0), 10);
+  ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+  const std::vector<Bytes> answer = s.HoldAnswers();
+  test::Rename(w, "Later Edit");
+  test::PastDeadlines(s.app);
+  s.prompts.Answers = {false};  // Cancel
+  s.Give(answer);
+  QApplication::processEvents();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0],
+            "The Triton KBD sent a program (" + TrimmedBlanksAndTabs(a010.substr(0, 16)) +
+                "), program A010's own answer, late: loading it replaces the edited program, which is not written "
+                "and cannot be written into its slot: the program the editor holds is the one it had before program "
+                "A010 was selected.\nLoad it and lose the edit? Cancel keeps the edit and does not load what was "
+                "sent.\nA010 Later Edit");
+  EXPECT_EQ(Name(), "Later Edit      ");
+  EXPECT_EQ(s.app.Midi().SelectionFault(true),
+            "the program the editor holds is the one it had before program A010 was selected; program A010's own "
+            "answer came late and was not loaded");
+}
 
 // The two Add Current Program buttons of the MOSS programs take one road:
 // the program being edited is filed as the user sees it, the typed name

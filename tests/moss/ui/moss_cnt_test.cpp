@@ -13,6 +13,7 @@
 
 #include "app/ui/menus_window.h"
 #include "app/ui/value_controls.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_model.h"
@@ -177,6 +178,8 @@ TEST_F(MossCntTest, PopupListsHoldOneItemPerValue) {
 }
 
 TEST_F(MossCntTest, ATypeChosenAtEitherLabelShowsThatOscillatorsPage) {
+  s.standIn.CurrentProgram = MossRecord();
+  rec::Set(s.standIn.CurrentProgram, 402, 3);
   app.Moss().ShowMossPage(0);
   MENUS* menus = MENUS::Of(app);
   QTest::mouseClick(window->VoiceH(1), Qt::LeftButton);
@@ -188,12 +191,22 @@ TEST_F(MossCntTest, ATypeChosenAtEitherLabelShowsThatOscillatorsPage) {
   EXPECT_EQ(Page().MossSelectedOsc, 1);
   EXPECT_EQ(app.State().Moss.Table[402].ByteOffset, 415);
   EXPECT_EQ(window->VoiceH(1)->Text(), " 03: Resonance");
+  // The instrument's answers: the program it made for the type comes back
+  // (as the editor holds it).
+  s.Pump();
+  ASSERT_EQ(Byte(402), 3);
 
   app.Moss().ShowMossPage(0);
   QTest::mouseClick(window->VoiceH(0), Qt::LeftButton);
   ASSERT_EQ(menus->Model().Entries(PopupMenu::MossMenu).size(), 13u);
   menus->Menu(PopupMenu::MossMenu)->hide();
+  // The first type left an edit not written: it goes to the instrument
+  // first, and the type is made once it took it (its ACK).
   menus->Model().Choose(PopupMenu::MossMenu, 10);
+  ASSERT_TRUE(app.EditBuffer(true).IsChanged());
+  EXPECT_EQ(Page().MossShownPage, 103);
+  ASSERT_EQ(s.replies.size(), 1u);
+  s.DeliverOne();
   EXPECT_EQ(Page().MossShownPage, 110);
   EXPECT_EQ(Page().MossSelectedOsc, 0);
   EXPECT_EQ(app.State().Moss.Table[401].ByteOffset, 363);
