@@ -88,6 +88,8 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send, cons
   const std::uint64_t ticket =
       app_.Midi().Gate().Send(say, [&] { return app_.Talk().Ask(*this, [&] { sent = send(); }); });
   asking_ = asking;
+  if (act == kPendingGetProgram || act == kPendingGetCombi)
+    app_.Midi().Selections().GetAsked(act == kPendingGetProgram, ticket);
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();

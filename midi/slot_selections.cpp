@@ -39,12 +39,14 @@ void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& take
   Marked& m = marks_[programs ? 0 : 1];
   if (m.ticket == 0) {
     // Loaded after the slot's own answer: the answer to a request of no act
-    // (the edit pages', a fetch-back) asks for the slot's item again while
-    // no program change moved the instrument since; an act's answer (a
-    // copy's, GET's, taken or refused by it), one asked after a program
-    // change, or one no request owns (the instrument sent it of itself) may
-    // be another slot's.
-    if (!m.selected || m.other || (taken.Matched && taken.Of == nullptr && !m.moved)) return;
+    // (the edit pages', a fetch-back) or to GET asks for the slot's item
+    // again while no program change moved the instrument since; another
+    // act's answer (a copy's, taken or refused by it), one asked after a
+    // program change, or one no request owns (the instrument sent it of
+    // itself) may be another slot's.
+    const std::uint64_t get = gets_[programs ? 0 : 1];
+    const bool slots = taken.Of == nullptr || (get != 0 && taken.Ticket == get);
+    if (!m.selected || m.other || (taken.Matched && slots && !m.moved)) return;
     m.other = true;
     if (Status) Status(Said(programs));
     return;

@@ -18,11 +18,13 @@
 // panel or another program change moved it, it may be another slot's, so
 // whether it is the selected slot's cannot be told either.
 // Once the slot's own answer is loaded, only the answer to a request of no
-// act (the edit pages', a MOSS oscillator type's fetch-back), while no
-// program change has moved the instrument's current item since, asks for
-// the slot's item again; an act's answer (a copy's, GET's: one it refused
-// too) or one after a program change may be another slot's item: which
-// cannot be told.
+// act (the edit pages', a MOSS oscillator type's fetch-back) or to the tool
+// bar's GET, which asks for the instrument's current item as it is, while
+// no program change has moved the instrument's current item since, asks
+// for the slot's item again (a GET after an edit on the instrument's panel
+// brings that edit of the slot's program); another act's answer (a copy's:
+// one it refused too) or one after a program change may be another slot's
+// item: which cannot be told.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
 // user's own: it may be written, sent or copied into the selected slot, and
@@ -71,6 +73,9 @@ class SlotSelections {
   // The editor loaded a current program or combination dump from the
   // instrument, taken by the conversation as `taken`.
   void AnswerLoaded(bool programs, const Conversation::Taken& taken);
+  // The tool bar's GET asked for the current program (combination) with the
+  // request of `ticket`.
+  void GetAsked(bool programs, std::uint64_t ticket) { gets_[programs ? 0 : 1] = ticket; }
   // A program change went to the instrument on MIDI channel `channel`
   // (0-15): on the global channel it moves the instrument's current program
   // (in the program modes) or combination (in the combination modes) to
@@ -131,6 +136,8 @@ class SlotSelections {
   std::array<Marked, 2> marks_;
   // The current item that came last is the selection's own answer.
   std::array<bool, 2> ownInHand_{};
+  // The request of the newest GET of each kind (0: none).
+  std::array<std::uint64_t, 2> gets_{};
 };
 
 }  // namespace pel

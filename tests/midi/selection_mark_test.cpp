@@ -115,12 +115,13 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
 
 // A049 clicked and answered: the editor holds A049's program. Another
 // current program loaded after it is A049's only when it answers a request
-// of no act (the edit pages') with nothing moving the instrument's program
-// since: the answer to an act's request (the MOSS copy's, which refuses the
-// regular program it gets: "not copied"), or to one sent after a program
-// change (a combination slot clicked in a program mode, the external
-// keyboard's), may be another slot's program, and the roads that would take
-// it as A049's refuse, naming A049. On each model.
+// of no act (the edit pages') or the tool bar's GET (the slot's program as
+// the instrument's panel left it) with nothing moving the instrument's
+// program since: the answer to another act's request (the MOSS copy's,
+// which refuses the regular program it gets: "not copied"), or to one sent
+// after a program change (a combination slot clicked in a program mode, the
+// external keyboard's), may be another slot's program, and the roads that
+// would take it as A049's refuse, naming A049. On each model.
 TEST(SelectionMark, AnotherCurrentProgramIsNotTheSlotsOwn) {
   const auto copy = [](Marked& m) {
     m.s.app.Transfer().Pending().Ask(kPendingMossCopy, [&m] {
@@ -131,17 +132,27 @@ TEST(SelectionMark, AnotherCurrentProgramIsNotTheSlotsOwn) {
   const auto editPages = [](Marked& m) {
     m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 49, "the edit pages were opened");
   };
+  const auto get = [](Marked& m) {
+    m.s.app.Transfer().Pending().Ask(kPendingGetProgram, [&m] {
+      m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+      return true;
+    });
+  };
+  enum Ask { kCopy, kEditPages, kGet };
   const auto combination = [](Marked& m) { BankWindowModel(m.s.app, BankKind::Combis).SendSelection(0, 3); };
   const auto keyboard = [](Marked& m) { m.s.app.Midi().SendThrough(rec::Of({0xC0, 0x03})); };
   const struct {
     const char* name;
     std::function<void(Marked&)> before;
-    bool copies, still;
+    Ask ask;
+    bool still;
   } cases[] = {
-      {"a combination slot clicked, then the MOSS copy refusing what came", combination, true, false},
-      {"the MOSS copy refusing what came", nullptr, true, false},
-      {"the external keyboard's program change, then the edit pages' request", keyboard, false, false},
-      {"the edit pages' request", nullptr, false, true},
+      {"a combination slot clicked, then the MOSS copy refusing what came", combination, kCopy, false},
+      {"the MOSS copy refusing what came", nullptr, kCopy, false},
+      {"the external keyboard's program change, then the edit pages' request", keyboard, kEditPages, false},
+      {"the edit pages' request", nullptr, kEditPages, true},
+      {"the external keyboard's program change, then GET", keyboard, kGet, false},
+      {"GET", nullptr, kGet, true},
   };
   for (const test::NamedModel& model : test::AllModels()) {
     for (const auto& c : cases) {
@@ -157,20 +168,25 @@ TEST(SelectionMark, AnotherCurrentProgramIsNotTheSlotsOwn) {
       const Bytes now = m.s.app.Image().Program(0, c.still ? 49 : 3);
       m.s.standIn.CurrentProgram = now;
       m.s.prompts.Messages.clear();
-      if (c.copies) copy(m);
+      if (c.ask == kCopy) copy(m);
+      else if (c.ask == kGet) get(m);
       else editPages(m);
       m.s.Pump();
       ASSERT_EQ(m.s.app.Program().BuildCurrentProgram(), now);
       const std::string fault = m.s.app.Midi().SelectionFault(true);
       if (c.still) {
         EXPECT_EQ(fault, "");
+        // Write into A049 goes out.
+        const std::size_t sent = m.s.link.Sent.size();
+        m.s.app.Transfer().Write().WriteToTriton(true, 0, 49, false);
+        EXPECT_GT(m.s.link.Sent.size(), sent);
         continue;
       }
       EXPECT_EQ(fault, "whether the program the editor holds is program A049's cannot be told: the " +
                            m.s.app.Profile().ModelName +
                            " sent the program the editor holds after program A049 was selected, but not in answer to "
                            "its request: in answer to a later one, a late answer, or one it sent of itself");
-      if (c.copies) {
+      if (c.ask == kCopy) {
         ASSERT_EQ(m.s.prompts.Messages.size(), 1u);
         EXPECT_EQ(m.s.prompts.Messages[0].rfind("The program received was not copied: ", 0), 0u) << m.s.prompts.Messages[0];
       }
