@@ -10,6 +10,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfer_ends.h"
 
 namespace pel {
 namespace {
@@ -292,6 +293,18 @@ void BulkTransmitter::Start(bool syncToTriton) {
     return;
   }
   if (running_) return;
+  if (!sender_.Reaches()) {
+    // No MIDI output is open: nothing would reach the instrument nor come
+    // back, so nothing starts (sent into nothing, a paced run would end
+    // "Done", a synchronised one wait for ever).
+    AllDataConfirmed = false;
+    Status = "Nothing sent: no MIDI output is open";
+    Notify();
+    SayEnd("The transmission was not started: no MIDI output is open.\nChoose the port of \"MIDI Out (Triton)\" in "
+           "Midi Setup (F2) and press Enable.",
+           Lack::Nothing, "nothing was sent");
+    return;
+  }
   if (const std::string busy = waits_.Talk().BusyWith(this); !busy.empty()) {
     AllDataConfirmed = false;
     Status = "Nothing sent";
@@ -327,6 +340,8 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   results_.clear();
   ++run_;
   sent_ = 0;
+  runKind_ = TransmitKind;
+  runNumber_ = number;
   awaiting_ = false;
   if (parts_.empty()) {
     Status = "Nothing to send";
@@ -638,6 +653,7 @@ void BulkTransmitter::Conclude() {
     Loaded = nullptr;
     Status = "Done";
     Notify();
+    SayTransferEndedWell(state_.Status, TransmittedWords());
     if (Finished) Finished();
     return;
   }
@@ -661,6 +677,19 @@ void BulkTransmitter::Conclude() {
            "it did not answer for " + unanswered +
                (refused.empty() ? "" : " and refused " + std::to_string(refused.size())) + " of the " +
                std::to_string(results_.size()) + " sent");
+}
+
+std::string BulkTransmitter::TransmittedWords() const {
+  switch (runKind_) {
+    case kTransmitProgramBank: return "Transmitted: Program Bank " + ProgramBankLabel(runNumber_);
+    case kTransmitCombiBank: return "Transmitted: Combination Bank " + CombiBankLabel(runNumber_);
+    case kTransmitAllProgramBanks: return "Transmitted: all program banks";
+    case kTransmitAllCombiBanks: return "Transmitted: all combination banks";
+    case kTransmitDrumKits: return "Transmitted: the user drum kits";
+    case kTransmitPatterns: return "Transmitted: the user patterns";
+    case kTransmitAllData: return "Transmitted all data to the " + state_.Profile.ModelName;
+    default: return "Transmitted";
+  }
 }
 
 void BulkTransmitter::WaitForAck(const Element& e) {

@@ -273,6 +273,12 @@ class BulkTransmitter : public Asker {
   // "programs", "drum kits", "elements": what the elements sent are.
   std::string Things() const;
   int sent_ = 0;
+  // What the run sends, as it started: TransmitKind and the number. Ended
+  // well, it says what it sent on the status line (SayTransferEndedWell) as
+  // its window closes: "Transmitted: Program Bank A", "Transmitted all data
+  // to the Triton KBD".
+  int runKind_ = 0, runNumber_ = 0;
+  std::string TransmittedWords() const;
   bool awaiting_ = false;
   // The ports' changes counted when it started (MidiSender::PortChanges).
   int ports_ = 0;
