@@ -10,6 +10,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfer_ends.h"
 
 namespace pel {
 namespace {
@@ -292,6 +293,18 @@ void BulkTransmitter::Start(bool syncToTriton) {
     return;
   }
   if (running_) return;
+  if (!sender_.Reaches()) {
+    // No MIDI output is open: nothing would reach the instrument nor come
+    // back, so nothing starts (sent into nothing, a paced run would end
+    // "Done", a synchronised one wait for ever).
+    AllDataConfirmed = false;
+    Status = "Nothing sent: no MIDI output is open";
+    Notify();
+    SayEnd("The transmission was not started: no MIDI output is open.\nChoose the port of \"MIDI Out (Triton)\" in "
+           "Midi Setup (F2) and press Enable.",
+           Lack::Nothing, "nothing was sent");
+    return;
+  }
   if (const std::string busy = waits_.Talk().BusyWith(this); !busy.empty()) {
     AllDataConfirmed = false;
     Status = "Nothing sent";
@@ -327,6 +340,8 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   results_.clear();
   ++run_;
   sent_ = 0;
+  runKind_ = TransmitKind;
+  runNumber_ = number;
   awaiting_ = false;
   if (parts_.empty()) {
     Status = "Nothing to send";
@@ -481,6 +496,9 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
   }
   const std::string sent = std::to_string(results_.size());
   const std::string model = state_.Profile.ModelName;
+  // Each refusal is named, as surely as the answers allow (one element
+  // sent is named as "it").
+  const std::string refusedNamed = results_.size() > 1 ? RefusedNamed(Unsure(), unanswered) : std::string();
   results_.clear();
   Halt();
   Status = "Stopped: " + why;
@@ -499,7 +517,7 @@ void BulkTransmitter::EndedByPorts(const std::string& why) {
     if (unanswered > 0) text += ", did not answer for " + std::to_string(unanswered);
     if (owed > 0)
       text += "; " + std::to_string(owed) + (owed == 1 ? " was" : " were") + " not answered before the change";
-    text += ".";
+    text += "." + refusedNamed;
   }
   if (left > 0) text += "\nNot sent: " + LeftToSend(left, next) + ".";
   text += RefusedCause(refusedNames);
@@ -549,15 +567,11 @@ std::string BulkTransmitter::Listed(const std::vector<Named>& names) {
 std::string BulkTransmitter::Tally() const {
   const std::string model = state_.Profile.ModelName;
   std::vector<Named> refused;
-  std::size_t acknowledged = 0, unanswered = 0, lastUnanswered = 0;
-  for (std::size_t k = 0; k < results_.size(); ++k) {
-    const Result& r = results_[k];
+  std::size_t acknowledged = 0, unanswered = 0;
+  for (const Result& r : results_) {
     if (r.Is == Outcome::Acknowledged) ++acknowledged;
     if (r.Is == Outcome::Refused) refused.push_back(r.Name);
-    if (r.Is == Outcome::Unanswered) {
-      ++unanswered;
-      lastUnanswered = k;
-    }
+    if (r.Is == Outcome::Unanswered) ++unanswered;
   }
   const std::string of = " of the " + std::to_string(results_.size()) + " ";
   if (unanswered == 0) {
@@ -577,24 +591,10 @@ std::string BulkTransmitter::Tally() const {
            ": no answer came from it. They were sent; whether it took them cannot be told (its MIDI OUT may not "
            "reach the computer).";
   }
-  // Answers name no element: the answers that came were given to the
-  // elements in the order sent, so each lost one moves the later answers
-  // onto the elements before their own. None was lost before an element
-  // whose answer came while no element after it had gone out (it could
-  // have answered nothing later), nor after the last element unanswered.
-  std::size_t first = 0;
-  for (std::size_t k = 0; k < results_.size(); ++k) {
-    const Result& r = results_[k];
-    if ((r.Is == Outcome::Acknowledged || r.Is == Outcome::Refused) && r.NewestSent == static_cast<int>(k))
-      first = k + 1;
-  }
-  first = std::min(first, lastUnanswered);
-  std::vector<Named> uncertain, certainlyRefused, maybeRefused;
-  for (std::size_t k = first; k <= lastUnanswered; ++k) uncertain.push_back(results_[k].Name);
-  for (std::size_t k = 0; k < results_.size(); ++k) {
-    if (results_[k].Is != Outcome::Refused) continue;
-    (k < first ? certainlyRefused : maybeRefused).push_back(results_[k].Name);
-  }
+  const std::vector<bool> unsure = Unsure();
+  std::vector<Named> uncertain;
+  for (std::size_t k = 0; k < results_.size(); ++k)
+    if (unsure[k]) uncertain.push_back(results_[k].Name);
   const std::string lost = std::to_string(unanswered);
   std::string text = "The " + model + " acknowledged " + std::to_string(acknowledged) + of + things;
   if (!refused.empty()) text += ", refused " + std::to_string(refused.size());
@@ -606,11 +606,43 @@ std::string BulkTransmitter::Tally() const {
     text += "\nAn answer names no element, and " + lost + (unanswered == 1 ? " was" : " were") + " lost, so which " +
             things + " went unanswered cannot be told: " + lost + " of " + Listed(uncertain) + ".";
   }
-  if (!certainlyRefused.empty()) text += "\nRefused: " + Listed(certainlyRefused) + ".";
-  if (!maybeRefused.empty())
-    text += "\nRefused by the order of the answers: " + Listed(maybeRefused) + "; " +
-            (maybeRefused.size() == 1 ? "it" : "each") + " may instead be " +
-            (unanswered == 1 ? std::string("the one") : "one of the " + lost) + " after it.";
+  return text + RefusedNamed(unsure, unanswered);
+}
+
+std::vector<bool> BulkTransmitter::Unsure() const {
+  // Answers name no element: the answers that came were given to the
+  // elements in the order sent, so a lost one moves the answers after it
+  // onto the elements before their own, up to an element then left
+  // unanswered. An answer that came while no element after its own had
+  // gone out can only be that element's, so no answer before it moved onto
+  // it, and none after it onto the elements before it. So the answer an
+  // element left unanswered stands for was lost from an element after the
+  // last such answer before it: those between are unsure; the elements
+  // before that answer, and those after the last element left unanswered,
+  // are as their answers say.
+  std::vector<bool> unsure(results_.size(), false);
+  std::size_t from = 0;  // the element after the last answer that can only be its own
+  for (std::size_t k = 0; k < results_.size(); ++k) {
+    const Result& r = results_[k];
+    if ((r.Is == Outcome::Acknowledged || r.Is == Outcome::Refused) && r.NewestSent == static_cast<int>(k))
+      from = k + 1;
+    if (r.Is != Outcome::Unanswered) continue;
+    for (std::size_t j = from; j <= k; ++j) unsure[j] = true;
+    from = k + 1;  // those before are marked already
+  }
+  return unsure;
+}
+
+std::string BulkTransmitter::RefusedNamed(const std::vector<bool>& unsure, std::size_t unanswered) const {
+  std::vector<Named> certainly, maybe;
+  for (std::size_t k = 0; k < results_.size(); ++k)
+    if (results_[k].Is == Outcome::Refused) (unsure[k] ? maybe : certainly).push_back(results_[k].Name);
+  std::string text;
+  if (!certainly.empty()) text += "\nRefused: " + Listed(certainly) + ".";
+  if (!maybe.empty())
+    text += "\nRefused by the order of the answers: " + Listed(maybe) + "; " + (maybe.size() == 1 ? "it" : "each") +
+            " may instead be " +
+            (unanswered == 1 ? std::string("the one") : "one of the " + std::to_string(unanswered)) + " after it.";
   return text;
 }
 
@@ -638,6 +670,7 @@ void BulkTransmitter::Conclude() {
     Loaded = nullptr;
     Status = "Done";
     Notify();
+    SayTransferEndedWell(state_.Status, TransmittedWords());
     if (Finished) Finished();
     return;
   }
@@ -661,6 +694,19 @@ void BulkTransmitter::Conclude() {
            "it did not answer for " + unanswered +
                (refused.empty() ? "" : " and refused " + std::to_string(refused.size())) + " of the " +
                std::to_string(results_.size()) + " sent");
+}
+
+std::string BulkTransmitter::TransmittedWords() const {
+  switch (runKind_) {
+    case kTransmitProgramBank: return "Transmitted: Program Bank " + ProgramBankLabel(runNumber_);
+    case kTransmitCombiBank: return "Transmitted: Combination Bank " + CombiBankLabel(runNumber_);
+    case kTransmitAllProgramBanks: return "Transmitted: all program banks";
+    case kTransmitAllCombiBanks: return "Transmitted: all combination banks";
+    case kTransmitDrumKits: return "Transmitted: the user drum kits";
+    case kTransmitPatterns: return "Transmitted: the user patterns";
+    case kTransmitAllData: return "Transmitted all data to the " + state_.Profile.ModelName;
+    default: return "Transmitted";
+  }
 }
 
 void BulkTransmitter::WaitForAck(const Element& e) {

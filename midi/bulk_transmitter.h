@@ -260,6 +260,15 @@ class BulkTransmitter : public Asker {
   // "\n" and the likely cause of a refusal (MemoryProtectCause) when one of
   // `refused` writes into the memory; "" else.
   std::string RefusedCause(const std::vector<Named>& refused) const;
+  // Which of the paced elements sent may not be what their answers say
+  // (an answer lost before them moved the later answers onto them): true
+  // for each such element.
+  std::vector<bool> Unsure() const;
+  // The elements refused, named as surely as the answers allow: "\nRefused:
+  // Program A005 OUT 5." for the sure ones, "\nRefused by the order of the
+  // answers: ...; it may instead be the one after it." for the `unsure`
+  // ones (`unanswered` answers lost); "" when none was refused.
+  std::string RefusedNamed(const std::vector<bool>& unsure, std::size_t unanswered) const;
   // The element of the entry marked `tag` ended as `outcome`; concludes the
   // transmission when the last is in.
   void Settled(std::uint64_t tag, Outcome outcome);
@@ -273,6 +282,12 @@ class BulkTransmitter : public Asker {
   // "programs", "drum kits", "elements": what the elements sent are.
   std::string Things() const;
   int sent_ = 0;
+  // What the run sends, as it started: TransmitKind and the number. Ended
+  // well, it says what it sent on the status line (SayTransferEndedWell) as
+  // its window closes: "Transmitted: Program Bank A", "Transmitted all data
+  // to the Triton KBD".
+  int runKind_ = 0, runNumber_ = 0;
+  std::string TransmittedWords() const;
   bool awaiting_ = false;
   // The ports' changes counted when it started (MidiSender::PortChanges).
   int ports_ = 0;

@@ -9,6 +9,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfer_ends.h"
 
 namespace pel {
 
@@ -391,14 +392,16 @@ void ReceiveRun::Next() {
         Request();
         return;
       }
-      if (small_ && item_ < p.LastUserDrumKit && prompts_) {
+      if (small_ && item_ < p.LastUserDrumKit) {
         // A one-kit request carries kit numbers up to 127 only, and the run
         // stops short of the last: the kits past it are said, not passed
         // over as received.
-        prompts_->ShowMessage("Drum kits " + Digits3(item_ + 1) + "-" + Digits3(p.LastUserDrumKit) +
-                              " were not received: one kit at a time, the " + p.ModelName +
-                              " is asked for kits up to " + Digits3(item_) +
-                              " only.\nReceive the drum kits without Small Dumps to get them all.");
+        kitsNotAsked_ = "drum kits " + Digits3(item_ + 1) + "-" + Digits3(p.LastUserDrumKit);
+        if (prompts_)
+          prompts_->ShowMessage("Drum kits " + Digits3(item_ + 1) + "-" + Digits3(p.LastUserDrumKit) +
+                                " were not received: one kit at a time, the " + p.ModelName +
+                                " is asked for kits up to " + Digits3(item_) +
+                                " only.\nReceive the drum kits without Small Dumps to get them all.");
       }
       if (!everything_) return Complete();
       return StartPart(Part::Patterns, 0);
@@ -420,13 +423,36 @@ void ReceiveRun::Next() {
 }
 
 void ReceiveRun::Complete() {
+  const std::string words = ReceivedWords();
   Reset();
+  SayTransferEndedWell(state_.Status, words);
   if (CloseRequested) CloseRequested();
+}
+
+std::string ReceiveRun::ReceivedWords() const {
+  const std::string but = kitsNotAsked_.empty() ? std::string() : " but " + kitsNotAsked_;
+  if (everything_) return "Received all data from the " + state_.Profile.ModelName + but;
+  const bool programs = part_ == Part::Programs;
+  switch (part_) {
+    case Part::Programs:
+    case Part::Combis:
+      if (allBanks_) return programs ? "Received: all program banks" : "Received: all combination banks";
+      return std::string(programs ? "Received: Program Bank " : "Received: Combination Bank ") +
+             BankLetter(programs, bank_);
+    case Part::Kits:
+      return kitsNotAsked_.empty() ? "Received: the user drum kits"
+                                   : "Received: drum kits 000-" + Digits3(item_);
+    case Part::Patterns: return "Received: the user patterns";
+    case Part::Global: return "Received: the global data";
+    case Part::None: break;
+  }
+  return {};
 }
 
 void ReceiveRun::Reset() {
   writes_.WriteOwed(store_);
   awaiting_ = false;
+  kitsNotAsked_.clear();
   part_ = Part::None;
   everything_ = allBanks_ = false;
 }

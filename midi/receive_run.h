@@ -123,8 +123,12 @@ class ReceiveRun : public Asker {
   void Request();
   // The run's own answer was stored: the next step, or the end.
   void Next();
-  // The run completed: the window closes.
+  // The run completed: it says what it received on the status line
+  // (SayTransferEndedWell), and the window closes.
   void Complete();
+  // " Received: Program Bank A", "Received all data from the Triton KBD":
+  // what the run standing at its last step received.
+  std::string ReceivedWords() const;
   // The run ends before its answer came, said with `cause`.
   void End(const std::string& cause);
   void Reset();
@@ -161,6 +165,9 @@ class ReceiveRun : public Asker {
   bool everything_ = false;
   bool allBanks_ = false;
   bool awaiting_ = false;  // a request of the run is owed its answer
+  // The kits a run of one kit at a time could not ask for ("drum kits
+  // 127-143"), said when it passed them; "" when it asked for every one.
+  std::string kitsNotAsked_;
   // The kits and patterns the run's own answers stored: their store file is
   // written once, when the run's part ends (its last item, or the run
   // ended), not once per item.

@@ -6,6 +6,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfer_ends.h"
 
 namespace pel {
 
@@ -191,14 +192,22 @@ void DrumKitSendRequest::Tick() {
     WaitEnding ending;
     ending.Window = WindowId::RPQ;
     ending.Close = [&app = app_] { app.Windows().Hide(WindowId::RPQ); };
-    ending.Answered = [&app = app_](const Reply&) { app.Windows().Hide(WindowId::RPQ); };
+    ending.Answered = [&app = app_, kit](const Reply& reply) {
+      // The kit taken, the window's close says so where the user looks.
+      if (reply.Stored) SayTransferEndedWell(app.State().Status, "Received: Drum Kit " + Digits3(kit));
+      app.Windows().Hide(WindowId::RPQ);
+    };
     ending.Words = [kit](const std::string& why) {
       return "Drum kit " + Digits3(kit) + " was not received: " + why + ".\nThe editor's drum kit " + Digits3(kit) +
              " is as it was.";
     };
     if (!app_.Waits().Start(WaitFor::DrumKit, std::move(ending),
-                            [&] { app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit); }))
+                            [&] { app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit); })) {
       app_.Windows().Hide(WindowId::RPQ);
+      // Nothing went out: with no output open, said (its window closes).
+      if (!app_.Midi().Reaches())
+        app_.Ui().ShowMessage("Drum kit " + Digits3(kit) + " was not requested: no MIDI output is open.");
+    }
   } else if (mode_ == "SDRM") {
     const Bytes record = app_.Image().DrumKit(kit);
     const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), kit);

@@ -308,6 +308,49 @@ TEST_F(BulkTransmitTest, APacedTransmissionCountsTheAnswersInOrderAndSaysWhatIsU
   }
 }
 
+// Answers lost early, then every answer come while its element was the
+// newest sent: those answers can only be their own elements', and the
+// elements left unanswered are named outright, each refusal for certain,
+// at the run's end and at a change of the MIDI ports alike.
+TEST_F(BulkTransmitTest, AnswersThatCanOnlyBeTheirOwnAreNamedForCertainAfterAnswersLost) {
+  FillProgramBank(s.app, 2, 540);
+  const std::string words =
+      "The Triton KBD acknowledged 123 of the 128 programs, refused 2 and did not answer for 3.\nNot answered: "
+      "Program C001-C003.\nRefused: Program C000 MINE 0, Program C005 MINE 5.\n" +
+      kProtect;
+  const std::string portWords =
+      "The transmission stopped after Program C009 MINE 9: the MIDI ports changed.\nThe Triton KBD acknowledged 5 "
+      "of the 10 sent, refused 2, did not answer for 3.\nRefused: Program C000 MINE 0, Program C005 MINE 5.\nNot "
+      "sent: Program C010 MINE 10 and the 117 elements after it.\n" +
+      kProtect;
+  for (const bool ports : {false, true}) {
+    SCOPED_TRACE(ports ? "the MIDI ports changed after C009" : "the run's end");
+    s.prompts.Messages.clear();
+    Start(kTransmitProgramBank, 2, false);
+    for (int tick = 0; tick < 200 && timer().IsActive(); ++tick) {
+      if (ports && tick == 10) {
+        s.app.Midi().PortsChanged("the MIDI ports changed");
+        timer().Tick();
+        break;
+      }
+      s.standIn.AnswerWith = tick >= 1 && tick <= 3 ? InstrumentStandIn::Answer::Silent
+                             : tick == 0 || tick == 5 ? InstrumentStandIn::Answer::Err
+                                                      : InstrumentStandIn::Answer::Ack;
+      timer().Tick();
+      // C001-C003 go unanswered past their deadlines and late time; every
+      // other answer comes before the next element goes.
+      if (tick == 3) test::PastDeadlinesAndLate(s.app);
+      if (tick < 1 || tick > 3) s.Pump();
+    }
+    s.Pump();
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{ports ? portWords : words});
+    EXPECT_FALSE(tx().Running());
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    test::PastDeadlinesAndLate(s.app);
+  }
+}
+
 // The stop button ends a run; a second start while one runs does nothing.
 TEST_F(BulkTransmitTest, StopEndsTheRunAndStartWaitsForIt) {
   FillProgramBank(s.app, 0, 540);

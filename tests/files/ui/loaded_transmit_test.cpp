@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +43,7 @@
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "shell/main_commands.h"
+#include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
@@ -176,6 +178,7 @@ struct Road {
   std::string what;  // the start of what the editor holds, in the words
   std::string it;    // "it" or "them"
   std::string command;
+  std::string done;  // the main window's status line once the instrument took it all
 };
 
 std::vector<Road> Roads() {
@@ -202,7 +205,8 @@ std::vector<Road> Roads() {
          if (toB) toB->trigger();
          return sent;
        },
-       EditorBankB, InstrumentBankB, "The editor holds Program Bank A of ", "it", bankCommand},
+       EditorBankB, InstrumentBankB, "The editor holds Program Bank A of ", "it", bankCommand,
+       " Transmitted: Program Bank B"},
       {"Bank Manager's Transfer All to Editor, then Dump all Data",
        [](Rig& r) {
          r.commands.BanksManager();
@@ -223,7 +227,7 @@ std::vector<Road> Roads() {
          return sent;
        },
        EditorBankA, InstrumentBankA, "The editor holds the data transferred from Bank Manager image 1", "them",
-       "Midi > Transmit All Data in the main window"},
+       "Midi > Transmit All Data in the main window", " Transmitted all data to the Triton KBD"},
       {"PCG Manager's Send To of a program bank",
        [](Rig& r) {
          const Bytes programs = SentPrograms();
@@ -234,7 +238,8 @@ std::vector<Road> Roads() {
          if (pcg) r.ChoosePcgItem(pcg, 1, {"Send To", "Program Bank &B"});
          return programs;
        },
-       EditorBankB, InstrumentBankB, "The editor holds Program Bank A of ", "it", bankCommand},
+       EditorBankB, InstrumentBankB, "The editor holds Program Bank A of ", "it", bankCommand,
+       " Transmitted: Program Bank B"},
       {"PCG Manager's Send to Drum Kit Bank",
        [](Rig& r) {
          Bytes kits;
@@ -248,7 +253,8 @@ std::vector<Road> Roads() {
          if (pcg) r.ChoosePcgItem(pcg, 3, {"Send to Drum Kit Bank"});
          return kits;
        },
-       EditorKits, InstrumentKits, "The editor holds the drum kits of ", "them", kitCommand},
+       EditorKits, InstrumentKits, "The editor holds the drum kits of ", "them", kitCommand,
+       " Transmitted: the user drum kits"},
       {"PCG Manager's Send to Pattern Bank",
        [](Rig& r) {
          Bytes patterns;
@@ -263,7 +269,8 @@ std::vector<Road> Roads() {
          if (pcg) r.ChoosePcgItem(pcg, 4, {"Send to Pattern Bank"});
          return patterns;
        },
-       EditorPatterns, InstrumentPatterns, "The editor holds the patterns of ", "them", patternCommand},
+       EditorPatterns, InstrumentPatterns, "The editor holds the patterns of ", "them", patternCommand,
+       " Transmitted: the user patterns"},
       {"Load Drum Kit Bank, then Send Loaded bank",
        [](Rig& r) {
          Bytes kits;
@@ -286,7 +293,8 @@ std::vector<Road> Roads() {
            if (a->text() == "&Load Drum Kit Bank") QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
          return kits;
        },
-       EditorKits, InstrumentKits, "The editor holds the drum kits loaded from ", "them", kitCommand},
+       EditorKits, InstrumentKits, "The editor holds the drum kits loaded from ", "them", kitCommand,
+       " Transmitted: the user drum kits"},
       {"Load Pattern Bank, then Send Loaded bank",
        [](Rig& r) {
          Bytes patterns;
@@ -314,7 +322,8 @@ std::vector<Road> Roads() {
            if (a->text() == "&Load Pattern Bank ") QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
          return patterns;
        },
-       EditorPatterns, InstrumentPatterns, "The editor holds the user patterns loaded from ", "them", patternCommand},
+       EditorPatterns, InstrumentPatterns, "The editor holds the user patterns loaded from ", "them", patternCommand,
+       " Transmitted: the user patterns"},
   };
 }
 
@@ -331,15 +340,17 @@ const char* EndName(End e) {
 }
 
 // Every road, ended each way: the editor holds what was loaded; the
-// instrument holds it only when it acknowledged the whole transmission;
-// otherwise one message, the Transmit's own words first, says what the
-// editor holds, what the instrument lacks and how to send it again; the
-// window closed afterwards says nothing more.
+// instrument holds it only when it acknowledged the whole transmission, and
+// the main window's status line then says what was sent; otherwise one
+// message, the Transmit's own words first, says what the editor holds, what
+// the instrument lacks and how to send it again, and the status line says
+// nothing was transmitted; the window closed afterwards says nothing more.
 TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditorLoaded) {
   for (const Road& road : Roads()) {
     for (const End end : {End::Answered, End::Refused, End::Silent, End::CancelledBeforeStart}) {
       SCOPED_TRACE(std::string(road.name) + ", " + EndName(end));
       Rig r;
+      Qmain main(r.s.app, r.commands);
       const Bytes before = road.editor(r);
       ASSERT_EQ(before, road.instrument(r));
       const Bytes loaded = road.open(r);
@@ -371,11 +382,15 @@ TEST(LoadedTransmit, EachRoadSaysOnceWhenTheInstrumentIsLeftWithoutWhatTheEditor
       }
       const Words said = r.s.prompts.Messages;
       EXPECT_EQ(road.editor(r), loaded) << "the editor keeps what was loaded";
+      main.RefreshStatusLine();  // as its refresh every 100 ms does
+      const std::string status = main.StatC->text().toStdString();
       if (end == End::Answered) {
         EXPECT_EQ(road.instrument(r), loaded);
         EXPECT_EQ(said, Words{});
+        EXPECT_EQ(status, road.done);
         continue;
       }
+      EXPECT_EQ(status.find("Transmitted"), std::string::npos) << status;
       EXPECT_NE(road.instrument(r), loaded);
       ASSERT_EQ(said.size(), 1u) << (said.empty() ? "" : said.back());
       const std::string& m = said[0];

@@ -771,15 +771,22 @@ TEST_F(ConversationWindowsTest, APortChangeEndsAPacedTransmitAndItsEndSaysSo) {
   const struct {
     const char* name;
     bool owed;  // the ACKs of the elements sent still owed at the change
+    std::set<int> refused;  // the elements the instrument refuses
     Words words;
   } cases[] = {
-      {"every element sent answered", false,
+      {"every element sent answered", false, {},
        {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed.\nThe Triton KBD acknowledged 5 "
         "of the 5 sent.\nNot sent: Program A005 OUT 5 and the 122 elements after it."}},
-      {"the ACKs owed", true,
+      {"the ACKs owed", true, {},
        {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed before the Triton KBD answered.\n"
         "The Triton KBD acknowledged 0 of the 5 sent; 5 were not answered before the change.\nNot sent: Program A005 "
         "OUT 5 and the 122 elements after it."}},
+      // Each refusal is named with the count.
+      {"two elements refused", false, {1, 3},
+       {"The transmission stopped after Program A004 OUT 4: the MIDI ports changed.\nThe Triton KBD acknowledged 3 "
+        "of the 5 sent, refused 2.\nRefused: Program A001 OUT 1, Program A003 OUT 3.\nNot sent: Program A005 OUT 5 "
+        "and the 122 elements after it." +
+        kProtect}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -791,7 +798,11 @@ TEST_F(ConversationWindowsTest, APortChangeEndsAPacedTransmitAndItsEndSaysSo) {
     M_TRN* trn = TransmitBankA(false);
     ASSERT_NE(trn, nullptr);
     auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
-    for (int i = 0; i < 5; ++i) timer.Tick();
+    for (int i = 0; i < 5; ++i) {
+      s.standIn.AnswerWith = c.refused.count(i) ? InstrumentStandIn::Answer::Err : InstrumentStandIn::Answer::Ack;
+      timer.Tick();
+    }
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     if (c.owed) s.HoldAnswers();
     else s.Pump();
     const std::size_t sent = s.SentWith(sysex::kProgramBankDump).size();

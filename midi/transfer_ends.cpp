@@ -1,0 +1,7 @@
+#include "midi/transfer_ends.h"
+
+namespace pel {
+
+void SayTransferEndedWell(StatusLine& status, const std::string& words) { status.StatC = " " + words; }
+
+}  // namespace pel
