@@ -208,7 +208,8 @@ bool MainCommands::ToolbarButton(const std::string& key) {
       // the instrument took the edit.
       const std::string item = programs ? "program" : "combination";
       if (!MayReplaceEditBuffer(app_, programs ? BankKind::Programs : BankKind::Combis,
-                                DropRoad{DocumentDrop::Replace, ask, "GET does not ask for the current " + item}))
+                                DropRoad{DocumentDrop::Replace, ask, "GET does not ask for the current " + item,
+                                         CurrentItemOf(app_, programs)}))
         return true;
       ask();
     } else if (seq) {
