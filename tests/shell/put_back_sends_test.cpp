@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,25 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 using Answer = test::InstrumentStandIn::Answer;
 
-// The stand-in on the MIDI system; what it answers waits until Pump, as the
-// event loop would hand it on.
+// The stand-in on the MIDI system, its replies held until Pump.
 class HeldRepliesSystem : public test::StandInMidiSystem {
  public:
-  explicit HeldRepliesSystem(test::InstrumentStandIn& triton) : triton_(triton) {}
-  void Send(const Bytes& message) override {
-    if (!IsOutputOpen()) throw MidiPortError(10, "no output open");
-    Sent.push_back(message);
-    for (const Bytes& reply : triton_.Feed(message)) pending_.push_back(reply);
-  }
-  void Pump() {
-    while (!pending_.empty()) {
-      const Bytes reply = pending_.front();
-      pending_.pop_front();
-      Arrive(kInstrumentInput, reply);
-    }
-  }
-  // What was sent, in short: "mode 2", "CC0=63", "CC32=1", "PC 5", "dump 40"
-  // (a SysEx message by its function byte).
+  explicit HeldRepliesSystem(test::InstrumentStandIn& triton) : StandInMidiSystem(&triton) { HoldReplies = true; }
+  // What was sent, in short: "mode 2", "CC0=63", "CC32=1", "PC 5", "dump 64"
+  // (a SysEx message by its function byte, in decimal).
   std::vector<std::string> Said() const {
     std::vector<std::string> out;
     for (const Bytes& m : Sent) {
@@ -69,13 +55,9 @@ class HeldRepliesSystem : public test::StandInMidiSystem {
     }
     return out;
   }
-
- private:
-  test::InstrumentStandIn& triton_;
-  std::deque<Bytes> pending_;
 };
 
-// What was sent of each kind of dump: 40 the current program, 49 the
+// What was sent of each kind of dump: 40h the current program, 49h the
 // current combination.
 std::size_t DumpsOf(const std::vector<std::string>& said, int function) {
   return static_cast<std::size_t>(std::count(said.begin(), said.end(), "dump " + std::to_string(function)));
