@@ -161,6 +161,15 @@ struct AppState {
   // The run before this one on the working folder did not end (its lock
   // file was still there): the start says so once the store is loaded.
   bool EarlierRunUnended = false;
+  // An edit the start put back into the program (0) or combination (1)
+  // edit buffer after a run that did not end, which the instrument does not
+  // hold: owed to it until it goes there, once, on line
+  // (shell/put_back_sends.h); the slot it belongs to (bank -1: none).
+  struct PutBackEdit {
+    bool Owed = false;
+    int Bank = -1, Number = -1;
+  };
+  std::array<PutBackEdit, 2> PutBackEdits{};
   // Why the ROM kit file was not taken at start ("it is missing"), for the
   // commands that need a ROM kit; "" when it was, or was never looked for.
   std::string RomDrumKitsFault;

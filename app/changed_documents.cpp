@@ -70,7 +70,8 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
     const bool still = StillAsked();
     return goOn && still ? DropAnswer::GoOn : DropAnswer::Stop;
   }
-  const SaveAnswer answer = prompts_.AskToSave(DropQuestion(road.Drop));
+  const std::string no = WhatNoDoes(road);
+  const SaveAnswer answer = prompts_.AskToSave(no.empty() ? DropQuestion(road.Drop) : DropQuestion(road.Drop) + "\n" + no);
   if (!StillAsked()) return DropAnswer::Stop;
   switch (answer) {
     case SaveAnswer::Save:
@@ -97,6 +98,12 @@ void ChangedDocument::CommitOpenEdits() {
 }
 
 std::string ChangedDocument::DropQuestion(DocumentDrop road) const { return Question(road) + "\n" + DocumentName(); }
+
+std::string ChangedDocument::WhatNoDoes(const DropRoad& road) const {
+  if (road.Leaving.empty()) return {};
+  return "No " + road.Leaving + " without saving it, and its changes are lost; Cancel keeps it" +
+         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+}
 
 bool FileDocument::Save() {
   const std::string file = OwnFile();

@@ -5,7 +5,8 @@
 // ChangedDocument, and the road around it is written here once:
 // - The question is always the same one (MayDrop), asked only when the
 //   document is changed, its text the document's own question, a line break
-//   and the document's name:
+//   and the document's name, and what No does where the road says it (the
+//   quit's and the model change's: the program leaves the changes):
 //     Yes      saves it (Save); a save that did not happen (the chooser
 //              cancelled, a failed write, a document its own load would
 //              refuse) stops the road, and the changes stay;
@@ -122,6 +123,11 @@ class ChangedDocument {
   // without it (true) or Cancel. "Save Program Library? ..." documents never
   // ask it; the default names the fault, the document and the road's verb.
   virtual std::string LoseQuestion(DocumentDrop road, const std::string& fault) const;
+  // What No does on `road`, as the question's last line says it, "" where
+  // the road says nothing of it: on a road that leaves the program, "No
+  // quits without saving it, and its changes are lost; Cancel keeps it, and
+  // Pelmoranth keeps running."
+  virtual std::string WhatNoDoes(const DropRoad& road) const;
   // Told as the question goes up, with the road it asks for.
   virtual void QuestionFor(const DropRoad&) {}
   // Checked once the question is answered (it runs its own event loop),

@@ -26,6 +26,14 @@ struct DropRoad {
   // "The edit is kept in the edit buffer, and ": "GET does not ask for the
   // current program". Empty: nothing more is said.
   std::string NotDone;
+  // What replaces the document when the user answers No, as the question
+  // names it: "the Triton KBD's current program". Empty: not named.
+  std::string Replacement = {};
+  // A road that leaves the program (its quit, a model change): what No
+  // does, as it follows "No " in the question ("quits", "changes the
+  // model"), which then says that the changes are lost. Empty: the road
+  // does not leave the program.
+  std::string Leaving = {};
 };
 
 }  // namespace pel

@@ -150,24 +150,32 @@ std::vector<KeptEdit> EditsToKeep(Application& app) {
   return edits;
 }
 
-std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
+KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended) {
+  KeptEditsBack back;
   const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
   std::error_code ec;
-  if (!fs::exists(path, ec)) return {};
+  if (!fs::exists(path, ec)) return back;
   if (!earlierRunUnended) {
     // The run that wrote it ended, and its exit asked for its edits.
-    if (!fs::remove(path, ec) && damaged)
-      damaged->push_back(path.filename().string() + " (could not be removed: " + ec.message() +
-                         "): it holds the edits not written of a run that ended; a later start may put them back");
-    return {};
+    if (!fs::remove(path, ec))
+      back.NotRemoved = "The file of the edits not written of the last run, " + path.filename().string() +
+                        ", could not be removed (" + ec.message() +
+                        "): that run's exit asked for them, but a start after a run that does not end may put them "
+                        "back.";
+    return back;
   }
   Bytes text;
   std::vector<KeptEdit> edits;
   if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
-    KeepDamagedStoreFile(path, damaged, "it is not a file of edits; the edits not written of the last run are lost");
-    return {};
+    // Kept beside the store as a damaged file is, but nothing stands in for
+    // it: no edit is put back.
+    std::vector<std::string> kept;
+    KeepDamagedStoreFile(path, &kept);
+    back.Damaged = "The edits of the program and combination edit buffers not written into their slots are lost: "
+                   "the file that kept them, " +
+                   (kept.empty() ? path.filename().string() : kept.front()) + ", is not a file of edits.";
+    return back;
   }
-  std::vector<std::string> said;
   bool lost = false;
   for (const KeptEdit& e : edits) {
     const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
@@ -180,13 +188,12 @@ std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnend
       continue;
     }
     if (why.empty()) {
-      const std::string name = TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record));
-      said.push_back("It puts back into " + buffer + " its edit not written" + (slot.empty() ? "" : " into " + slot) +
-                     " (" + name + "), marked changed: the quit asks for it.");
+      back.PutBack.push_back({e.Programs, valid ? e.Bank : -1, valid ? e.Number : -1, slot,
+                              TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record))});
     } else {
       lost = true;
-      said.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
-                     " could not be put back, and is lost: " + why + ".");
+      back.Lost.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
+                          " could not be put back, and is lost: " + why + ".");
     }
   }
   if (lost) {
@@ -194,10 +201,10 @@ std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnend
     fs::path bad = path;
     bad += ".bad";
     fs::copy_file(path, bad, fs::copy_options::overwrite_existing, ec);
-    said.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
-                      : "(The edits are kept as " + bad.filename().string() + ".)");
+    back.Lost.push_back(ec ? "(" + path.filename().string() + " could not be kept: " + ec.message() + ".)"
+                           : "(The edits are kept as " + bad.filename().string() + ".)");
   }
-  return said;
+  return back;
 }
 
 std::string StoreKeptFailureText(const StoreWriteFailure& failure) {

@@ -101,10 +101,11 @@ std::vector<KeptEdit> EditsToKeep(Application& app);
 // edit buffers (each buffer belongs again to its slot and holds the edit,
 // marked changed); an edit a buffer does not take is lost, named, and its
 // file kept as NAME.bad. After a run that ended the file is removed: that
-// run's exit asked for its edits. What became of each edit, in words:
-// "the program edit buffer holds again its edit not written into A000
-// (Noisy Stabber)", or why it is lost.
-std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged);
+// run's exit asked for its edits. What became of each edit, for the
+// start's message: the edits put back with their slots, those lost and why,
+// a file of edits that was damaged (kept as NAME.bad; none of its edits goes
+// back), a file that could not be removed.
+KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended);
 // The message of a write of the store that failed while the program runs.
 std::string StoreKeptFailureText(const StoreWriteFailure& failure);
 

@@ -468,7 +468,7 @@ bool LoadEditedPlaces(const fs::path& folder, const ModelProfile& p, TritonImage
 }
 
 std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
-                                  const std::vector<std::string>& edits) {
+                                  const KeptEditsBack& edits) {
   std::string text =
       "The last run of Pelmoranth with this working folder did not end: it was stopped before its exit (the "
       "program killed, or the computer gone down).\n\nThe working folder keeps what that run had written, up to "
@@ -479,14 +479,30 @@ std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<st
   all.Kits = all.Patterns = all.Global = true;
   const std::vector<std::string> edited = EditedAmong(image, all);
   if (edited.empty())
-    text += "It marks no place as changed in the editor since it last came from the instrument.";
+    text += "It marks no place as changed in the editor since it last came from the instrument";
   else
     text += "It marks " + std::string(edited.size() == 1 ? "this place" : "these places") +
             " as changed in the editor since " + (edited.size() == 1 ? "it" : "they") +
-            " last came from the instrument: " + PlacesInWords(edited) + ".";
-  if (edits.empty())
+            " last came from the instrument: " + PlacesInWords(edited);
+  // The edit buffers given back their edits are marked changed too: said in
+  // the same sentence, so that no word of it says otherwise.
+  if (!edits.PutBack.empty()) {
+    text += edited.empty() ? " but " : "; and ";
+    for (std::size_t i = 0; i < edits.PutBack.size(); ++i) {
+      const KeptEditsBack::Edit& e = edits.PutBack[i];
+      text += std::string(i == 0 ? "" : ", and ") + "the " + (e.Programs ? "program" : "combination") +
+              " edit buffer, into which it puts back its edit not written" + (e.Slot.empty() ? "" : " into " + e.Slot) +
+              " (" + e.Name + ")";
+    }
+    text += edits.PutBack.size() == 1 ? ", marked changed: the quit asks for it"
+                                      : ", each marked changed: the quit asks for them";
+  }
+  text += ".";
+  if (!edits.Then.empty()) text += " " + edits.Then;
+  if (edits.PutBack.empty() && edits.Lost.empty() && edits.Damaged.empty())
     text += " It keeps no edit of the program or combination edit buffer not written into its slot.";
-  for (const std::string& e : edits) text += " " + e;
+  for (const std::string& e : edits.Lost) text += " " + e;
+  if (!edits.Damaged.empty()) text += " " + edits.Damaged;
   if (!damaged.empty()) text += "\n\n" + DamagedStoreFilesText(damaged);
   return text;
 }
@@ -499,12 +515,15 @@ StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBa
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
   (void)LoadEditedPlaces(app.WorkingFolder(), app.Profile(), app.Image(), &damaged);
-  const std::vector<std::string> edits = putBackEdits ? putBackEdits(&damaged) : std::vector<std::string>();
+  const KeptEditsBack edits = putBackEdits ? putBackEdits() : KeptEditsBack{};
   app.State().RomDrumKitsFault = r.RomDrumKitsFault;
-  if (app.State().EarlierRunUnended)
+  if (app.State().EarlierRunUnended) {
     app.Ui().ShowMessage(EarlierRunUnendedText(app.Image(), damaged, edits));
-  else if (!damaged.empty())
-    app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
+  } else if (!damaged.empty() || !edits.NotRemoved.empty()) {
+    std::string text = damaged.empty() ? std::string() : DamagedStoreFilesText(damaged);
+    if (!edits.NotRemoved.empty()) text += (text.empty() ? "" : "\n\n") + edits.NotRemoved;
+    app.Ui().ShowMessage(text);
+  }
   return r;
 }
 

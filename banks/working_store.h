@@ -130,6 +130,31 @@ std::string DamagedStoreFilesText(const std::vector<std::string>& names);
 // image's counts and present flags. The EXB banks load separately.
 StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfile& p, TritonImage& image,
                                  Prompts& prompts);
+// What the start made of the edits not written that the store kept
+// (PutBackKeptEdits), for its message.
+struct KeptEditsBack {
+  // An edit put back into its buffer: the slot it belongs to (EditorImage
+  // bank index and number, -1 for none; "B005", "" for none) and its name.
+  struct Edit {
+    bool Programs = true;
+    int Bank = -1, Number = -1;
+    std::string Slot, Name;
+  };
+  std::vector<Edit> PutBack;
+  // What becomes of those next, in a sentence ("Once the program is on line,
+  // it goes to ..."); "" says nothing.
+  std::string Then;
+  // Each edit that could not go back, in a sentence of its own, and where
+  // the file of them is kept.
+  std::vector<std::string> Lost;
+  // The file of the edits was there but was no such file: its name, where
+  // it is kept and why ("TRITONedit.dat (kept as TRITONedit.dat.bad): it is
+  // not a file of edits"); every edit in it is lost.
+  std::string Damaged;
+  // After a run that ended: the file of its edits could not be removed, in
+  // a sentence.
+  std::string NotRemoved;
+};
 // The same for the application: its working folder, profile, image and
 // message window. One message names every damaged file (those of the EXB
 // banks too, gathered before in AppState::DamagedStoreFiles). The image's
@@ -137,11 +162,12 @@ StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfi
 // none counts as edited; a damaged one is named with the damaged files and
 // kept as NAME.bad). After a run that did not end
 // (AppState::EarlierRunUnended) the one message says so, and names the
-// places the store marks as changed, the damaged files after them.
+// places the store marks as changed and the edits put back, the damaged
+// files after them.
 // `putBackEdits`, when given, puts back the edits not written that the
 // store keeps (PutBackKeptEdits, banks/store_keeper.h) and says what became
-// of them, for the message; damaged files it finds go to its list.
-using KeptEditsPutBack = std::function<std::vector<std::string>(std::vector<std::string>* damaged)>;
+// of them, for the message.
+using KeptEditsPutBack = std::function<KeptEditsBack()>;
 StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBackEdits = {});
 // The image's places edited as the store's list says (what they held
 // before is not known): true when the list was taken. A missing list marks
@@ -150,9 +176,11 @@ StoreLoadResult LoadWorkingStore(Application& app, const KeptEditsPutBack& putBa
 bool LoadEditedPlaces(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
                       std::vector<std::string>* damaged);
 // That message: the image as loaded, its marks taken from the store, and
-// what became of the edits the store kept.
+// what became of the edits the store kept, said with the marks in one
+// sentence: the places marked changed and the edit buffers given back their
+// edits.
 std::string EarlierRunUnendedText(const TritonImage& image, const std::vector<std::string>& damaged,
-                                  const std::vector<std::string>& edits = {});
+                                  const KeptEditsBack& edits);
 
 // --- Writers ------------------------------------------------------------------
 // Each writes whole files and returns false when a file could not be written

@@ -8,13 +8,17 @@
 
 namespace pel {
 
+std::string CurrentItemOf(const Application& app, bool programs) {
+  return "the " + app.State().Profile.ModelName + "'s current " + (programs ? "program" : "combination");
+}
+
 bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDone,
                        const std::function<void(const Say& say)>& request) {
   EditBufferDocument& buffer = app.EditBuffer(programs);
   // What the user says is said for the edit as it is when the request goes:
   // one changed after that is asked for again when the answer comes.
   const DropRoad road{DocumentDrop::Replace, [&app, programs, request] { request(SayOverEditNow(app, programs)); },
-                      notDone};
+                      notDone, CurrentItemOf(app, programs)};
   switch (buffer.Ask(road)) {
     case DropAnswer::GoOn: request(SayOverEditNow(app, programs)); return true;
     case DropAnswer::Later: return false;

@@ -14,7 +14,9 @@ class Application;
 // Before a request for the instrument's current program (combination) whose
 // answer replaces the edit buffer (the bank window's Edit button, Copy of a
 // MOSS program): the edit buffer's question
-// ("Write the edited program into its slot?") over an edit not written. `request` sends it, given the user's say for the
+// ("Write the edited program into its slot?", which names the instrument's
+// current program as what No loads) over an edit not written. `request`
+// sends it, given the user's say for the
 // edit as it builds then (SayOverEditNow), at once or, after Yes, once the
 // instrument took the edit; Cancel
 // sends nothing, and the status line says `notDone` ("the MOSS program is
@@ -22,6 +24,11 @@ class Application;
 // happen. True when it was sent now.
 bool AskOverEditBuffer(Application& app, bool programs, const std::string& notDone,
                        const std::function<void(const Say& say)>& request);
+
+// What replaces the edit buffer when the instrument's current program
+// (combination) is loaded into it, as a question names it: "the Triton
+// KBD's current program".
+std::string CurrentItemOf(const Application& app, bool programs);
 
 // The user's say for the edit buffer as it builds now (midi/say_gate.h),
 // which a request whose answer replaces the buffer carries when the user

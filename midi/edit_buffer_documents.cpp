@@ -106,10 +106,15 @@ std::string EditBufferDocument::Question(DocumentDrop) const {
          " into its slot first? No loads it without writing; Cancel keeps the edit and does not load what was sent.";
 }
 
-std::string EditBufferDocument::DropQuestion(DocumentDrop road) const {
-  const std::string question = ChangedDocument::DropQuestion(road);
-  if (road != DocumentDrop::Replace || !unasked_.empty()) return question;
-  return question + "\nNo replaces the edit without writing it; Cancel keeps the edit.";
+std::string EditBufferDocument::WhatNoDoes(const DropRoad& road) const {
+  // (The question over what came says it in its own words.)
+  if (!unasked_.empty()) return {};
+  if (road.Drop == DocumentDrop::Replace)
+    return "No replaces the edit" + (road.Replacement.empty() ? std::string() : " with " + road.Replacement) +
+           " without writing it; Cancel keeps the edit.";
+  if (road.Leaving.empty()) return {};
+  return "No " + road.Leaving + " without writing it, and the edit is lost; Cancel keeps it" +
+         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
 }
 
 std::string EditBufferDocument::SaveFault() const {

@@ -77,9 +77,6 @@ class EditBufferDocument : public ChangedDocument {
   // The slot and the edited name: "A000 Noisy Stabber".
   std::string DocumentName() const override;
   bool IsChanged() const override;
-  // Before what replaces the edit (GET's answer, a load over the current
-  // slot), the question also says what No and Cancel do.
-  std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const override;
   // Writes the buffer into its slot; a slot that cannot be written (the GM
   // bank) says why and returns false. SaveFor's write goes on line and lands
   // on the instrument's ACK, when the road goes on; refused or unanswered,
@@ -175,6 +172,11 @@ class EditBufferDocument : public ChangedDocument {
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;
   std::string LoseQuestion(DocumentDrop road, const std::string& fault) const override;
+  // Before what replaces the edit (GET's answer, a load over the current
+  // slot), and at the quit, the question also says what No and Cancel do,
+  // naming what replaces the edit where the road names it ("No replaces
+  // the edit with the Triton KBD's current program without writing it").
+  std::string WhatNoDoes(const DropRoad& road) const override;
   void QuestionFor(const DropRoad& road) override;
   bool StillAsked() override;
   std::optional<DropAnswer> WhileSaving(const DropRoad& road) override;

@@ -140,6 +140,7 @@ bool MidiPorts::OpenMidiPorts() {
   } catch (const MidiError& e) {
     prompts_.ShowMessage(MidiInterfaceErrorText(e.Number, e.Description));
   }
+  if (!state_.Run.OfflineMode && WentOnLine) WentOnLine();
   return !state_.Run.OfflineMode;
 }
 

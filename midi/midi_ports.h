@@ -152,6 +152,9 @@ class MidiPorts : public MidiOutput {
 
   // The receive dispatcher.
   std::function<void(const Bytes& message)> ReceiveSysEx;
+  // The program went on line (OpenMidiPorts opened the instrument's ports;
+  // OFF-LINE Editing left): what waited for the instrument goes to it now.
+  std::function<void()> WentOnLine;
   // The control chosen for the learned controller.
   std::function<void(int value)> MoveLearnTarget;
   // A note from the external keyboard while "Status" is on: the progress bar

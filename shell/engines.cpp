@@ -40,6 +40,7 @@
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 #include "shell/popup_actions.h"
+#include "shell/put_back_sends.h"
 #include "shell/receive_hookup.h"
 #include "shell/standard_services.h"
 #include "tools/drum_map_document.h"
@@ -124,6 +125,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   ports_->ReceiveSysEx = [this](const Bytes& message) {
     receive_->ReceiveSysEx(message, ReceiveDispatcher::Source::Instrument, ports_->ArrivedAtMs());
   };
+  // On line, the edits the start put back go to the instrument.
+  ports_->WentOnLine = [this] { SendPutBackEdits(*this); };
   // A record the editor would not hold is not sent: the message window says why.
   midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };

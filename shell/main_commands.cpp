@@ -131,6 +131,7 @@ void MainCommands::ToggleOffline() {
   // Off line nothing the instrument sends is read: what it owes will not be
   // taken, and nothing held is sent.
   if (f.OfflineMode) app_.Midi().PortsChanged("OFF-LINE Editing was chosen");
+  else if (app_.Ports().WentOnLine) app_.Ports().WentOnLine();
   // Going off-line, an edit buffer nothing reached yet takes the current
   // slot; one received or edited is kept.
   LoadCurrentSlotsWhenOffline(app_);
@@ -208,7 +209,8 @@ bool MainCommands::ToolbarButton(const std::string& key) {
       // the instrument took the edit.
       const std::string item = programs ? "program" : "combination";
       if (!MayReplaceEditBuffer(app_, programs ? BankKind::Programs : BankKind::Combis,
-                                DropRoad{DocumentDrop::Replace, ask, "GET does not ask for the current " + item}))
+                                DropRoad{DocumentDrop::Replace, ask, "GET does not ask for the current " + item,
+                                         CurrentItemOf(app_, programs)}))
         return true;
       ask();
     } else if (seq) {

@@ -6,6 +6,7 @@
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "moss/moss_editor.h"
+#include "shell/put_back_sends.h"
 
 namespace pel {
 
@@ -50,8 +51,12 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
 }
 
 void LoadWorkingData(Application& app) {
-  LoadWorkingStore(app, [&app](std::vector<std::string>* damaged) {
-    return PutBackKeptEdits(app, app.State().EarlierRunUnended, damaged);
+  LoadWorkingStore(app, [&app] {
+    KeptEditsBack back = PutBackKeptEdits(app, app.State().EarlierRunUnended);
+    // The instrument does not hold what was put back: it goes there once on
+    // line, and the message says so.
+    back.Then = OwePutBackEdits(app, back);
+    return back;
   });
 }
 

@@ -29,7 +29,9 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
 
 // Loads the working-image store of the model set up into the editor image;
 // initial records stand in for every missing or wrongly sized file, and a
-// missing GM bank file is reported.
+// missing GM bank file is reported. After a run that did not end, the edits
+// it kept go back into their edit buffers, owed to the instrument until the
+// program is on line (shell/put_back_sends.h).
 void LoadWorkingData(Application& app);
 
 // The start-up window's step timer: each 200 ms tick runs the step of the

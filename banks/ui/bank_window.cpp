@@ -1255,7 +1255,8 @@ void BankWindow::LoadSingle() {
                             if (self) self->LoadSingleFile();
                           });
                       },
-                      std::string("no ") + (model_.Programs() ? "program" : "combination") + " file is loaded"};
+                      std::string("no ") + (model_.Programs() ? "program" : "combination") + " file is loaded",
+                      std::string("the ") + (model_.Programs() ? "program" : "combination") + " of a file chosen next"};
   if (!MayReplaceEditBuffer(app_, model_.Kind(), road)) return;
   LoadSingleFile();
 }

@@ -454,7 +454,7 @@ void Qmain::ChooseModel(int index) {
                             if (self) self->ChooseModel(index);
                           });
                       },
-                      "the model is not changed"};
+                      "the model is not changed", {}, "changes the model"};
   if (!app_.Windows().MayDropDocuments(road) ||
       !WriteOrAskToGoOn(app_, WindowExitSteps(), ExitRoad::ModelChange, &c)) {
     const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
@@ -539,7 +539,7 @@ void Qmain::closeEvent(QCloseEvent* event) {
                                 if (self) self->close();
                               });
                           },
-                          "Pelmoranth keeps running"};
+                          "Pelmoranth keeps running", {}, "quits"};
       if (!app_.Windows().MayDropDocuments(road)) {
         exit_ = ExitStage::Running;
         event->ignore();

@@ -26,6 +26,7 @@
 #include "combi/combi_editor.h"
 #include "midi/edit_buffer_documents.h"
 #include "program/program_editor.h"
+#include "shell/startup.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
@@ -66,9 +67,7 @@ struct Start {
   Start(const fs::path& folder, bool unended) : app(folder, {}, &prompts) {
     app.ChooseModel(kModelTriton, false);
     app.State().EarlierRunUnended = unended;
-    LoadWorkingStore(app, [this](std::vector<std::string>* damaged) {
-      return PutBackKeptEdits(app, app.State().EarlierRunUnended, damaged);
-    });
+    LoadWorkingData(app);
   }
   // The message of the start after a run that did not end.
   std::string Said() const {
@@ -129,12 +128,20 @@ TEST(StoreKill, TheEditsNotWrittenComeBackAfterAKill) {
     EXPECT_EQ(next.app.State().Edit.CurrentProgramNumber, 5);
     EXPECT_NE(next.app.Image().Program(1, 5).substr(0, 16), "KEPT OVER A KILL") << "the slot holds what it held";
     const std::string said = next.Said();
-    EXPECT_NE(said.find("It puts back into the program edit buffer its edit not written into B005 (KEPT OVER A "
-                        "KILL), marked changed: the quit asks for it. It puts back into the combination edit buffer "
-                        "its edit not written into A007 (COMBI KEPT), marked changed: the quit asks for it."),
+    // One sentence for the marks: no place, but the two edit buffers; what
+    // becomes of the edits on line after it.
+    EXPECT_NE(said.find("It marks no place as changed in the editor since it last came from the instrument but the "
+                        "program edit buffer, into which it puts back its edit not written into B005 (KEPT OVER A "
+                        "KILL), and the combination edit buffer, into which it puts back its edit not written into "
+                        "A007 (COMBI KEPT), each marked changed: the quit asks for them. Once the program is on line, "
+                        "they go to the Triton KBD, program B005 and combination A007 selected first, so that the "
+                        "Triton KBD plays what the editor shows; they are not written into their slots there."),
               std::string::npos)
         << said;
     EXPECT_EQ(said.find("keeps no edit"), std::string::npos) << said;
+    EXPECT_EQ(said.find("It marks no place as changed in the editor since it last came from the instrument."),
+              std::string::npos)
+        << said;
     // This run ends: its exit keeps what the buffers hold, as any write of
     // the store does.
     ASSERT_TRUE(SaveStoreAtExit(next.app));
@@ -150,13 +157,17 @@ TEST(StoreKill, TheEditsNotWrittenComeBackAfterAKill) {
 }
 
 // What the start cannot put back is named lost and kept beside the store;
-// a run that kept no edit is said to have kept none.
+// a run that kept no edit is said to have kept none. A file of the edits
+// that is no such file is kept beside the store too, and said in one
+// sentence of its own: nothing stands in for it, so it is named neither
+// among the files replaced by initial data nor as a run that kept no edit.
 TEST(StoreKill, AnEditThatCannotGoBackIsNamedLost) {
   struct Case {
     const char* Name;
     std::vector<KeptEdit> Edits;
     const char* Said;
     bool KeptBad;
+    const char* Text = nullptr;  // the file's text, when not the edits'
   };
   const std::vector<Case> cases = {
       {"a program of another size", {KeptEdit{true, 0, 3, Bytes(100, 'x')}},
@@ -165,6 +176,11 @@ TEST(StoreKill, AnEditThatCannotGoBackIsNamedLost) {
       {"a slot past the banks", {KeptEdit{false, 40, 3, test::FormedCombi(448, 2)}},
        "The edit not written in the combination edit buffer", true},
       {"none", {}, "It keeps no edit of the program or combination edit buffer not written into its slot.", false},
+      {"no file of edits", {},
+       "It marks no place as changed in the editor since it last came from the instrument. The edits of the program "
+       "and combination edit buffers not written into their slots are lost: the file that kept them, tkbedit.dat "
+       "(kept as tkbedit.dat.bad), is not a file of edits.",
+       true, "cut short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -172,9 +188,13 @@ TEST(StoreKill, AnEditThatCannotGoBackIsNamedLost) {
     WriteStartingStore(dir.path());
     Start layout(dir.path(), false);
     const fs::path file = KeptEditsStorePath(dir.path(), layout.app.Profile());
-    ASSERT_TRUE(WriteWholeFile(file, KeptEditsText(c.Edits)));
+    ASSERT_TRUE(WriteWholeFile(file, c.Text ? std::string(c.Text) : KeptEditsText(c.Edits)));
     Start next(dir.path(), true);
     EXPECT_NE(next.Said().find(c.Said), std::string::npos) << next.Said();
+    if (c.Text) {
+      EXPECT_EQ(next.Said().find("keeps no edit"), std::string::npos) << next.Said();
+      EXPECT_EQ(next.Said().find("replaced by initial data"), std::string::npos) << next.Said();
+    }
     EXPECT_FALSE(next.app.EditBuffer(true).IsChanged());
     EXPECT_FALSE(next.app.EditBuffer(false).IsChanged());
     fs::path bad = file;

@@ -50,7 +50,20 @@ void StandInMidiSystem::Send(const Bytes& message) {
   if (!outputOpen_) throw MidiPortError(10, "no output open");
   Sent.push_back(message);
   if (!standIn_) return;
-  for (const Bytes& reply : standIn_->Feed(message)) Arrive(kInstrumentInput, reply);
+  for (const Bytes& reply : standIn_->Feed(message)) {
+    if (HoldReplies)
+      held_.push_back(reply);
+    else
+      Arrive(kInstrumentInput, reply);
+  }
+}
+
+void StandInMidiSystem::Pump() {
+  while (!held_.empty()) {
+    const Bytes reply = held_.front();
+    held_.pop_front();
+    Arrive(kInstrumentInput, reply);
+  }
 }
 
 }  // namespace pel::test

@@ -4,6 +4,7 @@
 // them over on the program's thread).
 #pragma once
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class StandInMidiSystem : public MidiSystem {
 
   // A message arriving on an input.
   void Arrive(MidiInput which, const Bytes& message);
+  // While set, the stand-in's replies wait until Pump hands them on, as the
+  // event loop would.
+  bool HoldReplies = false;
+  void Pump();
 
   std::vector<std::string> InputDevices() override;
   std::vector<std::string> OutputDevices() override;
@@ -44,6 +49,7 @@ class StandInMidiSystem : public MidiSystem {
  private:
   void Check() const;
   InstrumentStandIn* standIn_;
+  std::deque<Bytes> held_;
   bool open_[2] = {false, false};
   bool outputOpen_ = false;
 };

@@ -135,7 +135,8 @@ TEST_P(AskedCurrentItemTest, ARequestForTheCurrentProgramAsksBeforeItReplacesAnE
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Write the edited " + std::string(Bank() == 0 ? "program" : "MOSS program") +
                                       " into its slot?\n" + slot + " Unsaved Edit" +
-                                      "\nNo replaces the edit without writing it; Cancel keeps the edit.");
+                                      "\nNo replaces the edit with the " + s.app.Profile().ModelName +
+                                      "'s current program without writing it; Cancel keeps the edit.");
   if (c.answer == SaveAnswer::Cancel) {
     EXPECT_EQ(Requests(), 0) << "Cancel asked for nothing";
     EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);

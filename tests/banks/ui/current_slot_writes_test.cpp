@@ -655,7 +655,9 @@ TEST_F(CurrentSlotWritesTest, LoadSingleAsksForAnEditNotWrittenBeforeTheChooser)
       EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string("Write the edited ") +
                                                             (combi ? "combination" : "program") +
                                                             " into its slot?\nA009 Not Written\nNo replaces the edit "
-                                                            "without writing it; Cancel keeps the edit."});
+                                                            "with the " + (combi ? "combination" : "program") +
+                                                            " of a file chosen next without writing it; Cancel keeps "
+                                                            "the edit."});
       if (answer == SaveAnswer::Cancel) {
         EXPECT_EQ(chooser.Shown.size(), shown);
         EXPECT_EQ(Current(combi), edited);

@@ -6,6 +6,7 @@
 // in one message that the last run did not end and what the store kept.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "midi/edit_buffer_documents.h"
+#include "midi/sysex_messages.h"
 #include "program/program_editor.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -156,7 +158,7 @@ TEST(StoreAfterKill, TheEditsPutBackStayWhenTheBankWindowsFirstOpen) {
   Application& app = next.s.app;
   app.State().EarlierRunUnended = true;
   app.RunFlags().OfflineMode = true;
-  LoadWorkingStore(app, [&app](std::vector<std::string>* damaged) { return PutBackKeptEdits(app, true, damaged); });
+  LoadWorkingStore(app, [&app] { return PutBackKeptEdits(app, true); });
   ASSERT_EQ(app.Program().BuildCurrentProgram(), edits[0]);
   ASSERT_EQ(app.Combi().BuildCurrentCombi(), edits[1]);
   next.Open();
@@ -168,6 +170,23 @@ TEST(StoreAfterKill, TheEditsPutBackStayWhenTheBankWindowsFirstOpen) {
     EXPECT_TRUE(app.EditBuffer(!combi).IsChanged());
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle().endsWith("(changed)"); })) << w->windowTitle().toStdString();
   }
+  // On line, Edit over the edit put back names what No would put in its
+  // place; Cancel keeps the edit and asks the instrument nothing.
+  app.RunFlags().OfflineMode = false;
+  BankWindow* programs = test::ShownBankWindow(app, false);
+  ASSERT_NE(programs, nullptr);
+  const std::size_t sent = next.s.link.Sent.size();
+  next.s.prompts.Questions.clear();
+  next.s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+  QTest::mouseClick(programs->SEdit(), Qt::LeftButton);
+  EXPECT_EQ(next.s.prompts.Questions,
+            std::vector<std::string>{"Write the edited program into its slot?\nA005 Kept Program\nNo replaces the edit "
+                                     "with the Triton KBD's current program without writing it; Cancel keeps the "
+                                     "edit."});
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), edits[0]);
+  EXPECT_TRUE(app.EditBuffer(true).IsChanged());
+  for (std::size_t i = sent; i < next.s.link.Sent.size(); ++i)
+    EXPECT_NE(rec::Get(next.s.link.Sent[i], 5), sysex::kRequestCurrentProgram) << "the current program asked for";
 }
 
 // A start after a run that ended, and one after a run that did not end with
@@ -192,7 +211,7 @@ TEST(StoreAfterKill, AStartAfterARunThatDidNotEndSaysItOnceWithTheDamagedFiles) 
     const std::string kept = name + " (kept as " + name + ".bad)";
     const std::string damaged = DamagedStoreFilesText({kept});
     EXPECT_EQ(next.prompts.Messages,
-              std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {kept}) : damaged});
+              std::vector<std::string>{unended ? EarlierRunUnendedText(next.app.Image(), {kept}, {}) : damaged});
     if (unended) {
       EXPECT_NE(next.prompts.Messages[0].find("It marks no place as changed in the editor"), std::string::npos);
       EXPECT_NE(next.prompts.Messages[0].find(damaged), std::string::npos);

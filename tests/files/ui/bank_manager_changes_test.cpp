@@ -46,6 +46,7 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/quit_questions.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
@@ -540,7 +541,7 @@ TEST_F(BankManagerChangesTest, CtrlQAsksForAChangedFactoryImageAndYesSavesIt) {
 
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, factory)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question(1, factory))});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(Changed(1));
 
@@ -577,7 +578,8 @@ TEST_F(BankManagerChangesTest, AModelChangeAndTheCloseBoxAskForEachChangedImage)
   prompts.SaveAnswers = {SaveAnswer::Save, SaveAnswer::Cancel};
   chooser.Answers = {saved.string()};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{Question(0, small), Question(1, small)}));
+  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtModelChange(Question(0, small)),
+                                                         test::AtModelChange(Question(1, small))}));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(window->mnuModel[0]->isChecked());
   EXPECT_FALSE(Changed(0));
@@ -588,7 +590,7 @@ TEST_F(BankManagerChangesTest, AModelChangeAndTheCloseBoxAskForEachChangedImage)
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Discard};
   window->close();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question(1, small))});
   EXPECT_TRUE(window->ExitSequenceRan());
 }
 
@@ -608,7 +610,7 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {(dir.path() / "kept").string()};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(question)});
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "kept.tri", text));
@@ -649,7 +651,7 @@ TEST_F(BankManagerChangesTest, ANameStillInTheOpenRenameBoxIsAskedForAtTheQuit) 
   TypeA000InTheBox("Typed A000");
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question(1, small))});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(Bank()->RenText->isVisible());
   EXPECT_EQ(A000(1), Name("Typed A000"));
@@ -660,7 +662,7 @@ TEST_F(BankManagerChangesTest, ANameStillInTheOpenRenameBoxIsAskedForAtTheQuit) 
   TypeA000InTheBox("Model A000");
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtModelChange(Question(1, small))});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(window->mnuModel[0]->isChecked());
   EXPECT_EQ(A000(1), Name("Model A000"));
@@ -669,7 +671,7 @@ TEST_F(BankManagerChangesTest, ANameStillInTheOpenRenameBoxIsAskedForAtTheQuit) 
   TypeA000InTheBox("Closed A000");
   prompts.SaveAnswers = {SaveAnswer::Discard};
   window->close();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question(1, small))});
   EXPECT_TRUE(window->ExitSequenceRan());
 }
 

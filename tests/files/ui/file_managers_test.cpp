@@ -47,6 +47,7 @@
 #include "support/fifo_reader.h"
 #include "support/model_profiles.h"
 #include "support/pcg_texts.h"
+#include "support/quit_questions.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -1405,7 +1406,7 @@ TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question())});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(app.Windows().Loaded(WindowId::Cnt_PCG), pcg);
@@ -1440,7 +1441,7 @@ TEST_F(PcgQuitTest, YesSavesThenQuitsAndAFailingSaveKeepsTheProgramRunning) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {nowhere.string()};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question())});
   EXPECT_EQ(prompts.Messages.size(), 1u);  // the failed write says so
   EXPECT_FALSE(fs::exists(nowhere));
   EXPECT_FALSE(window->ExitSequenceRan());
@@ -1449,7 +1450,7 @@ TEST_F(PcgQuitTest, YesSavesThenQuitsAndAFailingSaveKeepsTheProgramRunning) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {file.string()};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question())});
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(file, saved));
@@ -1466,7 +1467,7 @@ TEST_F(PcgQuitTest, NoQuitsWithoutSaving) {
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Discard};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question())});
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(file, after));

@@ -129,10 +129,11 @@ class OnLineBanks : protected test::StandInWindows {
     return w;
   }
   // The edit buffer's own question, as before a load: it says what No and
-  // Cancel do.
+  // Cancel do, naming what replaces the edit.
   std::string GetQuestion() const {
     return "Write the edited " + KindWord() + " into its slot?\n" + SlotLabel() +
-           " Not Written\nNo replaces the edit without writing it; Cancel keeps the edit.";
+           " Not Written\nNo replaces the edit with the Triton KBD's current " + (Programs() ? "program" : "combination") +
+           " without writing it; Cancel keeps the edit.";
   }
 
 };

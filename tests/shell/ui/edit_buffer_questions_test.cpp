@@ -74,9 +74,11 @@ class EditBufferQuestionsTest : public ::testing::TestWithParam<Road>, protected
   bool Programs() const { return GetParam().programs; }
   Bytes Built() { return Programs() ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(); }
   Bytes Slot(int n) { return Programs() ? app.Image().Program(0, n) : app.Image().Combi(0, n); }
-  std::string Question() const {
+  // The quit's question over the edit, which says what No does (a model
+  // change's in its own words).
+  std::string Question(const std::string& no = "quits", const std::string& cancel = "Pelmoranth keeps running") const {
     return std::string("Write the edited ") + (Programs() ? "program" : "combination") + " into its slot?\nA000 " +
-           kName;
+           kName + "\nNo " + no + " without writing it, and the edit is lost; Cancel keeps it, and " + cancel + ".";
   }
 
   // The mode's window from the main window's tool bar, made the active
@@ -263,7 +265,7 @@ TEST_P(EditBufferModelChangeTest, AModelChangeAsksForTheEdit) {
   Edit();
   Answer({SaveAnswer::Cancel});
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question("changes the model", "the model is not changed")});
   EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
   EXPECT_TRUE(window->mnuModel[3]->isChecked());
   EXPECT_TRUE(window->isVisible());
@@ -271,7 +273,7 @@ TEST_P(EditBufferModelChangeTest, AModelChangeAsksForTheEdit) {
 
   Answer({SaveAnswer::Save});
   window->mnuModel[0]->trigger();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question("changes the model", "the model is not changed")});
   EXPECT_TRUE(chooser.Shown.empty());
   ASSERT_TRUE(window->ExitSequenceRan());
   // The next start as the Triton Studio again: its store has the edit.
@@ -332,7 +334,9 @@ TEST_P(EditBufferCaptionTest, TheCaptionShowsAnEditNotWrittenAndTheQuitAsksForOn
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_EQ(prompts.Questions,
             std::vector<std::string>{std::string("Write the edited ") + (Programs() ? "program" : "combination") +
-                                     " into its slot?\nA000 " + first.substr(0, first.find_last_not_of(' ') + 1)});
+                                     " into its slot?\nA000 " + first.substr(0, first.find_last_not_of(' ') + 1) +
+                                     "\nNo quits without writing it, and the edit is lost; Cancel keeps it, and "
+                                     "Pelmoranth keeps running."});
   EXPECT_EQ(Slot(0).substr(0, 16), "Written         ");
   EXPECT_EQ(banks->windowTitle(), caption + " (changed)");
 

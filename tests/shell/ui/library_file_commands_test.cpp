@@ -54,6 +54,7 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/quit_questions.h"
 #include "support/scripted_file_chooser.h"
 #include "support/ui/desktop_drop.h"
 #include "support/ui/main_window_session.h"
@@ -222,7 +223,7 @@ TEST_P(LibraryCommandsTest, AChangedLibraryIsAskedForOnceBeforeTheProgramGoes) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {std::nullopt};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Question())});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(Library().IsChanged());
   ASSERT_EQ(chooser.Shown.size(), 1u);
@@ -272,7 +273,8 @@ TEST_P(LibraryCommandsTest, ALibraryWhoseWindowWasNeverLoadedIsSavedAtAModelChan
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {(dir.path() / "kept").string()};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(GetParam().question) + "\n"});
+  EXPECT_EQ(prompts.Questions,
+            std::vector<std::string>{test::AtModelChange(std::string(GetParam().question) + "\n")});
   const fs::path kept = dir.path() / (std::string("kept.") + GetParam().extension);
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(kept, written));

@@ -40,6 +40,7 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/quit_questions.h"
 #include "support/scripted_file_chooser.h"
 #include "support/ui/main_window_session.h"
 #include "support/ui/routed_keys.h"
@@ -203,7 +204,7 @@ TEST_P(PhantomSetQuestionsTest, AChangedBankIsAskedForBeforeTheProgramGoes) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {std::nullopt};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(Unnamed(0))});
   EXPECT_FALSE(window->ExitSequenceRan());
   ASSERT_EQ(chooser.Shown.size(), 1u);
   EXPECT_TRUE(chooser.Shown[0].Save);
@@ -224,7 +225,7 @@ TEST_P(PhantomSetQuestionsTest, AChangedBankIsAskedForBeforeTheProgramGoes) {
   Clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtModelChange(Unnamed(0))});
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(window->mnuModel[0]->isChecked());
@@ -252,7 +253,7 @@ TEST_P(PhantomSetQuestionsTest, AHiddenWindowsBankIsSavedAtAModelChange) {
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {File("kept").string()};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtModelChange(Unnamed(0))});
   EXPECT_FALSE(Set().IsChanged());
   EXPECT_TRUE(window->ExitSequenceRan());
   EXPECT_EQ(prompts.Messages.back(), "Please restart Pelmoranth!");
@@ -424,7 +425,7 @@ TEST_P(PhantomSetQuestionsTest, EachChangedBankIsAskedForInTurn) {
   DropOnRow(0, "Third");
   prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{Unnamed(0), Unnamed(2)}));
+  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtQuit(Unnamed(0)), test::AtQuit(Unnamed(2))}));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(Set().IsBankChanged(0));
   EXPECT_TRUE(Set().IsBankChanged(2));

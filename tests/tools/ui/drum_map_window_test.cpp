@@ -34,6 +34,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/quit_questions.h"
 #include "support/ui/main_window_session.h"
 #include "tools/drum_map.h"
 #include "tools/drum_map_document.h"
@@ -379,7 +380,7 @@ TEST_F(DrumMapWindowTest, TheQuitAndAModelChangeAskForAChangedMap) {
   ASSERT_EQ(QApplication::activeWindow(), window.get());
   QWidget* focus = QApplication::focusWidget();
   QTest::keyClick(focus ? focus : window.get(), Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(question)});
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(NameOf(w->Editor(), 1), "Unsaved    ");
@@ -387,7 +388,7 @@ TEST_F(DrumMapWindowTest, TheQuitAndAModelChangeAskForAChangedMap) {
   Answer({SaveAnswer::Cancel});
   const int model = app.Profile().ModelCode;
   window->mnuModel[0]->trigger();
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtModelChange(question)});
   EXPECT_EQ(app.Profile().ModelCode, model);
   EXPECT_TRUE(w->isVisible());
 
@@ -395,7 +396,7 @@ TEST_F(DrumMapWindowTest, TheQuitAndAModelChangeAskForAChangedMap) {
   chooser.Answers = {File("quit.drm")};
   window->close();
   ASSERT_TRUE(window->ExitSequenceRan());
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{question});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{test::AtQuit(question)});
   Bytes file;
   ASSERT_TRUE(ReadWholeFile(File("quit.drm"), file));
   DrumMapState saved;
