@@ -3,7 +3,7 @@
 # own (build/tsan: only the plain library, the tests' support and those
 # tests), and runs them, each case several times (5, or the number given):
 # the keeper's thread writes while the UI thread ticks, and a data race
-# between them fails the run. ./test.sh runs it too.
+# between them fails the run. ./test.sh runs it too (three rounds).
 #   scripts/tsan.sh        # five rounds
 #   scripts/tsan.sh 50     # fifty
 set -euo pipefail

@@ -224,7 +224,9 @@ TEST(StoreKeeper, TheExitWriteWaitsForTheKeepersWriteUnderWay) {
   std::mutex m;
   std::vector<std::thread::id> writers;
   std::vector<fs::path> renamed;
+  std::atomic<bool> underWay{false};
   WatchWholeFileRenames([&](const fs::path& path) {
+    underWay = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::lock_guard lock(m);
     writers.push_back(std::this_thread::get_id());
@@ -234,6 +236,7 @@ TEST(StoreKeeper, TheExitWriteWaitsForTheKeepersWriteUnderWay) {
   auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
   timer.Tick();
   timer.Tick();  // handed on
+  while (!underWay) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(k.app.Image().PutProgram(0, 13, test::FormedProgram(540, 13)), "");
   EXPECT_TRUE(SaveStoreAtExit(k.app));
   k.keeper->WaitForWrites();
@@ -261,16 +264,19 @@ TEST(StoreKeeper, TicksWhileAWriteIsUnderWayLoseNothing) {
   TritonImage& image = app.Image();
   const ModelProfile& p = app.Profile();
   // The keeper's first write is held at its first rename until the UI
-  // thread has ticked through every act.
+  // thread has ticked through every act. (The flag orders nothing else
+  // between the threads: what the keeper's thread reads of the UI thread's
+  // after it is left to the keeper's own order, which the thread
+  // sanitizer checks.)
   std::atomic<bool> ticked{false};
   std::atomic<int> renames{0};
   WatchWholeFileRenames([&](const fs::path&) {
-    while (!ticked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!ticked.load(std::memory_order_relaxed)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ++renames;
   });
   // (Whatever ends the test lets the write go on and end first.)
   const std::shared_ptr<void> opened(nullptr, [&](void*) {
-    ticked = true;
+    ticked.store(true, std::memory_order_relaxed);
     k.keeper->WaitForWrites();
     WatchWholeFileRenames(nullptr);
   });
@@ -297,7 +303,7 @@ TEST(StoreKeeper, TicksWhileAWriteIsUnderWayLoseNothing) {
     EXPECT_TRUE(timer.Tick());
   }
   EXPECT_EQ(renames.load(), 0);
-  ticked = true;
+  ticked.store(true, std::memory_order_relaxed);
   k.keeper->WaitForWrites();
   EXPECT_TRUE(k.prompts.Messages.empty());
   ASSERT_TRUE(app.EditBuffer(true).IsChanged());
