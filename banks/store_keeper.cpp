@@ -158,6 +158,25 @@ bool StoreKeeper::WriteOwedNow(StoreWriteFailure* failure) {
   return ok;
 }
 
+std::vector<KeptEdit> EditsToKeep(Application& app) {
+  std::vector<KeptEdit> edits;
+  for (const bool programs : {true, false}) {
+    KeptEdit e;
+    e.Programs = programs;
+    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
+  }
+  return edits;
+}
+
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
+  // While the keeper runs, it is the store's one writer: it writes what is
+  // owed after the write under way, and the exit waits for it.
+  if (StoreWritesBehind* keeper = app.State().StoreBehind) return keeper->WriteOwedNow(failure);
+  StoreSnapshot copy = StoreSnapshotTaker(app.WorkingFolder(), app.Profile()).Take(app.Image());
+  copy.Edits = EditsToKeep(app);
+  return StoreWriter().Write(std::move(copy), failure);
+}
+
 std::vector<std::string> PutBackKeptEdits(Application& app, bool earlierRunUnended, std::vector<std::string>* damaged) {
   const fs::path path = KeptEditsStorePath(app.WorkingFolder(), app.Profile());
   std::error_code ec;

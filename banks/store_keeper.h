@@ -107,6 +107,16 @@ class StoreKeeper : public StoreWritesBehind {
   std::thread thread_;
 };
 
+// What the application's edit buffers hold that is not written, as the
+// store keeps it.
+std::vector<KeptEdit> EditsToKeep(Application& app);
+// The exit's write of the store of the model set up at start: what it is
+// owed, edits not written included. While the store keeper runs, the keeper
+// writes it after the write under way and the exit waits for it
+// (AppState::StoreBehind); a session without the keeper writes it at once,
+// through the same writer (StoreWriter). Shows nothing: the exit asks
+// whether to quit anyway.
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 // After a run that did not end, the edits the store kept go back into their
 // edit buffers (each buffer belongs again to its slot and holds the edit,
 // marked changed); an edit a buffer does not take is lost, named, and its

@@ -23,7 +23,6 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
-#include "midi/edit_buffer_documents.h"
 
 namespace pel {
 
@@ -1029,25 +1028,6 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
                            StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
   StoreSnapshot copy = StoreSnapshotTaker(folder, p).Take(image);
   if (edits) copy.Edits = *edits;
-  return StoreWriter().Write(std::move(copy), failure);
-}
-
-std::vector<KeptEdit> EditsToKeep(Application& app) {
-  std::vector<KeptEdit> edits;
-  for (const bool programs : {true, false}) {
-    KeptEdit e;
-    e.Programs = programs;
-    if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
-  }
-  return edits;
-}
-
-bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
-  // While the keeper runs, it is the store's one writer: it writes what is
-  // owed after the write under way, and the exit waits for it.
-  if (StoreWritesBehind* keeper = app.State().StoreBehind) return keeper->WriteOwedNow(failure);
-  StoreSnapshot copy = StoreSnapshotTaker(app.WorkingFolder(), app.Profile()).Take(app.Image());
-  copy.Edits = EditsToKeep(app);
   return StoreWriter().Write(std::move(copy), failure);
 }
 

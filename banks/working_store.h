@@ -293,17 +293,6 @@ class StoreWriter {
   std::vector<std::shared_ptr<const StoreFile>> owed_;
   bool listOrEditsOwed_ = false;
 };
-// What the application's edit buffers hold that is not written, as the
-// store keeps it.
-std::vector<KeptEdit> EditsToKeep(Application& app);
-// The exit's write of the store of the model set up at start: what it is
-// owed, edits not written included. While the store keeper runs, the keeper
-// writes it after the write under way and the exit waits for it
-// (AppState::StoreBehind); a session without the keeper writes it at once,
-// through the same writer. Shows nothing: the exit asks whether to quit
-// anyway.
-bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
-
 // --- Sample name lists ---------------------------------------------------------
 
 // Writes the content of a chosen text file over a sample name list of the
