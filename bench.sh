@@ -2,7 +2,8 @@
 # Builds the benchmarks (Release) and prints Pelmoranth's figures: the receive
 # side and the edit round trip against the MIDI wire, the PCG Manager, the
 # store, a bank grid and the libraries in absolute times, the resident memory
-# of the drum sound library window on a library at the file cap, and the
+# of the drum sound library window on a library at the file cap and of the
+# store keeper on a whole image, and the
 # start-up and resident memory of the program against a bare Qt window.
 # Figures hold on a quiet machine. Extra arguments go to Google Benchmark
 # (e.g. --benchmark_filter=Pcg).
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 pel_install_deps libbenchmark-dev
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_BENCH=ON -DPELMORANTH_TESTS=OFF >/dev/null
-cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window
+cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window bench_store_keeper_memory
 
 bin=build/bench/bench
 work="$(mktemp -d)"
@@ -31,6 +32,19 @@ awk '$1 == "drum_sounds" { n = $2 } $1 == "rss_empty_kb" { e = $2 } $1 == "rss_k
     if (r == "") { print "the drum sound library gave no figures"; exit }
     printf "%d drum sounds loaded, window open: resident memory %.1f MB (%.1f MB with the library empty)\n", n, r / 1024, e / 1024
   }' "$work/drums"
+
+# The resident memory the store keeper adds on a whole Triton image: three
+# acts written through it, and written at once without it, each in a
+# process of its own.
+echo
+echo "== The store keeper on a whole Triton image"
+"$bin/bench_store_keeper_memory" > "$work/kept" || true
+"$bin/bench_store_keeper_memory" --without > "$work/unkept" || true
+awk 'FNR == 1 { n++ } $1 == "rss_kb" { r[n] = $2 }
+  END {
+    if (r[1] == "" || r[2] == "") { print "the store keeper gave no figures"; exit }
+    printf "resident memory after three acts written: %.1f MB through the keeper, %.1f MB without it: the keeper adds %d kB\n", r[1] / 1024, r[2] / 1024, r[1] - r[2]
+  }' "$work/kept" "$work/unkept"
 
 # The start-up and the resident memory: the program on a working folder
 # holding settings naming the Triton, a whole store and the GM bank file, the

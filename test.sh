@@ -20,6 +20,10 @@ cmake --build build/test
 # fails it; its warnings are shown.
 cmake -DBUILD=build/test -DCLANG=clang++ -P scripts/clang_syntax.cmake
 ninja -C build/test/clang_syntax ${CMAKE_BUILD_PARALLEL_LEVEL:+-j "$CMAKE_BUILD_PARALLEL_LEVEL"}
+# The store keeper's tests under ThreadSanitizer, in a build of their own
+# (build/tsan), three rounds: the keeper's thread writes while the UI
+# thread ticks, and a data race between them fails the run.
+scripts/tsan.sh 3
 
 # A private JACK server with the dummy driver for the tests that use real MIDI
 # ports; those tests skip when it is not there. A client that misses a cycle

@@ -105,18 +105,19 @@ struct StoreFailuresOfAct {
   std::string Lines;
 };
 
-// The writes of the working store that run behind the UI thread (the store
-// keeper's, banks/store_keeper.h). A write of the whole store on the UI
-// thread (the exit's) runs them out first, and tells what became of its own.
+struct StoreWriteFailure;
+
+// The one writer of the working store while the program runs (the store
+// keeper's thread, banks/store_keeper.h). The exit asks it for what the
+// store is still owed.
 class StoreWritesBehind {
  public:
   virtual ~StoreWritesBehind() = default;
-  // Waits for the write under way; one not yet begun is dropped, and what
-  // became of an earlier one is no longer said: the caller writes the whole
-  // store now, and says its own failure.
-  virtual void Settle() = 0;
-  // That write of the whole store ended: `ok`, or its failure was said.
-  virtual void Written(bool ok) = 0;
+  // Writes what the store is owed now, after the write under way, and waits
+  // for it: false when a file could not be written, `failure` then says
+  // which (said by the caller, which asks). A failure of an earlier write
+  // not said yet is no longer said: this one covers it.
+  virtual bool WriteOwedNow(StoreWriteFailure* failure) = 0;
 };
 
 struct AppState {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,15 @@ class Asker;
 struct StoreOwed {
   std::set<int> DrumKits, Patterns;
   bool Empty() const { return DrumKits.empty() && Patterns.empty(); }
+};
+
+// What a write of the whole store could not write: the parts of the image
+// that did not reach it ("the program banks", "the drum kits", ...) and one
+// line per file that failed, naming the file and why.
+struct StoreWriteFailure {
+  std::vector<std::string> Parts;
+  std::string Why;
+  bool Empty() const { return Parts.empty(); }
 };
 
 struct StoreWrites {

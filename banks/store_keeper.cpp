@@ -20,14 +20,11 @@ namespace fs = std::filesystem;
 StoreKeeper::StoreKeeper(Application& app, std::unique_ptr<Timer> timer)
     : app_(app),
       timer_(std::move(timer)),
+      copies_(app.WorkingFolder(), app.Profile()),
       seen_(app.Image().Changes()),
-      written_(seen_),
+      handed_(seen_),
       seenEdits_(EditsToKeep(app)),
-      writtenEdits_(seenEdits_),
-      copies_(app) {
-  // The files of the store as loaded, built once: a later copy builds anew
-  // only those of what changed.
-  (void)copies_.Take();
+      handedEdits_(seenEdits_) {
   thread_ = std::thread([this] { Run(); });
   app_.State().StoreBehind = this;
   timer_->OnTick = [this] { Tick(); };
@@ -48,10 +45,10 @@ StoreKeeper::~StoreKeeper() {
 }
 
 void StoreKeeper::Tick() {
-  TakeOutcome();
+  SayOutcome();
   const std::uint64_t now = app_.Image().Changes();
   std::vector<KeptEdit> edits = EditsToKeep(app_);
-  if (now == written_ && edits == writtenEdits_) {
+  if (now == handed_ && edits == handedEdits_ && !owedAgain_) {
     seen_ = now;
     seenEdits_ = std::move(edits);
     ticksOwed_ = 0;
@@ -64,20 +61,22 @@ void StoreKeeper::Tick() {
   seen_ = now;
   seenEdits_ = edits;
   if (!resting && ticksOwed_ < kMostTicks) return;
-  written_ = now;
-  writtenEdits_ = std::move(edits);
-  ticksOwed_ = 0;
-  StoreSnapshot snapshot = copies_.Take();
-  snapshot.Edits = writtenEdits_;
-  Hand(std::move(snapshot));
+  Hand(std::move(edits));
 }
 
-void StoreKeeper::Hand(StoreSnapshot snapshot) {
+void StoreKeeper::Hand(std::vector<KeptEdit> edits) {
+  handed_ = app_.Image().Changes();
+  handedEdits_ = edits;
+  owedAgain_ = false;
+  ticksOwed_ = 0;
+  StoreSnapshot snapshot = copies_.Take(app_.Image());
+  snapshot.Edits = std::move(edits);
   {
     const std::lock_guard lock(mutex_);
-    // A copy not yet written is older than this one, which holds all of it.
-    next_.reset();
-    next_.emplace(std::move(snapshot));
+    // A copy not yet begun is older than this one, which takes its place
+    // with whatever of it this one does not bring.
+    if (next_) snapshot.Replaces(*next_);
+    next_ = std::move(snapshot);
   }
   wake_.notify_all();
 }
@@ -87,25 +86,34 @@ void StoreKeeper::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || next_; });
     if (!next_) return;
-    const StoreSnapshot snapshot = std::move(*next_);
+    StoreSnapshot snapshot = std::move(*next_);
     next_.reset();
     writing_ = true;
     lock.unlock();
     Outcome outcome;
-    outcome.Ok = WriteStoreSnapshot(snapshot, &outcome.Failure);
+    outcome.Ok = writer_.Write(std::move(snapshot), &outcome.Failure);
+    const bool owes = writer_.Owes();
     lock.lock();
     outcome_ = std::move(outcome);
+    owes_ = owes;
     writing_ = false;
     idle_.notify_all();
   }
 }
 
-void StoreKeeper::TakeOutcome() {
+std::optional<StoreKeeper::Outcome> StoreKeeper::TakeOutcome(bool* owes) {
+  const std::lock_guard lock(mutex_);
+  // (A write under way, or waiting, writes what is owed.)
+  *owes = owes_ && !writing_ && !next_;
   std::optional<Outcome> outcome;
-  {
-    const std::lock_guard lock(mutex_);
-    outcome.swap(outcome_);
-  }
+  outcome.swap(outcome_);
+  return outcome;
+}
+
+void StoreKeeper::SayOutcome() {
+  bool owes = false;
+  const std::optional<Outcome> outcome = TakeOutcome(&owes);
+  if (owes) owedAgain_ = true;
   if (!outcome) return;
   if (outcome->Ok) {
     failureSaid_ = false;
@@ -121,23 +129,33 @@ void StoreKeeper::WaitForWrites() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return !writing_ && !next_; });
   }
-  TakeOutcome();
+  SayOutcome();
 }
 
-void StoreKeeper::Settle() {
-  std::unique_lock lock(mutex_);
-  next_.reset();
-  idle_.wait(lock, [this] { return !writing_; });
-  outcome_.reset();
-}
-
-void StoreKeeper::Written(bool ok) {
-  // The store holds what the image holds (or the failure was asked about):
-  // nothing of it is owed. (The exit leaves the edits not written to the
-  // keeper.)
-  written_ = seen_ = app_.Image().Changes();
-  ticksOwed_ = 0;
+bool StoreKeeper::WriteOwedNow(StoreWriteFailure* failure) {
+  Hand(EditsToKeep(app_));
+  seen_ = handed_;
+  seenEdits_ = handedEdits_;
+  bool owes = false;
+  std::optional<Outcome> outcome;
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ && !next_; });
+    owes = owes_;
+    outcome.swap(outcome_);
+  }
+  // The last write is the one handed on now, which wrote whatever an
+  // earlier one left owed: its failure is the one the exit asks about, and
+  // the keeper says none of its own until a write succeeds.
+  owedAgain_ = owes;
+  const bool ok = !outcome || outcome->Ok;
   failureSaid_ = !ok;
+  if (failure && !ok) {
+    failure->Parts.insert(failure->Parts.end(), outcome->Failure.Parts.begin(), outcome->Failure.Parts.end());
+    if (!outcome->Failure.Why.empty())
+      failure->Why += (failure->Why.empty() ? "" : "\n") + outcome->Failure.Why;
+  }
+  return ok;
 }
 
 std::vector<KeptEdit> EditsToKeep(Application& app) {
@@ -148,6 +166,15 @@ std::vector<KeptEdit> EditsToKeep(Application& app) {
     if (app.EditBuffer(programs).EditToKeep(e.Bank, e.Number, e.Record)) edits.push_back(std::move(e));
   }
   return edits;
+}
+
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
+  // While the keeper runs, it is the store's one writer: it writes what is
+  // owed after the write under way, and the exit waits for it.
+  if (StoreWritesBehind* keeper = app.State().StoreBehind) return keeper->WriteOwedNow(failure);
+  StoreSnapshot copy = StoreSnapshotTaker(app.WorkingFolder(), app.Profile()).Take(app.Image());
+  copy.Edits = EditsToKeep(app);
+  return StoreWriter().Write(std::move(copy), failure);
 }
 
 KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended) {
@@ -217,8 +244,8 @@ std::string StoreKeptFailureText(const StoreWriteFailure& failure) {
   std::string text = what + " could not be written to the working folder.";
   if (!failure.Why.empty()) text += "\n\n" + failure.Why;
   return text +
-         "\n\nThe editor keeps them: they are written again after the next change, and at exit, which asks "
-         "when they still cannot be written.";
+         "\n\nThe editor keeps them: they are written as soon as the working folder takes them again, and "
+         "the exit asks when they still cannot be written.";
 }
 
 }  // namespace pel

@@ -9,22 +9,23 @@
 // of changes (TritonImage::Changes) and at the edits once a tick, and once a
 // tick has gone by without a change while no act waits for an answer of the
 // instrument, the store files that differ are written, each whole
-// (SaveChangedStoreFiles: temporary, sync, rename; the list of the marks
-// before the records). A slider dragged step by step, or a receive run
-// storing one answer after another, is written once, when it has ended;
-// changes that never rest for so long are written every kMostTicks ticks.
+// (StoreWriter: temporary, sync, rename; the list of the marks before the
+// records). A slider dragged step by step, or a receive run storing one
+// answer after another, is written once, when it has ended; changes that
+// never rest for so long are written every kMostTicks ticks.
 //
-// The UI thread only takes a copy of what the store is to hold (the files
-// of the image's parts, StoreSnapshotTaker, which builds anew only those of
-// what changed; the marks; the edits); the comparison with the files and
-// the writes run on the keeper's own thread, one write at a time, the
-// newest copy taking the place of one that has not begun. What became of a
-// write is taken on the UI thread at the next tick: a write that fails is
-// said once, until one succeeds. The exit's write of the store
-// (SaveStoreAtExit) first waits for the write under way and drops one not
-// begun (AppState::StoreBehind), writes on the UI thread, and asks when it
-// fails; it leaves the edits not written to the keeper (the quit asks for
-// them, and a start after a run that ended drops them).
+// The keeper is the store's one writer while it runs. The UI thread only
+// takes a copy of what changed (StoreSnapshotTaker: the files of the parts
+// whose records changed, the marks, the edits); the keeper's own thread
+// compares it with what its book says each file holds (a size and a
+// checksum per file, StoreWriter) and writes, one write at a time. A newer
+// copy handed on before the one before it has begun takes its place, with
+// every file of it that the newer one does not bring: nothing handed on is
+// dropped. What a write could not write stays owed, and is written again
+// at the next rest. What became of a write is taken on the UI thread at the
+// next tick: a write that fails is said once, until one succeeds. The exit
+// (SaveStoreAtExit, through AppState::StoreBehind) asks the keeper to write
+// what is owed, edits not written included, and waits for it.
 #pragma once
 
 #include <condition_variable>
@@ -51,7 +52,8 @@ class StoreKeeper : public StoreWritesBehind {
   static constexpr int kMostTicks = 60;
 
   // Starts the timer and the keeper's thread; what the image and the edit
-  // buffers hold now counts as written (the store it was loaded from).
+  // buffers hold now counts as the store's (the store it was loaded from).
+  // The first write compares every file of the store with the image.
   StoreKeeper(Application& app, std::unique_ptr<Timer> timer);
   StoreKeeper(const StoreKeeper&) = delete;
   StoreKeeper& operator=(const StoreKeeper&) = delete;
@@ -63,8 +65,7 @@ class StoreKeeper : public StoreWritesBehind {
   // next tick would (the tests and the benchmark; the UI thread waits).
   void WaitForWrites();
 
-  void Settle() override;
-  void Written(bool ok) override;
+  bool WriteOwedNow(StoreWriteFailure* failure) override;
 
  private:
   struct Outcome {
@@ -72,24 +73,36 @@ class StoreKeeper : public StoreWritesBehind {
     StoreWriteFailure Failure;
   };
   void Tick();
-  void Hand(StoreSnapshot snapshot);
+  // Hands on a copy of what changed, with the edits `edits`.
+  void Hand(std::vector<KeptEdit> edits);
   void Run();
-  // What became of the writes since the last look, said when it failed.
-  void TakeOutcome();
+  // What became of the writes since the last look (none while one is under
+  // way or waits); `owes` says whether a part is still owed after it.
+  std::optional<Outcome> TakeOutcome(bool* owes);
+  // The same, said when it failed (once, until a write succeeds).
+  void SayOutcome();
 
+  // The UI thread's.
   Application& app_;
   std::unique_ptr<Timer> timer_;
-  std::uint64_t seen_ = 0, written_ = 0;
-  std::vector<KeptEdit> seenEdits_, writtenEdits_;
   StoreSnapshotTaker copies_;
+  // The image's count of changes and the edits at the last tick, and those
+  // of the last copy handed on.
+  std::uint64_t seen_ = 0, handed_ = 0;
+  std::vector<KeptEdit> seenEdits_, handedEdits_;
+  // A write failed and left a part owed: handed on again at the next rest.
+  bool owedAgain_ = false;
   int ticksOwed_ = 0;
   bool failureSaid_ = false;
+
+  // The keeper's thread's.
+  StoreWriter writer_;
 
   // Shared with the keeper's thread, under mutex_.
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::optional<StoreSnapshot> next_;
-  bool writing_ = false, stopping_ = false;
+  bool writing_ = false, stopping_ = false, owes_ = false;
   std::optional<Outcome> outcome_;
   std::thread thread_;
 };
@@ -97,6 +110,13 @@ class StoreKeeper : public StoreWritesBehind {
 // What the application's edit buffers hold that is not written, as the
 // store keeps it.
 std::vector<KeptEdit> EditsToKeep(Application& app);
+// The exit's write of the store of the model set up at start: what it is
+// owed, edits not written included. While the store keeper runs, the keeper
+// writes it after the write under way and the exit waits for it
+// (AppState::StoreBehind); a session without the keeper writes it at once,
+// through the same writer (StoreWriter). Shows nothing: the exit asks
+// whether to quit anyway.
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 // After a run that did not end, the edits the store kept go back into their
 // edit buffers (each buffer belongs again to its slot and holds the edit,
 // marked changed); an edit a buffer does not take is lost, named, and its

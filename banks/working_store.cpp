@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/application.h"
@@ -813,13 +815,6 @@ StoreFile EditsStoreFile(const fs::path& folder, const ModelProfile& p, const st
           {}, false, {}};
 }
 
-std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
-  std::vector<StoreFile> files;
-  for (const StorePart& part : StoreParts(folder, p, image)) files.push_back(part.Build());
-  files.push_back(MarksStoreFile(folder, p, image.Edited()));
-  return files;
-}
-
 void AddFailedPart(StoreWriteFailure* failure, const char* part) {
   if (!failure) return;
   std::vector<std::string>& parts = failure->Parts;
@@ -844,10 +839,6 @@ bool StoreHolds(const StoreFile& f, const ModelProfile& p) {
   return at == f.Data.size();
 }
 
-}  // namespace
-
-namespace {
-
 // The marks the store's list holds now (none when it holds no list).
 TritonImage::EditedPlaces StoredMarks(const fs::path& path) {
   TritonImage::EditedPlaces places;
@@ -866,19 +857,32 @@ TritonImage::EditedPlaces MarksOfBoth(TritonImage::EditedPlaces a, const TritonI
   return a;
 }
 
-}  // namespace
+// What the writer knows the files of the store hold (StoreWriter's book).
+using StoreBook = std::map<fs::path, StoreFileSum>;
 
-namespace {
+// Whether the file holds what `f` is to hold: as the book says, else as
+// the file read says (the book then notes it).
+bool Holds(StoreBook& book, const StoreFile& f, const ModelProfile& p) {
+  const StoreFileSum sum = SumOf(f.Data);
+  if (const auto known = book.find(f.Path); known != book.end()) return known->second == sum;
+  if (!StoreHolds(f, p)) return false;
+  book[f.Path] = sum;
+  return true;
+}
 
 // Writes the files of the store that differ from what they are to hold:
-// `files` are the parts' files, the list of the marks (at `listAt`, as
-// `marks` says), then those that go in place after the records.
-bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t listAt,
-                       const TritonImage::EditedPlaces& marks, const ModelProfile& p, StoreWriteFailure* failure) {
+// `files` are the parts' files (null: the part is not in this write), the
+// list of the marks (at `listAt`, as `marks` says), then those that go in
+// place after the records. Gives the files that could not be written, in
+// the store's order.
+std::vector<std::size_t> WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t listAt,
+                                           const TritonImage::EditedPlaces& marks, const ModelProfile& p,
+                                           StoreBook& book, StoreWriteFailure* failure) {
   std::vector<std::size_t> records;  // the files that differ, the list left out
   bool listDiffers = false;
   std::vector<std::size_t> failed;
   for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i]) continue;
     const StoreFile& f = *files[i];
     if (f.NotHeld) continue;
     if (!f.Refused.empty()) {
@@ -887,7 +891,7 @@ bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t l
       if (failure) AddError(&failure->Why, f.Refused);
       continue;
     }
-    if (StoreHolds(f, p)) continue;
+    if (Holds(book, f, p)) continue;
     if (i == listAt)
       listDiffers = true;
     else
@@ -896,17 +900,23 @@ bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t l
   std::string why;
   bool heldBack = false;
   const StoreFile& list = *files[listAt];
-  // A write of some of the files; those that fail are noted.
+  // A write of some of the files; those that fail are noted, and the book
+  // takes what the others now hold.
   const auto write = [&](const std::vector<std::size_t>& which, const Bytes* listData) {
     std::vector<WholeFile> writes;
     for (const std::size_t i : which) writes.push_back(WholeFile{files[i]->Path, i == listAt && listData ? *listData : files[i]->Data});
     const std::vector<bool> written = WriteWholeFiles(writes, &why);
     bool all = true;
-    for (std::size_t k = 0; k < written.size(); ++k)
-      if (!written[k]) {
-        all = false;
-        failed.push_back(which[k]);
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      if (written[k]) {
+        book[writes[k].Path] = SumOf(writes[k].Data);
+        continue;
       }
+      // (The old file stays; it is read again the next time.)
+      book.erase(writes[k].Path);
+      all = false;
+      failed.push_back(which[k]);
+    }
     return all;
   };
   if (records.empty()) {
@@ -921,8 +931,8 @@ bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t l
     bool listIn = true;
     if (listDiffers || shrinks) {
       // (A list that already holds both is left as it is.)
-      Bytes now;
-      if (!(ReadFileOfSize(listPath, now, both.size()) && now == both)) listIn = write({listAt}, &both);
+      const StoreFile bothList{listPath, both, list.Part, nullptr, {}, false, {}};
+      if (!Holds(book, bothList, p)) listIn = write({listAt}, &both);
     }
     if (listIn) {
       write(records, nullptr);
@@ -935,76 +945,109 @@ bool WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t l
   }
   // The parts that failed, in the store's order.
   std::sort(failed.begin(), failed.end());
+  failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
   for (const std::size_t i : failed) AddFailedPart(failure, files[i]->Part);
   if (failure && !why.empty()) AddError(&failure->Why, why);
   if (failure && heldBack)
     AddError(&failure->Why, "The other files were not written: the places they change could not be marked first.");
-  return failed.empty();
+  return failed;
+}
+
+// A checksum of a part's records, in their order.
+std::size_t RecordsSum(const std::vector<std::string_view>& records) {
+  std::size_t sum = records.size();
+  for (const std::string_view r : records)
+    sum ^= std::hash<std::string_view>{}(r) + 0x9e3779b97f4a7c15ull + (sum << 12) + (sum >> 4);
+  return sum;
 }
 
 }  // namespace
 
-bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
-  std::vector<StoreFile> files = StoreFiles(folder, p, image);
-  // The list of the marks is the last of StoreFiles; the edits' file, with
-  // its own marks, comes after the records.
-  const std::size_t listAt = files.size() - 1;
-  if (edits) files.push_back(EditsStoreFile(folder, p, *edits));
-  std::vector<const StoreFile*> all;
-  for (const StoreFile& f : files) all.push_back(&f);
-  return WriteChangedFiles(all, listAt, image.Edited(), p, failure);
+StoreFileSum SumOf(std::string_view data) { return {data.size(), std::hash<std::string_view>{}(data)}; }
+
+void StoreSnapshot::Replaces(const StoreSnapshot& older) {
+  for (std::size_t i = 0; i < Files.size() && i < older.Files.size(); ++i)
+    if (!Files[i]) Files[i] = older.Files[i];
+  if (!Edits) Edits = older.Edits;
 }
 
-StoreSnapshotTaker::StoreSnapshotTaker(Application& app)
-    : app_(app), profile_(std::make_shared<const ModelProfile>(app.Profile())) {}
+StoreSnapshotTaker::StoreSnapshotTaker(fs::path folder, const ModelProfile& p)
+    : folder_(std::move(folder)), profile_(std::make_shared<const ModelProfile>(p)) {}
 
 StoreSnapshotTaker::~StoreSnapshotTaker() = default;
 
-StoreSnapshot StoreSnapshotTaker::Take() {
-  const TritonImage& image = app_.Image();
-  StoreSnapshot snapshot{app_.WorkingFolder(), profile_, {}, image.Edited(), {}};
-  const std::vector<StorePart> parts = StoreParts(snapshot.Folder, *profile_, image);
-  if (kept_.size() != parts.size()) kept_.assign(parts.size(), Kept{});
+StoreSnapshot StoreSnapshotTaker::Take(const TritonImage& image) {
+  StoreSnapshot snapshot{folder_, profile_, {}, image.Edited(), std::nullopt};
+  const std::vector<StorePart> parts = StoreParts(folder_, *profile_, image);
+  if (sums_.size() != parts.size()) sums_.assign(parts.size(), std::nullopt);
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    Kept& k = kept_[i];
-    const std::vector<std::string_view>& now = parts[i].Records;
-    // A part whose records are those of the last copy shares its file.
-    const bool same = k.File && k.Records.size() == now.size() &&
-                      std::equal(now.begin(), now.end(), k.Records.begin(),
-                                 [](std::string_view a, const Bytes& b) { return a == b; });
-    if (!same) {
-      k.File = std::make_shared<const StoreFile>(parts[i].Build());
-      k.Records.assign(now.begin(), now.end());
+    // A part whose records are those of the last copy is not built again.
+    const std::size_t sum = RecordsSum(parts[i].Records);
+    if (sums_[i] == sum) {
+      snapshot.Files.push_back(nullptr);
+      continue;
     }
-    snapshot.Files.push_back(k.File);
+    snapshot.Files.push_back(std::make_shared<const StoreFile>(parts[i].Build()));
+    sums_[i] = sum;
   }
   return snapshot;
 }
 
-bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure) {
+StoreWriter::StoreWriter() = default;
+StoreWriter::~StoreWriter() = default;
+
+bool StoreWriter::Owes() const {
+  return listOrEditsOwed_ || std::any_of(owed_.begin(), owed_.end(), [](const auto& f) { return f != nullptr; });
+}
+
+std::optional<StoreFileSum> StoreWriter::Booked(const fs::path& path) const {
+  const auto known = book_.find(path);
+  if (known == book_.end()) return std::nullopt;
+  return known->second;
+}
+
+bool StoreWriter::Write(StoreSnapshot snapshot, StoreWriteFailure* failure) {
   const ModelProfile& p = *snapshot.Profile;
+  // What an earlier write could not write goes with this one, unless this
+  // one brings a newer file of its part.
+  for (std::size_t i = 0; i < snapshot.Files.size() && i < owed_.size(); ++i)
+    if (!snapshot.Files[i]) snapshot.Files[i] = owed_[i];
+  owed_.clear();
   const StoreFile marks = MarksStoreFile(snapshot.Folder, p, snapshot.Marks);
-  StoreFile edits = EditsStoreFile(snapshot.Folder, p, snapshot.Edits);
-  // No file of edits keeps none: one is written only to keep one.
-  std::error_code ec;
-  edits.NotHeld = snapshot.Edits.empty() && !fs::exists(edits.Path, ec);
+  std::optional<StoreFile> edits;
+  if (snapshot.Edits) {
+    edits = EditsStoreFile(snapshot.Folder, p, *snapshot.Edits);
+    // No file of edits keeps none: one is written only to keep one.
+    std::error_code ec;
+    edits->NotHeld = snapshot.Edits->empty() && !fs::exists(edits->Path, ec);
+  }
   std::vector<const StoreFile*> files;
   for (const std::shared_ptr<const StoreFile>& f : snapshot.Files) files.push_back(f.get());
   const std::size_t listAt = files.size();
   files.push_back(&marks);
-  files.push_back(&edits);
-  return WriteChangedFiles(files, listAt, snapshot.Marks, p, failure);
+  if (edits) files.push_back(&*edits);
+  const std::vector<std::size_t> failed = WriteChangedFiles(files, listAt, snapshot.Marks, p, book_, failure);
+  // A part's file that could not go in place is owed, and so are the list
+  // and the edits (the next write brings them as they are then); a part
+  // whose file the image's records cannot make (refused) is made again when
+  // they change.
+  listOrEditsOwed_ = false;
+  for (const std::size_t i : failed) {
+    if (i >= listAt) {
+      listOrEditsOwed_ = true;
+    } else if (files[i]->Refused.empty()) {
+      owed_.resize(snapshot.Files.size());
+      owed_[i] = snapshot.Files[i];
+    }
+  }
+  return failed.empty();
 }
 
-bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
-  StoreWritesBehind* behind = app.State().StoreBehind;
-  if (behind) behind->Settle();
-  // (The edits not written are asked for by the quit; the keeper keeps them
-  // until then, and the next start after a run that ended drops them.)
-  const bool ok = SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
-  if (behind) behind->Written(ok);
-  return ok;
+bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                           StoreWriteFailure* failure, const std::vector<KeptEdit>* edits) {
+  StoreSnapshot copy = StoreSnapshotTaker(folder, p).Take(image);
+  if (edits) copy.Edits = *edits;
+  return StoreWriter().Write(std::move(copy), failure);
 }
 
 // --- Sample name lists ----------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,13 +18,13 @@
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/store_writes.h"
 #include "app/triton_image.h"
 
 namespace pel {
 
 class Application;
 class Prompts;
-struct StoreOwed;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
 inline constexpr const char* kRomDrumKitFileMissing = "it is missing";
@@ -229,14 +231,6 @@ bool SaveGlobalToStore(Application& app);
 // said together in one message when it ends, each failure once, not in a
 // message each. Acts run inside it gather into the outer one.
 void SayStoreFailuresOnce(Application& app, const std::function<void()>& act);
-// What the exit write could not write: the parts of the image that did not
-// reach the store ("the program banks", "the drum kits", ...) and one line per
-// file that failed, naming the file and why.
-struct StoreWriteFailure {
-  std::vector<std::string> Parts;
-  std::string Why;
-  bool Empty() const { return Parts.empty(); }
-};
 
 // The files of the store whose contents differ from the image: program and
 // combination banks, the EXB banks on the models that have them, the user
@@ -256,46 +250,77 @@ struct StoreWriteFailure {
 // cannot be written keeps the records from being written. When `edits` is
 // given, the file of the edits not written is one of the set, after the
 // records.
+//
+// It is StoreWriter's write of a whole copy (below), by a writer that knows
+// nothing of the folder yet.
 bool SaveChangedStoreFiles(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
                            StoreWriteFailure* failure = nullptr, const std::vector<KeptEdit>* edits = nullptr);
 // One file of the store with what it is to hold (working_store.cpp).
 struct StoreFile;
 // What the store is to hold, taken on the UI thread, to be compared with
-// the files and written on any thread: each file's data, the marks and the
-// edits not written.
+// the files and written on any thread: the files of the parts of the store
+// (banks, EXB banks, kits, patterns, global data, in that order) built for
+// the copy, null for a part the copy does not hold (it has not changed
+// since the copy before); the marks; the edits not written (none: the file
+// of the edits is left as it is).
 struct StoreSnapshot {
   std::filesystem::path Folder;
   std::shared_ptr<const ModelProfile> Profile;
   std::vector<std::shared_ptr<const StoreFile>> Files;
   TritonImage::EditedPlaces Marks;
-  std::vector<KeptEdit> Edits;
+  std::optional<std::vector<KeptEdit>> Edits;
+  // This copy takes the place of `older`, which was not written: the
+  // files of `older` this one does not hold are kept, so that nothing
+  // `older` owed the store is dropped.
+  void Replaces(const StoreSnapshot& older);
 };
-// Takes such copies of the application's store on the UI thread, cheaply:
-// a file whose records did not change since the last copy is shared with
-// it, so that only the files of what changed are built anew (the records
-// are compared, not copied).
+// Takes such copies of the image on the UI thread, cheaply: of each part it
+// keeps only a checksum of the records it last built the part's file from,
+// and builds anew only the files of the parts whose records changed since
+// (the first copy builds them all). It keeps no record and no file.
 class StoreSnapshotTaker {
  public:
-  explicit StoreSnapshotTaker(Application& app);
+  StoreSnapshotTaker(std::filesystem::path folder, const ModelProfile& p);
   ~StoreSnapshotTaker();
-  StoreSnapshot Take();
+  StoreSnapshot Take(const TritonImage& image);
 
  private:
-  struct Kept {
-    std::vector<Bytes> Records;
-    std::shared_ptr<const StoreFile> File;
-  };
-  Application& app_;
+  std::filesystem::path folder_;
   std::shared_ptr<const ModelProfile> profile_;
-  std::vector<Kept> kept_;
+  std::vector<std::optional<std::size_t>> sums_;
 };
-bool WriteStoreSnapshot(const StoreSnapshot& snapshot, StoreWriteFailure* failure = nullptr);
-// The exit write: SaveChangedStoreFiles for the store of the model set up at
-// start, once the keeper's writes behind the UI thread have ended
-// (AppState::StoreBehind). Shows nothing: the exit asks whether to quit
-// anyway.
-bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
+// The size and checksum of a file's data: what the writer keeps of each
+// file of the store to compare with, in place of the data.
+struct StoreFileSum {
+  std::size_t Size = 0, Sum = 0;
+  bool operator==(const StoreFileSum&) const = default;
+};
+StoreFileSum SumOf(std::string_view data);
+// The one writer of the store's files (SaveChangedStoreFiles above, the
+// keeper's thread, the exit). Its book is the one record of what the store
+// holds: for each file, the size and checksum of the data it was last found
+// holding (read once, the first time) or written with; a write that fails
+// leaves the file out of the book, to be read again. A part it could not
+// write stays owed, and the next write writes it too (unless that write
+// brings a newer file of the part).
+class StoreWriter {
+ public:
+  StoreWriter();
+  ~StoreWriter();
+  StoreWriter(const StoreWriter&) = delete;
+  StoreWriter& operator=(const StoreWriter&) = delete;
+  bool Write(StoreSnapshot snapshot, StoreWriteFailure* failure = nullptr);
+  // An earlier write could not write a part, the list or the edits: the
+  // next write is owed them.
+  bool Owes() const;
+  // What the book holds of a file (none: it is not known).
+  std::optional<StoreFileSum> Booked(const std::filesystem::path& path) const;
 
+ private:
+  std::map<std::filesystem::path, StoreFileSum> book_;
+  std::vector<std::shared_ptr<const StoreFile>> owed_;
+  bool listOrEditsOwed_ = false;
+};
 // --- Sample name lists ---------------------------------------------------------
 
 // Writes the content of a chosen text file over a sample name list of the

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/settings.h"
+#include "banks/store_keeper.h"
 #include "midi/midi_ports.h"
 
 namespace pel {

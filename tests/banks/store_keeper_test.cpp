@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,8 +23,10 @@
 #include "app/triton_image.h"
 #include "banks/store_keeper.h"
 #include "banks/working_store.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "program/program_editor.h"
 #include "support/read_only_folder.h"
 #include "support/standin_session.h"
 #include "support/records.h"
@@ -142,7 +146,7 @@ TEST(StoreKeeper, AWriteThatFailsIsSaidOnce) {
            k.prompts.Messages[0].rfind("The global data and the list of the places changed in the editor could not "
                                        "be written to the working folder.",
                                        0) == 0 &&
-           k.prompts.Messages[0].find("they are written again after the next change, and at exit") !=
+           k.prompts.Messages[0].find("they are written as soon as the working folder takes them again") !=
                std::string::npos;
   }));
 }
@@ -211,36 +215,120 @@ TEST(StoreKeeper, AnActsKitPatternAndGlobalWritesGoToTheKeepersThread) {
   EXPECT_TRUE(k.prompts.Messages.empty());
 }
 
-// The exit writes the store while the keeper's write of the act before is
-// still under way (a slow disk): the exit's files go in place only once the
-// keeper's have, never between them, and each holds the newer data.
+// The exit asks the keeper for what the store is owed while the keeper's
+// write of the act before is still under way (a slow disk): the keeper
+// writes it after that write, on its own thread, and the exit waits for
+// it; each file then holds the newer data, and nothing is owed after.
 TEST(StoreKeeper, TheExitWriteWaitsForTheKeepersWriteUnderWay) {
   KeptStore k;
   std::mutex m;
   std::vector<std::thread::id> writers;
-  WatchWholeFileRenames([&](const fs::path&) {
+  std::vector<fs::path> renamed;
+  std::atomic<bool> underWay{false};
+  WatchWholeFileRenames([&](const fs::path& path) {
+    underWay = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::lock_guard lock(m);
     writers.push_back(std::this_thread::get_id());
+    renamed.push_back(path.filename());
   });
   ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
   auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
   timer.Tick();
   timer.Tick();  // handed on
+  while (!underWay) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(k.app.Image().PutProgram(0, 13, test::FormedProgram(540, 13)), "");
   EXPECT_TRUE(SaveStoreAtExit(k.app));
   k.keeper->WaitForWrites();
   WatchWholeFileRenames(nullptr);
   const std::thread::id ui = std::this_thread::get_id();
-  ASSERT_FALSE(writers.empty());
-  const auto firstHere = std::find(writers.begin(), writers.end(), ui);
-  EXPECT_NE(firstHere, writers.end()) << "the exit wrote the newer change";
-  EXPECT_TRUE(std::all_of(firstHere, writers.end(), [ui](std::thread::id id) { return id == ui; }))
-      << "a write of the keeper's went in place after the exit's began";
+  EXPECT_TRUE(std::none_of(writers.begin(), writers.end(), [ui](std::thread::id id) { return id == ui; }))
+      << "the UI thread wrote";
+  const fs::path bank = ProgramBankStorePath(k.dir.path(), k.app.Profile(), 0).filename();
+  EXPECT_EQ(std::count(renamed.begin(), renamed.end(), bank), 2) << "the act's bank, then the exit's";
   EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 13"), std::string::npos);
   EXPECT_TRUE(k.Stored(ProgramBankStorePath(k.dir.path(), k.app.Profile(), 0)).find(test::FormedProgram(540, 13)) !=
               std::string::npos);
   EXPECT_EQ(k.Tick(), 0u) << "nothing is written twice over";
+}
+
+// The UI thread ticks on while the keeper's thread writes (a slow disk):
+// the changes of several acts are handed on behind a write under way, each
+// newer copy taking the place of one not begun with whatever of it the
+// newer one does not bring. Once the writes have ended the store holds
+// what the editor holds: every part changed, the marks and the edit not
+// written.
+TEST(StoreKeeper, TicksWhileAWriteIsUnderWayLoseNothing) {
+  KeptStore k;
+  Application& app = k.app;
+  TritonImage& image = app.Image();
+  const ModelProfile& p = app.Profile();
+  // The keeper's first write is held at its first rename until the UI
+  // thread has ticked through every act. (The flag orders nothing else
+  // between the threads: what the keeper's thread reads of the UI thread's
+  // after it is left to the keeper's own order, which the thread
+  // sanitizer checks.)
+  std::atomic<bool> ticked{false};
+  std::atomic<int> renames{0};
+  WatchWholeFileRenames([&](const fs::path&) {
+    while (!ticked.load(std::memory_order_relaxed)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++renames;
+  });
+  // (Whatever ends the test lets the write go on and end first.)
+  const std::shared_ptr<void> opened(nullptr, [&](void*) {
+    ticked.store(true, std::memory_order_relaxed);
+    k.keeper->WaitForWrites();
+    WatchWholeFileRenames(nullptr);
+  });
+  EditState& e = app.State().Edit;
+  e.CurrentProgramBank = 1;
+  e.CurrentProgramNumber = 5;
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(image.Program(1, 5)));
+  Bytes kit = image.DrumKit(2);
+  rec::Put(kit, 1, "KIT WHILE BUSY  ");
+  // Acts one after another, each resting a tick: handed on at once.
+  const std::vector<std::function<std::string()>> acts = {
+      [&] { return image.PutProgram(0, 12, test::FormedProgram(540, 12)); },
+      [&] { return image.PutProgram(2, 40, test::FormedProgram(540, 40)); },
+      [&] { return app.Program().PutName("EDIT WHILE BUSY "); },
+      [&] { return image.PutCombi(3, 7, test::FormedCombi(448, 7)); },
+      [&] { return image.PutDrumKit(2, kit); },
+      [&] { return image.PutPattern(p.FirstUserPattern + 4, test::FormedPattern(4)); },
+      [&] { return image.PutProgram(0, 13, test::FormedProgram(540, 13)); },
+  };
+  auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
+  for (const auto& act : acts) {
+    ASSERT_EQ(act(), "");
+    EXPECT_TRUE(timer.Tick());
+    EXPECT_TRUE(timer.Tick());
+  }
+  EXPECT_EQ(renames.load(), 0);
+  ticked.store(true, std::memory_order_relaxed);
+  k.keeper->WaitForWrites();
+  EXPECT_TRUE(k.prompts.Messages.empty());
+  ASSERT_TRUE(app.EditBuffer(true).IsChanged());
+  const std::vector<KeptEdit> edits = EditsToKeep(app);
+  const FileWriteCounts before = FileWritesSoFar();
+  StoreWriteFailure failure;
+  EXPECT_TRUE(SaveChangedStoreFiles(k.dir.path(), p, image, &failure, &edits)) << failure.Why;
+  EXPECT_EQ(FileWritesSoFar().Files - before.Files, 0u) << "the store did not hold the editor's";
+  std::vector<KeptEdit> kept;
+  ASSERT_TRUE(ParseKeptEdits(k.Stored(KeptEditsStorePath(k.dir.path(), p)), kept));
+  EXPECT_EQ(kept, edits);
+}
+
+// A part that came from initial records at start has no file yet: the
+// keeper's first write, the exit's here with nothing changed, writes it.
+TEST(StoreKeeper, TheFirstWriteComparesEveryFileOfTheStore) {
+  KeptStore k(false);
+  const fs::path bank = CombiBankStorePath(k.dir.path(), k.app.Profile(), 1);
+  const Bytes stored = k.Stored(bank);
+  ASSERT_TRUE(fs::remove(bank));
+  k.Keep();
+  EXPECT_EQ(k.Tick(), 0u) << "nothing changed";
+  EXPECT_TRUE(SaveStoreAtExit(k.app));
+  ASSERT_TRUE(fs::exists(bank));
+  EXPECT_EQ(k.Stored(bank), stored);
 }
 
 // A write of the keeper's that failed and was not said yet when the exit

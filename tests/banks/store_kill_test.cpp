@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -26,6 +29,7 @@
 #include "combi/combi_editor.h"
 #include "midi/edit_buffer_documents.h"
 #include "program/program_editor.h"
+#include "shell/exit_sequence.h"
 #include "shell/startup.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
@@ -154,6 +158,69 @@ TEST(StoreKill, TheEditsNotWrittenComeBackAfterAKill) {
   EXPECT_FALSE(fs::exists(KeptEditsStorePath(dir.path(), after.app.Profile())));
   EXPECT_TRUE(after.prompts.Messages.empty() ||
               after.prompts.Messages[0].find(kGmBankFileName) != std::string::npos);
+}
+
+// The quit while a copy holding a newer edit waits behind the keeper's
+// write under way (a slow disk): the exit's write, which the keeper makes,
+// cannot write the file of the edits (a folder stands in its place), the
+// quit asks, and the user cancels it. The newer edit is still owed: once
+// the file can be written, the next rest writes it with nothing changed
+// meanwhile, and a kill after that puts back the newer edit.
+TEST(StoreKill, AnEditTheCancelledExitCouldNotWriteIsWrittenAtTheNextRest) {
+  test::TempDir dir;
+  WriteStartingStore(dir.path());
+  ASSERT_TRUE(KilledAfter([&] {
+    Start run(dir.path(), false);
+    run.prompts.Messages.clear();  // (the GM file's, missing here)
+    Application& app = run.app;
+    std::atomic<bool> slow{false};
+    StoreKeeper keeper(app, std::make_unique<ManualTimer>());
+    auto& timer = static_cast<ManualTimer&>(keeper.TickTimer());
+    const fs::path edits = KeptEditsStorePath(dir.path(), app.Profile());
+    const auto kept = [&edits] {
+      Bytes text;
+      std::vector<KeptEdit> read;
+      return ReadWholeFile(edits, text) && ParseKeptEdits(text, read) && read.size() == 1 ? read[0].Record.substr(0, 16)
+                                                                                           : std::string();
+    };
+    EditState& e = app.State().Edit;
+    e.CurrentProgramBank = 1;
+    e.CurrentProgramNumber = 5;
+    if (!app.Program().LoadProgramIntoEditor(app.Image().Program(1, 5)) ||
+        !app.Program().PutName("FIRST EDIT      ").empty())
+      return false;
+    timer.Tick();
+    timer.Tick();
+    keeper.WaitForWrites();
+    if (kept() != "FIRST EDIT      ") return false;
+    // A slow disk: a slot pasted is being written while the newer edit is
+    // handed on behind it.
+    slow = true;
+    WatchWholeFileRenames([&slow](const fs::path&) {
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    });
+    if (!app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)).empty()) return false;
+    timer.Tick();
+    timer.Tick();
+    if (!app.Program().PutName("NEWER EDIT      ").empty()) return false;
+    timer.Tick();
+    timer.Tick();
+    if (!fs::remove(edits) || !fs::create_directories(edits / "in the way")) return false;
+    run.prompts.Answers = {false};  // Cancel
+    if (RunExitSequence(app, CoreExitSteps(app))) return false;
+    WatchWholeFileRenames(nullptr);
+    if (run.prompts.Questions.size() != 1 ||
+        run.prompts.Questions[0].find("The edits not written of the edit buffers could not be written") != 0)
+      return false;
+    // The folder goes; the next rest writes the edit still owed.
+    fs::remove_all(edits);
+    timer.Tick();
+    keeper.WaitForWrites();
+    return kept() == "NEWER EDIT      " && run.prompts.Messages.empty();
+  }));
+  Start next(dir.path(), true);
+  EXPECT_TRUE(next.app.EditBuffer(true).IsChanged());
+  EXPECT_EQ(next.app.EditBuffer(true).DocumentName(), "B005 NEWER EDIT");
 }
 
 // What the start cannot put back is named lost and kept beside the store;

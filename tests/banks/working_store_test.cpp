@@ -18,6 +18,7 @@
 #include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/triton_image.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

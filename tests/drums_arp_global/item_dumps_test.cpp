@@ -11,6 +11,7 @@
 
 #include "app/codec.h"
 #include "app/file_io.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "midi/receive_dispatcher.h"
 #include "support/instrument_standin.h"

@@ -16,6 +16,7 @@
 #include "app/prompts.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "midi/edit_buffer_documents.h"

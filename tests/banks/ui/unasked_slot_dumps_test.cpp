@@ -26,6 +26,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/main_services.h"
 #include "app/record_forms.h"
+#include "banks/store_keeper.h"
 #include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
 #include "midi/receive_dispatcher.h"

@@ -27,6 +27,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/vpiano.h"
 #include "banks/copy_buffers.h"
+#include "banks/store_keeper.h"
 #include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/drum_kits.h"

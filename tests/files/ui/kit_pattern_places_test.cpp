@@ -19,6 +19,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "banks/store_keeper.h"
 #include "banks/working_store.h"
 #include "files/all_data_file.h"
 #include "files/ui/bank_manager_window.h"
