@@ -23,14 +23,16 @@ std::ostream& operator<<(std::ostream& out, const Pick& p) { return out << "(" <
 
 // A window with a box over a grid of eight rows, the box first in the focus
 // chain: hiding the focused box gives the grid the focus, as the bank
-// windows' rename boxes do.
-struct HandGridTest : ::testing::Test {
+// windows' rename boxes do. The grid is new: nothing has set its current
+// cell yet (Qt then makes the first cell current as the grid takes the
+// focus).
+struct GridStand {
   QWidget window;
   QLineEdit* box = new QLineEdit(&window);
   HandGrid* grid = new HandGrid(8, 2, &window);
   std::vector<Pick> picks;
 
-  HandGridTest() {
+  GridStand() {
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(box);
     layout->addWidget(grid);
@@ -48,63 +50,60 @@ struct HandGridTest : ::testing::Test {
 };
 
 // Nothing but a hand: the focus coming by every road a program or Qt gives
-// it, the current cell set, rows removed under it and the model reset.
-TEST_F(HandGridTest, WhatQtOrTheProgramDoesToTheCurrentCellPicksNothing) {
+// it, the current cell set, rows removed under it and the model reset. A
+// grid taking the focus makes no cell current: the first key then starts
+// from the first cell, picked by that key.
+TEST(HandGridFocusTest, WhatQtOrTheProgramDoesToTheCurrentCellPicksNothing) {
   const struct {
     const char* what;
-    std::function<void()> act;
+    std::function<void(GridStand&)> act;
+    bool focused;  // the grid has the focus after it and holds no current cell
   } roads[] = {
-      {"the focused box hidden", [&] {
-         box->setFocus();
-         ASSERT_EQ(QApplication::focusWidget(), box);
-         box->hide();
-       }},
-      {"Tab from the box", [&] {
-         box->setFocus();
-         QTest::keyClick(box, Qt::Key_Tab);
-       }},
-      {"the focus set", [&] { grid->setFocus(Qt::OtherFocusReason); }},
-      {"the window activated again", [&] {
-         grid->setFocus();
+      {"the focused box hidden", [](GridStand& s) {
+         s.box->setFocus();
+         ASSERT_EQ(QApplication::focusWidget(), s.box);
+         s.box->hide();
+       }, true},
+      {"Tab from the box", [](GridStand& s) {
+         s.box->setFocus();
+         QTest::keyClick(s.box, Qt::Key_Tab);
+       }, true},
+      {"the focus set", [](GridStand& s) { s.grid->setFocus(Qt::OtherFocusReason); }, true},
+      {"the window activated again", [](GridStand& s) {
+         s.grid->setFocus();
          QLineEdit other;
          other.show();
          other.activateWindow();
          ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-         window.activateWindow();
-         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-       }},
-      {"the current cell set", [&] { grid->setCurrentCell(5, 1); }},
-      {"rows removed under the current cell", [&] {
-         grid->setCurrentCell(6, 1);
-         grid->setRowCount(3);
-       }},
-      {"the model reset", [&] {
-         grid->setCurrentCell(2, 0);
-         grid->clear();
-         grid->setRowCount(8);
-         grid->setFocus();
-       }},
+         s.window.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
+       }, true},
+      {"the current cell set", [](GridStand& s) { s.grid->setCurrentCell(5, 1); }, false},
+      {"rows removed under the current cell", [](GridStand& s) {
+         s.grid->setCurrentCell(6, 1);
+         s.grid->setRowCount(3);
+       }, false},
+      {"the model reset", [](GridStand& s) {
+         s.grid->setCurrentCell(2, 0);
+         s.grid->clear();
+         s.grid->setRowCount(8);
+         s.grid->setFocus();
+       }, false},
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.what);
-    box->show();
-    grid->setRowCount(8);
-    grid->setCurrentCell(-1, -1);
-    picks.clear();
-    road.act();
-    EXPECT_TRUE(picks.empty()) << picks.front();
+    GridStand s;
+    road.act(s);
+    EXPECT_TRUE(s.picks.empty()) << s.picks.front();
+    if (!road.focused) continue;
+    ASSERT_EQ(QApplication::focusWidget(), s.grid);
+    EXPECT_EQ(s.grid->currentRow(), -1);
+    QTest::keyClick(s.grid, Qt::Key_Down);
+    EXPECT_EQ(s.picks, (std::vector<Pick>{{0, 0}}));
   }
-  // Taking the focus makes no cell current: the first key then starts from
-  // the first cell, picked by that key.
-  box->show();
-  grid->setCurrentCell(-1, -1);
-  box->setFocus();
-  box->hide();
-  ASSERT_EQ(QApplication::focusWidget(), grid);
-  EXPECT_EQ(grid->currentRow(), -1);
-  QTest::keyClick(grid, Qt::Key_Down);
-  EXPECT_EQ(picks, (std::vector<Pick>{{0, 0}}));
 }
+
+struct HandGridTest : ::testing::Test, GridStand {};
 
 // The hand: a left press picks its cell, the current one too; the right
 // button picks nothing; a drag over the cells picks each cell it reaches;
