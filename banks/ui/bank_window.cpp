@@ -215,7 +215,7 @@ void BankGrid::focusInEvent(QFocusEvent* event) {
   // window activated) selects nothing: HandGrid leaves a grid without a
   // current cell without one.
   HandGrid::focusInEvent(event);
-  window_.GridFocused(bank_);
+  window_.GridFocused(bank_, event->reason() == Qt::MouseFocusReason);
 }
 
 bool BankGrid::focusNextPrevChild(bool next) {
@@ -922,9 +922,10 @@ void BankWindow::GridDoubleClicked(int bank, int row) {
   Change_Selection(bank, row);
 }
 
-void BankWindow::GridFocused(int) {
-  // A grid taking the focus in the edit mode puts the instrument in its play mode.
-  if (app_.State().Edit.CurrentMode == editMode_ && !app_.State().Run.ApplyingReceivedData)
+void BankWindow::GridFocused(int, bool byHand) {
+  // A grid clicked in the edit mode puts the instrument in its play mode. The
+  // focus a rename box, a popup or the window leaves to it sends nothing.
+  if (byHand && app_.State().Edit.CurrentMode == editMode_ && !app_.State().Run.ApplyingReceivedData)
     app_.Midi().SendModeChange(playMode_);
 }
 

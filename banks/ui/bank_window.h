@@ -127,7 +127,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // The popup's record is the slot's as the grid shows it, or that of image
   // bank `shownBank` when given (a row of the category listing).
   void GridRightPressed(int bank, int row, const QPoint& globalPos, int shownBank = -1);
-  void GridFocused(int bank);
+  // A grid took the focus: clicked (byHand), or left it by a box hidden, a
+  // popup closed, its window activated.
+  void GridFocused(int bank, bool byHand);
 
   // Slot drags: the start (false when the slot holds no record the bank
   // takes), passing over a slot, and the drop on a slot.

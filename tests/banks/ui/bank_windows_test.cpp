@@ -1396,6 +1396,46 @@ TEST_F(BankWindowsTest, TheGmMenuActsOnceThroughItsTableAndNothingStaysArmed) {
   delete picker;
 }
 
+// In the edit layout the name panel's rename, ended by Return, Esc or Tab,
+// sends nothing either: the focus the box leaves to the grid or the pages
+// changes no mode of the instrument, and the slot being edited stays.
+TEST_F(BankWindowsTest, ARenameEndedInTheEditLayoutSendsNothing) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  EditState& e = app.State().Edit;
+  for (const bool programs : {true, false}) {
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab}) {
+      SCOPED_TRACE(std::string(programs ? "programs, " : "combinations, ") +
+                   (end == Qt::Key_Return ? "Return" : end == Qt::Key_Escape ? "Esc" : "Tab"));
+      BankWindow* w = programs ? Programs() : Combis();
+      ASSERT_NE(w, nullptr);
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      if (w->SEdit()->text() != "BANKS") QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+      // The mode change hid the window and showed it again: the window
+      // manager makes it the active window once more.
+      QApplication::setActiveWindow(w);
+      ASSERT_EQ(e.CurrentMode, programs ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.CombiEdit);
+      auto slot = [&] {
+        return programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                        : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber};
+      };
+      const std::pair<int, int> opened = slot();
+      const std::size_t before = link.Sent.size();
+      QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+      w->ReText->selectAll();
+      QTest::keyClicks(w->ReText, "Edited Here");
+      QTest::keyClick(w->ReText, end);
+      EXPECT_FALSE(w->ReText->isVisible());
+      EXPECT_EQ(SentSince(before), std::vector<std::string>{});
+      EXPECT_EQ(slot(), opened);
+      EXPECT_EQ(e.CurrentMode, programs ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.CombiEdit);
+    }
+  }
+  qApp->removeEventFilter(&router);
+}
+
 // ---------------------------------------------------------------------------
 // Only the user's hand selects a slot.
 
