@@ -1447,6 +1447,9 @@ struct OpenedOn {
   int bank, number;
 };
 
+void PrintTo(const OpenedOn& o, std::ostream* out) { *out << o.name; }
+void PrintTo(RenameEnd end, std::ostream* out) { *out << static_cast<int>(end); }
+
 class OnlyAHandSelectsTest : public BankWindowsTest,
                              public ::testing::WithParamInterface<std::tuple<OpenedOn, RenameEnd>> {};
 
@@ -1508,6 +1511,13 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   EXPECT_EQ(w->CurSndT()->text(), end == RenameEnd::Esc ? name : QString("Kept In Its Slot"));
   EXPECT_TRUE(w->PrGrid(opened.bank)->item(opened.number, 1)->font().bold());
   EXPECT_FALSE(w->PrGrid(0)->item(0, 1)->font().bold());
+  // The tool bar's Write proposes the slot.
+  ASSERT_TRUE(commands.ToolbarButton("Write"));
+  auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+  ASSERT_TRUE(write && write->isVisible());
+  EXPECT_EQ(std::pair(write->Model().ChosenBank, write->Model().ChosenNumber), std::pair(opened.bank, opened.number));
+  write->Command1->click();
+  EXPECT_EQ(SentSince(before), std::vector<std::string>{});
 
   ClickSlot(w, 0, 5);
   EXPECT_EQ(slot(), std::pair(0, 5));
