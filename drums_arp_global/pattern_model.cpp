@@ -428,15 +428,15 @@ void PatternModel::ResetGlb() {
   app_.Midi().SendModeChange(mode == m.CombiEdit ? m.CombiEdit : m.ProgramEdit);
 }
 
-void PatternModel::ChoosePattern(int n) {
+void PatternModel::ChoosePattern(int n, bool send) {
   AppState& s = app_.State();
   const ModelProfile& p = app_.Profile();
   if (s.Run.ApplyingReceivedData || n < 0 || n > p.LastUserPattern) return;
   s.Edit.CurrentPattern = p.FirstUserPattern + n;
   const ModeNumbers& m = p.Modes;
-  if (s.Edit.CurrentMode == m.ProgramEdit)
+  if (send && s.Edit.CurrentMode == m.ProgramEdit)
     app_.Midi().SendProgramParameter(m.ProgramEdit, p.Groups.Program.Arp, 0, s.Edit.CurrentPattern, true);
-  else if (s.Edit.CurrentMode == m.CombiEdit)
+  else if (send && s.Edit.CurrentMode == m.CombiEdit)
     app_.Midi().SendCombiParameter(m.CombiEdit, 10 + s.Arp.CurrentArpeggiator, 0, s.Edit.CurrentPattern, true);
   ResetGlb();
   s.Run.ApplyingReceivedData = true;

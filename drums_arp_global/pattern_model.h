@@ -142,8 +142,9 @@ class PatternModel : public EditorPages {
   // Sends the fixed note switch of the shown pattern with its present value
   // between a switch to global mode and back (ResetGlb).
   void ResetGlb();
-  // Choosing user pattern n in the Pattern Edit window's list.
-  void ChoosePattern(int n);
+  // Choosing user pattern n in the Pattern Edit window's list; send false
+  // where the choice was sent already (the Arpeggiator's list, followed).
+  void ChoosePattern(int n, bool send = true);
   // The user number of CurrentPattern, or -1 for a preset.
   int CurrentUserPattern() const;
 

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/frame_window.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/shown_rows.h"
@@ -109,7 +110,7 @@ void BuildLeftPane(QWidget* window, const D& d, LibraryFrame& f) {
   switch (d.Left) {
     case D::LeftPane::None: return;
     case D::LeftPane::Categories: {
-      QTableWidget* cats = new QTableWidget(16, 3, window);
+      QTableWidget* cats = new HandGrid(16, 3, window);
       if (!d.LeftName.isEmpty()) cats->setObjectName(d.LeftName);
       cats->verticalHeader()->hide();
       cats->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,7 +149,7 @@ LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d
     f.Grid = MakeLibraryItemGrid(window, d.GridColumns, d.GridRows);
     if (!d.GridTracksMouse) f.Grid->viewport()->setMouseTracking(false);
   } else {
-    f.Grid = new QTableWidget(d.GridRows, d.GridColumns, window);
+    f.Grid = new HandGrid(d.GridRows, d.GridColumns, window);
   }
   if (!d.GridName.isEmpty()) f.Grid->setObjectName(d.GridName);
   if (f.Body) {

@@ -112,7 +112,8 @@ struct LibraryFrame {
   QLineEdit* RenameBox = nullptr;
 };
 
-// The toolbar, the left pane and the item grid, laid out in the window.
+// The toolbar, the left pane and the item grid, laid out in the window. The
+// grids are HandGrids: taking the focus makes none of their rows current.
 LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d);
 
 // What a rename commits: the box's library row (its "tag") and its text.

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "app/ui/grid_routines.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 
@@ -54,7 +55,7 @@ void ShowRenameOverPanel(QWidget* panel, const QString& caption, QLineEdit* box)
 }
 
 QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns, int rows) {
-  auto* grid = new QTableWidget(rows, columns, parent);
+  auto* grid = new HandGrid(rows, columns, parent);
   grid->setObjectName("GridX");
   grid->verticalHeader()->hide();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

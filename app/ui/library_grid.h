@@ -40,8 +40,10 @@ void ShowRenameOverPanel(QWidget* panel, const QString& caption, QLineEdit* box)
 
 // A library window's item grid of `rows` rows: no row header, read only,
 // contiguous row selection, 18-pixel rows, drops taken, mouse moves tracked
-// and a custom context menu. The owner installs its viewport event filter
-// once it holds the grid, since the filter may see events at once.
+// and a custom context menu; a HandGrid, whose focus makes no row current
+// (the Edit commands act only on a row a hand chose). The owner installs its
+// viewport event filter once it holds the grid, since the filter may see
+// events at once.
 QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns, int rows = 0);
 
 }  // namespace pel

@@ -125,7 +125,7 @@ void BankPanel::mouseReleaseEvent(QMouseEvent* event) {
 // BankGrid
 
 BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
-    : QTableWidget(128, 2, parent), window_(window), bank_(bank) {
+    : HandGrid(128, 2, parent), window_(window), bank_(bank) {
   setObjectName(QString("PrGrid%1").arg(bank));
   horizontalHeader()->hide();
   verticalHeader()->hide();
@@ -139,9 +139,7 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
   setShowGrid(true);
-  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (row >= 0 && !keepNoCell_) window_.GridEntered(bank_, row);
-  });
+  connect(this, &HandGrid::CellPicked, this, [this](int row, int) { window_.GridPicked(bank_, row); });
 }
 
 void BankGrid::FitColumns() {
@@ -156,15 +154,14 @@ void BankGrid::FitColumns() {
 }
 
 void BankGrid::resizeEvent(QResizeEvent* event) {
-  QTableWidget::resizeEvent(event);
+  HandGrid::resizeEvent(event);
   FitColumns();
 }
 
 void BankGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     // The popup of the slot under the pointer. The current cell stays where
-    // it is: moving it would select the slot, and the edit buffer would give
-    // way to it.
+    // it is: a right click selects nothing.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid()) window_.GridRightPressed(bank_, index.row(), event->globalPosition().toPoint());
     event->accept();
@@ -172,7 +169,7 @@ void BankGrid::mousePressEvent(QMouseEvent* event) {
   }
   pressed_ = event->button() == Qt::LeftButton;
   pressAt_ = event->position().toPoint();
-  QTableWidget::mousePressEvent(event);
+  HandGrid::mousePressEvent(event);
 }
 
 void BankGrid::mouseReleaseEvent(QMouseEvent* event) {
@@ -181,7 +178,7 @@ void BankGrid::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QTableWidget::mouseReleaseEvent(event);
+  HandGrid::mouseReleaseEvent(event);
 }
 
 void BankGrid::contextMenuEvent(QContextMenuEvent* event) {
@@ -214,16 +211,11 @@ void BankGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void BankGrid::focusInEvent(QFocusEvent* event) {
-  // A grid without a current cell (one only right-clicked) that takes the
-  // focus back from the slot popup or with its window would make its first
-  // cell current, which selects that slot. It stays without one until a
-  // click or a key chooses.
-  const Qt::FocusReason reason = event->reason();
-  keepNoCell_ = currentRow() < 0 && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
-  QTableWidget::focusInEvent(event);
-  if (keepNoCell_ && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
-  keepNoCell_ = false;
-  window_.GridFocused(bank_);
+  // A grid taking the focus (from a rename box hidden, the slot popup, its
+  // window activated) selects nothing: HandGrid leaves a grid without a
+  // current cell without one.
+  HandGrid::focusInEvent(event);
+  window_.GridFocused(bank_, event->reason() == Qt::MouseFocusReason);
 }
 
 bool BankGrid::focusNextPrevChild(bool next) {
@@ -232,7 +224,7 @@ bool BankGrid::focusNextPrevChild(bool next) {
   // takes for a Tab: its current cell would move one slot on. The grid keeps
   // the focus and its cell instead.
   if (!isVisible()) return true;
-  return QTableWidget::focusNextPrevChild(next);
+  return HandGrid::focusNextPrevChild(next);
 }
 
 void BankGrid::dragEnterEvent(QDragEnterEvent* event) {
@@ -461,7 +453,6 @@ void BankWindow::FillGrid(int bank) {
   BankGrid* grid = PrGrid(bank);
   const bool wasVisible = grid->isVisible();
   grid->setUpdatesEnabled(false);
-  selecting_ = true;
   const int gm = model_.IsGm(bank) ? app_.State().Edit.CurrentGmVariation : 0;
   for (int row = 0; row < 128; ++row) {
     auto* number = new QTableWidgetItem(Q(model_.SlotText(bank, row)));
@@ -471,7 +462,6 @@ void BankWindow::FillGrid(int bank) {
     name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setItem(row, 1, name);
   }
-  selecting_ = false;
   grid->setUpdatesEnabled(true);
   if (bank == boldBank_) SetBold(boldBank_, boldRow_);
   grid->setVisible(wasVisible || !isVisible());
@@ -741,10 +731,11 @@ void BankWindow::HighlightCurrentSlot() {
   const int bank = CurrentBank(), number = CurrentNumber();
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   BankGrid* grid = PrGrid(bank);
-  if (grid->currentRow() == number) return;
-  selecting_ = true;
-  grid->setCurrentCell(number, 1);
-  selecting_ = false;
+  // Only shown: a current cell the program sets selects nothing. The slot
+  // is bold as a selection makes it (the window may open on a slot chosen
+  // before it was built, as after a put-back).
+  if (grid->currentRow() != number) grid->setCurrentCell(number, 1);
+  if (bank != boldBank_ || number != boldRow_) SetBold(bank, number);
 }
 
 void BankWindow::LayOutFor(int mode) {
@@ -808,6 +799,11 @@ void BankWindow::resizeEvent(QResizeEvent* event) {
     CatGrid->show();
     CatGrid->raise();
   }
+}
+
+void BankWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  HighlightCurrentSlot();
 }
 
 void BankWindow::CollapseColumn(int bank) {
@@ -914,8 +910,8 @@ void BankWindow::Change_Selection(int bank, int number) {
   model_.LoadSelectionWhenOffline(bank, number);
 }
 
-void BankWindow::GridEntered(int bank, int row) {
-  if (selecting_ || row < 0) return;
+void BankWindow::GridPicked(int bank, int row) {
+  if (row < 0) return;
   if (app_.State().Edit.CurrentMode == editMode_) return;
   Change_Selection(bank, row);
 }
@@ -926,9 +922,10 @@ void BankWindow::GridDoubleClicked(int bank, int row) {
   Change_Selection(bank, row);
 }
 
-void BankWindow::GridFocused(int) {
-  // A grid taking the focus in the edit mode puts the instrument in its play mode.
-  if (app_.State().Edit.CurrentMode == editMode_ && !app_.State().Run.ApplyingReceivedData)
+void BankWindow::GridFocused(int, bool byHand) {
+  // A grid clicked in the edit mode puts the instrument in its play mode. The
+  // focus a rename box, a popup or the window leaves to it sends nothing.
+  if (byHand && app_.State().Edit.CurrentMode == editMode_ && !app_.State().Run.ApplyingReceivedData)
     app_.Midi().SendModeChange(playMode_);
 }
 
@@ -1017,9 +1014,7 @@ void BankWindow::DropOnSlot(int bank, int row) {
       w->ShowWindow();
     }
   }
-  selecting_ = true;
   PrGrid(bank)->setCurrentCell(row, 1);
-  selecting_ = false;
   QApplication::restoreOverrideCursor();
 }
 
@@ -1369,9 +1364,7 @@ void BankWindow::CatGridDoubleClicked(int row) {
   const int number = CatGrid->item(row, 0)->text().right(3).toInt();
   if (bank < 0 || bank >= ColumnCount()) return;
   // The selection makes the slot's bank current (Change_Selection).
-  selecting_ = true;
   PrGrid(bank)->setCurrentCell(number, 1);
-  selecting_ = false;
   GridDoubleClicked(bank, number);
 }
 

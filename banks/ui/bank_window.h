@@ -22,6 +22,7 @@
 #include "app/main_services.h"
 #include "app/popup_menus.h"
 #include "app/ui/frame_window.h"
+#include "app/ui/hand_grid.h"
 #include "banks/bank_window_model.h"
 #include "combi/combi_view.h"
 #include "midi/receive_links.h"
@@ -59,8 +60,9 @@ class BankPanel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// One bank's grid PrGrid(i): slot drags and file drops go to its window.
-class BankGrid : public QTableWidget {
+// One bank's grid PrGrid(i): a slot the hand picks, slot drags and file
+// drops go to its window.
+class BankGrid : public HandGrid {
   Q_OBJECT
  public:
   BankGrid(BankWindow& window, int bank, QWidget* parent);
@@ -85,7 +87,6 @@ class BankGrid : public QTableWidget {
   int bank_;
   QPoint pressAt_;
   bool pressed_ = false;
-  bool keepNoCell_ = false;  // while a focus-in leaves the grid without a current cell
 };
 
 class BankWindow : public QMainWindow, public FrameWindow {
@@ -119,13 +120,16 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // The slot label names the current slot.
   void ShowCurrentSlot();
 
-  // Grid events (rows from 0).
-  void GridEntered(int bank, int row);
+  // Grid events (rows from 0). A slot picked by the user's hand (a click,
+  // a key on the grid) selects it in the play layout; nothing else does.
+  void GridPicked(int bank, int row);
   void GridDoubleClicked(int bank, int row);
   // The popup's record is the slot's as the grid shows it, or that of image
   // bank `shownBank` when given (a row of the category listing).
   void GridRightPressed(int bank, int row, const QPoint& globalPos, int shownBank = -1);
-  void GridFocused(int bank);
+  // A grid took the focus: clicked (byHand), or left it by a box hidden, a
+  // popup closed, its window activated.
+  void GridFocused(int bank, bool byHand);
 
   // Slot drags: the start (false when the slot holds no record the bank
   // takes), passing over a slot, and the drop on a slot.
@@ -232,6 +236,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // However it is shown (its mode chosen, or brought back in its mode), the
+  // window marks the current slot.
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The editor pages beside the grid in the edit mode.
   virtual QWidget* EditPages() const = 0;
@@ -262,7 +269,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void BuildColumns();
   void FillGrid(int bank);
   void LayOutFor(int mode);
-  // The current slot's cell is the current cell of its bank's grid.
+  // The current slot's cell is the current cell of its bank's grid, and bold.
   void HighlightCurrentSlot();
   void FitEditSize();
   void SetBold(int bank, int row);
@@ -293,7 +300,6 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // another exchanges them.
   bool exchangeOnDrop_ = false;
   int dragSourceBank_ = 0, dragSourceNumber_ = 0, dragTargetBank_ = 0, dragTargetNumber_ = 0;
-  bool selecting_ = false;
   bool loading_ = true;
   std::string ownBankFilePath_;
 };

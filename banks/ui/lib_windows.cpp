@@ -26,6 +26,7 @@
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/text_helpers.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
@@ -212,7 +213,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   bankBar->addWidget(pbnCom_, 1);
   bankBar->addWidget(write);
   right->addLayout(bankBar);
-  prGrid_ = new QTableWidget(128, 6, this);
+  prGrid_ = new HandGrid(128, 6, this);
   right->addWidget(prGrid_, 1);
   body->addLayout(right, 3);
 

@@ -22,6 +22,7 @@
 #include "app/application.h"
 #include "app/file_dialog.h"
 #include "app/key_routing.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
@@ -360,7 +361,8 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   outer->addWidget(SSTool);
 
   auto* body = new QHBoxLayout;
-  RKGrid = new QTableWidget(128, 5, this);
+  auto* keys = new HandGrid(128, 5, this);
+  RKGrid = keys;
   RKGrid->setObjectName("RKGrid");
   RKGrid->verticalHeader()->hide();
   RKGrid->setHorizontalHeaderLabels({"", "", "High Sample", "Low Sample", ""});
@@ -424,7 +426,10 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
     if (row >= 0) PaintCell(row, column, true);
     lastRow_ = row;
     lastColumn_ = column;
-    drums_.GridCellEntered(row, column);
+  });
+  // A key is chosen (and the play column sounds it) by the hand only.
+  connect(keys, &HandGrid::CellPicked, this, [this](int row, int column) {
+    if (!refreshing_) drums_.GridCellEntered(row, column);
   });
 
   drums_.WindowChanged = [this] { RefreshWindow(); };

@@ -401,14 +401,14 @@ void BANKS_Arp::hideEvent(QHideEvent* event) {
   app_.State().Arp.PatternEditWindowVisible = false;
 }
 
-void BANKS_Arp::SelectPattern(int n) {
+void BANKS_Arp::SelectPattern(int n, bool send) {
   Canvas->WideTone = -1;
   if (n < 0 || n >= PatList->count()) return;
   const bool was = app_.State().Run.ApplyingReceivedData;
   app_.State().Run.ApplyingReceivedData = true;
   PatList->setCurrentRow(n);
   app_.State().Run.ApplyingReceivedData = was;
-  app_.Patterns().ChoosePattern(n);
+  app_.Patterns().ChoosePattern(n, send);
   PatList->hide();
   Canvas->update();
 }
@@ -421,7 +421,7 @@ void BANKS_Arp::FollowPattern(int pattern) {
   if (pattern < first)
     hide();
   else
-    SelectPattern(pattern - first);
+    SelectPattern(pattern - first, false);  // the Arpeggiator sent the choice
 }
 
 void BANKS_Arp::OpenOnUserPattern(int n) {

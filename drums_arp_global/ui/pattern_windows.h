@@ -76,8 +76,9 @@ class BANKS_Arp : public QWidget, public FrameWindow, public PatternEditView, pu
   ~BANKS_Arp() override;
   Application& App() { return app_; }
 
-  // The Pattern Edit window's list choice (as a click on PatList).
-  void SelectPattern(int n);
+  // The Pattern Edit window's list choice (as a click on PatList); send
+  // false where the choice was sent already.
+  void SelectPattern(int n, bool send = true);
   void ResetGlb();
   // PatternEditor
   void FollowPattern(int pattern) override;

@@ -27,6 +27,7 @@
 #include "app/prompts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
@@ -161,8 +162,8 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   top->addLayout(types);
 
   auto* grids = new QGridLayout;
-  gridX_ = new QTableWidget(0, 3, this);
-  gridY_ = new QTableWidget(0, 2, this);
+  gridX_ = new HandGrid(0, 3, this);
+  gridY_ = new HandGrid(0, 2, this);
   label_ = new QLabel("Multi Effects:", this);
   grids->addWidget(new QLabel("Library:", this), 0, 0);
   grids->addWidget(label_, 0, 1);

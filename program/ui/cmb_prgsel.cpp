@@ -16,6 +16,7 @@
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_routines.h"
+#include "app/ui/hand_grid.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
@@ -54,7 +55,8 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
   tool->addWidget(SSPanel1);
   tool->addWidget(SSTool, 1);
   v->addLayout(tool);
-  CatGrid = new QTableWidget(128, 5, this);
+  auto* rows = new HandGrid(128, 5, this);
+  CatGrid = rows;
   CatGrid->setObjectName("CatGrid");
   CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -116,10 +118,12 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
     ChooseCategory(CatlList->row(item));
   });
   connect(CatlList, &QListWidget::itemDoubleClicked, this, [this] { CatlList->hide(); });
-  connect(CatGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-    if (previous >= 0 && previous == boldRow_)
+  // A program is chosen by the hand only (a click, a key on the grid): the
+  // grid's rows filled anew or its focus choose nothing.
+  connect(rows, &HandGrid::CellPicked, this, [this](int row, int) {
+    if (boldRow_ >= 0 && boldRow_ != row)
       for (int c = 0; c < 3; ++c)
-        if (QTableWidgetItem* it = CatGrid->item(previous, c)) {
+        if (QTableWidgetItem* it = CatGrid->item(boldRow_, c)) {
           QFont f = it->font();
           f.setBold(false);
           it->setFont(f);
@@ -332,8 +336,8 @@ void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
 bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == BNList || watched == CatlList) && event->type() == QEvent::FocusOut) static_cast<QWidget*>(watched)->hide();
   if (CatGrid && watched == CatGrid->viewport()) {
-    // A program is chosen by moving the current cell; the right button
-    // leaves it, and with it the timbre's or track's program, alone.
+    // A program is chosen by the left button; the right button leaves the
+    // current cell, and with it the timbre's or track's program, alone.
     switch (event->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:

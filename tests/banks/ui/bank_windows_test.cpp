@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -1394,6 +1395,152 @@ TEST_F(BankWindowsTest, TheGmMenuActsOnceThroughItsTableAndNothingStaysArmed) {
   EXPECT_EQ(picker->CatGrid->item(0, 0)->text(), "g3 001");
   delete picker;
 }
+
+// In the edit layout the name panel's rename, ended by Return, Esc or Tab,
+// sends nothing either: the focus the box leaves to the grid or the pages
+// changes no mode of the instrument, and the slot being edited stays.
+TEST_F(BankWindowsTest, ARenameEndedInTheEditLayoutSendsNothing) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  EditState& e = app.State().Edit;
+  for (const bool programs : {true, false}) {
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab}) {
+      SCOPED_TRACE(std::string(programs ? "programs, " : "combinations, ") +
+                   (end == Qt::Key_Return ? "Return" : end == Qt::Key_Escape ? "Esc" : "Tab"));
+      BankWindow* w = programs ? Programs() : Combis();
+      ASSERT_NE(w, nullptr);
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      if (w->SEdit()->text() != "BANKS") QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+      // The mode change hid the window and showed it again: the window
+      // manager makes it the active window once more.
+      QApplication::setActiveWindow(w);
+      ASSERT_EQ(e.CurrentMode, programs ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.CombiEdit);
+      auto slot = [&] {
+        return programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                        : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber};
+      };
+      const std::pair<int, int> opened = slot();
+      const std::size_t before = link.Sent.size();
+      QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+      w->ReText->selectAll();
+      QTest::keyClicks(w->ReText, "Edited Here");
+      QTest::keyClick(w->ReText, end);
+      EXPECT_FALSE(w->ReText->isVisible());
+      EXPECT_EQ(SentSince(before), std::vector<std::string>{});
+      EXPECT_EQ(slot(), opened);
+      EXPECT_EQ(e.CurrentMode, programs ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.CombiEdit);
+    }
+  }
+  qApp->removeEventFilter(&router);
+}
+
+// ---------------------------------------------------------------------------
+// Only the user's hand selects a slot.
+
+enum class RenameEnd { Return, Esc, Tab, ClickElsewhere };
+
+struct OpenedOn {
+  const char* name;
+  bool programs;
+  int bank, number;
+};
+
+void PrintTo(const OpenedOn& o, std::ostream* out) { *out << o.name; }
+void PrintTo(RenameEnd end, std::ostream* out) { *out << static_cast<int>(end); }
+
+class OnlyAHandSelectsTest : public BankWindowsTest,
+                             public ::testing::WithParamInterface<std::tuple<OpenedOn, RenameEnd>> {};
+
+// The window opens, active, on a slot other than the first (as after a
+// put-back) and the name panel's rename ends by Return, Esc, Tab or a click
+// in another window: the box hides and the focus falls to bank A's grid,
+// which holds no current cell. Nothing is sent, the slot stays the current
+// one and the header names it. A click on another slot then selects it, and
+// a click back on the first slot, current in its own grid all the while,
+// selects it again.
+TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
+  const auto& [opened, end] = GetParam();
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  app.Config().MossBoardPresent = true;
+  EditState& e = app.State().Edit;
+  const bool programs = opened.programs;
+  (programs ? e.CurrentProgramBank : e.CurrentCombiBank) = opened.bank;
+  (programs ? e.CurrentProgramNumber : e.CurrentCombiNumber) = opened.number;
+  auto slot = [&] {
+    return programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                    : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber};
+  };
+  BankWindow* w = programs ? Programs() : Combis();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  const QString header = w->CurSndN->text(), name = w->CurSndT()->text();
+  ASSERT_EQ(header, QString::fromStdString(ImageSlotName(app.Profile(), programs, opened.bank, opened.number)));
+  ASSERT_EQ(w->PrGrid(0)->currentRow(), -1);
+  EXPECT_TRUE(w->PrGrid(opened.bank)->item(opened.number, 1)->font().bold());
+  EXPECT_EQ(w->PrGrid(opened.bank)->currentRow(), opened.number);
+  const std::size_t before = link.Sent.size();
+
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Kept In Its Slot");
+  QLineEdit elsewhere;
+  switch (end) {
+    case RenameEnd::Return: QTest::keyClick(w->ReText, Qt::Key_Return); break;
+    case RenameEnd::Esc: QTest::keyClick(w->ReText, Qt::Key_Escape); break;
+    case RenameEnd::Tab: QTest::keyClick(w->ReText, Qt::Key_Tab); break;
+    case RenameEnd::ClickElsewhere:
+      elsewhere.show();
+      elsewhere.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+      QTest::mouseClick(&elsewhere, Qt::LeftButton);
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      break;
+  }
+  EXPECT_FALSE(w->ReText->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), w->PrGrid(0));
+  EXPECT_EQ(SentSince(before), std::vector<std::string>{});
+  EXPECT_EQ(slot(), std::pair(opened.bank, opened.number));
+  EXPECT_EQ(w->CurSndN->text(), header);
+  EXPECT_EQ(w->CurSndT()->text(), end == RenameEnd::Esc ? name : QString("Kept In Its Slot"));
+  EXPECT_TRUE(w->PrGrid(opened.bank)->item(opened.number, 1)->font().bold());
+  EXPECT_FALSE(w->PrGrid(0)->item(0, 1)->font().bold());
+  // The tool bar's Write proposes the slot.
+  ASSERT_TRUE(commands.ToolbarButton("Write"));
+  auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+  ASSERT_TRUE(write && write->isVisible());
+  EXPECT_EQ(std::pair(write->Model().ChosenBank, write->Model().ChosenNumber), std::pair(opened.bank, opened.number));
+  write->Command1->click();
+  EXPECT_EQ(SentSince(before), std::vector<std::string>{});
+
+  ClickSlot(w, 0, 5);
+  EXPECT_EQ(slot(), std::pair(0, 5));
+  EXPECT_NE(SentSince(before), std::vector<std::string>{});
+  const std::size_t clicked = link.Sent.size();
+  ClickSlot(w, opened.bank, opened.number);
+  EXPECT_EQ(slot(), std::pair(opened.bank, opened.number));
+  EXPECT_EQ(w->CurSndN->text(), header);
+  EXPECT_NE(SentSince(clicked), std::vector<std::string>{});
+  qApp->removeEventFilter(&router);
+}
+
+std::string HandCaseName(const ::testing::TestParamInfo<std::tuple<OpenedOn, RenameEnd>>& info) {
+  static const char* const ends[] = {"Return", "Esc", "Tab", "ClickElsewhere"};
+  return std::string(std::get<0>(info.param).name) + ends[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenameEnds, OnlyAHandSelectsTest,
+    ::testing::Combine(::testing::Values(OpenedOn{"ProgramD015", true, 3, 15}, OpenedOn{"MossF015", true, kMossBank, 15},
+                                         OpenedOn{"CombinationC015", false, 2, 15}),
+                       ::testing::Values(RenameEnd::Return, RenameEnd::Esc, RenameEnd::Tab, RenameEnd::ClickElsewhere)),
+    HandCaseName);
 
 }  // namespace
 }  // namespace pel

@@ -210,6 +210,52 @@ TEST_F(ArpGlobalWindowsTest, EscClosesAListDroppedOpenBeforeThePatternEditWindow
   EXPECT_FALSE(edit->isVisible());
 }
 
+// Only a hand chooses a pattern. The Arpeggiator's list taking the focus (the
+// window activated, a Tab: Qt makes a row current), and
+// Pattern Edit's list dropped open with the focus choose nothing and send
+// nothing; Esc there keeps the pattern. A click on a row chooses it, once.
+TEST_F(ArpGlobalWindowsTest, OnlyAClickChoosesAPatternNotTheFocusOrTheProgram) {
+  Mode(s.app.Profile().Modes.ProgramEdit);
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_TRUE(arp && arp->isVisible());
+  s.app.State().Edit.CurrentPattern = 8;
+  s.link.Sent.clear();
+  arp->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(arp));
+  arp->PtList->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), arp->PtList);
+  EXPECT_EQ(s.app.State().Edit.CurrentPattern, 8);
+  EXPECT_TRUE(Changes().empty());
+
+  QTest::keyClick(arp, Qt::Key_E);
+  auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  edit->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+  s.link.Sent.clear();
+  CommandPanel* select = nullptr;
+  for (CommandPanel* p : edit->findChildren<CommandPanel*>())
+    if (p->text() == "Select Pattern") select = p;
+  ASSERT_NE(select, nullptr);
+  Click(select);
+  ASSERT_TRUE(edit->PatList->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), edit->PatList);
+  QTest::keyClick(edit->PatList, Qt::Key_Escape);
+  EXPECT_FALSE(edit->PatList->isVisible());
+  EXPECT_EQ(s.app.State().Edit.CurrentPattern, 8);
+  EXPECT_EQ(edit->Desc->Text(), "003 Initial Pattern ");
+  EXPECT_TRUE(Changes().empty());
+
+  const int row = s.app.Profile().FirstUserPattern + 5;
+  QListWidgetItem* item = arp->PtList->item(row);
+  ASSERT_NE(item, nullptr);
+  arp->PtList->scrollToItem(item);
+  QTest::mouseClick(arp->PtList->viewport(), Qt::LeftButton, {}, arp->PtList->visualItemRect(item).center());
+  EXPECT_EQ(s.app.State().Edit.CurrentPattern, row);
+  EXPECT_EQ(Changes().size(), 1u);
+}
+
 // A step change made on the instrument (6Dh) moves the step's bar in Pattern
 // Edit as it moves its value label, sends nothing back, and Reset then works
 // from the bars as shown.

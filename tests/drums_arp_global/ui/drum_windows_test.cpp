@@ -39,6 +39,7 @@
 #include "drums_arp_global/ui/library_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "midi/receive_dispatcher.h"
+#include "program/program_state.h"
 #include "shell/ui/window_hooks.h"
 #include "support/library_items.h"
 #include "support/other_form_files.h"
@@ -505,6 +506,41 @@ TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
   ASSERT_FALSE(DrumChanges().empty());
   EXPECT_EQ(DrumChanges().back(), std::make_pair(24, 99));
   EXPECT_EQ(w->Page->DrmP[24]->text(), "99");
+}
+
+// The key grid follows the hand: a click on a key's last column sounds the
+// key each time, as an arrow moving onto that column does, and a click on a
+// key's other cells chooses the key without a sound.
+TEST_F(DrumWindowsTest, TheKeyGridSoundsAndChoosesByTheHand) {
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* w = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTableWidget* grid = w->RKGrid;
+  auto click = [&](int row, int column) {
+    grid->scrollToItem(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+  };
+  auto sounded = [&] {
+    std::vector<int> notes;
+    for (const Bytes& m : s.link.Sent)
+      if (m.size() == 3 && (static_cast<unsigned char>(m[0]) & 0xF0) == 0x90) notes.push_back(static_cast<unsigned char>(m[1]));
+    return notes;
+  };
+  const int octave = 12 * s.app.State().Program.DrumAuditionOctave;
+  s.link.Sent.clear();
+  click(40, 4);
+  click(40, 4);
+  EXPECT_EQ(sounded(), (std::vector<int>{40 + octave, 40 + octave}));
+  click(41, 2);
+  EXPECT_EQ(s.app.Drums().CurrentDrumKey, 41);
+  EXPECT_EQ(sounded().size(), 2u);
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(sounded(), (std::vector<int>{40 + octave, 40 + octave, 41 + octave}));
 }
 
 TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {

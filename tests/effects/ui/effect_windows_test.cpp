@@ -342,6 +342,28 @@ class EffectLibraryTest : public EffectWindowTest {
   }
 };
 
+// The library grid takes the focus (a Tab) without a current row: Shift+Del
+// then deletes nothing; a click on a row, then Shift+Del, deletes that row.
+TEST_F(EffectLibraryTest, TheGridTakingTheFocusChoosesNoRowToDelete) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  ASSERT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("two.lfx", Record("one", 1) + Record("two", 2)).string()));
+  lib->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lib));
+  QTableWidget* grid = lib->GridX();
+  ASSERT_EQ(grid->rowCount(), 2);
+  ASSERT_EQ(grid->currentRow(), -1);
+  grid->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(grid->currentRow(), -1);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(app.EffectLib().List().size(), 2u);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+  ASSERT_EQ(app.EffectLib().List().size(), 1u);
+  EXPECT_EQ(app.EffectLib().List()[0].substr(0, 3), "one");
+}
+
 TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);

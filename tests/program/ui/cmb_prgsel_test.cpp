@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bytes.h"
+#include "app/list_routines.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
@@ -55,6 +57,12 @@ class ProgramPickerTest : public ::testing::Test {
     ASSERT_TRUE(app.Song().SetSongSetup(setup));
     app.State().Combi.CurrentTrack = track;
   }
+  // A click on a row's name, as the user chooses a program.
+  void Pick(int row) {
+    QTableWidget* grid = picker->CatGrid;
+    grid->scrollToItem(grid->item(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+  }
   int Row(const QString& number) const {
     for (int r = 0; r < picker->CatGrid->rowCount(); ++r)
       if (picker->CatGrid->item(r, 0) && picker->CatGrid->item(r, 0)->text() == number) return r;
@@ -87,15 +95,14 @@ TEST_F(ProgramPickerTest, ChoiceSendsByModeAndTarget) {
   // Program mode: nothing.
   app.State().Edit.CurrentMode = app.Profile().Modes.Program;
   std::size_t n = link.Sent.size();
-  picker->CatGrid->setCurrentCell(row, 0);
+  Pick(row);
   EXPECT_EQ(link.Sent.size(), n);
 
-  // Combination edit, timbre 1: bank 17, program 5.
+  // Combination edit, timbre 1: bank 17, program 5 (the row clicked again).
   app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
   app.State().Combi.CurrentTimbre = 0;
-  picker->CatGrid->setCurrentCell(0, 0);
   n = link.Sent.size();
-  picker->CatGrid->setCurrentCell(row, 0);
+  Pick(row);
   EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 11 05 F7"}));
   EXPECT_TRUE(picker->CatGrid->item(row, 1)->font().bold());
   EXPECT_TRUE(picker->SSTool->text().startsWith(" Inst. 1-x-A005: "));
@@ -105,7 +112,7 @@ TEST_F(ProgramPickerTest, ChoiceSendsByModeAndTarget) {
   picker->ShowMe(50);
   EXPECT_EQ(picker->SSTool->text(), caption);
   n = link.Sent.size();
-  picker->CatGrid->setCurrentCell(7, 0);
+  Pick(7);
   EXPECT_EQ(link.Sent.size(), n);
 
   // Arranger and default targets go to their windows.
@@ -114,10 +121,10 @@ TEST_F(ProgramPickerTest, ChoiceSendsByModeAndTarget) {
   picker->SetDefault = [&](int t, int b, int p) { got.insert(got.end(), {100 + t, b, p}); };
   picker->ShowMe(3);
   EXPECT_EQ(picker->SSTool->text(), " Arranger Inst. 3");
-  picker->CatGrid->setCurrentCell(9, 0);
+  Pick(9);
   picker->ShowMe(102);
   EXPECT_EQ(picker->SSTool->text(), " Select default Chn. 2");
-  picker->CatGrid->setCurrentCell(10, 0);
+  Pick(10);
   EXPECT_EQ(got, (std::vector<int>{2, 17, 9, 102, 17, 10}));
   EXPECT_EQ(link.Sent.size(), n);
 
@@ -135,7 +142,7 @@ TEST_F(ProgramPickerTest, DefaultProgramsWindowTakesTheChoiceOfItsLocation) {
   EXPECT_EQ(picker->SSTool->text(), " Select default Chn. 2");
   const std::size_t n = link.Sent.size();
   picker->ChooseBank(0);
-  picker->CatGrid->setCurrentCell(9, 0);
+  Pick(9);
   EXPECT_EQ(defaults->CMBLab[2]->Text(), "  A:009");
   EXPECT_EQ(app.Config().CombiDefaultPrograms[2], 9);
   EXPECT_EQ(link.Sent.size(), n);
@@ -174,6 +181,77 @@ TEST_F(ProgramPickerTest, TheRightButtonChoosesNothing) {
   QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   EXPECT_EQ(picker->CatGrid->currentRow(), 6);
   EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 00 06 F7"}));
+}
+
+// Only the hand chooses the timbre's program: the grid taking the focus
+// without a current row (by Tab, or as the bank list closes) and its rows
+// filled anew under the current row (a category chosen) send nothing; a
+// click, or a key on the grid, sends the row's program.
+TEST_F(ProgramPickerTest, OnlyAClickOrAKeyOnTheGridChoosesTheTimbresProgram) {
+  // The instrument's image, with three programs in category 15: the others
+  // of it move to category 0.
+  ASSERT_EQ(app.Image().TakeWhole(standIn.Image), "");
+  const int at = app.Profile().Program.CategoryOffset;
+  const std::vector<CategoryGridRow> fifteen = ProgramCategoryRows(app.Image(), app.Profile(), 15);
+  ASSERT_GE(fifteen.size(), 3u);
+  for (std::size_t i = 3; i < fifteen.size(); ++i) {
+    const int bank = fifteen[i].BankCode >= 10 ? fifteen[i].BankCode - 10 : fifteen[i].BankCode;
+    Bytes program = app.Image().Program(bank, fifteen[i].ProgramNumber);
+    rec::Set(program, at, rec::Get(program, at) & 0xF0);
+    ASSERT_EQ(app.Image().PutProgram(bank, fifteen[i].ProgramNumber, program), "");
+  }
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  app.State().Combi.CurrentTimbre = 0;
+  picker->ShowMe(0);
+  picker->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  QTableWidget* grid = picker->CatGrid;
+  ASSERT_EQ(grid->currentRow(), -1);
+  std::size_t n = link.Sent.size();
+
+  picker->SSPanel1->setFocus();
+  QTest::keyClick(picker->SSPanel1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(SentSince(n), std::vector<std::string>{});
+
+  QTest::mouseClick(picker->PBnCom, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), picker->BNList);
+  QListWidget* banks = picker->BNList;
+  QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, banks->visualItemRect(banks->item(1)).center());
+  QTest::keyClick(banks, Qt::Key_Escape);
+  EXPECT_FALSE(banks->isVisible());
+  EXPECT_EQ(grid->item(0, 0)->text(), "B000");
+  EXPECT_EQ(SentSince(n), std::vector<std::string>{});
+
+  Pick(100);
+  EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 01 64 F7"}));
+  n = link.Sent.size();
+  QTest::mouseClick(picker->SSPanel1, Qt::LeftButton);
+  QListWidget* categories = picker->CatlList;
+  ASSERT_TRUE(categories->isVisible());
+  categories->scrollToItem(categories->item(15));
+  QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->visualItemRect(categories->item(15)).center());
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(SentSince(n), std::vector<std::string>{});
+
+  // A click on a row, then Down on the grid, each send their row's program.
+  QTest::keyClick(categories, Qt::Key_Escape);
+  Pick(0);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(grid->currentRow(), 1);
+  const std::vector<std::string> sent = SentSince(n);
+  ASSERT_EQ(sent.size(), 2u);
+  for (int row : {0, 1}) {
+    const int bank = grid->item(row, 3)->text().toInt(), program = grid->item(row, 4)->text().toInt();
+    const int value = bank * 128 + program;
+    EXPECT_EQ(sent[static_cast<std::size_t>(row)],
+              QString("F0 42 30 50 41 01 00 01 00 00 %1 %2 F7")
+                  .arg(value >> 7, 2, 16, QChar('0'))
+                  .arg(value & 0x7F, 2, 16, QChar('0'))
+                  .toUpper()
+                  .toStdString());
+  }
 }
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {
