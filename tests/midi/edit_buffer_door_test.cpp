@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "banks/bank_window_model.h"
+#include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
 #include "midi/edit_buffer_asks.h"
 #include "midi/edit_buffer_documents.h"
@@ -188,6 +191,40 @@ TEST(EditBufferDoor, YesOverAnEditReplacesItOnlyOnceTheInstrumentTookTheWrite) {
     EXPECT_HOLDS(d.s.standIn.CurrentProgram, d.renamed);
     EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
     EXPECT_FALSE(d.s.app.EditBuffer(true).IsChanged());
+  }
+}
+
+// With no act waiting, a write's slot goes to the edit buffer on the write's
+// own ACK, with the say given as the command was made: a rename made
+// before that ACK is asked for too (Cancel keeps it, nothing goes out),
+// whichever command wrote the current slot.
+TEST(EditBufferDoor, ACurrentSlotWrittenAsksOnItsAckOverAnEditMadeSinceTheCommand) {
+  const struct {
+    const char* name;
+    std::function<void(DeferredPut&)> write;
+  } cases[] = {
+      {"an audition with Auto write", [](DeferredPut& d) { ASSERT_TRUE(AuditionCurrentProgram(d.s.app, d.grand, true)); }},
+      {"a paste into the current slot",
+       [](DeferredPut& d) {
+         ASSERT_EQ(d.s.app.State().Copies.Put(CopyBufferKind::Programs, d.s.app.Profile(), 0, {d.grand}), "");
+         BankWindowModel model(d.s.app, BankKind::Programs);
+         ASSERT_TRUE(PasteIntoSlot(d.s.app, model, 0, 0));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeferredPut d;
+    c.write(d);
+    const std::vector<Bytes> ack = d.s.HoldAnswers();
+    ASSERT_EQ(ack.size(), 1u);
+    ASSERT_EQ(d.s.app.Program().PutName(Name16("RENAMED")), "");
+    d.renamed = d.Built();
+    d.dumps = d.CurrentDumps();
+    d.s.prompts.Answers = {false};
+    d.s.Give(ack);
+    EXPECT_HOLDS(d.s.app.Image().Program(0, 0), d.grand);
+    EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
+    d.PutAskedAndCancelKept();
   }
 }
 
