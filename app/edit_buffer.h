@@ -34,6 +34,24 @@ class EditBufferKey {
   EditBufferKey() = default;
 };
 
+// What a whole record needs to replace what an edit buffer holds: the
+// editors' whole load, the receive side's current item and the sender's put
+// of a whole item take one. Only the buffer's door makes it
+// (EditBufferDocument::Enter), once it let the record through, so no other
+// road replaces the buffer. It is neither copied nor moved: it lives for the
+// one load the door lets through. (The tests' support makes one too, for
+// the editors tested alone.)
+class EditLoadKey {
+ public:
+  EditLoadKey(const EditLoadKey&) = delete;
+  EditLoadKey& operator=(const EditLoadKey&) = delete;
+
+ private:
+  friend class EditBufferDocument;
+  friend struct TestEditLoadKey;
+  EditLoadKey() = default;
+};
+
 template <class Sections, class Editor>
 class EditBuffer {
  public:

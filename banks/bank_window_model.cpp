@@ -222,20 +222,20 @@ bool BankWindowModel::SelectionWaitsForWrite(int bank, int number, std::function
                          ImageSlotName(Profile(), Programs(), bank, number) + " is not selected");
 }
 
-void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
+void BankWindowModel::LoadSelectionWhenOffline(int bank, int number, bool chosen) {
   if (!app_.State().Run.OfflineMode || !ValidSlot(bank, number)) return;
   const Bytes record = Record(bank, number);
   const EditState& e = app_.State().Edit;
-  if (Programs()) {
-    app_.Receive().Receivers().ReceiveCurrentProgram(record);
-    // The editor holds the slot's own program now.
-    if (e.CurrentProgram == record && bank == e.CurrentProgramBank && number == e.CurrentProgramNumber)
-      app_.Midi().Selections().SlotLoaded(true);
-  } else {
-    app_.Receive().Receivers().ReceiveCurrentCombi(record);
-    if (e.CurrentCombi == record && bank == e.CurrentCombiBank && number == e.CurrentCombiNumber)
-      app_.Midi().Selections().SlotLoaded(false);
-  }
+  EditEntry load;
+  load.Record = record;
+  load.SaidNow = chosen;
+  load.What = std::string(Programs() ? "program " : "combination ") + ImageSlotName(Profile(), Programs(), bank, number);
+  load.Cause = "the slot is loaded off line";
+  if (!LoadIntoEditBuffer(app_, Programs(), std::move(load))) return;
+  // The editor holds the slot's own item now.
+  if (Programs() ? e.CurrentProgram == record && bank == e.CurrentProgramBank && number == e.CurrentProgramNumber
+                 : e.CurrentCombi == record && bank == e.CurrentCombiBank && number == e.CurrentCombiNumber)
+    app_.Midi().Selections().SlotLoaded(Programs());
 }
 
 void LoadCurrentSlotsWhenOffline(Application& app) {
@@ -244,9 +244,10 @@ void LoadCurrentSlotsWhenOffline(Application& app) {
   const int model = s.Profile.ModelCode;
   if (app.Program().BuildCurrentProgram() == MakeInitialProgram(model, 0))
     BankWindowModel(app, BankKind::Programs)
-        .LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
+        .LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber, false);
   if (app.Combi().BuildCurrentCombi() == MakeInitialCombi(model))
-    BankWindowModel(app, BankKind::Combis).LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
+    BankWindowModel(app, BankKind::Combis)
+        .LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber, false);
 }
 
 std::string BankWindowModel::DragStatusText(int sourceBank, int sourceNumber, int targetBank, int targetNumber) const {

@@ -111,9 +111,12 @@ class BankWindowModel {
   // now.
   bool SelectionWaitsForWrite(int bank, int number, std::function<void()> select);
   // Off-line no dump answers the request: the slot's record from the image
-  // goes into the edit buffer and the pages by the road the answer takes.
-  // On-line nothing happens here.
-  void LoadSelectionWhenOffline(int bank, int number);
+  // goes into the edit buffer and the pages by the road the answer takes,
+  // through the buffer's door. `chosen`: the user chose the slot just now,
+  // which drops the edit, as on the instrument; otherwise (a window's first
+  // load, going off line) an edit not written is asked for. On-line nothing
+  // happens here.
+  void LoadSelectionWhenOffline(int bank, int number, bool chosen = true);
 
   // --- Exchange -------------------------------------------------------------------
   // The status line while a dragged slot passes over a grid: " Exchange: "

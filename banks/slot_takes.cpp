@@ -4,7 +4,10 @@
 #include "app/sent_acts.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
+#include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "midi/dump_receivers.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/pending_act.h"
 #include "midi/receive_dispatcher.h"
@@ -24,7 +27,8 @@ void LoopBack(Application& app, const Bytes& dump) {
 
 }  // namespace
 
-bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule) {
+bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule,
+              const Say& said) {
   const bool programs = kind == BankKind::Programs;
   LoopBack(app, programs ? sysex::ProgramBankSlotDump(app.Profile(), record, bank, number)
                           : sysex::CombiBankSlotDump(app.Profile(), record, bank, number));
@@ -42,8 +46,8 @@ bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes
   }
   ImageSlotChanged(app, kind, bank, number);
   switch (rule) {
-    case CurrentSlotRule::Replaced: CurrentSlotReplaced(app, kind, bank, number); break;
-    case CurrentSlotRule::Taken: CurrentSlotTaken(app, kind, bank, number); break;
+    case CurrentSlotRule::Replaced: CurrentSlotReplaced(app, kind, bank, number, said); break;
+    case CurrentSlotRule::Taken: CurrentSlotTaken(app, kind, bank, number, said); break;
     case CurrentSlotRule::Left: break;
   }
   return taken;
@@ -65,26 +69,38 @@ void ImageBankChanged(Application& app, BankKind kind, int bank) {
     views.RefreshCombiBankGrid(bank);
 }
 
-void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number) {
+void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number, const std::optional<Say>& kept) {
   const EditState& e = app.State().Edit;
   const DumpReceivers& receivers = app.Receive().Receivers();
-  if (kind == BankKind::Programs) {
-    if (bank != e.CurrentProgramBank || number != e.CurrentProgramNumber) return;
-    if (!TritonImage::ValidProgramCell(bank, number)) return;
-    const Bytes record = app.Image().Program(bank, number);
-    if (receivers.IsCurrentProgramLength(record.size()))
-      app.Midi().PutCurrentProgram(record, ImageSlotName(app.Profile(), true, bank, number) + " was replaced");
-  } else {
-    if (bank != e.CurrentCombiBank || number != e.CurrentCombiNumber) return;
-    if (!TritonImage::ValidCombiCell(bank, number)) return;
-    const Bytes record = app.Image().Combi(bank, number);
-    if (receivers.IsCurrentCombiLength(record.size()))
-      app.Midi().PutCurrentCombi(record,
-                                 "combination " + ImageSlotName(app.Profile(), false, bank, number) + " was replaced");
-  }
+  const bool programs = kind == BankKind::Programs;
+  if (programs ? bank != e.CurrentProgramBank || number != e.CurrentProgramNumber
+               : bank != e.CurrentCombiBank || number != e.CurrentCombiNumber)
+    return;
+  if (!(programs ? TritonImage::ValidProgramCell(bank, number) : TritonImage::ValidCombiCell(bank, number))) return;
+  const Bytes record = programs ? app.Image().Program(bank, number) : app.Image().Combi(bank, number);
+  if (!(programs ? receivers.IsCurrentProgramLength(record.size()) : receivers.IsCurrentCombiLength(record.size())))
+    return;
+  const std::string slot = ImageSlotName(app.Profile(), programs, bank, number);
+  const std::string name = TrimmedBlanksAndTabs(programs ? GetProgramName(record) : GetCombiName(record));
+  // The newest put of the current slot of a kind stands for one waiting.
+  static constexpr char kPuts[2] = {};
+  EditEntry put;
+  put.Record = record;
+  put.Said = kept.value_or(Say{});
+  put.SaidNow = !kept;
+  put.Cause = programs ? slot + " was replaced" : "combination " + slot + " was replaced";
+  put.What = std::string(programs ? "program " : "combination ") + slot + (name.empty() ? "" : " (" + name + ")");
+  put.NotDone = put.What + " is not loaded into the edit buffer";
+  put.Owner = &kPuts[programs ? 0 : 1];
+  // (After the edit's owed write, the slot's record as it is then, with the
+  // say of now kept.)
+  put.Again = [&app, kind, bank, number, said = kept.value_or(SayOverEditNow(app, programs))] {
+    CurrentSlotReplaced(app, kind, bank, number, said);
+  };
+  (void)PutIntoEditBuffer(app, programs, std::move(put));
 }
 
-void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number) {
+void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number, const Say& said) {
   const EditState& e = app.State().Edit;
   const bool programs = kind == BankKind::Programs;
   if (programs ? bank != e.CurrentProgramBank || number != e.CurrentProgramNumber
@@ -92,9 +108,11 @@ void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number) {
     return;
   // Another act's ACK ends no act waiting on the current item of the kind:
   // the slot's record follows that act's answer (a Write: its write
-  // request), and goes only while the slot is still the current one.
+  // request), and goes only while the slot is still the current one. It
+  // keeps the say of its road: a change made meanwhile (while a GET waited)
+  // is asked for when it goes.
   app.Transfer().Pending().WhenCurrentFree(
-      programs, [&app, kind, bank, number] { CurrentSlotReplaced(app, kind, bank, number); });
+      programs, [&app, kind, bank, number, said] { CurrentSlotReplaced(app, kind, bank, number, said); });
 }
 
 }  // namespace pel

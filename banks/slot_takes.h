@@ -13,7 +13,10 @@
 // current item here too.
 #pragma once
 
+#include <optional>
+
 #include "app/bytes.h"
+#include "midi/say_gate.h"
 
 namespace pel {
 
@@ -43,18 +46,30 @@ enum class CurrentSlotRule {
 // (TritonImage::ProgramEdited); taken with nothing to answer (off line, no
 // output), it stays edited. False when the image refused the record (its slot
 // and views then show what it holds).
-bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule);
+// `said`: the user's say for the edit buffer its road carries, given when
+// the road began (SayOverEditNow) and kept while it waited for the ACK: the
+// current item's put passes the buffer's door with it.
+bool TakeSlot(Application& app, BankKind kind, int bank, int number, const Bytes& record, CurrentSlotRule rule,
+              const Say& said = {});
 
 // The views of one slot, or of a whole bank, written by the caller.
 void ImageSlotChanged(Application& app, BankKind kind, int bank, int number);
 void ImageBankChanged(Application& app, BankKind kind, int bank);
 
-// The current slot's record goes to the editor when it is the slot given.
-void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number);
+// The current slot's record goes to the editor when it is the slot given:
+// it passes the edit buffer's door (midi/edit_buffer_asks.h
+// PutIntoEditBuffer), then goes out as the current item. `kept`: the say its
+// road gave when it began, kept while it waited (a write's ACK, another
+// act's answer); a change made since is asked for, and Cancel keeps it and
+// sends nothing. None: the user's own road replaces the slot now, having
+// asked over the edit (MayReplaceSlots), which drops it.
+void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number,
+                         const std::optional<Say>& kept = std::nullopt);
 // The same for a slot the instrument took on its ACK of a write (another
 // act's answer): it ends no act waiting on the current item of its kind (a
 // GET, a copy, a Write whose request has not gone out); the current slot's
-// record goes once that act no longer waits (PendingAct::WhenCurrentFree).
-void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number);
+// record goes once that act no longer waits (PendingAct::WhenCurrentFree),
+// still with the say `said` its road kept.
+void CurrentSlotTaken(Application& app, BankKind kind, int bank, int number, const Say& said);
 
 }  // namespace pel

@@ -9,6 +9,7 @@
 #include "app/record_forms.h"
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
@@ -88,6 +89,10 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
   const bool programs = kind == BankKind::Programs;
   SentActs::Items act;
   auto done = std::make_shared<std::function<void(int, int)>>(std::move(taken));
+  // The say over the edit buffer the road gave as it began (its question
+  // over the edit, asked before this): the current slot's put keeps it
+  // until the slot's ACK, and after, while another act waits.
+  const Say said = SayOverEditNow(app, programs);
   for (const SlotWrite& w : writes) {
     SentActs::Item item;
     item.Slot = ImageSlotName(app.Profile(), programs, w.Bank, w.Number);
@@ -97,8 +102,8 @@ SentActs::Started WriteSlots(Application& app, BankKind kind, const std::vector<
       return programs ? app.Midi().SendProgramBankSlot(w.Record, w.Bank, w.Number, false)
                       : app.Midi().SendCombiBankSlot(w.Record, w.Bank, w.Number, false);
     };
-    item.Acknowledged = [&app, kind, w, done] {
-      TakeSlot(app, kind, w.Bank, w.Number, w.Record, CurrentRuleOf(w));
+    item.Acknowledged = [&app, kind, w, done, said] {
+      TakeSlot(app, kind, w.Bank, w.Number, w.Record, CurrentRuleOf(w), said);
       if (*done) (*done)(w.Bank, w.Number);
     };
     act.List.push_back(std::move(item));
@@ -143,21 +148,22 @@ bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSl
 }
 
 bool PutAuditioned(Application& app, bool programs, const Bytes& record, const std::string& cause) {
-  const auto put = [&app, programs, record, cause] {
-    EditState& e = app.State().Edit;
-    if (programs) {
-      e.CurrentProgram = record;
-      app.Midi().PutCurrentProgram(record, cause);
-    } else {
-      e.CurrentCombi = record;
-      app.Midi().PutCurrentCombi(record, cause);
-    }
-  };
-  const std::string notDone = std::string(programs ? "the program \"" : "the combination \"") +
-                              Trimmed(record.substr(0, 16)) + "\" is not auditioned";
-  if (AuditionWaitsForWrite(app, programs, put, notDone)) return false;
-  put();
-  return true;
+  const std::string item =
+      std::string(programs ? "the program \"" : "the combination \"") + Trimmed(record.substr(0, 16)) + "\"";
+  const std::string notDone = item + " is not auditioned";
+  // Auditioning drops the edit the user saw, as choosing a slot does: the
+  // put carries the say for the buffer as it is now, and one that waits
+  // for the edit's write keeps it.
+  EditEntry put;
+  put.Record = record;
+  put.Said = SayOverEditNow(app, programs);
+  put.Cause = cause;
+  put.What = item;
+  put.NotDone = notDone;
+  const auto later = [&app, programs, put] { (void)PutIntoEditBuffer(app, programs, put); };
+  if (AuditionWaitsForWrite(app, programs, later, notDone)) return false;
+  put.SaidNow = true;
+  return PutIntoEditBuffer(app, programs, std::move(put));
 }
 
 bool AuditionWaitsForWrite(Application& app, bool programs, std::function<void()> then, std::string notDone) {

@@ -194,7 +194,7 @@ bool Refused(std::string fault, std::string* why) {
 }
 }  // namespace
 
-bool CombiEditor::LoadCombiIntoEditor(std::string_view data, std::string* why) {
+bool CombiEditor::LoadCombiIntoEditor(const EditLoadKey&, std::string_view data, std::string* why) {
   if (IsSong()) return LoadSongSetupIntoEditor(data, why);
   if (Refused(RecordFault(data), why)) return false;
   const Bytes before = BuildCurrentCombi();

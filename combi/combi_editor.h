@@ -86,8 +86,9 @@ class CombiEditor {
   std::string RecordFault(std::string_view data) const;
   // Combination page: cuts a combination into the buffer and shows it. A
   // record RecordFault refuses changes nothing (false; `why`, when given,
-  // says why). ApplyingReceivedData is set during the load.
-  bool LoadCombiIntoEditor(std::string_view data, std::string* why = nullptr);
+  // says why). ApplyingReceivedData is set during the load. The key is the
+  // buffer's door's (EditBufferDocument::Enter).
+  bool LoadCombiIntoEditor(const EditLoadKey& key, std::string_view data, std::string* why = nullptr);
   // Song-set-up page: the same for a song set-up (a set-up file's is
   // brought to the model's form by ReadSongSetupFile).
   bool LoadSongSetupIntoEditor(std::string_view data, std::string* why = nullptr);

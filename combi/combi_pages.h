@@ -17,11 +17,15 @@ class CombiPages : public EditorPages {
 
   void UpdateCombi(const Bytes& body) override { combi_.UpdateCombi(body); }
   void UpdateSeq(const Bytes& body) override { song_.UpdateSeq(body); }
-  void LoadCombiIntoEditor(const Bytes& combi) override { combi_.LoadCombiIntoEditor(combi); }
+  void LoadCombiIntoEditor(const EditLoadKey& key, const Bytes& combi) override {
+    combi_.LoadCombiIntoEditor(key, combi);
+  }
   Bytes BuildCurrentCombi() override { return combi_.BuildCurrentCombi(); }
 
   void UpdateProgram(const Bytes& body) override { Others().UpdateProgram(body); }
-  void LoadProgramIntoEditor(const Bytes& program) override { Others().LoadProgramIntoEditor(program); }
+  void LoadProgramIntoEditor(const EditLoadKey& key, const Bytes& program) override {
+    Others().LoadProgramIntoEditor(key, program);
+  }
   Bytes BuildCurrentProgram() override { return Others().BuildCurrentProgram(); }
   void ApplyDrumKitParameterChange(const Bytes& body) override { Others().ApplyDrumKitParameterChange(body); }
   void ApplyPatternParameterChange(const Bytes& body) override { Others().ApplyPatternParameterChange(body); }

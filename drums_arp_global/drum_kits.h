@@ -158,8 +158,8 @@ class DrumKits : public EditorPages {
   void UpdateCombi(const Bytes& b) override { Next().UpdateCombi(b); }
   void UpdateSeq(const Bytes& b) override { Next().UpdateSeq(b); }
   void ApplyPatternParameterChange(const Bytes& b) override { Next().ApplyPatternParameterChange(b); }
-  void LoadProgramIntoEditor(const Bytes& p) override { Next().LoadProgramIntoEditor(p); }
-  void LoadCombiIntoEditor(const Bytes& c) override { Next().LoadCombiIntoEditor(c); }
+  void LoadProgramIntoEditor(const EditLoadKey& k, const Bytes& p) override { Next().LoadProgramIntoEditor(k, p); }
+  void LoadCombiIntoEditor(const EditLoadKey& k, const Bytes& c) override { Next().LoadCombiIntoEditor(k, c); }
   Bytes BuildCurrentProgram() override { return Next().BuildCurrentProgram(); }
   Bytes BuildCurrentCombi() override { return Next().BuildCurrentCombi(); }
   void ReceiveAllPatternsDump(const Bytes& m, bool fromInstrument) override {

@@ -103,8 +103,8 @@ class PatternModel : public EditorPages {
   void UpdateCombi(const Bytes& body) override { next().UpdateCombi(body); }
   void UpdateSeq(const Bytes& body) override { next().UpdateSeq(body); }
   void ApplyDrumKitParameterChange(const Bytes& body) override { next().ApplyDrumKitParameterChange(body); }
-  void LoadProgramIntoEditor(const Bytes& p) override { next().LoadProgramIntoEditor(p); }
-  void LoadCombiIntoEditor(const Bytes& c) override { next().LoadCombiIntoEditor(c); }
+  void LoadProgramIntoEditor(const EditLoadKey& k, const Bytes& p) override { next().LoadProgramIntoEditor(k, p); }
+  void LoadCombiIntoEditor(const EditLoadKey& k, const Bytes& c) override { next().LoadCombiIntoEditor(k, c); }
   Bytes BuildCurrentProgram() override { return next().BuildCurrentProgram(); }
   Bytes BuildCurrentCombi() override { return next().BuildCurrentCombi(); }
   void ReceiveAllDrumKitsDump(const Bytes& m, bool fromInstrument) override {

@@ -13,6 +13,7 @@
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
 #include "files/image_parts.h"
+#include "midi/edit_buffer_asks.h"
 #include "midi/midi_sender.h"
 #include "midi/combi_send.h"
 #include "midi/transfers.h"
@@ -116,12 +117,22 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   std::vector<CombiSendElement> elements;
   const Bytes data = combi.COMBI_DATA();
   const int combiBank = combi.CombiBn, combiNumber = combi.CombiPr;
+  // The says over the edit buffers as the send starts, its questions
+  // answered: the current items' puts keep them while the send runs.
+  const Say combiSaid = SayOverEditNow(app, false), programSaid = SayOverEditNow(app, true);
   CombiSendElement first{"the combination",
-                         [&app, data, combiBank, combiNumber, toSlot] {
-                           if (toSlot)
+                         [&app, data, combiBank, combiNumber, toSlot, combiSaid] {
+                           if (toSlot) {
                              app.Midi().SendCombiBankSlot(data, combiBank, combiNumber, false);
-                           else
-                             app.Midi().PutCurrentCombi(data, "a combination was sent with its programs");
+                             return;
+                           }
+                           EditEntry put;
+                           put.Record = data;
+                           put.Said = combiSaid;
+                           put.Cause = "a combination was sent with its programs";
+                           put.What = "the combination \"" + Trimmed(data.substr(0, 16)) + "\"";
+                           put.NotDone = put.What + " is not sent with its programs";
+                           (void)PutIntoEditBuffer(app, false, std::move(put));
                          },
                          -1};
   if (toSlot) {
@@ -161,11 +172,12 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   // write of the user's over the current slot (so that the current dumps
   // sent here never stand between an element and its ACK).
   app.Transfer().CombiWithPrograms().Start(
-      std::move(elements), [&app, slots, toSlot, combiBank, combiNumber](const std::vector<bool>& written) {
+      std::move(elements),
+      [&app, slots, toSlot, combiBank, combiNumber, combiSaid, programSaid](const std::vector<bool>& written) {
         if (toSlot && !written.empty() && written[0])
-          CurrentSlotReplaced(app, BankKind::Combis, combiBank, combiNumber);
+          CurrentSlotReplaced(app, BankKind::Combis, combiBank, combiNumber, combiSaid);
         for (std::size_t k = 1; k < slots.size() && k < written.size(); ++k)
-          if (written[k]) CurrentSlotReplaced(app, BankKind::Programs, slots[k].first, slots[k].second);
+          if (written[k]) CurrentSlotReplaced(app, BankKind::Programs, slots[k].first, slots[k].second, programSaid);
       });
   return true;
 }

@@ -148,6 +148,7 @@
 #include "param_lists/parameter_lists.h"
 #include "program/program_editor.h"
 #include "support/instrument_standin.h"
+#include "support/edit_load_key.h"
 
 namespace {
 
@@ -2176,8 +2177,8 @@ void HoldWhatTheInstrumentHolds(Session& s) {
   // None of it is changed yet, as after the working store is read.
   to.SettleAll();
   // The editors hold the initial program and combination, as at start-up.
-  s.app->Program().LoadProgramIntoEditor(MakeInitialProgram(s.app->Profile().ModelCode, 0));
-  s.app->Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app->Profile().ModelCode));
+  s.app->Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(s.app->Profile().ModelCode, 0));
+  s.app->Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(s.app->Profile().ModelCode));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "midi/dump_receivers.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
+#include "support/edit_load_key.h"
 
 namespace pel::fuzz {
 
@@ -24,11 +25,11 @@ void RunEditBufferRoad(Application& app, int road, int choice, std::string_view 
   app.State().Edit.CurrentMode = combiMode ? p.Modes.CombiEdit : p.Modes.ProgramEdit;
   switch (road) {
     case 0:  // a whole program, of the model's length or as it came
-      app.Program().LoadProgramIntoEditor(choice < 128 ? Filled(bytes, static_cast<std::size_t>(p.ProgramRecordLength()))
+      app.Program().LoadProgramIntoEditor(test::LoadKey(), choice < 128 ? Filled(bytes, static_cast<std::size_t>(p.ProgramRecordLength()))
                                                        : Bytes(bytes));
       break;
     case 1:  // a whole combination
-      app.Combi().LoadCombiIntoEditor(choice < 128 ? Filled(bytes, static_cast<std::size_t>(p.CombiRecordLength()))
+      app.Combi().LoadCombiIntoEditor(test::LoadKey(), choice < 128 ? Filled(bytes, static_cast<std::size_t>(p.CombiRecordLength()))
                                                    : Bytes(bytes));
       break;
     case 2:  // a song set-up
@@ -36,9 +37,9 @@ void RunEditBufferRoad(Application& app, int road, int choice, std::string_view 
       break;
     case 3:  // a current program or combination received
       if (combiMode)
-        app.Receive().Receivers().ReceiveCurrentCombi(Filled(bytes, static_cast<std::size_t>(p.CombiRecordLength())));
+        app.Receive().Receivers().ReceiveCurrentCombi(test::LoadKey(), Filled(bytes, static_cast<std::size_t>(p.CombiRecordLength())));
       else
-        app.Receive().Receivers().ReceiveCurrentProgram(Filled(bytes, static_cast<std::size_t>(p.ProgramRecordLength())));
+        app.Receive().Receivers().ReceiveCurrentProgram(test::LoadKey(), Filled(bytes, static_cast<std::size_t>(p.ProgramRecordLength())));
       break;
     case 4:  // a single effect applied to a slot
       ApplyMfxBlock(app, bytes, choice % 7, "fuzz");

@@ -76,7 +76,7 @@ std::string DumpReceivers::RefuseCurrentDump(bool programs, bool say, const std:
   return why;
 }
 
-std::string DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool sayRefusal) {
+std::string DumpReceivers::ReceiveCurrentProgram(const EditLoadKey& key, const Bytes& program, bool sayRefusal) {
   if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty())
     return RefuseCurrentDump(true, sayRefusal, why);
   AppState& s = app_.State();
@@ -84,20 +84,20 @@ std::string DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool sayR
   parts_.Windows().ShowCurrentProgramName(RecordName(program));
   const bool applying = s.Run.ApplyingReceivedData;
   s.Run.ApplyingReceivedData = true;
-  parts_.Pages().LoadProgramIntoEditor(program);
+  parts_.Pages().LoadProgramIntoEditor(key, program);
   s.Run.ApplyingReceivedData = applying;
   parts_.Windows().RefreshProgramProperty();
   return {};
 }
 
-std::string DumpReceivers::ReceiveCurrentCombi(const Bytes& combi, bool sayRefusal) {
+std::string DumpReceivers::ReceiveCurrentCombi(const EditLoadKey& key, const Bytes& combi, bool sayRefusal) {
   if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty())
     return RefuseCurrentDump(false, sayRefusal, why);
   AppState& s = app_.State();
   s.Edit.CurrentCombi = combi;
   parts_.Windows().ShowCurrentCombiName(RecordName(combi));
   s.Run.ApplyingReceivedData = true;
-  parts_.Pages().LoadCombiIntoEditor(combi);
+  parts_.Pages().LoadCombiIntoEditor(key, combi);
   s.Run.ApplyingReceivedData = false;
   parts_.Windows().RefreshCombiProperty();
   return {};

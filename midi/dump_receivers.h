@@ -28,9 +28,10 @@ class DumpReceivers {
   // a combination, 444 and 352 on the Triton LE, each of its part's form)
   // is refused: said (SayRefusedDump) unless `sayRefusal` is false (the act
   // whose answer it was says it in its own words). Returns why it was
-  // refused, "" when taken.
-  std::string ReceiveCurrentProgram(const Bytes& program, bool sayRefusal = true);
-  std::string ReceiveCurrentCombi(const Bytes& combi, bool sayRefusal = true);
+  // refused, "" when taken. The key is the edit buffer's door's
+  // (EditBufferDocument::Enter), which let the item through.
+  std::string ReceiveCurrentProgram(const EditLoadKey& key, const Bytes& program, bool sayRefusal = true);
+  std::string ReceiveCurrentCombi(const EditLoadKey& key, const Bytes& combi, bool sayRefusal = true);
 
   // Whole-bank dumps (4Ch/4Dh with bank nibble 1): bank is the SysEx bank
   // number; the data start at byte 9 of the message.

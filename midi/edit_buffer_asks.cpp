@@ -1,9 +1,12 @@
 #include "midi/edit_buffer_asks.h"
 
 #include <cctype>
+#include <memory>
+#include <utility>
 
 #include "app/application.h"
 #include "midi/edit_buffer_documents.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 
 namespace pel {
@@ -34,6 +37,34 @@ Say SayOverEditNow(Application& app, bool programs) {
   if (!app.EditBuffer(programs).IsChanged()) return {};
   EditorPages& pages = app.Receive().Parts().Pages();
   return SayOverEdit(programs, programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi());
+}
+
+bool PutIntoEditBuffer(Application& app, bool programs, EditEntry put) {
+  put.Of = EditEntry::Road::Put;
+  auto went = std::make_shared<bool>(false);
+  put.Load = [&app, programs, record = put.Record, cause = put.Cause, went](const EditLoadKey& key) {
+    *went = true;
+    EditState& e = app.State().Edit;
+    (programs ? e.CurrentProgram : e.CurrentCombi) = record;
+    if (programs)
+      app.Midi().PutCurrentProgram(key, record, cause);
+    else
+      app.Midi().PutCurrentCombi(key, record, cause);
+  };
+  (void)app.EditBuffer(programs).Enter(std::move(put));
+  return *went;
+}
+
+bool LoadIntoEditBuffer(Application& app, bool programs, EditEntry load) {
+  load.Of = EditEntry::Road::Load;
+  bool went = false;
+  load.Load = [&app, programs, &went, &record = load.Record](const EditLoadKey& key) {
+    DumpReceivers& receivers = app.Receive().Receivers();
+    went = (programs ? receivers.ReceiveCurrentProgram(key, record) : receivers.ReceiveCurrentCombi(key, record))
+               .empty();
+  };
+  (void)app.EditBuffer(programs).Enter(load);
+  return went;
 }
 
 }  // namespace pel

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "midi/edit_entry.h"
 #include "midi/say_gate.h"
 
 namespace pel {
@@ -36,5 +37,21 @@ std::string CurrentItemOf(const Application& app, bool programs);
 // made after it is asked for when the answer comes. None when the buffer
 // holds no edit not written: one made before the answer is asked for then.
 Say SayOverEditNow(Application& app, bool programs);
+
+// The program's own put of a whole item into the edit buffer (an audition, a
+// file loaded, the current slot replaced, a combination sent with its
+// programs): `put` (its Record, its say, its Cause "A000 was replaced", and
+// for the door's question What it is) passes the buffer's door
+// (EditBufferDocument::Enter) first; only once it let it in does the
+// record become the current item and go out as the current dump, looped
+// back (MidiSender::PutCurrentProgram). Kept out, nothing is sent. True
+// when it went in now.
+bool PutIntoEditBuffer(Application& app, bool programs, EditEntry put);
+// A whole item loaded into the edit buffer alone, nothing sent (a slot
+// chosen off line, a window's first load): it passes the buffer's door
+// with its say as a put does, then goes in as a current item received
+// (DumpReceivers::ReceiveCurrentProgram: a record the editor refuses is
+// said). True when it went in.
+bool LoadIntoEditBuffer(Application& app, bool programs, EditEntry load);
 
 }  // namespace pel

@@ -1,5 +1,8 @@
 #include "midi/edit_buffer_documents.h"
 
+#include <cctype>
+#include <utility>
+
 #include "app/bank_files.h"
 #include "app/formatters.h"
 #include "app/prompts.h"
@@ -211,16 +214,28 @@ std::string EditBufferDocument::PutBack(int bank, int number, const Bytes& recor
     if (std::string fault = programs_ ? image.ProgramFault(bank, record) : image.CombiFault(bank, record);
         !fault.empty())
       return fault;
-    EditState& e = app_.State().Edit;
-    (programs_ ? e.CurrentProgramBank : e.CurrentCombiBank) = bank;
-    (programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber) = number;
   }
   const Bytes before = Built();
-  EditorPages& pages = app_.Receive().Parts().Pages();
-  if (programs_)
-    pages.LoadProgramIntoEditor(record);
-  else
-    pages.LoadCombiIntoEditor(record);
+  EditEntry entry;
+  entry.Of = EditEntry::Road::Load;
+  entry.Record = record;
+  entry.What = std::string("the ") + (programs_ ? "program" : "combination") + " edited in the run that did not end";
+  bool loaded = false;
+  entry.Load = [this, placed, bank, number, &record, &loaded](const EditLoadKey& key) {
+    if (placed) {
+      EditState& e = app_.State().Edit;
+      (programs_ ? e.CurrentProgramBank : e.CurrentCombiBank) = bank;
+      (programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber) = number;
+    }
+    EditorPages& pages = app_.Receive().Parts().Pages();
+    if (programs_)
+      pages.LoadProgramIntoEditor(key, record);
+    else
+      pages.LoadCombiIntoEditor(key, record);
+    loaded = true;
+  };
+  (void)Enter(std::move(entry));
+  if (!loaded) return "the edit buffer holds an edit made since the start, which was kept";
   const Bytes built = Built();
   if (built.empty() || (built != record && built == before))
     return std::string("the editor does not take it as a ") + (programs_ ? "program" : "combination");
@@ -362,34 +377,160 @@ void EditBufferDocument::StatusNowSays(const std::string& now) {
   statusWords_.clear();
 }
 
-std::string EditBufferDocument::MayLoadUnasked(const Bytes& received, bool asked, std::function<void()> load) {
+std::string EditBufferDocument::Enter(EditEntry entry) {
+  using Road = EditEntry::Road;
+  const auto let = [this, &entry] {
+    Let(entry);
+    return std::string();
+  };
+  // The loop-back of what a put let in goes in with it.
+  if (entry.Of == Road::LoopBack && admitted_ && *admitted_ == entry.Record) return let();
+  // A record the editor refuses replaces nothing: its load says why.
+  if (!SendFault(app_.Image(), programs_ ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, entry.Record)
+           .empty())
+    return let();
+  if (entry.Of == Road::Answer) {
+    // Its request carries the user's say for the buffer as it builds now (a
+    // slot chosen drops the edit it was chosen over, as on the instrument;
+    // GET and the loads asked before their requests went).
+    if (EditSaidFor(entry.Said, programs_, entry.Matched, [this] { return Built(); })) return let();
+    return AskOverAnswer(std::move(entry));
+  }
+  // A buffer never loaded nor changed holds no edit (nor a write owed).
+  if (bank_ < 0 && !unplacedEdit_) return let();
+  const Bytes built = Built();
+  // It replaces nothing.
+  if (entry.Record == built) return let();
+  // While the edit's write a Yes started is owed nothing replaces it: a put
+  // waits for the write and comes to the door again once the instrument
+  // took it; a load cannot wait.
+  if (owed_ && entry.Of == Road::Put) {
+    std::function<void()> again = entry.Again;
+    if (!again) again = [this, entry] { (void)Enter(entry); };
+    WaitsForWrite(entry.Owner, std::move(again), entry.NotDone);
+    return " until the edit is written";
+  }
+  if (writes_ > 0) return KeptOut(entry, " while the edit is written");
+  // The user's road brings it now; what it replaces is no change the
+  // instrument does not hold, or one the say covers as it is now.
+  const GatedPlace buffer{programs_ ? GatedPlace::Kind::EditProgram : GatedPlace::Kind::EditCombi, 0, 0};
+  if (entry.SaidNow || !ChangedFrom(built) || entry.Said.Covers(buffer, built)) return let();
+  return AskOverPut(entry);
+}
+
+void EditBufferDocument::Let(const EditEntry& entry) {
+  if (!entry.Load) return;
+  EditLoadKey key;
+  // (Put back however the load ends.)
+  struct Restore {
+    EditBufferDocument& d;
+    bool own;
+    const Bytes* admitted;
+    ~Restore() {
+      d.ownEdit_ = own;
+      d.admitted_ = admitted;
+    }
+  } restore{*this, ownEdit_, admitted_};
+  if (entry.Of == EditEntry::Road::Answer) ownEdit_ = entry.Said.OwnEdit;
+  if (entry.Of == EditEntry::Road::Put) admitted_ = &entry.Record;
+  entry.Load(key);
+}
+
+std::string EditBufferDocument::AskOverAnswer(EditEntry entry) {
   if (Asking()) return " while the edit is asked for";
   // Yes to an earlier question is writing the edit: what comes meanwhile is
   // not loaded over it.
   if (writes_ > 0) return " while the edit is written";
+  const auto let = [this, &entry] {
+    Let(entry);
+    return std::string();
+  };
   // A buffer never loaded nor changed holds no edit.
-  if (bank_ < 0 && !unplacedEdit_) return {};
+  if (bank_ < 0 && !unplacedEdit_) return let();
   CommitOpenEdits();
-  if (const Bytes built = Built(); received == built || !ChangedFrom(built)) return {};
+  if (const Bytes built = Built(); entry.Record == built || !ChangedFrom(built)) return let();
   // The question runs its own event loop: what the editor loads meanwhile
   // (the answer to a slot the user chose) replaces the edit it asks for.
   // The answer is then for an edit no longer there: nothing is written,
   // and what came, older than what the editor took since, is not loaded.
+  // What the user does while it is up is the user's, not received data.
+  AppState& s = app_.State();
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
   lostUnder_ = false;
-  unasked_ = received;
-  askedFor_ = asked;
+  unasked_ = entry.Record;
+  askedFor_ = entry.Matched;
   const std::string notLoaded =
       "the " + SentKind() + " " + SentName() + " the " + app_.Profile().ModelName + " sent is not loaded";
-  const DropAnswer answer = Ask(DropRoad{DocumentDrop::Replace, std::move(load), notLoaded});
+  // Yes loads it once the instrument took the edit's write, by the key.
+  std::function<void()> later;
+  if (entry.LoadLater)
+    later = [this, entry] {
+      EditEntry loaded = entry;
+      loaded.Load = entry.LoadLater;
+      // (Over the edit just written it is no edit of the user's any more.)
+      loaded.Said.OwnEdit = false;
+      Let(loaded);
+    };
+  const DropAnswer answer = Ask(DropRoad{DocumentDrop::Replace, std::move(later), notLoaded});
   unasked_.clear();
+  s.Run.ApplyingReceivedData = applying;
   if (lostUnder_) return ", the editor loaded another " + Kind() + " while the edit was asked for";
   switch (answer) {
-    case DropAnswer::GoOn: return {};
+    case DropAnswer::GoOn: Let(entry); return {};
     case DropAnswer::Later: statusWords_ = kNotLoadedUntilWritten; return " until the edit is written";
     case DropAnswer::Stop: break;
   }
   statusWords_ = kNotLoadedEditKept;
   return ", the edit is kept";
+}
+
+std::string EditBufferDocument::WhatOf(const EditEntry& entry) const {
+  if (!entry.What.empty()) return entry.What;
+  return "the " + std::string(programs_ ? "program" : "combination") + " " +
+         TrimmedBlanksAndTabs(programs_ ? GetProgramName(entry.Record) : GetCombiName(entry.Record));
+}
+
+std::string EditBufferDocument::KeptOut(const EditEntry& entry, const std::string& why) {
+  std::string shown = WhatOf(entry);
+  if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+  app_.State().Status.StatC = " " + shown + ": not loaded" + why;
+  // ", the edit is kept" holds until another item replaces the edit.
+  statusWords_ = why == ", the edit is kept" ? kNotLoadedEditKept : "";
+  return why;
+}
+
+std::string EditBufferDocument::AskOverPut(const EditEntry& entry) {
+  // Not under a question over the edit: its answer is for the edit as it
+  // showed it.
+  if (Asking()) return KeptOut(entry, " while the edit is asked for");
+  CommitOpenEdits();
+  const std::string name = DocumentName();
+  const std::string sent = entry.Of == EditEntry::Road::Put
+                               ? ", and nothing is sent to the " + app_.Profile().ModelName
+                               : std::string();
+  QuestionOptions options;
+  options.goOn = "&Load";
+  // What the user does while it is up is the user's, not received data.
+  AppState& s = app_.State();
+  const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
+  bool load = false;
+  {
+    const QuestionUp up(*this);
+    QuestionFor(DropRoad{DocumentDrop::Replace, {}, entry.NotDone});
+    load = DocumentPrompts().ShowQuestion(
+        (name.empty() ? "The edited " + Kind() + " is not written" : name + " is edited and not written") + ", and " +
+            WhatOf(entry) +
+            " is to replace it in the edit buffer" + (entry.Cause.empty() ? "" : " (" + entry.Cause + ")") +
+            ".\nLoad it and lose the edit? Cancel keeps the edit" + sent + ".",
+        options);
+    // (Asked whatever the answer: the edit may have gone under it.)
+    load = StillAsked() && load;
+  }
+  s.Run.ApplyingReceivedData = applying;
+  if (lostUnder_) return KeptOut(entry, ", the editor loaded another " + Kind() + " while the edit was asked for");
+  if (!load) return KeptOut(entry, ", the edit is kept");
+  Let(entry);
+  return {};
 }
 
 std::string EditBufferDocument::Kept(const DropRoad& road) const {

@@ -48,6 +48,7 @@
 #include "app/application.h"
 #include "app/changed_documents.h"
 #include "app/edit_buffer.h"
+#include "midi/edit_entry.h"
 
 namespace pel {
 
@@ -93,12 +94,6 @@ class EditBufferDocument : public ChangedDocument {
   // itself coming back, sent as the current item by a section paste or on
   // its way to WRITE): that keeps its slot and stays an edit.
   void Loaded(EditBufferKey, const Bytes& before);
-  // While `own`, a load is the user's own edit coming back from the
-  // instrument (the program it made of a MOSS oscillator type chosen): the
-  // buffer keeps the slot it belongs to, and holds an edit not written
-  // while it builds other than that slot's record. The receive side says
-  // so around such a load (ReceiveDispatcher::OwnEditLoads).
-  void LoadingOwnEdit(bool own) { ownEdit_ = own; }
   // WRITE stored the buffer at bank and number (EditorImage bank index): the
   // buffer belongs there now, unedited.
   void Written(EditBufferKey, int bank, int number);
@@ -123,28 +118,44 @@ class EditBufferDocument : public ChangedDocument {
   // edit box is committed first). A road with a question of its own asks
   // this one instead when it is due, so that one act asks once.
   bool AsksBeforeReplacing(const std::function<bool(int bank, int number)>& replaced);
-  // Before a current item that no request takes as its answer (a late
-  // answer whose request has left the record, or one the instrument sent of
-  // itself) is loaded into the buffer: an edit not written is asked for as
-  // every road that replaces the buffer asks (Ask, a DocumentDrop::Replace),
-  // naming what came. Yes writes the edit into its slot, and `load` loads
-  // `received` once the instrument took it (" until the edit is written");
-  // No goes on without it; Cancel keeps the edit, and `received` is not to
-  // be loaded. "" when it may be loaded now (also when the buffer holds no
-  // edit not written, or builds `received` already); else the words of why
-  // not, as they follow "not loaded": ", the edit is kept", or " while the
-  // edit is asked for" for one that came while this question or any other
-  // over the edit is up (GET's, a load's, the quit's: the answer is for the
-  // edit as the question showed it), " while the edit is written" while a
-  // Yes writes it. When the editor loaded another item while the question
-  // was up (the answer to a slot chosen before), the edit it asked for is
-  // gone: whatever the answer, nothing is written and `received` is not
-  // loaded (", the editor loaded another program while the edit was asked
-  // for").
-  // `asked`: what came answers a request that carries no say for the edit
-  // as it builds now (the bank window's Edit button; a load asked for
-  // before it was changed again): the question says it came as asked.
-  std::string MayLoadUnasked(const Bytes& received, bool asked, std::function<void()> load);
+  // The one door by which a whole record replaces what the buffer holds,
+  // whatever road brings it (EditEntry: an answer, a loop-back, the
+  // program's own put, a load): only here is the key made that the
+  // editors' whole load, the receive side's current item and the sender's
+  // put take. The record goes in (the entry's Load runs, given the key)
+  // when it replaces no change the instrument does not hold (the buffer
+  // holds no edit not written, or builds the record already), or when the
+  // say it carries covers the buffer as it builds now (midi/say_gate.h;
+  // SaidNow: the user's road brings it at once); a record the editor
+  // refuses goes to its load, which says why. Otherwise:
+  // - an answer asks as every road that replaces the buffer asks (Ask, a
+  //   DocumentDrop::Replace), naming what came. Yes writes the edit into its
+  //   slot, and LoadLater loads the record once the instrument took it ("
+  //   until the edit is written"); No loads it; Cancel keeps the edit (",
+  //   the edit is kept"). One that comes while this question or any other
+  //   over the edit is up (GET's, a load's, the quit's: the answer is for
+  //   the edit as the question showed it) is not loaded (" while the edit
+  //   is asked for"), nor one while a Yes writes it (" while the edit is
+  //   written"). When the editor loaded another item while the question
+  //   was up (the answer to a slot chosen before), the edit it asked for is
+  //   gone: whatever the answer, nothing is written and the record is not
+  //   loaded (", the editor loaded another program while the edit was
+  //   asked for"). `Matched`: what came answers a request that carries no
+  //   say for the edit as it builds now (the bank window's Edit button; a
+  //   load asked for before it was changed again): the question says it
+  //   came as asked.
+  // - a put, a loop-back or a load asks "Load" or Cancel, naming the edit,
+  //   what would replace it and what brings it; Cancel (and a question up
+  //   over the edit meanwhile) keeps the edit, sends nothing and says so on
+  //   the status line (", the edit is kept"). While the write a Yes started
+  //   is owed, a put waits for it and passes the door again once the
+  //   instrument took it (a later put of the same owner takes its place;
+  //   refused or unanswered, the write's one message says its NotDone); a
+  //   load is not made (" while the edit is written"). The loop-back of
+  //   what a put let through goes in with it.
+  // Returns "" when the record went in now; else the words of why not, as
+  // they follow "not loaded".
+  std::string Enter(EditEntry entry);
   // While the write a Yes started is owed, a road of the user's that would
   // replace the buffer waits for it rather than replace the edit: `then`
   // runs once the instrument took the write (after what that Yes's own road
@@ -164,8 +175,9 @@ class EditBufferDocument : public ChangedDocument {
   // The start after a run that did not end puts such an edit back: the slot
   // becomes the current one, the record loads into the buffer, which then
   // belongs to that slot (none for -1) and holds the edit, marked changed
-  // as any edit (the quit asks for it). "" when it went in; else why not,
-  // and the buffer is as it was.
+  // as any edit (the quit asks for it). It comes in by the door (Enter, a
+  // load with no say: over an edit made since the start it asks). "" when
+  // it went in; else why not, and the buffer is as it was.
   std::string PutBack(int bank, int number, const Bytes& record);
 
  protected:
@@ -183,12 +195,24 @@ class EditBufferDocument : public ChangedDocument {
 
  private:
   struct Landing;
+  // The door's two questions: over an answer (the document's own, with
+  // Yes), and over a put, a loop-back or a load (Load or Cancel).
+  std::string AskOverAnswer(EditEntry entry);
+  std::string AskOverPut(const EditEntry& entry);
+  // A put, a loop-back or a load as its words name it ("program A000
+  // (Grand)"), and kept out `why`, said on the status line.
+  std::string WhatOf(const EditEntry& entry) const;
+  std::string KeptOut(const EditEntry& entry, const std::string& why);
+  // Lets the entry in: its Load runs with the key (the put's loop-back
+  // goes in with it; an answer that is the user's own edit coming back
+  // keeps the buffer's slot).
+  void Let(const EditEntry& entry);
   Bytes Built() const;
   bool ChangedFrom(const Bytes& built) const;
   std::string SlotLabel() const;
   std::string NameFrom(const Bytes& built) const;
   std::string Kind() const;
-  // What the instrument sent, while MayLoadUnasked asks: "MOSS program",
+  // What the instrument sent, while the door asks over it: "MOSS program",
   // its name.
   std::string SentKind() const;
   std::string SentName() const;
@@ -226,8 +250,8 @@ class EditBufferDocument : public ChangedDocument {
   std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
   // While a question over the edit is up: the road it asks for, and where
   // the buffer belonged when it went up; whether the editor loaded another
-  // item under it. While MayLoadUnasked asks: what came, which its question
-  // names.
+  // item under it. While the door asks over an answer: what came, which its
+  // question names.
   DropRoad askedRoad_;
   Bytes unasked_;
   bool askedFor_ = false;
@@ -237,8 +261,15 @@ class EditBufferDocument : public ChangedDocument {
   bool lostUnder_ = false;
   // A change on the buffer's road before any load.
   bool unplacedEdit_ = false;
-  // A load is the user's own edit coming back (LoadingOwnEdit).
+  // A load is the user's own edit coming back from the instrument (the
+  // program it made of a MOSS oscillator type chosen: an answer whose say
+  // is Say::OwnEdit, which the door lets in so): the buffer keeps the slot
+  // it belongs to, and holds an edit not written while it builds other than
+  // that slot's record.
   bool ownEdit_ = false;
+  // While a put the door let in goes out: its record, whose loop-back
+  // goes in with it.
+  const Bytes* admitted_ = nullptr;
   // The writes a Yes started that have not ended, and the newest of them
   // while it is owed.
   int writes_ = 0;

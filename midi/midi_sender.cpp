@@ -85,7 +85,7 @@ void MidiSender::PortsChanged(const std::string& cause) {
   else ending();
 }
 
-bool MidiSender::PutCurrentProgram(const Bytes& program, const std::string& cause) {
+bool MidiSender::PutCurrentProgram(const EditLoadKey&, const Bytes& program, const std::string& cause) {
   bool sent = false;
   const auto send = [&] { sent = SendCurrentProgramDump(program, cause); };
   const std::uint64_t ticket = conversation_ ? conversation_->Noted(send) : (send(), 0);
@@ -93,7 +93,7 @@ bool MidiSender::PutCurrentProgram(const Bytes& program, const std::string& caus
   return sent;
 }
 
-bool MidiSender::PutCurrentCombi(const Bytes& combi, const std::string& cause) {
+bool MidiSender::PutCurrentCombi(const EditLoadKey&, const Bytes& combi, const std::string& cause) {
   bool sent = false;
   const auto send = [&] { sent = SendCurrentCombiDump(combi, cause); };
   const std::uint64_t ticket = conversation_ ? conversation_->Noted(send) : (send(), 0);

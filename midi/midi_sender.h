@@ -16,6 +16,7 @@
 #include "app/app_state.h"
 #include "app/bytes.h"
 #include "app/conversation.h"
+#include "app/edit_buffer.h"
 #include "files/exb_banks.h"
 #include "midi/say_gate.h"
 #include "midi/slot_selections.h"
@@ -205,9 +206,12 @@ class MidiSender : public ShortMessageSender {
   // A whole item the user chose put into the editor (a file, an audition, a
   // snapshot, the current slot replaced): sent and looped back as above, and
   // it is the user's own, which may be written, sent or copied into the
-  // selected slot (SlotSelections::UserPut).
-  bool PutCurrentProgram(const Bytes& program, const std::string& cause);
-  bool PutCurrentCombi(const Bytes& combi, const std::string& cause);
+  // selected slot (SlotSelections::UserPut). It replaces the edit buffer:
+  // the key is the buffer's door's, which let it through
+  // (EditBufferDocument::Enter), so nothing of it goes out unless the door
+  // did.
+  bool PutCurrentProgram(const EditLoadKey& key, const Bytes& program, const std::string& cause);
+  bool PutCurrentCombi(const EditLoadKey& key, const Bytes& combi, const std::string& cause);
   // The global dump: sent (or kept in BulkMessage), then looped back when
   // asked (the loop-back stores the data in the editor's image and writes
   // the store file).

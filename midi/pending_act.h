@@ -19,7 +19,8 @@
 // nothing. A slot written by another act, taken on that act's ACK, is no
 // road of the user's: when it is the current slot, its record goes to the
 // instrument's edit buffer once no act waits on the current item of its
-// kind (WhenCurrentFree), and ends nothing.
+// kind (WhenCurrentFree), and ends nothing; over an edit made meanwhile it
+// asks first (the edit buffer's door).
 //
 // An act armed ends in exactly one of three ways, each said once in the
 // act's own words (or, completed, as the act itself says what it did):
@@ -97,7 +98,10 @@ class PendingAct : public Asker {
   // buffer: at once when no act waits on the current item of that kind,
   // else once it no longer does (answered, ended, a Write's request gone
   // out), so that it ends no act and no answer of the act's is loaded over
-  // it. The newest put of a kind waiting stands for those before it.
+  // it. The newest put of a kind waiting stands for those before it. It
+  // passes the edit buffer's door when it runs, with the say its road kept
+  // (banks/slot_takes.h CurrentSlotTaken): an edit made while it waited is
+  // asked for then.
   void WhenCurrentFree(bool programs, std::function<void()> put);
 
   // The conversation's word on the act's request: entered (its ticket), past

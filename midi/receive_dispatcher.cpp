@@ -215,16 +215,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       const Bytes program = DecodeItemData(message);
       const auto inHand = app_.Midi().Selections().Came(true, taken);
       if (Superseded(true, taken)) break;
-      if (fromInstrument && EditKept(true, program, taken, say)) {
-        kept = true;
-        break;
-      }
-      if (say.OwnEdit && OwnEditLoads) OwnEditLoads(true);
-      unfit = receivers_.ReceiveCurrentProgram(program, taken.By == nullptr);
-      if (say.OwnEdit && OwnEditLoads) OwnEditLoads(false);
-      // What the editor holds now, as the selection's mark tells it.
-      if (fromInstrument && unfit.empty() && s.Edit.CurrentProgram == program)
-        app_.Midi().Selections().AnswerLoaded(true, taken);
+      kept = !EnteredEditBuffer(true, program, taken, say, fromInstrument, unfit);
       break;
     }
     case kParameterChange:
@@ -244,13 +235,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       const Bytes combi = DecodeItemData(message);
       const auto inHand = app_.Midi().Selections().Came(false, taken);
       if (Superseded(false, taken)) break;
-      if (fromInstrument && EditKept(false, combi, taken, say)) {
-        kept = true;
-        break;
-      }
-      unfit = receivers_.ReceiveCurrentCombi(combi, taken.By == nullptr);
-      if (fromInstrument && unfit.empty() && s.Edit.CurrentCombi == combi)
-        app_.Midi().Selections().AnswerLoaded(false, taken);
+      kept = !EnteredEditBuffer(false, combi, taken, say, fromInstrument, unfit);
       break;
     }
     case kProgramBank:
@@ -404,31 +389,36 @@ bool ReceiveDispatcher::Superseded(bool programs, const Conversation::Taken& tak
   return true;
 }
 
-bool ReceiveDispatcher::EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say) {
-  // The answer to a request loads without a question where the request
-  // carries the user's say for the edit buffer as it builds now (a slot
-  // chosen drops the edit it was chosen over, as on the instrument; GET and
-  // the loads asked before their requests went); a late one is dropped
-  // before this, and one the editor refuses is said as always.
-  if (!UnaskedItem) return false;
-  EditorPages& pages = parts_.Pages();
-  if (EditSaidFor(say, programs, taken.Matched,
-                  [&] { return programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi(); }))
-    return false;
-  if (!SendFault(app_.Image(), programs ? SendPlace::CurrentProgram : SendPlace::CurrentCombi, 0, 0, item).empty())
-    return false;
-  // The question runs its own event loop: what the user does while it is up
-  // is the user's, not received data.
+bool ReceiveDispatcher::EnteredEditBuffer(bool programs, const Bytes& item, const Conversation::Taken& taken,
+                                          const Say& say, bool fromInstrument, std::string& unfit) {
+  if (!EnterEditBuffer) return false;
   AppState& s = app_.State();
-  const bool applying = std::exchange(s.Run.ApplyingReceivedData, false);
-  const std::string why =
-      UnaskedItem(programs, item, taken.Matched, [this, programs, item] { LoadUnasked(programs, item); });
-  s.Run.ApplyingReceivedData = applying;
-  if (why.empty()) return false;
+  EditEntry entry;
+  entry.Of = fromInstrument ? EditEntry::Road::Answer : EditEntry::Road::LoopBack;
+  entry.Record = item;
+  entry.Said = say;
+  entry.Matched = taken.Matched;
+  entry.What = std::string(programs ? "the program " : "the combination ") +
+               TrimmedBlanksAndTabs(programs ? GetProgramName(item) : GetCombiName(item)) + " sent to the " +
+               app_.Profile().ModelName;
+  bool went = false;
+  // (The load runs within the door's call: what it refers to lives.)
+  entry.Load = [&](const EditLoadKey& key) {
+    went = true;
+    unfit = programs ? receivers_.ReceiveCurrentProgram(key, item, taken.By == nullptr)
+                     : receivers_.ReceiveCurrentCombi(key, item, taken.By == nullptr);
+    // What the editor holds now, as the selection's mark tells it.
+    if (fromInstrument && unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
+      app_.Midi().Selections().AnswerLoaded(programs, taken);
+  };
+  // Loaded later, once the edit a Yes writes is written.
+  entry.LoadLater = [this, programs, item](const EditLoadKey& key) { LoadUnasked(key, programs, item); };
+  const std::string why = EnterEditBuffer(programs, std::move(entry));
+  if (went || !fromInstrument) return went;
   s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
                    TrimmedBlanksAndTabs(programs ? GetProgramName(item) : GetCombiName(item)) +
                    (taken.Matched ? " asked for: not loaded" : " sent unasked: not loaded") + why;
-  return true;
+  return false;
 }
 
 bool ReceiveDispatcher::SlotsKept(bool programs, const Bytes& message, const Conversation::Taken& taken,
@@ -485,10 +475,11 @@ void ReceiveDispatcher::SettleSlots(bool programs, const Bytes& message) {
   }
 }
 
-void ReceiveDispatcher::LoadUnasked(bool programs, const Bytes& item) {
+void ReceiveDispatcher::LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item) {
   AppState& s = app_.State();
   const bool applying = std::exchange(s.Run.ApplyingReceivedData, true);
-  const std::string unfit = programs ? receivers_.ReceiveCurrentProgram(item) : receivers_.ReceiveCurrentCombi(item);
+  const std::string unfit =
+      programs ? receivers_.ReceiveCurrentProgram(key, item) : receivers_.ReceiveCurrentCombi(key, item);
   if (unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
     app_.Midi().Selections().AnswerLoaded(programs, Conversation::Taken{});
   s.Run.ApplyingReceivedData = applying;

@@ -14,6 +14,7 @@
 #include "app/timer.h"
 #include "app/conversation.h"
 #include "app/instrument_waits.h"
+#include "midi/edit_entry.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_links.h"
 #include "midi/update_road.h"
@@ -61,21 +62,11 @@ class ReceiveDispatcher {
   // and held still): a drag's refusals are said once it is let go. Empty:
   // nothing is held.
   std::function<bool()> Held;
-  // Asked before a current program (combination) replaces the edit buffer
-  // (EditBufferDocument::MayLoadUnasked) where no request the user made for
-  // the buffer as it is takes it: one no request takes as its answer (its
-  // request's late time over, or sent by the instrument of itself), or one
-  // `asked` by a request that carries no say for the edit (the bank
-  // window's Edit button) or a say for the buffer as it was (changed since):
-  // "" loads it; else it is not loaded now, and the words follow "not
-  // loaded" on the status line; `load` loads it later (once the edit it
-  // replaces is written). Empty: it loads.
-  std::function<std::string(bool programs, const Bytes& item, bool asked, std::function<void()> load)> UnaskedItem;
-  // Told true before a current program whose request's say is the user's
-  // own edit coming back (Say::OwnEdit: a MOSS oscillator type chosen)
-  // loads, false after: the program edit buffer stays the edit of its slot
-  // (EditBufferDocument::LoadingOwnEdit).
-  std::function<void(bool own)> OwnEditLoads;
+  // The door of the program (`programs`) or combination edit buffer
+  // (EditBufferDocument::Enter): a current item, received or looped back,
+  // goes in only through it, with the say its request carries; "" when it
+  // went in, else the words that follow "not loaded" on the status line.
+  std::function<std::string(bool programs, EditEntry entry)> EnterEditBuffer;
 
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
@@ -96,15 +87,15 @@ class ReceiveDispatcher {
   // A current item's answer to a request sent before the user put an item of
   // their own into the editor: not loaded, said on the status line.
   bool Superseded(bool programs, const Conversation::Taken& taken);
-  // A current item over an edit not written that `say` (the say its
-  // request carries) does not cover (midi/say_gate.h EditSaidFor): no request takes it as its answer
-  // (`taken` unmatched: a late answer past its late time, or one the
-  // instrument sent of itself), or its request carries no say for the edit
-  // as it builds now: asked first (UnaskedItem). True when the edit stays
-  // and the item is not loaded, said on the status line.
-  bool EditKept(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say);
-  // Loads a current item no request took, as its dump loads it.
-  void LoadUnasked(bool programs, const Bytes& item);
+  // A current item, received (`fromInstrument`) or looped back, passes the
+  // edit buffer's door (EnterEditBuffer) with `say`, the say its request
+  // carries: loaded when the door lets it in (`unfit`: why the editor did
+  // not take it), else kept out, said on the status line for one the
+  // instrument sent. True when it went in.
+  bool EnteredEditBuffer(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say,
+                         bool fromInstrument, std::string& unfit);
+  // Loads a current item, as its dump loads it, with the door's key.
+  void LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item);
   // The question of the gate over the image's places: a program or
   // combination bank or slot, drum kit, pattern or global data dump over
   // places the rule asks for (midi/say_gate.h PlacesToAsk: edited since the

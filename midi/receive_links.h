@@ -7,6 +7,7 @@
 
 #include "app/bytes.h"
 #include "app/conversation.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
 
@@ -38,9 +39,10 @@ class EditorPages {
   // pattern hi, lo, step, address, 0, parameter, hi, lo).
   virtual void ApplyDrumKitParameterChange(const Bytes& body) {}
   virtual void ApplyPatternParameterChange(const Bytes& body) {}
-  // Loads a whole record into the edit buffer and every view of it.
-  virtual void LoadProgramIntoEditor(const Bytes& program) {}
-  virtual void LoadCombiIntoEditor(const Bytes& combi) {}
+  // Loads a whole record into the edit buffer and every view of it, with
+  // the key of the buffer's door (EditBufferDocument::Enter).
+  virtual void LoadProgramIntoEditor(const EditLoadKey& key, const Bytes& program) {}
+  virtual void LoadCombiIntoEditor(const EditLoadKey& key, const Bytes& combi) {}
   // The record of the edit buffer; empty when the buffer holds no whole record.
   virtual Bytes BuildCurrentProgram() { return {}; }
   virtual Bytes BuildCurrentCombi() { return {}; }

@@ -49,7 +49,7 @@ struct Say {
   std::map<GatedPlace, Bytes> Held;
   // The answer is the user's own edit of the edit buffer coming back (the
   // program the instrument made of a MOSS oscillator type chosen): loaded,
-  // the buffer stays the edit of its slot (EditBufferDocument::LoadingOwnEdit).
+  // the buffer stays the edit of its slot (EditBufferDocument::Enter).
   bool OwnEdit = false;
   // Whether the say covers `place` holding `now`: it was said for, and it
   // holds what it held then.
@@ -80,7 +80,7 @@ std::vector<std::string> PlacesToAsk(const TritonImage& image, const Say& say, G
 // (`matched`) may replace the edit buffer with no question: its request
 // carries a say for the buffer as it builds now (`built`, called only when
 // the say names the buffer). Otherwise the buffer's own document asks over
-// an edit not written (EditBufferDocument::MayLoadUnasked).
+// an edit not written (EditBufferDocument::Enter).
 bool EditSaidFor(const Say& say, bool programs, bool matched, const std::function<Bytes()>& built);
 
 // The says given, each kept with the request it went with (its ticket in

@@ -62,7 +62,7 @@ std::string ProgramEditor::RecordFault(std::string_view record) const {
   return ProgramRecordFault(record);
 }
 
-bool ProgramEditor::LoadProgramIntoEditor(std::string_view record, std::string* why) {
+bool ProgramEditor::LoadProgramIntoEditor(const EditLoadKey&, std::string_view record, std::string* why) {
   if (std::string fault = RecordFault(record); !fault.empty()) {
     if (why) *why = std::move(fault);
     return false;

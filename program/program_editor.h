@@ -72,8 +72,10 @@ class ProgramEditor {
   std::string RecordFault(std::string_view record) const;
   // Splits a whole program record into the buffer and shows it. A record
   // RecordFault refuses changes nothing (false; `why`, when given, says why).
-  // ApplyingReceivedData is set during the load and cleared after.
-  bool LoadProgramIntoEditor(std::string_view record, std::string* why = nullptr);
+  // ApplyingReceivedData is set during the load and cleared after. The key
+  // is the buffer's door's (EditBufferDocument::Enter): nothing else
+  // replaces the buffer.
+  bool LoadProgramIntoEditor(const EditLoadKey& key, std::string_view record, std::string* why = nullptr);
   // The record joined from the buffer: the model's length, or 604 bytes for a
   // MOSS program. Empty while the buffer holds no whole record.
   Bytes BuildCurrentProgram() const;

@@ -14,14 +14,18 @@ class ProgramPages : public EditorPages {
   void SetOthers(EditorPages* others) { others_ = others; }
 
   void UpdateProgram(const Bytes& body) override { editor_.UpdateProgram(body); }
-  void LoadProgramIntoEditor(const Bytes& program) override { editor_.LoadProgramIntoEditor(program); }
+  void LoadProgramIntoEditor(const EditLoadKey& key, const Bytes& program) override {
+    editor_.LoadProgramIntoEditor(key, program);
+  }
   Bytes BuildCurrentProgram() override { return editor_.BuildCurrentProgram(); }
 
   void UpdateCombi(const Bytes& body) override { Others().UpdateCombi(body); }
   void UpdateSeq(const Bytes& body) override { Others().UpdateSeq(body); }
   void ApplyDrumKitParameterChange(const Bytes& body) override { Others().ApplyDrumKitParameterChange(body); }
   void ApplyPatternParameterChange(const Bytes& body) override { Others().ApplyPatternParameterChange(body); }
-  void LoadCombiIntoEditor(const Bytes& combi) override { Others().LoadCombiIntoEditor(combi); }
+  void LoadCombiIntoEditor(const EditLoadKey& key, const Bytes& combi) override {
+    Others().LoadCombiIntoEditor(key, combi);
+  }
   Bytes BuildCurrentCombi() override { return Others().BuildCurrentCombi(); }
   void ReceiveAllDrumKitsDump(const Bytes& m, bool fromInstrument) override {
     Others().ReceiveAllDrumKitsDump(m, fromInstrument);

@@ -231,10 +231,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_->Write().Wrote = [this](bool programs, int bank, int number, EditBufferKey key) {
     EditBuffer(programs).Written(key, bank, number);
   };
-  receive_->UnaskedItem = [this](bool programs, const Bytes& item, bool asked, std::function<void()> load) {
-    return EditBuffer(programs).MayLoadUnasked(item, asked, std::move(load));
+  // A current item received or looped back goes into the edit buffer by
+  // the buffer's door.
+  receive_->EnterEditBuffer = [this](bool programs, EditEntry entry) {
+    return EditBuffer(programs).Enter(std::move(entry));
   };
-  receive_->OwnEditLoads = [this](bool own) { EditBuffer(true).LoadingOwnEdit(own); };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
   windows_.AddDocument(*pcgDocument_);

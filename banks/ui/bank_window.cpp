@@ -35,6 +35,7 @@
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/main_services.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/help_window.h"
@@ -1258,12 +1259,20 @@ void BankWindow::LoadSingle() {
 
 void BankWindow::LoadSingleFile() {
   Bytes record;
-  if (model_.Programs()) {
-    if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
-      app_.Midi().PutCurrentProgram(record, "a program file was loaded");
-  } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record)) {
-    app_.Midi().PutCurrentCombi(record, "a combination file was loaded");
-  }
+  const bool programs = model_.Programs();
+  // The say of the question over the edit, as the chooser opens: the file
+  // replaces the edit buffer as it was then.
+  EditEntry put;
+  put.Said = SayOverEditNow(app_, programs);
+  if (programs ? !LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()),
+                                        record)
+               : !LoadSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record))
+    return;
+  put.Record = record;
+  put.Cause = programs ? "a program file was loaded" : "a combination file was loaded";
+  put.What = std::string(programs ? "the program \"" : "the combination \"") + Trimmed(record.substr(0, 16)) +
+             "\" of the file";
+  (void)PutIntoEditBuffer(app_, programs, std::move(put));
 }
 
 void BankWindow::SaveSingle() {
@@ -1489,10 +1498,13 @@ void BANKS_Prg::LoadEnd() {
   bool& applying = s.Run.ApplyingReceivedData;
   const bool was = applying;
   applying = true;
-  app_.Receive().Receivers().ReceiveCurrentProgram(s.Edit.CurrentProgram);
+  // (By the buffer's door: it replaces no edit.)
+  EditEntry load;
+  load.Record = s.Edit.CurrentProgram;
+  (void)LoadIntoEditBuffer(app_, true, std::move(load));
   applying = was;
   // Off-line no answer will come: the current slot's record takes its place.
-  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
+  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber, false);
   ShowCurrentSlot();
   ShowCurrentName();
 }
@@ -1542,9 +1554,11 @@ void BANKS_Cmb::LoadEnd() {
   bool& applying = s.Run.ApplyingReceivedData;
   const bool was = applying;
   applying = true;
-  app_.Receive().Receivers().ReceiveCurrentCombi(s.Edit.CurrentCombi);
+  EditEntry load;
+  load.Record = s.Edit.CurrentCombi;
+  (void)LoadIntoEditBuffer(app_, false, std::move(load));
   applying = was;
-  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
+  if (!edited) model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber, false);
   ShowCurrentSlot();
   ShowCurrentName();
 }

@@ -14,6 +14,7 @@
 #include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
+#include "midi/edit_buffer_documents.h"
 #include "param_lists/parameter_lists.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
@@ -245,13 +246,26 @@ void ShowParameterListWindow(Application& app) {
   const std::optional<ParameterListKind> kind = ShownListKind(app);
   // The edit buffer takes the slot's record through its gate; what it
   // refuses is said, naming the slot.
+  // (By the buffer's door: one that holds no whole record holds no edit.)
+  const auto load = [&app](bool programs, const Bytes& record, std::string& why) {
+    EditEntry entry;
+    entry.Of = EditEntry::Road::Load;
+    entry.Record = record;
+    bool taken = false;
+    entry.Load = [&](const EditLoadKey& key) {
+      taken = programs ? app.Program().LoadProgramIntoEditor(key, record, &why)
+                       : app.Combi().LoadCombiIntoEditor(key, record, &why);
+    };
+    (void)app.EditBuffer(programs).Enter(std::move(entry));
+    return taken;
+  };
   std::string why;
   if (kind == ParameterListKind::Program && !s.Program.BufferLoaded &&
-      !app.Program().LoadProgramIntoEditor(app.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber), &why))
+      !load(true, app.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber), why))
     app.Ui().ShowMessage("Program " + ImageSlotName(app.Profile(), true, e.CurrentProgramBank, e.CurrentProgramNumber) +
                          " was not loaded for editing: " + why + ".");
   if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer->Common.empty() &&
-      !app.Combi().LoadCombiIntoEditor(app.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber), &why))
+      !load(false, app.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber), why))
     app.Ui().ShowMessage("Combination " + ImageSlotName(app.Profile(), false, e.CurrentCombiBank, e.CurrentCombiNumber) +
                          " was not loaded for editing: " + why + ".");
   app.Windows().Show(WindowId::ListPar);

@@ -21,6 +21,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 #include "tools/genetics_model.h"
 
 namespace pel {
@@ -410,7 +411,7 @@ TEST(PhantomBanks, EveryWriteThatChangesABankMarksItAlone) {
        true},
       {"add current",
        [](PhantomFixture& f, PhantomBanks& b) {
-         ASSERT_TRUE(f.app.Program().LoadProgramIntoEditor(f.Program(70)));
+         ASSERT_TRUE(f.app.Program().LoadProgramIntoEditor(test::LoadKey(), f.Program(70)));
          EXPECT_TRUE(b.AddCurrent(5, 70));
        },
        true},

@@ -34,6 +34,7 @@
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -107,8 +108,8 @@ TEST(StoreKill, TheEditsNotWrittenComeBackAfterAKill) {
     e.CurrentProgramNumber = 5;
     e.CurrentCombiBank = 0;
     e.CurrentCombiNumber = 7;
-    if (!app.Program().LoadProgramIntoEditor(app.Image().Program(1, 5)) ||
-        !app.Combi().LoadCombiIntoEditor(app.Image().Combi(0, 7)))
+    if (!app.Program().LoadProgramIntoEditor(test::LoadKey(), app.Image().Program(1, 5)) ||
+        !app.Combi().LoadCombiIntoEditor(test::LoadKey(), app.Image().Combi(0, 7)))
       return false;
     if (!app.Program().PutName("KEPT OVER A KILL").empty() || !app.Combi().PutName("COMBI KEPT      ").empty())
       return false;

@@ -21,6 +21,7 @@
 #include "support/records.h"
 #include "support/test_paths.h"
 #include "support/view_names.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -94,7 +95,7 @@ class CombiEngineTest : public ::testing::Test {
     const int mode = songMode ? app.Profile().Modes.Sequencer : app.Profile().Modes.CombiEdit;
     for (const BodyCase& c : cases) {
       SCOPED_TRACE(c.what);
-      ASSERT_TRUE(songMode ? ed.LoadSongSetupIntoEditor(original) : ed.LoadCombiIntoEditor(original));
+      ASSERT_TRUE(songMode ? ed.LoadSongSetupIntoEditor(original) : ed.LoadCombiIntoEditor(test::LoadKey(), original));
       Road(mode, c.group, c.p, c.hi, c.lo);
       Bytes expect = original;
       for (const Change& ch : c.changes)
@@ -217,7 +218,7 @@ TEST_F(CombiEngineTest, SongBodiesPatchExactlyTheirBytes) {
 
 TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   const int mode = app.Profile().Modes.CombiEdit;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   const Bytes before = app.State().Combi.CombiEditBuffer->Effects[2];
   const auto flags = app.State().Combi.CombiEffectOnFlags;
   Road(mode, 12, 2, 0, 20);  // insert effect 3 to type 20, on the Extreme
@@ -228,7 +229,7 @@ TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
 
   // Not on the Extreme: byte 19 from the default block, byte 20 on kept.
   app.RunFlags().ExtremeFeatures = false;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   Road(mode, 18, 1, 0, 20);  // master effect 2
   const Bytes& m2 = app.State().Combi.CombiEditBuffer->Effects[6];
   EXPECT_EQ(m2.substr(0, 19), GetDefaultMfxBlock(20).substr(0, 19));
@@ -240,23 +241,23 @@ TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   rec::Set(expect, 17, 7);
   ListTransmit& list = app.Transfer().ListTransmitWindow();
   list.TransmitAllMode = 1;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   Road(mode, 12, 0, 0, 7);
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0].substr(0, 19), GetDefaultMfxBlock(7).substr(0, 19));
   list.StartTimer();
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   Road(mode, 12, 0, 0, 7);
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0], expect);
   list.StopTimer();
   app.State().Transfers.ListTransmitSync = true;  // paced by ACKs
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   Road(mode, 12, 0, 0, 7);
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0], expect);
 }
 
 TEST_F(CombiEngineTest, ValveChangesReachTheSharedValveSettings) {
   const int mode = app.Profile().Modes.CombiEdit;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   ValveSettings& v = app.State().Program.Valve;
   v.ValveGain = 1;  // the window's old value
   Road(mode, 18, 17, 0, 55);
@@ -269,7 +270,7 @@ TEST_F(CombiEngineTest, ValveChangesReachTheSharedValveSettings) {
   Bytes c = combi;
   rec::Set(c, 17 + 18, 3);
   rec::Set(c, 17 + 19, 15);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), c));
   EXPECT_EQ(v.ValveOn, 1);
   EXPECT_EQ(v.ValvePlacement, 1);
   EXPECT_EQ(v.ValveMidiChannel, 15);
@@ -277,7 +278,7 @@ TEST_F(CombiEngineTest, ValveChangesReachTheSharedValveSettings) {
 }
 
 TEST_F(CombiEngineTest, PlayModesUnloadedBuffersAndShortBodiesChangeNothing) {
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   ASSERT_TRUE(app.Song().LoadSongSetupIntoEditor(song));
   const ModeNumbers& m = app.Profile().Modes;
   for (int mode : {m.Combi, m.Program, m.ProgramEdit, m.Global, 5, 6})
@@ -308,7 +309,7 @@ TEST_F(CombiEngineTest, ViewsAreToldOnlyWhileOpen) {
   ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(form::kProgram, 40), "Romance Piano")), "");
   Bytes c = combi;
   rec::Set(c, T(0, 3), 0x10);  // timbre 1: global channel
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), c));
   EXPECT_TRUE(flow.Has("act1"));                 // the flow window redrawn once
   EXPECT_TRUE(page.Has("grid(1,5)=" + FormatGateChannel(16)));
   EXPECT_TRUE(host.Has("Cat=" + app.Profile().CombiCategoryNames[static_cast<std::size_t>(rec::Get(c, 215) % 16)]));
@@ -365,12 +366,12 @@ TEST_F(CombiEngineTest, TimbreRowValuesAndRowMap) {
   rec::Set(c, T(2, 8), 0xF4);
   rec::Set(c, T(2, 9), 0x01);
   rec::Set(c, T(2, 10), 0x05);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), c));
   EXPECT_EQ(app.Combi().GetTimbreRowValue(13, 2), -12);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), 261);
   Bytes d = c;
   rec::Set(d, T(2, 9), 0xFF);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(d));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), d));
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), -251);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(39, 2), 0);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(0, 8), 0);
@@ -386,7 +387,7 @@ TEST_F(CombiEngineTest, TimbreRowValuesAndRowMap) {
 TEST_F(CombiEngineTest, LoadersRefuseWhatIsNotOfTheirFormAndSetSongSetupNamesIt) {
   RecordingCombiView host;
   app.Song().Views().Host = &host;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   Bytes otherType = test::FormedCombi(form::kCombi, 8);
   rec::Set(otherType, 153, 117);  // master effect 1
   const struct {
@@ -401,7 +402,7 @@ TEST_F(CombiEngineTest, LoadersRefuseWhatIsNotOfTheirFormAndSetSongSetupNamesIt)
   for (const auto& r : refused) {
     SCOPED_TRACE(r.why);
     std::string why;
-    EXPECT_FALSE(app.Combi().LoadCombiIntoEditor(r.data, &why));
+    EXPECT_FALSE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), r.data, &why));
     EXPECT_EQ(why, r.why);
     EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
   }
@@ -439,7 +440,7 @@ class LeCombiEngineTest : public CombiEngineTest {
 };
 
 TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) {
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   ASSERT_TRUE(app.Song().LoadSongSetupIntoEditor(song));
   for (int g = 0; g <= 17; ++g) {
     Road(app.Profile().Modes.CombiEdit, g, 1, 0, 9);
@@ -458,7 +459,7 @@ TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) 
     EXPECT_EQ(app.State().Combi.SongSetupEditBuffer->Effects[k], rec::Mid(song, 17, 24)) << k;
   // A combination leaves slots 1-4 as they were.
   const Bytes slot1 = app.State().Combi.CombiEditBuffer->Effects[1];
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::FormedCombi(form::kLeCombi, 9)));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), test::FormedCombi(form::kLeCombi, 9)));
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[1], slot1);
 }
 

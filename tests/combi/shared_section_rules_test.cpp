@@ -11,6 +11,7 @@
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
 #include "support/view_names.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -72,8 +73,8 @@ class SharedSectionRulesTest : public ::testing::TestWithParam<RuleCase> {
       rec::Put(p, P.MfxStarts[k], mfx);
       rec::Put(c, C.MfxStarts[k], mfx);
     }
-    ASSERT_TRUE(program.LoadProgramIntoEditor(p));
-    ASSERT_TRUE(combi.LoadCombiIntoEditor(c));
+    ASSERT_TRUE(program.LoadProgramIntoEditor(test::LoadKey(), p));
+    ASSERT_TRUE(combi.LoadCombiIntoEditor(test::LoadKey(), c));
     program.Views().Arp = &programArp;
     program.Views().Eq = &programEq;
     combi.Views().Arp = &combiArp;

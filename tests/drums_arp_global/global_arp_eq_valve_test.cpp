@@ -14,6 +14,7 @@
 #include "program/program_state.h"
 #include "support/model_profiles.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(GlobalArpTest, CategoryMenusDispatchByTag) {
   EXPECT_EQ(shown, -1);
   Bytes program = MakeInitialProgram(kModelTriton);
   rec::Set(program, app.Profile().Program.CategoryOffset, 0x50);
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), program));
   menus.ProgramTag = "l";
   menus.Choose(app, false, 7);
   EXPECT_EQ(library, 7);
@@ -112,7 +113,7 @@ TEST_F(GlobalArpTest, CategoryMenusDispatchByTag) {
   menus.ProgramTag = "moss";  // nobody registered: nothing happens
   menus.Choose(app, false, 3);
   EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 3), 0x59);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(kModelTriton)));
   menus.Choose(app, true, 4);
   EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Common, 1), 4);
   EXPECT_TRUE(Changes().empty());

@@ -15,6 +15,7 @@
 #include "support/receive_fakes.h"
 #include "support/records.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -51,9 +52,9 @@ TEST(DumpReceivers, CurrentItemsOfTheModelsLengthsOnly) {
     Rx f(c.model);
     const Bytes record = Filled(c.length, 'R');
     if (c.program)
-      f.R().ReceiveCurrentProgram(record);
+      f.R().ReceiveCurrentProgram(test::LoadKey(), record);
     else
-      f.R().ReceiveCurrentCombi(record);
+      f.R().ReceiveCurrentCombi(test::LoadKey(), record);
     const Bytes& loaded = c.program ? f.Pages.LoadedProgram : f.Pages.LoadedCombi;
     const Bytes& current = c.program ? f.App.State().Edit.CurrentProgram : f.App.State().Edit.CurrentCombi;
     EXPECT_EQ(loaded, c.loaded ? record : Bytes());
@@ -84,7 +85,7 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
       f.App.Talk().Send(test::KorgMessage(f.P(), {0x10, 0}));
       return true;
     });
-    f.R().ReceiveCurrentProgram(Filled(604, 'M'));
+    f.R().ReceiveCurrentProgram(test::LoadKey(), Filled(604, 'M'));
     f.rx.ReceiveSysEx(test::ItemDump(f.P(), 0x40, Filled(604, 'M')), ReceiveDispatcher::Source::Program);
     EXPECT_EQ(f.Log.Calls, (Calls{loaded[0], loaded[1], loaded[2], loaded[0], loaded[1], loaded[2]}));
     EXPECT_EQ(pending.Waiting(), c.act);
@@ -96,7 +97,7 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
     EXPECT_EQ(f.Log.Calls, taken);
     EXPECT_EQ(pending.Waiting(), kPendingNothing);
     f.Log.Clear();
-    f.R().ReceiveCurrentProgram(Filled(604, 'M'), true);
+    f.R().ReceiveCurrentProgram(test::LoadKey(), Filled(604, 'M'), true);
     EXPECT_EQ(f.Log.Calls, loaded);
   }
 }
@@ -114,8 +115,8 @@ TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
     f.App.Talk().Send(test::ItemDump(f.P(), 0x40, Filled(540, 'W')));
     return true;
   });
-  f.R().ReceiveCurrentCombi(Filled(448, 'C'), true);
-  f.R().ReceiveCurrentProgram(Filled(540, 'W'), true);
+  f.R().ReceiveCurrentCombi(test::LoadKey(), Filled(448, 'C'), true);
+  f.R().ReceiveCurrentProgram(test::LoadKey(), Filled(540, 'W'), true);
   f.rx.ReceiveSysEx(ack, ReceiveDispatcher::Source::Program);
   EXPECT_EQ(f.Log.Starting("SendPendingWriteRequest").size() + f.Log.Starting("FinishPendingWrite").size(), 0u);
   f.Log.Clear();
@@ -203,8 +204,8 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
 
 TEST(DumpReceivers, LoadingRunsWithApplyingReceivedDataSet) {
   Rx f;
-  f.R().ReceiveCurrentProgram(Filled(540, 'A'));
-  f.R().ReceiveCurrentCombi(Filled(448, 'C'));
+  f.R().ReceiveCurrentProgram(test::LoadKey(), Filled(540, 'A'));
+  f.R().ReceiveCurrentCombi(test::LoadKey(), Filled(448, 'C'));
   EXPECT_EQ(f.Pages.ApplyingWhile, (std::vector<bool>{true, true}));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }

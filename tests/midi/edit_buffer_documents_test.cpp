@@ -34,6 +34,7 @@
 #include "support/receive_fakes.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -624,8 +625,8 @@ TEST(EditBufferRoadsTest, EachRoadMarksTheProgramBufferAndTellsItsWindows) {
 TEST_F(EditBufferPlainTest, ARecordNobodyEditedIsNotAsked) {
   app.RunFlags().OfflineMode = false;
   ASSERT_EQ(app.Image().PutProgram(0, 0, Named(MakeInitialProgram(kModelTriton), "In The Image")), "");
-  app.Receive().Receivers().ReceiveCurrentProgram(MakeInitialProgram(kModelTriton));
-  app.Receive().Receivers().ReceiveCurrentCombi(Named(MakeInitialCombi(kModelTriton), "From The Triton"));
+  app.Receive().Receivers().ReceiveCurrentProgram(test::LoadKey(), MakeInitialProgram(kModelTriton));
+  app.Receive().Receivers().ReceiveCurrentCombi(test::LoadKey(), Named(MakeInitialCombi(kModelTriton), "From The Triton"));
   EXPECT_TRUE(app.Windows().MayDropDocuments());
   EXPECT_TRUE(prompts.Questions.empty());
 }

@@ -23,6 +23,7 @@
 #include "support/conversation_clock.h"
 #include "support/model_profiles.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -74,7 +75,7 @@ TEST(SelectionMark, OnlyTheAnswerItsOwnEntryTakesClearsIt) {
       {"a program the user put into the editor (an audition)",
        [](Marked& m) {
          (void)m.s.HoldAnswers();
-         m.s.app.Midi().PutCurrentProgram(m.s.app.Image().Program(0, 9), "the program \"X\" was auditioned");
+         m.s.app.Midi().PutCurrentProgram(test::LoadKey(), m.s.app.Image().Program(0, 9), "the program \"X\" was auditioned");
        },
        true},
       {"the answer to a request sent after it, its own lost (the edit pages opened): it cannot be told",
@@ -263,8 +264,8 @@ TEST(SelectionMark, AnAnswerAskedForBeforeTheUsersOwnItemDoesNotReplaceIt) {
     const auto answer = m.s.HoldAnswers();
     const Bytes file = programs ? image.Program(0, 12) : image.Combi(0, 12);
     ASSERT_NE(file, programs ? image.Program(0, 6) : image.Combi(0, 6));
-    ASSERT_TRUE(programs ? m.s.app.Midi().PutCurrentProgram(file, "a program file was loaded")
-                         : m.s.app.Midi().PutCurrentCombi(file, "a combination file was loaded"));
+    ASSERT_TRUE(programs ? m.s.app.Midi().PutCurrentProgram(test::LoadKey(), file, "a program file was loaded")
+                         : m.s.app.Midi().PutCurrentCombi(test::LoadKey(), file, "a combination file was loaded"));
     EXPECT_EQ(m.s.app.Midi().Selections().Mark(programs), 0u);
     m.s.Give(answer);
     EXPECT_EQ(programs ? m.s.app.Program().BuildCurrentProgram() : m.s.app.Combi().BuildCurrentCombi(), file);

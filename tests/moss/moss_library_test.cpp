@@ -11,6 +11,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -303,7 +304,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheProgramBeingEdited) {
     SCOPED_TRACE(offline ? "off line" : "on line");
     s.app.RunFlags().OfflineMode = offline;
     const std::string name = offline ? "Edited Off" : "Edited On";
-    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss(name, 7, offline ? 10 : 12)));
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), Moss(name, 7, offline ? 10 : 12)));
     const std::size_t requests = s.SentWith(0x10).size();
     const std::size_t filed = Names(7).size();
     lib.AddCurrentProgram();

@@ -12,6 +12,7 @@
 #include "program/program_state.h"
 #include "shell/startup.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -43,7 +44,7 @@ class MossModel : public ::testing::Test {
     app.Moss().BuildMossParTable();
     app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
     app.Moss().AttachControl(&control);
-    EXPECT_TRUE(app.Program().LoadProgramIntoEditor(MossRecord()));
+    EXPECT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), MossRecord()));
     control.calls.clear();
   }
   AppState& S() { return app.State(); }
@@ -285,7 +286,7 @@ TEST_F(MossModel, LoadingAMossProgramInProgramEditShowsTheSelectedOscillatorsPag
   Bytes r = MossRecord();
   r[401] = 4;  // OSC 2 type: Ring Modulation
   S().Moss.Page.MossSelectedOsc = 1;
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(r));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), r));
   EXPECT_EQ(S().Moss.Page.MossShownPage, 104);
   EXPECT_EQ(S().Moss.Table[400].Label, "4: Ring Modulation");
   EXPECT_EQ(S().Moss.Table[402].ByteOffset, 415);

@@ -17,6 +17,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 #include "tools/genetics_model.h"
 
 namespace pel {
@@ -216,7 +217,7 @@ TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
   e.CurrentProgramBank = kMossBank;
   e.CurrentProgramNumber = 3;
   auto edit = [&] {
-    s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3));
+    s.app.Program().LoadProgramIntoEditor(test::LoadKey(), s.app.Image().Program(kMossBank, 3));
     EXPECT_EQ(s.app.Program().PutName("Edited F3       "), "");
     return s.app.Program().BuildCurrentProgram();
   };

@@ -16,6 +16,7 @@
 #include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -286,7 +287,7 @@ TEST(ParameterListFillers, ValveRowsComeFromTheInsertEffectBlocks) {
   rec::Set(combi, L.IfxStarts[0] + 18, 3);   // on, final
   rec::Set(combi, L.IfxStarts[0] + 19, 16);  // global channel
   rec::Set(combi, L.IfxStarts[3] + 19, 4);   // bus IFX 4
-  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   s.app.Lists().Fill(ParameterListKind::Combi);
   const ParameterList& c = st.Lists.CombiParameterList;
   EXPECT_EQ(Cells(c, 206)[5], "1");
@@ -327,7 +328,7 @@ TEST(ListTransmission, OneGroupOfACombination) {
   StandInSession s;
   ListRun run(s);
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.CombiEdit;
-  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(kModelTriton)));
   run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS
   run.w.OkClicked();
   EXPECT_EQ(run.w.Caption, "Transmitting ARPEGGIO SETTINGS");
@@ -378,7 +379,7 @@ TEST(ListTransmission, AStoppedTransmissionTakesItsHeldRowsWithIt) {
     StandInSession s;
     ListRun run(s);
     s.app.State().Edit.CurrentMode = s.app.Profile().Modes.CombiEdit;
-    ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+    ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(kModelTriton)));
     run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS: four rows
     run.w.OkClicked();
     Manual(run.w.Timer1()).Tick();
@@ -408,7 +409,7 @@ TEST(ListTransmission, APortChangeEndsARunningTransmission) {
   StandInSession s;
   ListRun run(s);
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.CombiEdit;
-  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(kModelTriton)));
   run.w.ShowMe(0, 0);  // ARPEGGIO SETTINGS: four rows
   run.w.OkClicked();
   Manual(run.w.Timer1()).Tick();
@@ -429,7 +430,7 @@ TEST(ListTransmission, ProgramCommonGroupSendsFourteen) {
   StandInSession s;
   ListRun run(s);
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(kModelTriton)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(kModelTriton)));
   run.w.ShowMe(0, 2);
   run.w.OkClicked();
   run.TickToEnd();
@@ -480,7 +481,7 @@ TEST(ListTransmission, AfterAnAllGroupsRunATypeChangeLoadsTheDefaultBlockAgain) 
   ListRun run(s);
   AppState& st = s.app.State();
   st.Edit.CurrentMode = st.Profile.Modes.CombiEdit;
-  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(kModelTriton)));
   run.w.ShowMe(-1, 50);
   run.w.OkClicked();
   run.TickToEnd(5000);
@@ -497,7 +498,7 @@ TEST(ListTransmission, MossProgramEffectsAndTheTritonLeSongList) {
     ListRun run(s);
     AppState& st = s.app.State();
     st.Edit.CurrentMode = st.Profile.Modes.ProgramEdit;
-    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(kModelTriton)));
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(kModelTriton)));
     st.Edit.CurrentProgramIsMoss = true;
     for (int header : {9, 3}) {  // IFX 1 PARAMETERS, MASTER FX 1 PARAMETERS
       s.link.Sent.clear();

@@ -17,6 +17,7 @@
 #include "program/program_editor.h"
 #include "support/records.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -59,7 +60,7 @@ std::string Built(Application& app) {
 TEST(EditBufferGate, EachPartOnEachFormIsTakenOrRefusedWithWhy) {
   const auto program = [](Application& app, Bytes record) {
     std::string why;
-    app.Program().LoadProgramIntoEditor(record, &why);
+    app.Program().LoadProgramIntoEditor(test::LoadKey(), record, &why);
     return why;
   };
   const auto effects = [](Application& app, EffectPatch patch) { return app.Program().PutEffects(patch); };
@@ -167,8 +168,8 @@ TEST(EditBufferGate, EachPartOnEachFormIsTakenOrRefusedWithWhy) {
     app.ChooseModel(c.model, false);
     const int model = app.Profile().ModelCode;
     bool held = true;
-    if (c.holds == Holds::Program) held = app.Program().LoadProgramIntoEditor(MakeInitialProgram(model));
-    if (c.holds == Holds::Combi) held = app.Combi().LoadCombiIntoEditor(MakeInitialCombi(model));
+    if (c.holds == Holds::Program) held = app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(model));
+    if (c.holds == Holds::Combi) held = app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(model));
     if (c.holds == Holds::Song) held = app.Song().SetSongSetup(BuildInitialSongSetup(app.Profile()));
     ASSERT_TRUE(held);
     const std::string before = Built(app);

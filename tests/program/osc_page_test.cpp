@@ -7,6 +7,7 @@
 #include "app/model_profile.h"
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -19,7 +20,7 @@ class OscPageRefreshTest : public ::testing::Test {
   void SetUp() override {
     SelectModel(state.Profile, kModelTriton, 0);
     // A program of zero bytes, loaded whole.
-    ASSERT_TRUE(editor.LoadProgramIntoEditor(Bytes(static_cast<std::size_t>(state.Profile.ProgramRecordLength()), '\0')));
+    ASSERT_TRUE(editor.LoadProgramIntoEditor(test::LoadKey(), Bytes(static_cast<std::size_t>(state.Profile.ProgramRecordLength()), '\0')));
   }
   const ProgramSections& B() const { return *state.Program.ProgramEditBuffer; }
   const ProgramLayout& Layout() const { return state.Profile.Program; }

@@ -6,6 +6,7 @@
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(ProgramEditBufferTest, LoadThenBuildGivesBackTheRecordOnEveryModel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "model " << c.model << " length " << c.record.size());
     Use(c.model);
-    ASSERT_TRUE(ed.LoadProgramIntoEditor(c.record));
+    ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), c.record));
     EXPECT_FALSE(state.Run.ApplyingReceivedData);
     EXPECT_EQ(ed.BuildCurrentProgram(), c.record);
   }
@@ -70,7 +71,7 @@ TEST_F(ProgramEditBufferTest, RealInstrumentProgramRoundTrips) {
   ASSERT_EQ(record.size(), 540u);
   Use(kModelTriton);
   OpenAll();
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(record));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), record));
   EXPECT_EQ(ed.Buffer().Name, "Noisy Stabber   ");
   EXPECT_EQ(ed.BuildCurrentProgram(), record);
   EXPECT_TRUE(osc.Has("RefreshOscillatorPage"));
@@ -79,19 +80,19 @@ TEST_F(ProgramEditBufferTest, RealInstrumentProgramRoundTrips) {
 TEST_F(ProgramEditBufferTest, NothingIsBuiltBeforeALoadAndOtherLengthsAreRefused) {
   Use(kModelTriton);
   EXPECT_EQ(ed.BuildCurrentProgram(), "");
-  EXPECT_FALSE(ed.LoadProgramIntoEditor(Patterned(600)));
-  EXPECT_FALSE(ed.LoadProgramIntoEditor(Patterned(444)));  // an LE record on a Triton
+  EXPECT_FALSE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(600)));
+  EXPECT_FALSE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(444)));  // an LE record on a Triton
   EXPECT_EQ(ed.BuildCurrentProgram(), "");
   Use(kModelTritonLE);
-  EXPECT_FALSE(ed.LoadProgramIntoEditor(Patterned(540)));
-  EXPECT_FALSE(ed.LoadProgramIntoEditor(Patterned(604)));  // no MOSS board on the LE
+  EXPECT_FALSE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(540)));
+  EXPECT_FALSE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(604)));  // no MOSS board on the LE
   EXPECT_EQ(ed.Buffer().Name, "");
 }
 
 TEST_F(ProgramEditBufferTest, SectionsSplitAtTheLayoutStarts) {
   Use(kModelTriton);
   const Bytes r = Patterned(540);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   const ProgramSections& B = ed.Buffer();
   EXPECT_EQ(B.Effect[1], rec::Mid(r, 41, 24));
   EXPECT_EQ(B.Effect[6], rec::Mid(r, 157, 20));
@@ -106,7 +107,7 @@ TEST_F(ProgramEditBufferTest, SectionsSplitAtTheLayoutStarts) {
 TEST_F(ProgramEditBufferTest, TritonLeFillsAllFiveSlotsWithItsOneBlockAndBuildsSlotZeroOnly) {
   Use(kModelTritonLE);
   const Bytes r = Patterned(444);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   for (const Bytes& b : {ed.Buffer().Effect[0], ed.Buffer().Effect[4]}) EXPECT_EQ(b, rec::Mid(r, 17, 24));
   EXPECT_EQ(ed.Buffer().Effect[5], rec::Mid(r, 41, 20));
   EXPECT_EQ(ed.Buffer().Common, rec::Mid(r, 109, 12));
@@ -120,16 +121,16 @@ TEST_F(ProgramEditBufferTest, TritonLeFillsAllFiveSlotsWithItsOneBlockAndBuildsS
 TEST_F(ProgramEditBufferTest, MossProgramKeepsTheOscillatorSectionsAndRemembersItIsMoss) {
   Use(kModelTriton);
   const Bytes normal = Patterned(540);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(normal));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), normal));
   Bytes moss = MakeInitialMossProgram();
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(moss));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), moss));
   EXPECT_TRUE(ed.Edit().BufferHoldsMoss);
   EXPECT_TRUE(state.Edit.CurrentProgramIsMoss);
   EXPECT_EQ(ed.Edit().CurrentMossProgram, moss);
   EXPECT_EQ(ed.Buffer().MossVoice, rec::Mid(moss, 205, 400));
   EXPECT_EQ(ed.Buffer().Common, rec::Mid(normal, 205, 12));  // kept from the previous program
   EXPECT_EQ(ed.BuildCurrentProgram(), moss);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(normal));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), normal));
   EXPECT_FALSE(ed.Edit().BufferHoldsMoss);
   EXPECT_EQ(ed.BuildCurrentProgram(), normal);
 }
@@ -155,7 +156,7 @@ TEST_F(ProgramEditBufferTest, PageShowsTheSummaryOfTheLoadedRecord) {
   rec::Set(r, 325, 200);               // filter EG start level byte 200 -> -155
   rec::Set(r, 347, 111);               // amp level
   rec::Set(r, 380, 64 + 128);          // OSC1 pan byte, read modulo 128
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
 
   EXPECT_TRUE(page.Has("ParV(32)=EffectTypeName(5)"));
   EXPECT_TRUE(page.Has("ParS(33)=MagentaLed(1)"));
@@ -208,7 +209,7 @@ TEST_F(ProgramEditBufferTest, DrumProgramShowsTheKitBecauseCommonComesFirst) {
     rec::Set(r, 205, 2);  // drums
     rec::Set(r, 231, c.number / 256);
     rec::Set(r, 232, c.number % 256);
-    ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+    ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
     EXPECT_EQ(state.Edit.CurrentDrumKit, c.kit);
     EXPECT_EQ(page.TextOf(Ctl::VoiceH, 0), "");
     EXPECT_EQ(page.TextOf(Ctl::DrumName), "DrumKitName(" + std::to_string(c.kit) + ")");
@@ -226,7 +227,7 @@ TEST_F(ProgramEditBufferTest, SampleNumbersBeyondTheMemoryShowPrefixAndNumber) {
   rec::Set(r, 235, 1);  // low: 500 in ROM: beyond, number
   rec::Set(r, 236, 244);
   rec::Set(r, 385 + 2, 40);  // OSC2 high memory code 40: unknown memory
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   EXPECT_EQ(page.TextOf(Ctl::VoiceH, 0), "MemoryPrefix(0)MS300/0");
   EXPECT_EQ(page.TextOf(Ctl::VoiceL, 0), "MemoryPrefix(0)500");
   EXPECT_EQ(page.TextOf(Ctl::VoiceH, 1), "MemoryPrefix(40)0");
@@ -234,7 +235,7 @@ TEST_F(ProgramEditBufferTest, SampleNumbersBeyondTheMemoryShowPrefixAndNumber) {
   // The low multisample shows prefix and number in drum mode too.
   page.Clear();
   rec::Set(r, 205, 2);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   EXPECT_EQ(page.TextOf(Ctl::VoiceL, 0), "MemoryPrefix(0)500");
   EXPECT_EQ(page.TextOf(Ctl::VoiceH, 1), "");
 }
@@ -244,7 +245,7 @@ TEST_F(ProgramEditBufferTest, OscillatorModeThreeColoursNoLabelAndTheLoadGoesOn)
   OpenAll();
   Bytes r = Patterned(540);
   rec::Set(r, 205, 3);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   EXPECT_EQ(ed.Edit().ProgramOscMode, 3);
   for (const auto& call : page.Calls) EXPECT_EQ(call.find("Colour=FFFF00"), std::string::npos) << call;
   EXPECT_TRUE(page.Has("OSCIL(1).Enabled=0"));
@@ -282,7 +283,7 @@ TEST_F(ProgramEditBufferTest, ValveSettingsAreReadFromTheInsertBlocksOnTheExtrem
   rec::Set(r, 41 + 18, 11);  // IFX2 byte 19: input trim
   rec::Set(r, 41 + 19, 12);  // IFX2 byte 20: ultra boost
   rec::Set(r, 113 + 19, 15); // IFX5 byte 20: send 2
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(r));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), r));
   const ValveSettings& v = ed.Edit().Valve;
   EXPECT_EQ(v.ValveOn, 1);
   EXPECT_EQ(v.ValvePlacement, 1);
@@ -293,7 +294,7 @@ TEST_F(ProgramEditBufferTest, ValveSettingsAreReadFromTheInsertBlocksOnTheExtrem
 
 TEST_F(ProgramEditBufferTest, SectionAccessByStart) {
   Use(kModelTriton);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(Patterned(540)));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(540)));
   const Bytes r = Patterned(540);
   EXPECT_EQ(ed.GetProgramSection(205), rec::Mid(r, 205, 12));
   EXPECT_EQ(ed.GetProgramSection(397), rec::Mid(r, 397, 10));  // OSC2 LFO1
@@ -311,7 +312,7 @@ TEST_F(ProgramEditBufferTest, SectionAccessByStart) {
 
   // Known starts on the LE lie 96 bytes earlier.
   Use(kModelTritonLE);
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(Patterned(444)));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), Patterned(444)));
   EXPECT_EQ(ed.GetProgramSection(109), rec::Mid(Patterned(444), 109, 12));
   EXPECT_EQ(ed.GetProgramSection(437), rec::Mid(Patterned(444), 437, 6));
 }

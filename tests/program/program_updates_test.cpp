@@ -5,6 +5,7 @@
 
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -21,7 +22,7 @@ class ProgramUpdatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SelectModel(state.Profile, kModelTriton, 0);
-    ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+    ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
     ed.Views().Page = &page;
     ed.Views().OscPage = &osc;
     ed.Views().Common = &common;
@@ -159,7 +160,7 @@ TEST_F(ProgramUpdatesTest, EachBodyPatchesExactlyItsBytes) {
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+    ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
     Send(c.group, c.p, c.hi, c.lo);
     Bytes expect = original;
     for (const Change& ch : c.changes)
@@ -209,7 +210,7 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
   for (int g = 0; g <= 29; ++g)
     for (int p = 0; p <= 40; ++p)
       for (const auto& v : values) {
-        ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+        ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
         Send(g, p, v[0], v[1]);
         const Bytes got = ed.BuildCurrentProgram();
         ASSERT_EQ(got.size(), 540u) << g << "/" << p;
@@ -220,7 +221,7 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
         }
       }
   for (int p = 0; p <= 40; ++p) {
-    ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+    ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
     Send(39, p, 255, 255);
     const Bytes got = ed.BuildCurrentProgram();
     for (int pos = 1; pos <= 540; ++pos) {
@@ -229,7 +230,7 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
     }
   }
   // Every address with wild values keeps the record whole.
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
   for (int g = 0; g < 128; ++g)
     for (int p = 0; p < 128; ++p)
       for (const auto& v : values) Send(g, p, v[0], v[1]);
@@ -237,7 +238,7 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
   for (const Bytes& b : ed.Buffer().Effect) EXPECT_TRUE(b.size() == 24 || b.size() == 20);
 
   // Short bodies are ignored.
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), original));
   ed.UpdateProgram(rec::Of({3, 0, 0, 0, 1, 0}));
   EXPECT_EQ(ed.BuildCurrentProgram(), original);
 }
@@ -520,7 +521,7 @@ TEST(LeProgramUpdates, EffectsAndEqFollowTheLesOwnGroupNumbers) {
   NamingProgramTexts texts;
   RecordingProgramServices services;
   ProgramEditor ed{state, texts, &services};
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(PatternedRecord(444)));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), PatternedRecord(444)));
   RecordingProgramView page, eq;
   std::array<RecordingProgramView, 7> fx;
   ed.Views().Page = &page;
@@ -555,7 +556,7 @@ TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings)
   v.ValveGain = 42;  // the window's old value: replaced by the instrument's
   Bytes held = original;
   rec::Set(held, state.Profile.Program.IfxStarts[0] + 18, 0xF0);  // IFX 1 byte 19
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(held));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), held));
   v.ValveGain = 42;  // the window's old value: replaced by the instrument's
   Send(36, 11, 0, 1);
   EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19) & 3, 2);
@@ -573,7 +574,7 @@ TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings)
   // Read back from the block by a load on the Extreme.
   state.Run.ExtremeFeatures = true;
   v = ValveSettings{};
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(ed.BuildCurrentProgram()));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), ed.BuildCurrentProgram()));
   EXPECT_EQ(v.ValveOn, 1);
   EXPECT_EQ(v.ValvePlacement, 1);
 }
@@ -596,7 +597,7 @@ TEST_F(ProgramUpdatesTest, EffectTypeChangeOnTheExtremeKeepsTheValveSettings) {
   EXPECT_EQ(rec::Get(b2, 19), 44);
   // The valve window still shows what the block holds.
   v = ValveSettings{};
-  ASSERT_TRUE(ed.LoadProgramIntoEditor(ed.BuildCurrentProgram()));
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(test::LoadKey(), ed.BuildCurrentProgram()));
   EXPECT_EQ(v.ValveInputTrim, 44);
 
   Send(36, 0, 0, 7);

@@ -68,11 +68,11 @@ void RecordingPages::ApplyPatternParameterChange(const Bytes& body) {
   Bodies.push_back(body);
   Note("ApplyPatternParameterChange " + Hex(body));
 }
-void RecordingPages::LoadProgramIntoEditor(const Bytes& program) {
+void RecordingPages::LoadProgramIntoEditor(const EditLoadKey&, const Bytes& program) {
   LoadedProgram = program;
   Note("LoadProgramIntoEditor " + std::to_string(program.size()));
 }
-void RecordingPages::LoadCombiIntoEditor(const Bytes& combi) {
+void RecordingPages::LoadCombiIntoEditor(const EditLoadKey&, const Bytes& combi) {
   LoadedCombi = combi;
   Note("LoadCombiIntoEditor " + std::to_string(combi.size()));
 }

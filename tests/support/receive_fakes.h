@@ -43,8 +43,8 @@ class RecordingPages : public EditorPages {
   void UpdateSeq(const Bytes& body) override;
   void ApplyDrumKitParameterChange(const Bytes& body) override;
   void ApplyPatternParameterChange(const Bytes& body) override;
-  void LoadProgramIntoEditor(const Bytes& program) override;
-  void LoadCombiIntoEditor(const Bytes& combi) override;
+  void LoadProgramIntoEditor(const EditLoadKey& key, const Bytes& program) override;
+  void LoadCombiIntoEditor(const EditLoadKey& key, const Bytes& combi) override;
   Bytes BuildCurrentProgram() override;
   Bytes BuildCurrentCombi() override;
   void ReceiveAllDrumKitsDump(const Bytes& message, bool fromInstrument) override;

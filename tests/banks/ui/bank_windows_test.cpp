@@ -63,6 +63,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -965,7 +966,7 @@ TEST_F(BankWindowsTest, AMossProgramInTheEditLayoutShowsTheMossArea) {
   Bytes record = MakeInitialMossProgram();
   record[204] = 3;
   record[349] = 7;  // OSC 1: Organ Model
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(record));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), record));
   EXPECT_TRUE(w->Pane()->MossArea()->isVisible());
   EXPECT_FALSE(w->Pane()->XPE()->isVisible());
   EXPECT_TRUE(w->MossArea()->isVisibleTo(w));

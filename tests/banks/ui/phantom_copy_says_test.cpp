@@ -30,6 +30,7 @@
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/standin_windows.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -98,8 +99,8 @@ TEST_F(PhantomCopySaysTest, CopyToBankSaysWhichSlotsKeptWhatTheyHeld) {
     EXPECT_TRUE(Bank(combi, 0) == before);
 
     // The editor's current item: A003.
-    ASSERT_TRUE(combi ? s.app.Combi().LoadCombiIntoEditor(s.app.Image().Combi(0, 3))
-                      : s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(0, 3)));
+    ASSERT_TRUE(combi ? s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), s.app.Image().Combi(0, 3))
+                      : s.app.Program().LoadProgramIntoEditor(test::LoadKey(), s.app.Image().Program(0, 3)));
     for (const int row : {5, 9}) {
       ClickCell(ph->Grid(), row);
       QTest::mouseClick(ph->Panel(1), Qt::LeftButton);  // Add Current
@@ -127,7 +128,7 @@ TEST_F(PhantomCopySaysTest, MossCopyToBankFSaysWhichSlotsKeptWhatTheyHeld) {
   EditState& e = s.app.State().Edit;
   e.CurrentProgramBank = kMossBank;
   e.CurrentProgramNumber = 3;
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), s.app.Image().Program(kMossBank, 3)));
   s.app.Windows().Show(WindowId::Phan_MOSS);
   auto* ph = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
   ASSERT_NE(ph, nullptr);

@@ -32,6 +32,7 @@
 #include "midi/update_road.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -105,7 +106,7 @@ class MixerFlowTest : public ::testing::Test {
       if (!app.Image().PutProgram(n / 128, n % 128, data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540)).empty())
         return false;
     app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
-    return app.Combi().LoadCombiIntoEditor(data.substr(kCombis, 448));
+    return app.Combi().LoadCombiIntoEditor(test::LoadKey(), data.substr(kCombis, 448));
   }
 
   test::TempDir dir;
@@ -266,7 +267,7 @@ TEST_F(MixerFlowTest, MixerOpensFromThePageAndFollowsTheInstrument) {
   // A new combination loaded while the mixer is open refreshes it.
   Bytes other = app.Combi().BuildCurrentCombi();
   rec::Set(other, app.Profile().Combi.Timbre.start + 16, 13);  // timbre 1 off
-  app.Combi().LoadCombiIntoEditor(other);
+  app.Combi().LoadCombiIntoEditor(test::LoadKey(), other);
   EXPECT_EQ(m->iBus(0)->Text(), "OFF");
 
   // The scroll bar moves the picture in 180-twip steps.

@@ -36,6 +36,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -84,7 +85,7 @@ class ArpGlobalWindowsTest : public ::testing::Test {
   void LoadProgram(std::function<void(Bytes&)> edit) {
     Bytes program = MakeInitialProgram(s.app.Profile().ModelCode);
     edit(program);
-    s.app.Program().LoadProgramIntoEditor(program);
+    s.app.Program().LoadProgramIntoEditor(test::LoadKey(), program);
   }
 
   // "&Load Pattern Bank" of the Pattern Edit window, shown and active, as

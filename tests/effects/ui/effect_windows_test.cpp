@@ -55,6 +55,7 @@
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
 #include "support/ui/grid_cells.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -210,7 +211,7 @@ TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   rec::Set(program, L.IfxStarts[0] + 20, 32);
   rec::Set(program, L.IfxStarts[0] + 21, 5);
   rec::Set(program, L.MfxRouting.start + 2, 0x09);
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), program));
   Click(page->ParV(32));
   TRI_MFX* ifx = Effect(0);
   ASSERT_NE(ifx, nullptr);
@@ -1002,7 +1003,7 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   const CombiLayout& L = app.Profile().Combi;
   rec::Set(held, L.IfxStarts[0] + 17, 0x45);  // on, channel 6
   rec::Set(held, L.IfxStarts[0] + 20, 1);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(held));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), held));
 
   const std::size_t n = link.Sent.size();
   Click(banks->Page()->ParV(32));

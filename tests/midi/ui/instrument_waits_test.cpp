@@ -24,6 +24,7 @@
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNo
 // not sent, its window closes, and a later ACK sends nothing.
 TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(s.app.Profile().ModelCode, 0)));
   ListTransmit& list = s.app.Transfer().ListTransmitWindow();
   list.ShowMe(-1, 0);  // every group
   auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
@@ -241,7 +242,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendEndedByTheUsersRoadEndsAloudOnc
     test::Elapse(s.app, 60000);  // what went before has left the record
     s.prompts.Messages.clear();
     s.app.State().Edit.CurrentMode = m.ProgramEdit;
-    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(s.app.Profile().ModelCode, 0)));
     list.SyncBox = true;
     list.ShowMe(-1, 0);  // every group
     auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
@@ -290,7 +291,7 @@ TEST_F(InstrumentWaitsTest, APacedListSendEndsAloudWhenItsModeIsLeft) {
   const ModeNumbers& m = s.app.Profile().Modes;
   ListTransmit& list = s.app.Transfer().ListTransmitWindow();
   s.app.State().Edit.CurrentMode = m.ProgramEdit;
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(s.app.Profile().ModelCode, 0)));
   list.SyncBox = false;
   list.ShowMe(-1, 0);
   auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
@@ -340,7 +341,7 @@ TEST_F(InstrumentWaitsTest, AListSendStartedOverARunningOneSendsAllItWasAsked) {
     test::Elapse(s.app, 60000);
     s.app.State().Edit.CurrentMode = c.mode;
     if (c.mode == m.CombiEdit) {
-      ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(MakeInitialCombi(s.app.Profile().ModelCode)));
+      ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), MakeInitialCombi(s.app.Profile().ModelCode)));
     }
     // The same send alone.
     list.SyncBox = false;

@@ -21,6 +21,7 @@
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -44,7 +45,7 @@ class MossCntTest : public ::testing::Test {
     app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
     window = new MossPanel(app);
     mossC = window->MossC();
-    EXPECT_TRUE(app.Program().LoadProgramIntoEditor(MossRecord()));
+    EXPECT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), MossRecord()));
     s.link.Sent.clear();
   }
   ~MossCntTest() override {

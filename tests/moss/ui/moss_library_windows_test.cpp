@@ -34,6 +34,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/desktop_drop.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(MossWindowsTest, AddCurrentProgramFilesTheProgramBeingEdited) {
   auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
   ASSERT_TRUE(w && w->isVisible());
   const Bytes edited = Moss("Edited", 4, 9);
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(edited));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), edited));
   s.standIn.CurrentProgram = Moss("Board", 4, 10);
   s.link.Sent.clear();
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
@@ -141,7 +142,7 @@ TEST_F(MossWindowsExtremeTest, AddCurrentProgramOfARegularProgramSaysWhy) {
   s.app.Windows().Show(WindowId::Lib_MOSS);
   auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
   ASSERT_TRUE(w && w->isVisible());
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::WithName(test::FormedProgram(540, 3), "Regular")));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), test::WithName(test::FormedProgram(540, 3), "Regular")));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   EXPECT_EQ(lib.TotalCount(), 0);
@@ -178,7 +179,7 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "Bass");
 
   // " &Add Current Program" files the program being edited.
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(lib.Category(4).size(), 1u);
@@ -225,7 +226,7 @@ TEST_F(MossWindowsTest, CategoryCountsFollowEveryChangeAndShowFourDigitsWhole) {
   ASSERT_TRUE(w && w->isVisible());
   const auto count = [w](int c) { return w->CatGrid->item(c, 2)->text().toStdString(); };
   EXPECT_EQ(count(4), "0");
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(Moss("Board", 4, 9)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), Moss("Board", 4, 9)));
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   s.Pump();
   ASSERT_EQ(s.app.MossLib().Category(4).size(), 1u);

@@ -20,6 +20,7 @@
 #include "program/program_state.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefresh
   rec::Set(combi, t, 10);    // program 10
   rec::Set(combi, t + 1, 0);  // bank A
   s.app.State().Edit.CurrentMode = m.CombiEdit;
-  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   ListPar* w = Open(m.CombiEdit);
   w->show();
   s.link.Sent.clear();
@@ -188,7 +189,7 @@ TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefresh
 // said as such, once.
 TEST_F(ListParTest, RefusedChangesInARowAreSaidOnceNamingTheParameter) {
   const ModeNumbers& m = s.app.Profile().Modes;
-  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(test::LoadKey(), MakeInitialProgram(s.app.Profile().ModelCode, 0)));
   ListPar* w = Open(m.ProgramEdit);
   ASSERT_NE(w, nullptr);
   w->show();

@@ -29,6 +29,7 @@
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -293,7 +294,7 @@ TEST_F(ProgramPickerTest, ATimbrePasteGoesOnlyIntoAWholeCombination) {
   EXPECT_EQ(link.Sent.size(), n);
 
   const Bytes combi = test::FormedCombi(form::kCombi, 4);
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::LoadKey(), combi));
   prompts.Messages.clear();
   picker->mnuPasteCh->trigger();
   EXPECT_TRUE(prompts.Messages.empty());

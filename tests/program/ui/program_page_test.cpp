@@ -38,6 +38,7 @@
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
+#include "support/edit_load_key.h"
 
 namespace pel {
 namespace {
@@ -369,7 +370,7 @@ TEST_F(ProgramPageTest, OnAMossProgramThePageButtonsReachTheMossPanelsPages) {
   Bytes moss(604, '\0');
   moss.replace(0, 16, "MOSS PAGE TEST  ");
   moss[204] = 3;  // OSC 2 type
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(moss));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), moss));
   page->ChangeBank(5);
   ASSERT_TRUE(app.State().Edit.CurrentProgramIsMoss);
   MossPanel* panel = window->MossArea();
@@ -481,7 +482,7 @@ TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
   const SectionRange& common = app.Profile().Program.Common;
   program.replace(static_cast<std::size_t>(common.start - 1), static_cast<std::size_t>(common.length),
                   Bytes(static_cast<std::size_t>(common.length), '\0'));
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), program));
   EXPECT_EQ(window->Cat()->text().toStdString(), app.Program().Texts().Text(TextKind::ProgramCategoryName, 0));
   app.State().Program.ProgramOscMode = 2;
   page->SSEdit()->show();
