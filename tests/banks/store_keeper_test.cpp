@@ -27,6 +27,7 @@
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "program/program_editor.h"
+#include "support/edit_load_key.h"
 #include "support/read_only_folder.h"
 #include "support/standin_session.h"
 #include "support/records.h"
@@ -283,7 +284,7 @@ TEST(StoreKeeper, TicksWhileAWriteIsUnderWayLoseNothing) {
   EditState& e = app.State().Edit;
   e.CurrentProgramBank = 1;
   e.CurrentProgramNumber = 5;
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(image.Program(1, 5)));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(test::LoadKey(), image.Program(1, 5)));
   Bytes kit = image.DrumKit(2);
   rec::Put(kit, 1, "KIT WHILE BUSY  ");
   // Acts one after another, each resting a tick: handed on at once.

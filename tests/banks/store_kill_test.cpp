@@ -187,7 +187,7 @@ TEST(StoreKill, AnEditTheCancelledExitCouldNotWriteIsWrittenAtTheNextRest) {
     EditState& e = app.State().Edit;
     e.CurrentProgramBank = 1;
     e.CurrentProgramNumber = 5;
-    if (!app.Program().LoadProgramIntoEditor(app.Image().Program(1, 5)) ||
+    if (!app.Program().LoadProgramIntoEditor(test::LoadKey(), app.Image().Program(1, 5)) ||
         !app.Program().PutName("FIRST EDIT      ").empty())
       return false;
     timer.Tick();

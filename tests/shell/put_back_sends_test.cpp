@@ -17,6 +17,7 @@
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "banks/store_keeper.h"
+#include "support/edit_load_key.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "midi/edit_buffer_documents.h"
@@ -204,7 +205,7 @@ TEST(PutBackSends, OffLineTheEditsWaitForEnableAndOnlyWhileTheBuffersHoldThem) {
   // The user loads a program file into the program edit buffer off line and
   // renames it: the edit put back is gone from it, and the new edit is no
   // edit put back.
-  ASSERT_TRUE(app.Midi().PutCurrentProgram(app.Image().Program(0, 0), "a program file was loaded"));
+  ASSERT_TRUE(app.Midi().PutCurrentProgram(test::LoadKey(), app.Image().Program(0, 0), "a program file was loaded"));
   ASSERT_FALSE(app.EditBuffer(true).IsChanged());
   ASSERT_EQ(app.Program().PutName("A NEW EDIT      "), "");
   ASSERT_TRUE(app.EditBuffer(true).IsChanged());
