@@ -68,6 +68,12 @@ std::string NoPortsText(const std::vector<std::string>& sides) {
   return text + ", so the program stays off line.\nConnect the interface and press Enable in Midi Setup (F2).";
 }
 
+// The external keyboard chosen on the instrument's own input (`port`).
+std::string KeyboardOnInstrumentInputText(const std::string& port) {
+  return "The external keyboard was chosen on the instrument's own input, \"" + port +
+         "\": its \"Activate\" is unchecked and the keyboard is not used.\nChoose its own port in Midi Setup (F2).";
+}
+
 }  // namespace
 
 bool MidiPorts::OpenMidiPorts() {
@@ -121,13 +127,16 @@ bool MidiPorts::OpenMidiPorts() {
     const bool inputThere = !noInput && find(inputs, now.Instrument, cfg.MidiInName, cfg.MidiInIndex, kInstrumentInputBox);
     const bool outputThere = !noOutput && find(outputs, now.Output, cfg.MidiOutName, cfg.MidiOutIndex, kOutputBox);
     const bool input = inputThere && OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
-    // The external keyboard on the instrument's own input is unchecked.
+    // The external keyboard on the instrument's own input is unchecked,
+    // said.
+    std::string keyboardOff;
     if (keyboard) {
       const bool keyboardThere =
           find(inputs, now.Keyboard, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox);
-      if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex)
+      if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex) {
         cfg.SetExtKeyboardActive(false);
-      else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))
+        keyboardOff = KeyboardOnInstrumentInputText(PortWords(inputs[static_cast<std::size_t>(cfg.MidiInIndex)]));
+      } else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))
         none.push_back(kKeyboardInputTag);
       else if (keyboardThere)
         OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
@@ -135,6 +144,7 @@ bool MidiPorts::OpenMidiPorts() {
     const bool output = outputThere && OpenMidiOutput(cfg.MidiOutIndex);
     if (!missing.empty()) prompts_.ShowMessage(MissingPortsText(missing, !inputThere || !outputThere));
     else if (!none.empty()) prompts_.ShowMessage(NoPortsText(none));
+    if (!keyboardOff.empty()) prompts_.ShowMessage(keyboardOff);
     // On-line only with both ends of the instrument's connection open.
     if (input && output) state_.Run.OfflineMode = false;
   } catch (const MidiError& e) {

@@ -63,11 +63,18 @@ TEST_F(PortsTest, OpeningAllPortsGoesOnLine) {
   EXPECT_FALSE(system.IsOutputOpen());
 }
 
-TEST_F(PortsTest, TheKeyboardOnTheInstrumentsInputStaysClosedAndIsUnchecked) {
+TEST_F(PortsTest, TheKeyboardOnTheInstrumentsInputStaysClosedAndIsUncheckedSaid) {
   app.Config().ExtKeyboardInIndex = 0;
   EXPECT_TRUE(ports().OpenMidiPorts());
   EXPECT_FALSE(system.IsInputOpen(kKeyboardInput));
   EXPECT_FALSE(app.Config().ExtKeyboardActive());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("The external keyboard was chosen on the instrument's own input"), std::string::npos)
+      << prompts.Messages[0];
+  // Said once: unchecked, the next start says nothing of it.
+  prompts.Messages.clear();
+  EXPECT_TRUE(ports().OpenMidiPorts());
+  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
