@@ -37,8 +37,10 @@ foreach(i RANGE ${last})
   string(JSON entry GET "${commands}" ${i})
   string(JSON dir GET "${entry}" directory)
   string(JSON file GET "${entry}" file)
-  # A source built into two targets (the tests' stand-in) is checked once.
-  if(file IN_LIST seen)
+  # A source built into two targets (the tests' stand-in) is checked once;
+  # a generated one of a target the build leaves out (the tests built only
+  # under ThreadSanitizer) is not there to check.
+  if(file IN_LIST seen OR NOT EXISTS "${file}")
     continue()
   endif()
   list(APPEND seen "${file}")
