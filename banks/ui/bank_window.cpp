@@ -394,7 +394,12 @@ void BankWindow::BuildToolbar() {
   ReText->setMaxLength(16);
   ReText->hide();
   SetOwnsKeys(ReText);
-  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); });
+  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); }, [this] {
+    // Esc: the name stays as it was; the keys go back to the slot's grid.
+    const bool keys = ReText->hasFocus();
+    ReText->hide();
+    if (keys) FocusCurrentSlot();
+  });
   sEdit_ = button(programs ? "Edit" : "EDIT", "SEdit", programs ? "Program edit / program banks" : "Combination edit / combination banks");
   connect(sEdit_, &QPushButton::clicked, this, [this] { SEditClicked(); });
   cat_ = button("", "Cat", "Category");
@@ -737,6 +742,15 @@ void BankWindow::HighlightCurrentSlot() {
   // before it was built, as after a put-back).
   if (grid->currentRow() != number) grid->setCurrentCell(number, 1);
   if (bank != boldBank_ || number != boldRow_) SetBold(bank, number);
+}
+
+void BankWindow::FocusCurrentSlot() {
+  // The grid takes the keys with the slot current in it; its focus selects
+  // nothing, so that an arrow key then moves on from the slot.
+  const int bank = CurrentBank();
+  if (bank < 0 || bank >= ColumnCount() || !PrGrid(bank)->isVisible()) return;
+  HighlightCurrentSlot();
+  PrGrid(bank)->setFocus(Qt::OtherFocusReason);
 }
 
 void BankWindow::LayOutFor(int mode) {
@@ -1408,7 +1422,11 @@ void BankWindow::EndRename() {
   if (!ReText->isVisible()) return;
   std::string name = ui::BytesFromText(ReText->text());
   name.resize(16, ' ');
+  // Ended by Return the keys go back to the renamed slot's grid (ended by
+  // the focus leaving, they are where the hand put them).
+  const bool keys = ReText->hasFocus();
   ReText->hide();
+  if (keys) FocusCurrentSlot();
   AppState& s = app_.State();
   // The name goes into the item being edited through its buffer's gate.
   const bool programs = model_.Programs();

@@ -271,6 +271,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void LayOutFor(int mode);
   // The current slot's cell is the current cell of its bank's grid, and bold.
   void HighlightCurrentSlot();
+  // The current slot's grid takes the keys (a rename ended by Return or
+  // Esc), when it is shown.
+  void FocusCurrentSlot();
   void FitEditSize();
   void SetBold(int bank, int row);
   void ShowGmMenu(const QPoint& globalPos, const char* tag);

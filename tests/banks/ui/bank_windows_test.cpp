@@ -1456,11 +1456,13 @@ class OnlyAHandSelectsTest : public BankWindowsTest,
 
 // The window opens, active, on a slot other than the first (as after a
 // put-back) and the name panel's rename ends by Return, Esc, Tab or a click
-// in another window: the box hides and the focus falls to bank A's grid,
-// which holds no current cell. Nothing is sent, the slot stays the current
-// one and the header names it. A click on another slot then selects it, and
-// a click back on the first slot, current in its own grid all the while,
-// selects it again.
+// in another window: the box hides; ended by Return or Esc the keys go back
+// to the slot's own grid, by Tab or a click the focus is where they put it
+// (bank A's grid, which holds no current cell). Nothing is sent, the slot
+// stays the current one and the header names it. An arrow key then moves on
+// from the slot itself; a click on another slot selects it, and a click back
+// on the first slot, current in its own grid all the while, selects it
+// again.
 TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   const auto& [opened, end] = GetParam();
   KeyEventRouter router(app.Keys());
@@ -1505,7 +1507,8 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
       break;
   }
   EXPECT_FALSE(w->ReText->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), w->PrGrid(0));
+  const bool keysBack = end == RenameEnd::Return || end == RenameEnd::Esc;
+  EXPECT_EQ(QApplication::focusWidget(), w->PrGrid(keysBack ? opened.bank : 0));
   EXPECT_EQ(SentSince(before), std::vector<std::string>{});
   EXPECT_EQ(slot(), std::pair(opened.bank, opened.number));
   EXPECT_EQ(w->CurSndN->text(), header);
@@ -1520,6 +1523,15 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   write->Command1->click();
   EXPECT_EQ(SentSince(before), std::vector<std::string>{});
 
+  if (keysBack) {
+    // Down on the grid the keys went back to: the slot below is the hand's.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(QApplication::focusWidget(), w->PrGrid(opened.bank));
+    QTest::keyClick(w->PrGrid(opened.bank), Qt::Key_Down);
+    EXPECT_EQ(slot(), std::pair(opened.bank, opened.number + 1));
+    EXPECT_NE(SentSince(before), std::vector<std::string>{});
+  }
   ClickSlot(w, 0, 5);
   EXPECT_EQ(slot(), std::pair(0, 5));
   EXPECT_NE(SentSince(before), std::vector<std::string>{});
