@@ -481,9 +481,15 @@ void Qmain::SetModeTools(const ModeTools& t) {
 void Qmain::RefreshStatusLine() {
   const StatusLine& s = app_.State().Status;
   const QString a = ui::TextFromBytes(s.StatA), b = ui::TextFromBytes(s.StatB), c = ui::TextFromBytes(s.StatC);
-  if (StatA->text() != a) StatA->setText(a);
-  if (StatB->text() != b) StatB->setText(b);
-  if (StatC->text() != c) StatC->setText(c);
+  // A field narrower than its words shows the whole of them as its tip.
+  const auto show = [](QLabel* field, const QString& text) {
+    if (field->text() == text) return;
+    field->setText(text);
+    field->setToolTip(text.trimmed());
+  };
+  show(StatA, a);
+  show(StatB, b);
+  show(StatC, c);
   if (OfflineField->isHidden() == app_.RunFlags().OfflineMode) OfflineField->setVisible(app_.RunFlags().OfflineMode);
   const int v = std::clamp(s.Velocity, 0, 127);
   if (pbar->value() != v) pbar->setValue(v);

@@ -98,6 +98,12 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(window->StatB->text(), " SYSEX SIZE: 625");
   EXPECT_EQ(window->StatC->text(), " ACK");
   EXPECT_EQ(window->pbar->value(), 99);
+  // A message longer than its field is read whole in the field's tip.
+  const std::string longWords = " The edit put back into D015 is on the Triton KBD: it plays what the editor shows";
+  app.State().Status.StatA = longWords;
+  window->RefreshStatusLine();
+  EXPECT_EQ(window->StatA->toolTip().toStdString(), longWords.substr(1));
+  EXPECT_EQ(window->StatB->toolTip(), "SYSEX SIZE: 625");
 
   // Help tips: twice toggled, hidden again.
   window->show();
