@@ -888,6 +888,10 @@ void BankWindow::SetBold(int bank, int row) {
   boldBank_ = bank;
   boldRow_ = row;
   if (bank < 0 || bank >= ColumnCount() || row < 0) return;
+  // One slot is shown chosen: the other banks' grids keep their current
+  // cells (their keys move on from them) but show no choice.
+  for (int b = 0; b < ColumnCount(); ++b)
+    if (b != bank) PrGrid(b)->clearSelection();
   for (int c = 0; c < 2; ++c)
     if (QTableWidgetItem* it = PrGrid(bank)->item(row, c)) {
       QFont f = it->font();

@@ -1535,6 +1535,9 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   ClickSlot(w, 0, 5);
   EXPECT_EQ(slot(), std::pair(0, 5));
   EXPECT_NE(SentSince(before), std::vector<std::string>{});
+  // One slot shows chosen: the grid of the slot left shows none.
+  EXPECT_TRUE(w->PrGrid(opened.bank)->selectedItems().isEmpty());
+  EXPECT_FALSE(w->PrGrid(0)->selectedItems().isEmpty());
   const std::size_t clicked = link.Sent.size();
   ClickSlot(w, opened.bank, opened.number);
   EXPECT_EQ(slot(), std::pair(opened.bank, opened.number));
