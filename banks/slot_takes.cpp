@@ -94,7 +94,7 @@ void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number, 
   put.Owner = &kPuts[programs ? 0 : 1];
   // (After the edit's owed write, the slot's record as it is then, with the
   // say of now kept.)
-  put.Again = [&app, kind, bank, number, said = kept.value_or(SayOverEditNow(app, programs))] {
+  put.Again = [&app, kind, bank, number, said = kept ? *kept : SayOverEditNow(app, programs)] {
     CurrentSlotReplaced(app, kind, bank, number, said);
   };
   (void)PutIntoEditBuffer(app, programs, std::move(put));

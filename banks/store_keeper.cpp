@@ -133,6 +133,10 @@ void StoreKeeper::WaitForWrites() {
 }
 
 bool StoreKeeper::WriteOwedNow(StoreWriteFailure* failure) {
+  // The exit's copy builds every part again: one whose records could not
+  // make its file (said during the run, owed by no write) is tried once
+  // more, and its failure is the exit's to ask about.
+  copies_ = StoreSnapshotTaker(app_.WorkingFolder(), app_.Profile());
   Hand(EditsToKeep(app_));
   seen_ = handed_;
   seenEdits_ = handedEdits_;

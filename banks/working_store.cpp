@@ -1000,12 +1000,6 @@ bool StoreWriter::Owes() const {
   return listOrEditsOwed_ || std::any_of(owed_.begin(), owed_.end(), [](const auto& f) { return f != nullptr; });
 }
 
-std::optional<StoreFileSum> StoreWriter::Booked(const fs::path& path) const {
-  const auto known = book_.find(path);
-  if (known == book_.end()) return std::nullopt;
-  return known->second;
-}
-
 bool StoreWriter::Write(StoreSnapshot snapshot, StoreWriteFailure* failure) {
   const ModelProfile& p = *snapshot.Profile;
   // What an earlier write could not write goes with this one, unless this

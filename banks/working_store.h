@@ -313,8 +313,6 @@ class StoreWriter {
   // An earlier write could not write a part, the list or the edits: the
   // next write is owed them.
   bool Owes() const;
-  // What the book holds of a file (none: it is not known).
-  std::optional<StoreFileSum> Booked(const std::filesystem::path& path) const;
 
  private:
   std::map<std::filesystem::path, StoreFileSum> book_;

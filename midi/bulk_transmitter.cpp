@@ -9,6 +9,7 @@
 #include "app/sent_acts.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "midi/port_choice.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfer_ends.h"
 
@@ -300,8 +301,8 @@ void BulkTransmitter::Start(bool syncToTriton) {
     AllDataConfirmed = false;
     Status = "Nothing sent: no MIDI output is open";
     Notify();
-    SayEnd("The transmission was not started: no MIDI output is open.\nChoose the port of \"MIDI Out (Triton)\" in "
-           "Midi Setup (F2) and press Enable.",
+    SayEnd(std::string("The transmission was not started: no MIDI output is open.\nChoose the port of \"") + kOutputBox +
+               "\" in Midi Setup (F2) and press Enable.",
            Lack::Nothing, "nothing was sent");
     return;
   }

@@ -43,13 +43,13 @@ bool PutIntoEditBuffer(Application& app, bool programs, EditEntry put) {
   put.Of = EditEntry::Road::Put;
   auto went = std::make_shared<bool>(false);
   put.Load = [&app, programs, record = put.Record, cause = put.Cause, went](const EditLoadKey& key) {
-    *went = true;
-    EditState& e = app.State().Edit;
-    (programs ? e.CurrentProgram : e.CurrentCombi) = record;
-    if (programs)
-      app.Midi().PutCurrentProgram(key, record, cause);
-    else
-      app.Midi().PutCurrentCombi(key, record, cause);
+    // The current item is the record put only when the sender took it (one
+    // it refuses, said by it, leaves the item as it was).
+    Bytes& current = programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi;
+    Bytes before = current;
+    current = record;
+    *went = programs ? app.Midi().PutCurrentProgram(key, record, cause) : app.Midi().PutCurrentCombi(key, record, cause);
+    if (!*went) current = std::move(before);
   };
   (void)app.EditBuffer(programs).Enter(std::move(put));
   return *went;

@@ -93,8 +93,7 @@ std::string EditBufferDocument::SentKind() const {
 
 std::string EditBufferDocument::SentHow() const {
   // The selected slot's own answer come late is said as such.
-  if (const std::string own = app_.Midi().Selections().OwnAnswer(programs_); own.find(", late") != std::string::npos)
-    return ", " + own;
+  if (app_.Midi().Selections().OwnAnswerLate(programs_)) return ", " + app_.Midi().Selections().OwnAnswer(programs_);
   return askedFor_ ? ", as asked" : " that no request waits for, a late answer or one it sent of itself";
 }
 

@@ -129,4 +129,9 @@ std::string SlotSelections::OwnAnswer(bool programs) const {
   return Slot(programs) + "'s own answer" + (m.late ? ", late" : "");
 }
 
+bool SlotSelections::OwnAnswerLate(bool programs) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  return ownInHand_[programs ? 0 : 1] && m.ticket != 0 && m.late;
+}
+
 }  // namespace pel

@@ -104,6 +104,8 @@ class SlotSelections {
   // while the current item that came last (Came) is the answer to the
   // selection's own request, not loaded yet; "" otherwise.
   std::string OwnAnswer(bool programs) const;
+  // Whether that answer came past its deadline.
+  bool OwnAnswerLate(bool programs) const;
 
  private:
   struct Marked {

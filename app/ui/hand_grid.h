@@ -23,7 +23,6 @@ namespace pel {
 class HandGrid : public QTableWidget {
   Q_OBJECT
  public:
-  explicit HandGrid(QWidget* parent = nullptr) : QTableWidget(parent) {}
   HandGrid(int rows, int columns, QWidget* parent = nullptr) : QTableWidget(rows, columns, parent) {}
 
  signals:

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -216,7 +217,10 @@ void BankGrid::focusInEvent(QFocusEvent* event) {
   // window activated) selects nothing: HandGrid leaves a grid without a
   // current cell without one.
   HandGrid::focusInEvent(event);
-  window_.GridFocused(bank_, event->reason() == Qt::MouseFocusReason);
+  // (A right press gives the focus with the mouse's reason too: only the
+  // left one clicks.)
+  window_.GridFocused(bank_, event->reason() == Qt::MouseFocusReason &&
+                                 (QGuiApplication::mouseButtons() & Qt::LeftButton));
 }
 
 bool BankGrid::focusNextPrevChild(bool next) {
@@ -394,12 +398,8 @@ void BankWindow::BuildToolbar() {
   ReText->setMaxLength(16);
   ReText->hide();
   SetOwnsKeys(ReText);
-  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); }, [this] {
-    // Esc: the name stays as it was; the keys go back to the slot's grid.
-    const bool keys = ReText->hasFocus();
-    ReText->hide();
-    if (keys) FocusCurrentSlot();
-  });
+  // Esc: the name stays as it was.
+  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); }, [this] { HideRenameBox(); });
   sEdit_ = button(programs ? "Edit" : "EDIT", "SEdit", programs ? "Program edit / program banks" : "Combination edit / combination banks");
   connect(sEdit_, &QPushButton::clicked, this, [this] { SEditClicked(); });
   cat_ = button("", "Cat", "Category");
@@ -742,6 +742,22 @@ void BankWindow::HighlightCurrentSlot() {
   // before it was built, as after a put-back).
   if (grid->currentRow() != number) grid->setCurrentCell(number, 1);
   if (bank != boldBank_ || number != boldRow_) SetBold(bank, number);
+  ShowOnlyChoice(bank);
+}
+
+void BankWindow::ShowOnlyChoice(int bank) {
+  // One slot is shown chosen: the other banks' grids keep their current
+  // cells (their keys move on from them) but show no choice.
+  for (int b = 0; b < ColumnCount(); ++b)
+    if (b != bank) PrGrid(b)->clearSelection();
+}
+
+void BankWindow::HideRenameBox() {
+  // Ended by Return or Esc the keys go back to the renamed slot's grid
+  // (ended by the focus leaving, they are where the hand put them).
+  const bool keys = ReText->hasFocus();
+  ReText->hide();
+  if (keys) FocusCurrentSlot();
 }
 
 void BankWindow::FocusCurrentSlot() {
@@ -888,10 +904,7 @@ void BankWindow::SetBold(int bank, int row) {
   boldBank_ = bank;
   boldRow_ = row;
   if (bank < 0 || bank >= ColumnCount() || row < 0) return;
-  // One slot is shown chosen: the other banks' grids keep their current
-  // cells (their keys move on from them) but show no choice.
-  for (int b = 0; b < ColumnCount(); ++b)
-    if (b != bank) PrGrid(b)->clearSelection();
+  ShowOnlyChoice(bank);
   for (int c = 0; c < 2; ++c)
     if (QTableWidgetItem* it = PrGrid(bank)->item(row, c)) {
       QFont f = it->font();
@@ -1426,11 +1439,7 @@ void BankWindow::EndRename() {
   if (!ReText->isVisible()) return;
   std::string name = ui::BytesFromText(ReText->text());
   name.resize(16, ' ');
-  // Ended by Return the keys go back to the renamed slot's grid (ended by
-  // the focus leaving, they are where the hand put them).
-  const bool keys = ReText->hasFocus();
-  ReText->hide();
-  if (keys) FocusCurrentSlot();
+  HideRenameBox();
   AppState& s = app_.State();
   // The name goes into the item being edited through its buffer's gate.
   const bool programs = model_.Programs();

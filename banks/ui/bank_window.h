@@ -274,6 +274,11 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // The current slot's grid takes the keys (a rename ended by Return or
   // Esc), when it is shown.
   void FocusCurrentSlot();
+  // Hides the name panel's rename box (FocusCurrentSlot when it held the
+  // keys).
+  void HideRenameBox();
+  // Only the slot of `bank`'s grid shows chosen.
+  void ShowOnlyChoice(int bank);
   void FitEditSize();
   void SetBold(int bank, int row);
   void ShowGmMenu(const QPoint& globalPos, const char* tag);

@@ -431,6 +431,11 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   connect(keys, &HandGrid::CellPicked, this, [this](int row, int column) {
     if (!refreshing_) drums_.GridCellEntered(row, column);
   });
+  // A quick second click on a key's last column comes as a double click,
+  // which picks nothing more: it sounds the key again, as every click does.
+  connect(keys, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (!refreshing_ && column == 4) drums_.GridCellEntered(row, column);
+  });
 
   drums_.WindowChanged = [this] { RefreshWindow(); };
   drums_.GridRowChanged = [this](int row) { RefreshRows(row); };

@@ -228,5 +228,26 @@ TEST(EditBufferDoor, ACurrentSlotWrittenAsksOnItsAckOverAnEditMadeSinceTheComman
   }
 }
 
+// A put of a record the program would not hold (cut short, as damaged
+// data) goes nowhere: the current program stays the one the editor held,
+// nothing is sent, the put says it did not go in, and the refusal is said.
+TEST(EditBufferDoor, APutTheSenderRefusesLeavesTheCurrentProgramAsItWas) {
+  DeferredPut d;
+  const Bytes current = d.s.app.State().Edit.CurrentProgram;
+  const std::size_t dumps = d.CurrentDumps();
+  d.s.prompts.Messages.clear();
+  EditEntry put;
+  put.Record = d.grand.substr(0, 100);
+  put.Cause = "a damaged program was auditioned";
+  put.What = "the program \"GRAND\"";
+  put.NotDone = put.What + " is not auditioned";
+  put.SaidNow = true;
+  EXPECT_FALSE(PutIntoEditBuffer(d.s.app, true, std::move(put)));
+  EXPECT_TRUE(d.s.app.State().Edit.CurrentProgram == current);
+  EXPECT_EQ(d.CurrentDumps(), dumps);
+  EXPECT_HOLDS(d.Built(), d.a000);
+  EXPECT_FALSE(d.s.prompts.Messages.empty());
+}
+
 }  // namespace
 }  // namespace pel

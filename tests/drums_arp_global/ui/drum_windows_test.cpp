@@ -541,6 +541,12 @@ TEST_F(DrumWindowsTest, TheKeyGridSoundsAndChoosesByTheHand) {
   QTest::keyClick(grid, Qt::Key_Right);
   QTest::keyClick(grid, Qt::Key_Right);
   EXPECT_EQ(sounded(), (std::vector<int>{40 + octave, 40 + octave, 41 + octave}));
+  // Two quick clicks (the second press comes as a double click) sound the
+  // key twice.
+  const QPoint at = grid->visualItemRect(grid->item(42, 4)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(sounded(), (std::vector<int>{40 + octave, 40 + octave, 41 + octave, 42 + octave, 42 + octave}));
 }
 
 TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {
