@@ -235,6 +235,13 @@ FoundPorts FindChosenPorts(const std::vector<std::string>& inputs, const std::ve
   return ports;
 }
 
+ChosenPorts KeptPortChoices(const Settings& s) {
+  ChosenPorts chosen{{s.MidiInName, s.MidiInIndex}, {s.MidiOutName, s.MidiOutIndex}, std::nullopt};
+  if (s.ExtKeyboardActive() || !s.ExtKeyboardInName.empty())
+    chosen.Keyboard = PortChoice{s.ExtKeyboardInName, s.ExtKeyboardInIndex};
+  return chosen;
+}
+
 int FindChosenOutput(const std::vector<std::string>& outputList, const PortChoice& chosen) {
   return FindChosenPorts({}, outputList, {{}, chosen, std::nullopt}).Output;
 }

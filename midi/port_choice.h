@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+
 namespace pel {
 
 // The boxes of Midi Setup where each port is chosen: a message about a
@@ -68,9 +70,8 @@ std::vector<int> FindChosenPorts(const std::vector<std::string>& list, const std
 int FindChosenPort(const std::vector<std::string>& list, const PortChoice& chosen);
 
 // The three ports of a start, found together: the instrument's input and
-// the external keyboard's (while "Activate" is checked) in the input list,
-// the instrument's output in the output list (entry 0 the default output,
-// entry i the device i - 1).
+// the external keyboard's in the input list, the instrument's output in the
+// output list (entry 0 the default output, entry i the device i - 1).
 struct ChosenPorts {
   PortChoice Instrument;
   PortChoice Output;
@@ -92,6 +93,15 @@ struct FoundPorts {
 //    input choice names or was found on.
 FoundPorts FindChosenPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputList,
                            const ChosenPorts& chosen);
+
+// The three choices the settings keep, as every road of the port choice
+// takes them (a start, Enable, Midi Setup's boxes). The external keyboard's
+// is among them while "Activate" is checked, and whenever it keeps a port's
+// name, checked or not: a kept choice is a claim, and no other choice takes
+// its port, or a port of its device, in its place. Unchecked and kept by its
+// place alone (a settings file of an earlier version), it claims nothing:
+// nothing tells which port that place holds now, and it opens none.
+ChosenPorts KeptPortChoices(const Settings& s);
 
 // The choice is the default output: by its name, or a settings file of an
 // earlier version at place 0.
