@@ -61,7 +61,8 @@ struct PortChoice {
 //  - else a port of the same words that no other choice took, names or
 //    claims by its device: the one at the place kept, else the first;
 //  - a choice with no name is found at its place, when that is inside the
-//    list.
+//    list and the port there is not one another choice kept by its name
+//    (of two listed by a name without numbers, the one at its place).
 // Two choices never find one port, unless both chose that very port (the
 // same name, and the same place where the name has no numbers).
 std::vector<int> FindChosenPorts(const std::vector<std::string>& list, const std::vector<PortChoice>& chosen);

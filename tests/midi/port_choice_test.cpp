@@ -281,6 +281,17 @@ TEST(PortChoice, TheKeyboardsKeptPortIsAClaimActiveOrNot) {
        {4, 1, 4}},
       {"an earlier version's output outside the list", six, {"Out A"}, {"", 4}, {"", 5}, {"", 4}, false,
        {4, -1, -1}},
+      {"an earlier version's instrument at the place of the keyboard's kept port, unchecked: not taken",
+       {through, Alsa("Keys:Keys MIDI 1", 20)}, {"Out A"}, {"", 1}, {"", 1}, {Alsa("Keys:Keys MIDI 1", 20), 0},
+       false, {-1, 1, 1}},
+      {"the same, checked", {through, Alsa("Keys:Keys MIDI 1", 20)}, {"Out A"}, {"", 1}, {"", 1},
+       {Alsa("Keys:Keys MIDI 1", 20), 0}, true, {-1, 1, 1}},
+      {"an earlier version's instrument on a twin without numbers, the keyboard's at its own place",
+       {"USB MIDI 1", "USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 1}, false, {0, 1, 1}},
+      {"an earlier version's instrument on a twin without numbers listed once, at the keyboard's place",
+       {"USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 0}, false, {-1, 1, 0}},
+      {"an earlier version's instrument on a twin without numbers listed once, not the keyboard's place",
+       {"USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 1}, false, {0, 1, -1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
