@@ -103,11 +103,11 @@ class MidiPorts : public MidiOutput {
   // external keyboard's kept port is its own, "Activate" checked or not; by
   // its index when no name is kept, inside the list); a port not listed is
   // not opened, no other in its place, its choice is kept, and one message
-  // names every port missing by its box in Midi Setup. Each port opened is kept by its name as listed now (the
-  // default output as the device it opened). The program
-  // goes on-line only when the instrument input and the output both opened;
-  // a failed keyboard input is reported but keeps nothing off-line. Returns
-  // whether the program is on-line.
+  // names every port missing by its box in Midi Setup. Each port opened is
+  // kept by its name as listed now (the default output as the device it
+  // opened). The program goes on-line only when the instrument input and
+  // the output both opened; a failed keyboard input is reported but keeps
+  // nothing off-line. Returns whether the program is on-line.
   bool OpenMidiPorts();
   void CloseMidiPorts();
   // Both ends of the instrument's connection (its input and the output) are
