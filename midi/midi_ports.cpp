@@ -59,6 +59,17 @@ std::string MissingPortsText(const std::vector<std::string>& missing, bool instr
   return text + "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
 }
 
+// A choice not found, as the message names it: by its box, and the words
+// of its port's name; kept with no name (a settings file of an earlier
+// version), by its place in the box's list.
+std::string MissingChoiceWords(const char* box, const PortChoice& chosen) {
+  std::string text = std::string(box) + ": ";
+  if (!chosen.Name.empty()) return text + "\"" + PortWords(chosen.Name) + "\"";
+  if (chosen.Index < 0) return text + "none (the settings file keeps no port)";
+  return text + "the port at place " + std::to_string(chosen.Index + 1) +
+         " of its list (the settings file keeps no name)";
+}
+
 // The one message of a start that found no port listed on a side where
 // none was chosen by name.
 std::string NoPortsText(const std::vector<std::string>& sides) {
@@ -88,25 +99,26 @@ bool MidiPorts::OpenMidiPorts() {
     // by the place); one not listed is not opened (no other port in its
     // place), its choice is kept, and one message names every port missing.
     // With no name kept (a settings file of an earlier version), the index
-    // counts. The port opened is named from now on, by its name as listed
-    // now; the default output chosen is kept as the device it opened.
+    // counts, when it is inside the list. The port opened is named from now
+    // on, by its name as listed now; the default output chosen is kept as
+    // the device it opened.
     const std::vector<std::string> inputs = system_->InputDevices();
     std::vector<std::string> outputs{kDefaultOutputName};
     for (std::string& n : system_->OutputDevices()) outputs.push_back(std::move(n));
     const bool keyboard = cfg.ExtKeyboardActive();
     // The three are found together, so that of two interfaces of one name
-    // no choice takes another's port, and the output goes with the
-    // instrument's input where they were chosen as one device.
-    ChosenPorts chosen{{cfg.MidiInName, cfg.MidiInIndex}, {cfg.MidiOutName, cfg.MidiOutIndex}, std::nullopt};
-    if (keyboard) chosen.Keyboard = PortChoice{cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex};
-    const FoundPorts now = FindChosenPorts(inputs, outputs, chosen);
+    // no choice takes another's port (the keyboard's kept port is its own,
+    // "Activate" checked or not), and the output goes with the instrument's
+    // input where they were chosen as one device.
+    const FoundPorts now = FindChosenPorts(inputs, outputs, KeptPortChoices(cfg));
     std::vector<std::string> missing;
+    // A choice found is kept by the port's name as listed now; one not
+    // found (its name not listed, or, kept with no name, its place outside
+    // the list) is named missing, and kept.
     const auto find = [&missing](const std::vector<std::string>& list, int now, std::string& name, int& index,
                                  const char* box) {
-      if (now < 0) {
-        // No name: the index kept is tried (and fails, said, when outside).
-        if (name.empty()) return true;
-        missing.push_back(std::string(box) + ": \"" + PortWords(name) + "\"");
+      if (now < 0 || static_cast<std::size_t>(now) >= list.size()) {
+        missing.push_back(MissingChoiceWords(box, {name, index}));
         return false;
       }
       index = now;
@@ -130,16 +142,15 @@ bool MidiPorts::OpenMidiPorts() {
     // The external keyboard on the instrument's own input is unchecked,
     // said.
     std::string keyboardOff;
-    if (keyboard) {
-      const bool keyboardThere =
-          find(inputs, now.Keyboard, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox);
-      if (keyboardThere && inputThere && cfg.ExtKeyboardInIndex == cfg.MidiInIndex) {
+    if (keyboard && cfg.ExtKeyboardInName.empty() && inputs.empty()) {
+      none.push_back(kKeyboardInputTag);
+    } else if (keyboard && find(inputs, now.Keyboard, cfg.ExtKeyboardInName, cfg.ExtKeyboardInIndex, kKeyboardInputBox)) {
+      if (inputThere && now.Keyboard == now.Instrument) {
         cfg.SetExtKeyboardActive(false);
-        keyboardOff = KeyboardOnInstrumentInputText(PortWords(inputs[static_cast<std::size_t>(cfg.MidiInIndex)]));
-      } else if (keyboardThere && (inputs.empty() && cfg.ExtKeyboardInName.empty()))
-        none.push_back(kKeyboardInputTag);
-      else if (keyboardThere)
+        keyboardOff = KeyboardOnInstrumentInputText(PortWords(inputs[static_cast<std::size_t>(now.Instrument)]));
+      } else {
         OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
+      }
     }
     const bool output = outputThere && OpenMidiOutput(cfg.MidiOutIndex);
     if (!missing.empty()) prompts_.ShowMessage(MissingPortsText(missing, !inputThere || !outputThere));

@@ -99,14 +99,15 @@ class MidiPorts : public MidiOutput {
   MidiSystem* System() const { return system_; }
 
   // Closes and reopens the three ports chosen, each found by its name where
-  // the system lists it now (FindChosenPorts; by its index when no name is
-  // kept); a port not listed is not opened, no other in its place, its
-  // choice is kept, and one message names every port missing by its box in
-  // Midi Setup. Each port opened is kept by its name as listed now (the
-  // default output as the device it opened). The program
-  // goes on-line only when the instrument input and the output both opened;
-  // a failed keyboard input is reported but keeps nothing off-line. Returns
-  // whether the program is on-line.
+  // the system lists it now (FindChosenPorts on KeptPortChoices: the
+  // external keyboard's kept port is its own, "Activate" checked or not; by
+  // its index when no name is kept, inside the list); a port not listed is
+  // not opened, no other in its place, its choice is kept, and one message
+  // names every port missing by its box in Midi Setup. Each port opened is
+  // kept by its name as listed now (the default output as the device it
+  // opened). The program goes on-line only when the instrument input and
+  // the output both opened; a failed keyboard input is reported but keeps
+  // nothing off-line. Returns whether the program is on-line.
   bool OpenMidiPorts();
   void CloseMidiPorts();
   // Both ends of the instrument's connection (its input and the output) are

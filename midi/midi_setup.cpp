@@ -45,23 +45,24 @@ void MidiSetupController::Load() {
                  ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and EXC=v"
                  : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and EXC=ENA";
   // The boxes show the ports listed now, each choice where the start finds
-  // its port (FindChosenPorts: the three together, the keyboard's while
-  // active): a port chosen and not listed leaves its box empty, and its
-  // choice kept (the start said it was missing). The default output chosen
+  // its port (FindChosenPorts on the same choices, KeptPortChoices: the
+  // keyboard's kept port claimed, "Activate" checked or not): a port chosen
+  // and not listed leaves its box empty, and its choice kept (the start said
+  // it was missing), no other port in its place. The default output chosen
   // shows as itself until a start or Enable opens its device.
   OutputList = ports_.OutputDevices ? ports_.OutputDevices() : std::vector<std::string>{};
   InputList = ports_.InputDevices ? ports_.InputDevices() : std::vector<std::string>{};
   KeyboardList = InputList;
   const PortChoice keyboard{s.ExtKeyboardInName, s.ExtKeyboardInIndex};
-  ChosenPorts chosen{{s.MidiInName, s.MidiInIndex}, {s.MidiOutName, s.MidiOutIndex}, std::nullopt};
-  if (s.ExtKeyboardActive()) chosen.Keyboard = keyboard;
+  ChosenPorts chosen = KeptPortChoices(s);
   const FoundPorts found = FindChosenPorts(InputList, OutputList, chosen);
   InputSelection = found.Instrument;
   KeyboardSelection = found.Keyboard;
   if (!chosen.Keyboard) {
-    // Not active, the keyboard's choice opens nothing: its box shows its
-    // port as found with the others, never the instrument's input in its
-    // place (which "Activate" would then take and uncheck).
+    // Not active and kept by its place alone, the keyboard's choice claims
+    // nothing and opens nothing: its box shows its port as found with the
+    // others, never the instrument's input in its place (which "Activate"
+    // would then take and uncheck).
     chosen.Keyboard = keyboard;
     KeyboardSelection = FindChosenPorts(KeyboardList, OutputList, chosen).Keyboard;
     const bool samePort = keyboard.Name == s.MidiInName && keyboard.Index == s.MidiInIndex;
@@ -86,11 +87,12 @@ void MidiSetupController::Activated() {
 
 void MidiSetupController::TakeSelections() {
   Settings& s = app_.Config();
-  // Each port chosen is kept by its place and its name.
+  // Each port chosen is kept by its place and its name; an empty box (or
+  // a place its list does not hold) takes nothing.
   const auto take = [](const std::vector<std::string>& list, int selection, int& index, std::string& name) {
-    if (selection < 0) return;
+    if (selection < 0 || selection >= static_cast<int>(list.size())) return;
     index = selection;
-    if (selection < static_cast<int>(list.size())) name = list[static_cast<std::size_t>(selection)];
+    name = list[static_cast<std::size_t>(selection)];
   };
   take(InputList, InputSelection, s.MidiInIndex, s.MidiInName);
   take(OutputList, OutputSelection, s.MidiOutIndex, s.MidiOutName);

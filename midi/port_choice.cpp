@@ -73,9 +73,11 @@ class Finder {
   std::vector<int> Run() {
     const std::size_t n = wants_.size();
     // A choice with no name (a settings file of an earlier version): its
-    // place.
-    for (std::size_t c = 0; c < n; ++c)
-      if (!Named(c) && wants_[c].Follows < 0 && Inside(c, wants_[c].Chosen.Index)) found_[c] = wants_[c].Chosen.Index;
+    // place, unless the port there is one another choice kept by its name.
+    for (std::size_t c = 0; c < n; ++c) {
+      const int i = wants_[c].Chosen.Index;
+      if (!Named(c) && wants_[c].Follows < 0 && Inside(c, i) && !KeptByAnother(c, i)) found_[c] = i;
+    }
     // A port listed by the very name a choice kept is that choice's; of two
     // listed by one name, the one at the place kept.
     const auto exact = [this](std::size_t c, int i) { return Port(c, i) == wants_[c].Chosen.Name && !Taken(c, i); };
@@ -156,7 +158,18 @@ class Finder {
   // Port i of c's list was found by another choice of that list.
   bool Taken(std::size_t c, int i) const {
     for (std::size_t d = 0; d < wants_.size(); ++d)
-      if (d != c && Named(d) && wants_[d].List == wants_[c].List && found_[d] == i && !Share(c, d)) return true;
+      if (d != c && wants_[d].List == wants_[c].List && found_[d] == i && !Share(c, d)) return true;
+    return false;
+  }
+  // Port i of c's list is the very port another choice of that list kept
+  // by its name (of two listed by a name without numbers, the one at its
+  // place).
+  bool KeptByAnother(std::size_t c, int i) const {
+    for (std::size_t d = 0; d < wants_.size(); ++d) {
+      if (d == c || !Named(d) || wants_[d].List != wants_[c].List || Share(c, d)) continue;
+      const PortChoice& kept = wants_[d].Chosen;
+      if (Port(c, i) == kept.Name && (!SplitPortName(kept.Name).Numbers.empty() || kept.Index == i)) return true;
+    }
     return false;
   }
   // Port i of c's list is no other choice's: none found it, none kept its
@@ -233,6 +246,13 @@ FoundPorts FindChosenPorts(const std::vector<std::string>& inputs, const std::ve
   if (defaultOutput) ports.Output = outputList.size() > 1 ? 1 : -1;
   else ports.Output = found.back();
   return ports;
+}
+
+ChosenPorts KeptPortChoices(const Settings& s) {
+  ChosenPorts chosen{{s.MidiInName, s.MidiInIndex}, {s.MidiOutName, s.MidiOutIndex}, std::nullopt};
+  if (s.ExtKeyboardActive() || !s.ExtKeyboardInName.empty())
+    chosen.Keyboard = PortChoice{s.ExtKeyboardInName, s.ExtKeyboardInIndex};
+  return chosen;
 }
 
 int FindChosenOutput(const std::vector<std::string>& outputList, const PortChoice& chosen) {

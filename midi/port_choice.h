@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+
 namespace pel {
 
 // The boxes of Midi Setup where each port is chosen: a message about a
@@ -59,7 +61,8 @@ struct PortChoice {
 //  - else a port of the same words that no other choice took, names or
 //    claims by its device: the one at the place kept, else the first;
 //  - a choice with no name is found at its place, when that is inside the
-//    list.
+//    list and the port there is not one another choice kept by its name
+//    (of two listed by a name without numbers, the one at its place).
 // Two choices never find one port, unless both chose that very port (the
 // same name, and the same place where the name has no numbers).
 std::vector<int> FindChosenPorts(const std::vector<std::string>& list, const std::vector<PortChoice>& chosen);
@@ -68,9 +71,8 @@ std::vector<int> FindChosenPorts(const std::vector<std::string>& list, const std
 int FindChosenPort(const std::vector<std::string>& list, const PortChoice& chosen);
 
 // The three ports of a start, found together: the instrument's input and
-// the external keyboard's (while "Activate" is checked) in the input list,
-// the instrument's output in the output list (entry 0 the default output,
-// entry i the device i - 1).
+// the external keyboard's in the input list, the instrument's output in the
+// output list (entry 0 the default output, entry i the device i - 1).
 struct ChosenPorts {
   PortChoice Instrument;
   PortChoice Output;
@@ -92,6 +94,15 @@ struct FoundPorts {
 //    input choice names or was found on.
 FoundPorts FindChosenPorts(const std::vector<std::string>& inputs, const std::vector<std::string>& outputList,
                            const ChosenPorts& chosen);
+
+// The three choices the settings keep, as every road of the port choice
+// takes them (a start, Enable, Midi Setup's boxes). The external keyboard's
+// is among them while "Activate" is checked, and whenever it keeps a port's
+// name, checked or not: a kept choice is a claim, and no other choice takes
+// its port, or a port of its device, in its place. Unchecked and kept by its
+// place alone (a settings file of an earlier version), it claims nothing:
+// nothing tells which port that place holds now, and it opens none.
+ChosenPorts KeptPortChoices(const Settings& s);
 
 // The choice is the default output: by its name, or a settings file of an
 // earlier version at place 0.

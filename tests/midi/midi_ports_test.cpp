@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/file_io.h"
+#include "midi/midi_setup.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
@@ -121,14 +124,20 @@ TEST_F(PortsTest, PortFailuresAreReportedWithTheirTag) {
     EXPECT_EQ(prompts.Messages, c.messages);
   }
   // A device index outside the list (of a settings file that names no
-  // port) fails the same way.
+  // port) is not tried: it is said missing, by its place.
   system.FailingInputDevices.clear();
   system.FailingOutput = false;
   prompts.Messages.clear();
   app.Config().MidiOutIndex = 5;
   app.Config().MidiOutName.clear();
   EXPECT_FALSE(ports().OpenMidiPorts());
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"MIDI OUT Sysex\nInterface could not be set!"});
+  EXPECT_FALSE(system.IsOutputOpen());
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The MIDI port chosen is not there, so it was not opened:\nMIDI Out (Triton): the "
+                                     "port at place 6 of its list (the settings file keeps no name)\nThe choice is "
+                                     "kept for the next start. The program stays off line.\nConnect the interface "
+                                     "and press Enable in Midi Setup (F2), or choose other ports there."});
+  EXPECT_EQ(app.Config().MidiOutIndex, 5);
 }
 
 // Each port chosen is found by its name where the system lists it now: the
@@ -315,6 +324,139 @@ TEST_F(PortsTest, EachStartOpensThePortsChosenUnderTheirNumbersNow) {
     ASSERT_TRUE(ReadSettings(dir.path(), again));
     EXPECT_TRUE(again.ExtKeyboardActive());
     EXPECT_EQ(again.ExtKeyboardInName, cfg.ExtKeyboardInName);
+  }
+}
+
+// The instrument on one of two interfaces of one name, the external
+// keyboard chosen on the other with "Activate" unchecked. The instrument's
+// interface unplugged, a start opens nothing in its place (not the
+// keyboard's port), says its input and output missing, stays off line and
+// keeps the instrument's choice as it was (written back so); replugged,
+// under its numbers or others, it opens on its own, and the keyboard's port
+// opens for no one.
+TEST_F(PortsTest, AnUncheckedKeyboardsPortIsNotTakenByTheInstrumentInPlaceOfItsOwn) {
+  const auto alsa = [](const std::string& words, int client) { return words + " " + std::to_string(client) + ":0"; };
+  const std::string usb = "USB MIDI Interface:USB MIDI Interface MIDI 1";
+  const std::string usb24 = alsa(usb, 24), usb28 = alsa(usb, 28), usb32 = alsa(usb, 32);
+  const std::string missing =
+      "The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" + usb +
+      "\"\nMIDI Out (Triton): \"" + usb +
+      "\"\nThe choices are kept for the next start. The program stays off line.\nConnect the interface and press "
+      "Enable in Midi Setup (F2), or choose other ports there.";
+  const struct {
+    const char* what;
+    std::vector<std::string> ports;  // listed as inputs and as outputs
+    int in, out;                     // the devices opened (-2: none)
+    std::string instrumentNow;       // the instrument's choice kept after the start
+    std::vector<std::string> messages;
+  } starts[] = {
+      {"the instrument's interface unplugged", {usb28}, -2, -2, usb24, {missing}},
+      {"a second start, still unplugged", {usb28}, -2, -2, usb24, {missing}},
+      {"replugged", {usb28, usb24}, 1, 1, usb24, {}},
+      {"unplugged again", {usb28}, -2, -2, usb24, {missing}},
+      {"replugged under other numbers", {usb32, usb28}, 0, 0, usb32, {}},
+  };
+  Settings& cfg = app.Config();
+  cfg.MidiInName = cfg.MidiOutName = usb24;
+  cfg.MidiInIndex = 0;
+  cfg.MidiOutIndex = 1;
+  cfg.ExtKeyboardInName = usb28;
+  cfg.ExtKeyboardInIndex = 1;
+  cfg.SetExtKeyboardActive(false);
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.what);
+    system.Inputs = system.Outputs = c.ports;
+    prompts.Messages.clear();
+    EXPECT_EQ(ports().OpenMidiPorts(), c.in >= 0);
+    EXPECT_EQ(offline(), c.in < 0);
+    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.in);
+    EXPECT_EQ(system.OpenedOutputDevice, c.out);
+    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], -2);
+    EXPECT_EQ(prompts.Messages, c.messages);
+    EXPECT_EQ(cfg.MidiInName, c.instrumentNow);
+    EXPECT_EQ(cfg.MidiOutName, c.instrumentNow);
+    EXPECT_EQ(cfg.ExtKeyboardInName, usb28);
+    EXPECT_FALSE(cfg.ExtKeyboardActive());
+    ASSERT_TRUE(app.WriteSettingsFile());
+    Settings again;
+    ASSERT_TRUE(ReadSettings(dir.path(), again));
+    EXPECT_EQ(again.MidiInName, c.instrumentNow);
+    EXPECT_EQ(again.MidiOutName, c.instrumentNow);
+    EXPECT_EQ(again.ExtKeyboardInName, usb28);
+  }
+}
+
+// A settings file of an earlier version keeps the ports by their places
+// alone. Places beyond the lists the system has now (the instrument's input
+// and the checked external keyboard's both at place 5, one input listed)
+// open nothing and read nothing past a list: each is said missing by its
+// box and place, and kept for the start that lists them again.
+TEST_F(PortsTest, AnEarlierSettingsFilesPlacesBeyondTheListsAreSaidMissing) {
+  const std::string connect = "\nConnect the interface and press Enable in Midi Setup (F2), or choose other ports there.";
+  const struct {
+    const char* what;
+    int inputPlace, outputPlace, keyboardPlace;
+    bool keyboard;
+    int in, out;  // the devices opened (-2: none)
+    std::string message;
+  } cases[] = {
+      {"both inputs beyond the list", 4, 1, 4, true, -2, 0,
+       "The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): the port at place 5 of its "
+       "list (the settings file keeps no name)\nMIDI IN (External Controller): the port at place 5 of its list (the "
+       "settings file keeps no name)\nThe choices are kept for the next start. The program stays off line." +
+           connect},
+      {"the keyboard's alone, the instrument's inside", 0, 1, 4, true, 0, 0,
+       "The MIDI port chosen is not there, so it was not opened:\nMIDI IN (External Controller): the port at place 5 "
+       "of its list (the settings file keeps no name)\nThe choice is kept for the next start." +
+           connect},
+      {"the output beyond its list", 0, 3, 0, false, 0, -2,
+       "The MIDI port chosen is not there, so it was not opened:\nMIDI Out (Triton): the port at place 4 of its list "
+       "(the settings file keeps no name)\nThe choice is kept for the next start. The program stays off line." +
+           connect},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The file as an earlier version wrote it: its lines up to the names.
+    std::vector<std::string> lines = SettingsFileLines(app.Config());
+    lines.resize(70);
+    lines[3] = std::to_string(c.inputPlace);
+    lines[5] = std::to_string(c.outputPlace);
+    lines[28] = std::to_string(c.keyboardPlace);
+    lines[29] = c.keyboard ? "1" : "0";
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    ASSERT_TRUE(WriteWholeFile(dir.path() / kSettingsFileName, text));
+    app.ReadSettingsAndRecentFiles();
+    Settings& cfg = app.Config();
+    ASSERT_TRUE(cfg.MidiInName.empty() && cfg.ExtKeyboardInName.empty() && cfg.MidiOutName.empty());
+    system.Inputs = {"Triton In"};
+    system.Outputs = {"Triton Out"};
+    prompts.Messages.clear();
+    EXPECT_EQ(ports().OpenMidiPorts(), c.in >= 0 && c.out >= 0);
+    EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], c.in);
+    EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], -2);
+    EXPECT_EQ(system.OpenedOutputDevice, c.out);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.message});
+    // Each choice missing kept as it was; the keyboard stays checked.
+    if (c.in < 0) {
+      EXPECT_EQ(cfg.MidiInIndex, c.inputPlace);
+    }
+    if (c.out < 0) {
+      EXPECT_EQ(cfg.MidiOutIndex, c.outputPlace);
+    }
+    EXPECT_EQ(cfg.ExtKeyboardInIndex, c.keyboardPlace);
+    EXPECT_TRUE(cfg.ExtKeyboardInName.empty());
+    EXPECT_EQ(cfg.ExtKeyboardActive(), c.keyboard);
+    // Midi Setup's boxes, filled from the same choices: empty for each
+    // choice missing.
+    MidiSetupController& setup = app.Transfer().MidiSetup();
+    setup.Load();
+    EXPECT_EQ(setup.InputSelection, c.in < 0 ? -1 : c.in);
+    EXPECT_EQ(setup.OutputSelection, c.out < 0 ? -1 : c.out + 1);
+    if (c.keyboard) {
+      EXPECT_EQ(setup.KeyboardSelection, -1);
+    }
+    ports().CloseMidiPorts();
   }
 }
 

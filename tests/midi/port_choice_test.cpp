@@ -247,6 +247,71 @@ TEST(PortChoice, TheOutputIsFoundWithTheInputsAndTakesNoOtherChoicesDevice) {
   }
 }
 
+// The choices the settings keep, as every road takes them (KeptPortChoices):
+// the external keyboard's kept port is its own, "Activate" checked or not, so
+// the instrument's choice never finds it in place of its own interface
+// gone; kept by its place alone and unchecked, the keyboard claims nothing.
+// A place outside the list (a settings file of an earlier version) finds
+// nothing.
+TEST(PortChoice, TheKeyboardsKeptPortIsAClaimActiveOrNot) {
+  const std::string usb24 = Alsa(kUsb, 24), usb28 = Alsa(kUsb, 28), usb32 = Alsa(kUsb, 32);
+  const std::string through = Alsa("Midi Through:Midi Through Port-0", 14);
+  const std::vector<std::string> six{through, "In B", "In C", "In D", "In E", "In F"};
+  const struct {
+    const char* what;
+    std::vector<std::string> inputs, outputs;  // the outputs without the default output
+    PortChoice instrument, output, keyboard;
+    bool active;
+    FoundPorts now;
+  } cases[] = {
+      {"two alike, the instrument's unplugged, the keyboard unchecked: not taken", {usb28}, {usb28}, {usb24, 0},
+       {usb24, 1}, {usb28, 1}, false, {-1, -1, 0}},
+      {"the same, the keyboard checked", {usb28}, {usb28}, {usb24, 0}, {usb24, 1}, {usb28, 1}, true, {-1, -1, 0}},
+      {"both there, the keyboard unchecked", {usb24, usb28}, {usb24, usb28}, {usb24, 0}, {usb24, 1}, {usb28, 1},
+       false, {0, 1, 1}},
+      {"the instrument's back under other numbers, the keyboard's gone and unchecked", {usb32}, {usb32}, {usb24, 0},
+       {usb24, 1}, {usb28, 1}, false, {0, 1, -1}},
+      {"the keyboard unchecked on the instrument's own port: both find it", {usb24}, {usb24}, {usb24, 0}, {usb24, 1},
+       {usb24, 0}, false, {0, 1, 0}},
+      {"the keyboard unchecked, kept by its place alone: no claim on the instrument's renumbered port", {usb28},
+       {usb28}, {usb24, 0}, {usb24, 1}, {"", 0}, false, {0, 1, -1}},
+      {"an earlier version's file, the places outside the list", {through}, {"Out A"}, {"", 4}, {"", 1}, {"", 4},
+       true, {-1, 1, -1}},
+      {"an earlier version's file, the places inside the list", six, {"Out A"}, {"", 4}, {"", 1}, {"", 4}, true,
+       {4, 1, 4}},
+      {"an earlier version's output outside the list", six, {"Out A"}, {"", 4}, {"", 5}, {"", 4}, false,
+       {4, -1, -1}},
+      {"an earlier version's instrument at the place of the keyboard's kept port, unchecked: not taken",
+       {through, Alsa("Keys:Keys MIDI 1", 20)}, {"Out A"}, {"", 1}, {"", 1}, {Alsa("Keys:Keys MIDI 1", 20), 0},
+       false, {-1, 1, 1}},
+      {"the same, checked", {through, Alsa("Keys:Keys MIDI 1", 20)}, {"Out A"}, {"", 1}, {"", 1},
+       {Alsa("Keys:Keys MIDI 1", 20), 0}, true, {-1, 1, 1}},
+      {"an earlier version's instrument on a twin without numbers, the keyboard's at its own place",
+       {"USB MIDI 1", "USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 1}, false, {0, 1, 1}},
+      {"an earlier version's instrument on a twin without numbers listed once, at the keyboard's place",
+       {"USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 0}, false, {-1, 1, 0}},
+      {"an earlier version's instrument on a twin without numbers listed once, not the keyboard's place",
+       {"USB MIDI 1"}, {"Out A"}, {"", 0}, {"", 1}, {"USB MIDI 1", 1}, false, {0, 1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    s.MidiInName = c.instrument.Name;
+    s.MidiInIndex = c.instrument.Index;
+    s.MidiOutName = c.output.Name;
+    s.MidiOutIndex = c.output.Index;
+    s.ExtKeyboardInName = c.keyboard.Name;
+    s.ExtKeyboardInIndex = c.keyboard.Index;
+    s.SetExtKeyboardActive(c.active);
+    std::vector<std::string> outputs{kDefaultOutputName};
+    outputs.insert(outputs.end(), c.outputs.begin(), c.outputs.end());
+    const FoundPorts now = FindChosenPorts(c.inputs, outputs, KeptPortChoices(s));
+    EXPECT_EQ(now.Instrument, c.now.Instrument);
+    EXPECT_EQ(now.Output, c.now.Output);
+    EXPECT_EQ(now.Keyboard, c.now.Keyboard);
+  }
+}
+
 // The default output stands for a device: it is the first device listed,
 // and a choice kept by the device's name finds that device wherever it is
 // listed, however many are listed before it.

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -711,6 +712,70 @@ TEST_F(MidiSetupPortsTest, TheBoxesShowEachChoiceOnItsOwnInterfaceOfTwoAlike) {
   EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], 1);
   EXPECT_EQ(system.OpenedOutputDevice, 1);
   EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 0);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("not there"), std::string::npos) << m;
+  midi->welcl->click();
+}
+
+// The external keyboard on the twin of the instrument's interface, with
+// "Activate" unchecked, and the instrument's unplugged: the instrument's
+// boxes stay empty (the keyboard's port is not the instrument's), the
+// keyboard's shows its own port, and OK opens nothing in the instrument's
+// place and keeps its choice; replugged, the boxes and OK take it again.
+TEST_F(MidiSetupPortsTest, AnUncheckedKeyboardsPortIsNotShownInTheInstrumentsBoxes) {
+  const std::string usb = "USB MIDI Interface:USB MIDI Interface MIDI 1";
+  const std::string usb24 = usb + " 24:0", usb28 = usb + " 28:0";
+  Settings& cfg = app.Config();
+  cfg.MidiInName = cfg.MidiOutName = usb24;
+  cfg.MidiInIndex = 0;
+  cfg.MidiOutIndex = 1;
+  cfg.ExtKeyboardInName = usb28;
+  cfg.ExtKeyboardInIndex = 1;
+  cfg.SetExtKeyboardActive(false);
+  system.Inputs = {usb28};
+  system.Outputs = {usb28};
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  system.Pump();
+  EXPECT_EQ(midi->cbi->currentIndex(), -1);
+  EXPECT_EQ(midi->cbo->currentIndex(), -1);
+  EXPECT_EQ(midi->cbk->currentText().toStdString(), usb28);
+  EXPECT_FALSE(midi->ChKbd->isChecked());
+
+  prompts.Messages.clear();
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], -2);
+  EXPECT_EQ(system.OpenedOutputDevice, -2);
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], -2);
+  EXPECT_TRUE(app.RunFlags().OfflineMode);
+  const std::string missing = "The MIDI ports chosen are not there, so they were not opened:\nMIDI In (Triton): \"" +
+                              usb + "\"\nMIDI Out (Triton): \"" + usb + "\"\n";
+  EXPECT_EQ(std::count_if(prompts.Messages.begin(), prompts.Messages.end(),
+                          [&](const std::string& m) { return m.rfind(missing, 0) == 0; }),
+            1);
+  EXPECT_EQ(midi->cbi->currentIndex(), -1);
+  EXPECT_EQ(midi->cbo->currentIndex(), -1);
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(dir.path(), reread));
+  EXPECT_EQ(reread.MidiInName, usb24);
+  EXPECT_EQ(reread.MidiOutName, usb24);
+  EXPECT_EQ(reread.ExtKeyboardInName, usb28);
+  EXPECT_FALSE(reread.ExtKeyboardActive());
+  midi->welcl->click();
+
+  system.Inputs = {usb28, usb24};
+  system.Outputs = {usb28, usb24};
+  prompts.Messages.clear();
+  app.Windows().Show(WindowId::MIDI_IO);
+  system.Pump();
+  EXPECT_EQ(midi->cbi->currentText().toStdString(), usb24);
+  EXPECT_EQ(midi->cbo->currentText().toStdString(), usb24);
+  EXPECT_EQ(midi->cbk->currentText().toStdString(), usb28);
+  QTest::mouseClick(midi->okwc, Qt::LeftButton);
+  system.Pump();
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], 1);
+  EXPECT_EQ(system.OpenedOutputDevice, 1);
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], -2);
   for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("not there"), std::string::npos) << m;
   midi->welcl->click();
 }
