@@ -196,23 +196,48 @@ KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended) {
     return back;
   }
   Bytes text;
-  std::vector<KeptEdit> edits;
-  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read || !ParseKeptEdits(text, edits)) {
-    // Kept beside the store as a damaged file is, but nothing stands in for
-    // it: no edit is put back.
-    std::vector<std::string> kept;
-    KeepDamagedStoreFile(path, &kept);
-    back.Damaged = "The edits of the program and combination edit buffers not written into their slots are lost: "
-                   "the file that kept them, " +
-                   (kept.empty() ? path.filename().string() : kept.front()) + ", is not a file of edits.";
-    return back;
-  }
-  bool lost = false;
-  for (const KeptEdit& e : edits) {
-    const std::string buffer = std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer";
+  std::vector<KeptEdit> edits, cutOff;
+  const KeptEditsFile read = ReadFileUpTo(path, text, kTextFileCap) == CappedRead::Read
+                                 ? ReadKeptEdits(text, edits, &cutOff)
+                                 : KeptEditsFile::NotEdits;
+  // The buffer an edit was in, and its slot when it names one:
+  // "the program edit buffer (B005)".
+  const auto bufferOf = [&app](const KeptEdit& e, std::string* slotName) {
     const bool valid = e.Programs ? TritonImage::ValidProgramCell(e.Bank, e.Number)
                                   : TritonImage::ValidCombiCell(e.Bank, e.Number);
     const std::string slot = valid ? ImageSlotName(app.Profile(), e.Programs, e.Bank, e.Number) : std::string();
+    if (slotName) *slotName = slot;
+    return std::string("the ") + (e.Programs ? "program" : "combination") + " edit buffer" +
+           (slot.empty() ? "" : " (" + slot + ")");
+  };
+  if (read != KeptEditsFile::Whole) {
+    // Kept beside the store as a damaged file is, so that no write of the
+    // store replaces it; nothing stands in for what it lacks.
+    std::vector<std::string> kept;
+    KeepDamagedStoreFile(path, &kept);
+    const std::string name = kept.empty() ? path.filename().string() : kept.front();
+    if (read == KeptEditsFile::NotEdits || (edits.empty() && cutOff.empty())) {
+      back.Damaged = "The edits of the program and combination edit buffers not written into their slots are lost: "
+                     "the file that kept them, " +
+                     name +
+                     (read == KeptEditsFile::Cut ? ", was cut short before it named them." : ", is not a file of edits.");
+      return back;
+    }
+    // Cut short after its header, which names the edits it lacks: those it
+    // holds whole go back (the file is kept as it is), and those it lacks
+    // are lost.
+    std::string which;
+    for (std::size_t i = 0; i < cutOff.size(); ++i)
+      which += (i == 0 ? "The edit not written in " : " and the one in ") + bufferOf(cutOff[i], nullptr);
+    back.Lost.push_back(which + (cutOff.size() == 1 ? " is" : " are") +
+                        " lost: the file that kept the edits not written, " + name + ", was cut short before " +
+                        (cutOff.size() == 1 ? "it" : "them") + ".");
+  }
+  bool lost = false;
+  for (const KeptEdit& e : edits) {
+    std::string slot;
+    const std::string buffer = bufferOf(e, &slot);
+    const bool valid = !slot.empty();
     const std::string why = app.EditBuffer(e.Programs).PutBack(e.Bank, e.Number, e.Record);
     if (why.empty() && !app.EditBuffer(e.Programs).IsChanged()) {
       // Its slot holds it already (the write into it reached the store).
@@ -223,11 +248,10 @@ KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended) {
                               TrimmedBlanksAndTabs(e.Programs ? GetProgramName(e.Record) : GetCombiName(e.Record))});
     } else {
       lost = true;
-      back.Lost.push_back("The edit not written in " + buffer + (slot.empty() ? "" : " (" + slot + ")") +
-                          " could not be put back, and is lost: " + why + ".");
+      back.Lost.push_back("The edit not written in " + buffer + " could not be put back, and is lost: " + why + ".");
     }
   }
-  if (lost) {
+  if (lost && read == KeptEditsFile::Whole) {
     // What was lost stays beside the store, as a damaged file does.
     fs::path bad = path;
     bad += ".bad";

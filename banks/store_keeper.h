@@ -124,7 +124,9 @@ bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 // run's exit asked for its edits. What became of each edit, for the
 // start's message: the edits put back with their slots, those lost and why,
 // a file of edits that was damaged (kept as NAME.bad; none of its edits goes
-// back), a file that could not be removed.
+// back), a file that could not be removed. A file of edits cut short is kept
+// as NAME.bad too: the edits it holds whole go back, and those its header
+// names but it lacks are named lost.
 KeptEditsBack PutBackKeptEdits(Application& app, bool earlierRunUnended);
 // The message of a write of the store that failed while the program runs.
 std::string StoreKeptFailureText(const StoreWriteFailure& failure);

@@ -147,13 +147,27 @@ constexpr std::size_t kKeptEditMost = 4096;
 
 }  // namespace
 
-std::string KeptEditsText(const std::vector<KeptEdit>& edits) {
-  std::string text(kKeptEditsHeader);
-  text += "\n";
+namespace {
+
+// An edit's buffer and slot as the file names them: "program 1 5",
+// "combination - -".
+std::string KeptEditHead(const KeptEdit& e) {
   const auto number = [](int n) { return n < 0 ? std::string("-") : std::to_string(n); };
+  return std::string(e.Programs ? "program " : "combination ") + number(e.Bank) + " " + number(e.Number);
+}
+
+}  // namespace
+
+std::string KeptEditsText(const std::vector<KeptEdit>& edits) {
+  // The header names the edits that follow: a file cut short is told from
+  // a whole one by them.
+  std::string text(kKeptEditsHeader);
+  text += ": ";
+  for (std::size_t i = 0; i < edits.size(); ++i) text += (i == 0 ? "" : ", ") + KeptEditHead(edits[i]);
+  if (edits.empty()) text += "none";
+  text += "\n";
   for (const KeptEdit& e : edits) {
-    text += std::string(e.Programs ? "program " : "combination ") + number(e.Bank) + " " + number(e.Number) + " " +
-            std::to_string(e.Record.size()) + "\n";
+    text += KeptEditHead(e) + " " + std::to_string(e.Record.size()) + "\n";
     text += e.Record;
     text += "\n";
   }
@@ -161,6 +175,13 @@ std::string KeptEditsText(const std::vector<KeptEdit>& edits) {
 }
 
 bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
+  std::vector<KeptEdit> read;
+  if (ReadKeptEdits(text, read) != KeptEditsFile::Whole) return false;
+  edits = std::move(read);
+  return true;
+}
+
+KeptEditsFile ReadKeptEdits(std::string_view text, std::vector<KeptEdit>& edits, std::vector<KeptEdit>* lost) {
   std::vector<KeptEdit> read;
   const auto line = [&text](std::size_t& at, std::string_view& out) {
     const std::size_t end = text.find('\n', at);
@@ -184,13 +205,9 @@ bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
     }
     return n <= most;
   };
-  std::size_t at = 0;
-  std::string_view head;
-  if (!line(at, head) || head != kKeptEditsHeader) return false;
-  while (at < text.size()) {
-    std::string_view l;
-    if (!line(at, l)) return false;
-    KeptEdit e;
+  // An edit's head: "program BANK NUMBER", then " SIZE" where `size` is
+  // wanted.
+  const auto head = [&number](std::string_view l, KeptEdit& e, int* size) {
     if (l.substr(0, 8) == "program ") {
       l.remove_prefix(8);
     } else if (l.substr(0, 12) == "combination ") {
@@ -206,20 +223,84 @@ bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits) {
       if (space == std::string_view::npos) break;
       from = space + 1;
     }
+    return words.size() == (size ? 3u : 2u) && number(words[0], 999, true, e.Bank) &&
+           number(words[1], 999, true, e.Number) && (e.Bank < 0) == (e.Number < 0) &&
+           (!size || (number(words[2], static_cast<int>(kKeptEditMost), false, *size) && *size > 0));
+  };
+  // One edit per buffer.
+  const auto another = [](const std::vector<KeptEdit>& before, const KeptEdit& e) {
+    return std::none_of(before.begin(), before.end(), [&e](const KeptEdit& b) { return b.Programs == e.Programs; });
+  };
+  const std::string named = std::string(kKeptEditsHeader) + ": ";
+  std::size_t at = 0;
+  std::string_view first;
+  if (!line(at, first)) {
+    // Cut within its header (an empty file too): which edits it held cannot
+    // be told.
+    if (named.compare(0, std::min(named.size(), text.size()), text.substr(0, named.size())) == 0)
+      return KeptEditsFile::Cut;
+    return KeptEditsFile::NotEdits;
+  }
+  if (first == kKeptEditsHeader) {
+    // As earlier runs wrote it: no end to tell, whatever edits follow.
+    while (at < text.size()) {
+      std::string_view l;
+      KeptEdit e;
+      int size = 0;
+      if (!line(at, l) || !head(l, e, &size) || text.size() - at < static_cast<std::size_t>(size) + 1 ||
+          text[at + static_cast<std::size_t>(size)] != '\n' || !another(read, e))
+        return KeptEditsFile::NotEdits;
+      e.Record = Bytes(text.substr(at, static_cast<std::size_t>(size)));
+      at += static_cast<std::size_t>(size) + 1;
+      read.push_back(std::move(e));
+    }
+    edits = std::move(read);
+    return KeptEditsFile::Whole;
+  }
+  if (first.substr(0, named.size()) != named) return KeptEditsFile::NotEdits;
+  // The edits the header names, in their order.
+  std::vector<KeptEdit> listed;
+  std::string_view names = first.substr(named.size());
+  if (names != "none") {
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = names.find(", ", from);
+      KeptEdit e;
+      if (!head(names.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from), e,
+                nullptr) ||
+          !another(listed, e))
+        return KeptEditsFile::NotEdits;
+      listed.push_back(std::move(e));
+      if (comma == std::string_view::npos) break;
+      from = comma + 2;
+    }
+  }
+  std::size_t k = 0;
+  bool cut = false;
+  for (; k < listed.size(); ++k) {
+    std::string_view l;
+    if (!line(at, l)) {
+      cut = true;  // (what is left of its head, if any, is not read)
+      break;
+    }
+    KeptEdit e;
     int size = 0;
-    if (words.size() != 3 || !number(words[0], 999, true, e.Bank) || !number(words[1], 999, true, e.Number) ||
-        (e.Bank < 0) != (e.Number < 0) || !number(words[2], static_cast<int>(kKeptEditMost), false, size) ||
-        size == 0 || text.size() - at < static_cast<std::size_t>(size) + 1 || text[at + static_cast<std::size_t>(size)] != '\n')
-      return false;
+    if (!head(l, e, &size) || e.Programs != listed[k].Programs || e.Bank != listed[k].Bank ||
+        e.Number != listed[k].Number)
+      return KeptEditsFile::NotEdits;
+    const std::size_t left = text.size() - at;
+    if (left <= static_cast<std::size_t>(size)) {
+      cut = true;
+      break;
+    }
+    if (text[at + static_cast<std::size_t>(size)] != '\n') return KeptEditsFile::NotEdits;
     e.Record = Bytes(text.substr(at, static_cast<std::size_t>(size)));
     at += static_cast<std::size_t>(size) + 1;
-    // One edit per buffer.
-    for (const KeptEdit& before : read)
-      if (before.Programs == e.Programs) return false;
     read.push_back(std::move(e));
   }
+  if (!cut && at != text.size()) return KeptEditsFile::NotEdits;
+  if (cut && lost) lost->assign(listed.begin() + static_cast<std::ptrdiff_t>(k), listed.end());
   edits = std::move(read);
-  return true;
+  return cut ? KeptEditsFile::Cut : KeptEditsFile::Whole;
 }
 
 
@@ -857,6 +938,29 @@ TritonImage::EditedPlaces MarksOfBoth(TritonImage::EditedPlaces a, const TritonI
   return a;
 }
 
+// The marks among `marks` of the places whose records the store file at
+// `path` holds (none for the list, the edits, or a file of no marked place).
+TritonImage::EditedPlaces MarksOfFile(const fs::path& folder, const ModelProfile& p, const fs::path& path,
+                                      const TritonImage::EditedPlaces& marks) {
+  TritonImage::EditedPlaces in;
+  const auto bank = [&marks, &in](bool programs, int n) {
+    for (const auto& place : programs ? marks.Programs : marks.Combis)
+      if (place.first == n) (programs ? in.Programs : in.Combis).insert(place);
+  };
+  for (int n = 0; n < p.ProgramBankCount; ++n)
+    if (path == ProgramBankStorePath(folder, p, n)) bank(true, n);
+  for (int n = 0; n < p.CombiBankCount; ++n)
+    if (path == CombiBankStorePath(folder, p, n)) bank(false, n);
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    if (const int n = ExbProgramImageBank(p, i); n >= 0 && path == ExbProgramStorePath(folder, p, i)) bank(true, n);
+    if (const int n = ExbCombiImageBank(p, i); n >= 0 && path == ExbCombiStorePath(folder, p, i)) bank(false, n);
+  }
+  if (path == DrumKitStorePath(folder, p)) in.Kits = marks.Kits;
+  if (path == PatternStorePath(folder, p)) in.Patterns = marks.Patterns;
+  if (path == GlobalStorePath(folder, p)) in.Global = marks.Global;
+  return in;
+}
+
 // What the writer knows the files of the store hold (StoreWriter's book).
 using StoreBook = std::map<fs::path, StoreFileSum>;
 
@@ -870,14 +974,14 @@ bool Holds(StoreBook& book, const StoreFile& f, const ModelProfile& p) {
   return true;
 }
 
-// Writes the files of the store that differ from what they are to hold:
-// `files` are the parts' files (null: the part is not in this write), the
-// list of the marks (at `listAt`, as `marks` says), then those that go in
-// place after the records. Gives the files that could not be written, in
-// the store's order.
-std::vector<std::size_t> WriteChangedFiles(const std::vector<const StoreFile*>& files, std::size_t listAt,
-                                           const TritonImage::EditedPlaces& marks, const ModelProfile& p,
-                                           StoreBook& book, StoreWriteFailure* failure) {
+// Writes the files of the store of `folder` that differ from what they are
+// to hold: `files` are the parts' files (null: the part is not in this
+// write), the list of the marks (at `listAt`, as `marks` says), then those
+// that go in place after the records. Gives the files that could not be
+// written, in the store's order.
+std::vector<std::size_t> WriteChangedFiles(const fs::path& folder, const std::vector<const StoreFile*>& files,
+                                           std::size_t listAt, const TritonImage::EditedPlaces& marks,
+                                           const ModelProfile& p, StoreBook& book, StoreWriteFailure* failure) {
   std::vector<std::size_t> records;  // the files that differ, the list left out
   bool listDiffers = false;
   std::vector<std::size_t> failed;
@@ -919,14 +1023,31 @@ std::vector<std::size_t> WriteChangedFiles(const std::vector<const StoreFile*>& 
     }
     return all;
   };
+  // A mark goes only once its record is in place: the list after the
+  // records keeps, besides the image's marks, those `listed` marks of the
+  // places whose files did not go in place (refused, or failed), until
+  // they do.
+  const auto listAfter = [&](const TritonImage::EditedPlaces& listed) {
+    TritonImage::EditedPlaces kept = marks;
+    for (const std::size_t i : failed)
+      if (i < listAt) kept = MarksOfBoth(std::move(kept), MarksOfFile(folder, p, files[i]->Path, listed));
+    return EditedPlacesText(kept);
+  };
   if (records.empty()) {
-    if (listDiffers) write({listAt}, nullptr);
+    if (failed.empty()) {
+      if (listDiffers) write({listAt}, nullptr);
+    } else {
+      const Bytes after = listAfter(StoredMarks(list.Path));
+      const StoreFile afterList{list.Path, after, list.Part, nullptr, {}, false, {}};
+      if (!Holds(book, afterList, p)) write({listAt}, &after);
+    }
   } else {
     // The list first, marking what it marked besides what the image marks:
     // a kill between the renames leaves no record without its mark. Marks
     // that went go once the records are in place.
     const fs::path& listPath = list.Path;
-    const Bytes both = EditedPlacesText(MarksOfBoth(StoredMarks(listPath), marks));
+    const TritonImage::EditedPlaces bothMarks = MarksOfBoth(StoredMarks(listPath), marks);
+    const Bytes both = EditedPlacesText(bothMarks);
     const bool shrinks = both != list.Data;
     bool listIn = true;
     if (listDiffers || shrinks) {
@@ -936,7 +1057,10 @@ std::vector<std::size_t> WriteChangedFiles(const std::vector<const StoreFile*>& 
     }
     if (listIn) {
       write(records, nullptr);
-      if (shrinks) write({listAt}, nullptr);
+      if (shrinks) {
+        const Bytes after = listAfter(bothMarks);
+        if (after != both) write({listAt}, &after);
+      }
     } else {
       // No record goes in before its mark.
       for (const std::size_t i : records) failed.push_back(i);
@@ -1020,7 +1144,8 @@ bool StoreWriter::Write(StoreSnapshot snapshot, StoreWriteFailure* failure) {
   const std::size_t listAt = files.size();
   files.push_back(&marks);
   if (edits) files.push_back(&*edits);
-  const std::vector<std::size_t> failed = WriteChangedFiles(files, listAt, snapshot.Marks, p, book_, failure);
+  const std::vector<std::size_t> failed =
+      WriteChangedFiles(snapshot.Folder, files, listAt, snapshot.Marks, p, book_, failure);
   // A part's file that could not go in place is owed, and so are the list
   // and the edits (the next write brings them as they are then); a part
   // whose file the image's records cannot make (refused) is made again when

@@ -69,11 +69,27 @@ struct KeptEdit {
   Bytes Record;
   bool operator==(const KeptEdit&) const = default;
 };
-// The edits as the store keeps them (a header line, then per edit a line
-// "program BANK NUMBER SIZE" or "combination ...", "-" for no slot, and the
-// record's bytes), and read back: false for what is not such a file.
+// The edits as the store keeps them, and read back: false for what is not
+// such a file, or one cut short. The file is a header line naming the edits
+// it holds ("...: program 1 5, combination - -", or "...: none"), then per
+// edit a line "program BANK NUMBER SIZE" or "combination ...", "-" for no
+// slot, and the record's bytes. A file whose header names no edits (as
+// earlier runs wrote it) is read as before: whole, whatever edits follow.
 std::string KeptEditsText(const std::vector<KeptEdit>& edits);
 bool ParseKeptEdits(std::string_view text, std::vector<KeptEdit>& edits);
+// What a file of the edits turned out to be.
+enum class KeptEditsFile {
+  Whole,
+  // It ends before the edits its header names: those before the cut that
+  // it holds whole are read, and those it lacks are named (as far as the
+  // header was read: a file cut within its header names none).
+  Cut,
+  NotEdits,
+};
+// The same, telling a file cut short from one that is no such file: `edits`
+// gets the edits held whole (of a whole or cut file), `lost` (when given)
+// the edits the header names that the file lacks, each without its record.
+KeptEditsFile ReadKeptEdits(std::string_view text, std::vector<KeptEdit>& edits, std::vector<KeptEdit>* lost = nullptr);
 // EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
 std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
 std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
@@ -147,11 +163,13 @@ struct KeptEditsBack {
   // it goes to ..."); "" says nothing.
   std::string Then;
   // Each edit that could not go back, in a sentence of its own, and where
-  // the file of them is kept.
+  // the file of them is kept; the edits a file cut short lacks, in one
+  // sentence naming the file and where it is kept.
   std::vector<std::string> Lost;
-  // The file of the edits was there but was no such file: its name, where
-  // it is kept and why ("TRITONedit.dat (kept as TRITONedit.dat.bad): it is
-  // not a file of edits"); every edit in it is lost.
+  // The file of the edits was there but was no such file, or was cut short
+  // before it named its edits: its name, where it is kept and why
+  // ("TRITONedit.dat (kept as TRITONedit.dat.bad), is not a file of
+  // edits"); every edit in it is lost.
   std::string Damaged;
   // After a run that ended: the file of its edits could not be removed, in
   // a sentence.
@@ -246,7 +264,9 @@ void SayStoreFailuresOnce(Application& app, const std::function<void()>& act);
 // A mark never trails its record: the list goes in place before the records
 // (marking every place the list already marked as well, so that a record
 // whose mark goes is not left unmarked while it waits for its file), and,
-// when marks went, once more after them as the image marks. A list that
+// when marks went, once more after them as the image marks; a place whose
+// file could not go in place (a write that failed, a bank refused) keeps
+// the mark the list gave it until its file goes in place. A list that
 // cannot be written keeps the records from being written. When `edits` is
 // given, the file of the edits not written is one of the set, after the
 // records.

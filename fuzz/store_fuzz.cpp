@@ -93,10 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (path == KeptEditsStorePath(folder, loaded)) {
     // The edits not written, as the start reads them: what it takes is
     // written back as the same edits.
-    std::vector<KeptEdit> edits, again;
+    std::vector<KeptEdit> edits, again, lost;
     if (ParseKeptEdits(text, edits)) {
       PEL_FUZZ_CHECK(ParseKeptEdits(KeptEditsText(edits), again));
       PEL_FUZZ_CHECK(again == edits);
+    }
+    // A file cut short reads what it holds whole and names the rest, none
+    // of them with a record.
+    edits.clear();
+    if (ReadKeptEdits(text, edits, &lost) == KeptEditsFile::Cut) {
+      PEL_FUZZ_CHECK(edits.size() + lost.size() <= 2);
+      for (const KeptEdit& e : lost) PEL_FUZZ_CHECK(e.Record.empty());
     }
   } else if (path == EditedPlacesStorePath(folder, loaded)) {
     // Taken or not (then kept as NAME.bad), the list written marks what the

@@ -152,30 +152,50 @@ TEST(StoreKeeper, AWriteThatFailsIsSaidOnce) {
   }));
 }
 
-// The UI thread only hands the write on: with every file taking a long
-// while to go in place (a slow disk), each tick returns at once, and the
-// files are put in place by the keeper's thread.
+// The UI thread only hands the write on: with every file held at its
+// rename until the UI thread has ticked (a slow disk), each tick returns
+// with nothing put in place yet, and the files are put in place by the
+// keeper's thread. (How long a tick holds the UI thread is a figure of the
+// benchmarks: BM_StoreKeptAfterAct.)
 TEST(StoreKeeper, TheWritesRunOffTheUiThread) {
   KeptStore k;
   std::mutex m;
   std::vector<std::thread::id> writers;
+  const std::thread::id ui = std::this_thread::get_id();
+  std::atomic<bool> ticked{false};
   WatchWholeFileRenames([&](const fs::path&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::lock_guard lock(m);
-    writers.push_back(std::this_thread::get_id());
+    {
+      const std::lock_guard lock(m);
+      writers.push_back(std::this_thread::get_id());
+    }
+    // (A write on the UI thread would wait for its own ticks: it goes on;
+    // and a tick that waits for the keeper's thread gets it at last.)
+    if (std::this_thread::get_id() == ui) return;
+    for (int wait = 0; wait < 10000 && !ticked; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
+  // (Whatever ends the test lets the write go on and end first.)
+  const std::shared_ptr<void> opened(nullptr, [&](void*) {
+    ticked = true;
+    k.keeper->WaitForWrites();
+    WatchWholeFileRenames(nullptr);
+  });
+  const fs::path list = EditedPlacesStorePath(k.dir.path(), k.app.Profile());
+  const std::string listBefore = k.Stored(list);
   ASSERT_EQ(k.app.Image().PutProgram(0, 12, test::FormedProgram(540, 12)), "");
   auto& timer = static_cast<ManualTimer&>(k.keeper->TickTimer());
-  for (int t = 0; t < 2; ++t) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(timer.Tick());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150)) << "tick " << t;
+  for (int t = 0; t < 2; ++t) EXPECT_TRUE(timer.Tick());
+  {
+    const std::lock_guard lock(m);
+    EXPECT_TRUE(std::none_of(writers.begin(), writers.end(), [ui](std::thread::id id) { return id == ui; }))
+        << "the UI thread wrote";
   }
+  EXPECT_EQ(k.Stored(list), listBefore) << "a tick waited for a write";
+  ticked = true;
   k.keeper->WaitForWrites();
   WatchWholeFileRenames(nullptr);
   EXPECT_EQ(writers.size(), 2u) << "the list, then the bank";
-  for (const std::thread::id id : writers) EXPECT_NE(id, std::this_thread::get_id());
-  EXPECT_NE(k.Stored(EditedPlacesStorePath(k.dir.path(), k.app.Profile())).find("program 0 12"), std::string::npos);
+  for (const std::thread::id id : writers) EXPECT_NE(id, ui);
+  EXPECT_NE(k.Stored(list).find("program 0 12"), std::string::npos);
 }
 
 // An act that stores a kit, a pattern or the global data (a receive, a

@@ -32,6 +32,7 @@
 #include "shell/exit_sequence.h"
 #include "shell/startup.h"
 #include "support/instrument_standin.h"
+#include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/test_paths.h"
 #include "support/edit_load_key.h"
@@ -271,6 +272,137 @@ TEST(StoreKill, AnEditThatCannotGoBackIsNamedLost) {
   }
 }
 
+// A file of the edits cut short (a power loss before the disk held it
+// whole) is told from a whole one by the edits its first line names: it is
+// kept beside the store, the edits it holds whole go back, and one
+// sentence names those it lacks. Cut before it named them, it loses them
+// all, and says so; nothing is said to be a run that kept no edit.
+TEST(StoreKill, AFileOfEditsCutShortIsNamedAndKeptAsBad) {
+  const std::vector<KeptEdit> both = {KeptEdit{true, 1, 5, test::FormedProgram(540, 5)},
+                                      KeptEdit{false, 0, 7, test::FormedCombi(448, 7)}};
+  const std::string whole = KeptEditsText(both);
+  const std::size_t header = whole.find('\n') + 1;
+  const std::size_t second = whole.find("combination 0 7 448\n");
+  ASSERT_NE(second, std::string::npos);
+  const std::string bothLost =
+      "The edit not written in the program edit buffer (B005) and the one in the combination edit buffer (A007) are "
+      "lost: the file that kept the edits not written, tkbedit.dat (kept as tkbedit.dat.bad), was cut short before "
+      "them.";
+  const std::string combiLost =
+      "The edit not written in the combination edit buffer (A007) is lost: the file that kept the edits not written, "
+      "tkbedit.dat (kept as tkbedit.dat.bad), was cut short before it.";
+  const std::string allLost =
+      "The edits of the program and combination edit buffers not written into their slots are lost: the file that "
+      "kept them, tkbedit.dat (kept as tkbedit.dat.bad), was cut short before it named them.";
+  struct Case {
+    const char* Name;
+    std::size_t Length;  // of the whole file's text, kept
+    const std::string& Said;
+    bool ProgramBack;
+  };
+  const std::vector<Case> cases = {
+      {"after its first line", header, bothLost, false},
+      {"in the first edit's head", header + 5, bothLost, false},
+      {"in the first edit's record", header + 100, bothLost, false},
+      {"after the first edit", second, combiLost, true},
+      {"in the second edit's record", whole.size() - 40, combiLost, true},
+      {"before the last line's end", whole.size() - 1, combiLost, true},
+      {"in its first line", 30, allLost, false},
+      {"empty", 0, allLost, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TempDir dir;
+    WriteStartingStore(dir.path());
+    Start layout(dir.path(), false);
+    const fs::path file = KeptEditsStorePath(dir.path(), layout.app.Profile());
+    const std::string cut = whole.substr(0, c.Length);
+    ASSERT_TRUE(WriteWholeFile(file, cut));
+    Start next(dir.path(), true);
+    const std::string said = next.Said();
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+    EXPECT_EQ(said.find("keeps no edit"), std::string::npos) << said;
+    EXPECT_EQ(said.find("replaced by initial data"), std::string::npos) << said;
+    EXPECT_EQ(said.find("not a file of edits"), std::string::npos) << said;
+    // What the file holds whole goes back.
+    EXPECT_EQ(next.app.EditBuffer(true).IsChanged(), c.ProgramBack);
+    EXPECT_EQ(said.find("puts back its edit not written into B005") != std::string::npos, c.ProgramBack) << said;
+    EXPECT_FALSE(next.app.EditBuffer(false).IsChanged());
+    // Kept as it was, out of the way of the next write of the edits.
+    fs::path bad = file;
+    bad += ".bad";
+    Bytes kept;
+    ASSERT_TRUE(ReadWholeFile(bad, kept));
+    EXPECT_EQ(kept, cut);
+    EXPECT_FALSE(fs::exists(file));
+  }
+}
+
+// A file of the edits as earlier versions wrote it (its first line names
+// no edit, and no end can be told) is read as before: its edits go back,
+// and one holding none keeps none.
+TEST(StoreKill, AFileOfEditsInItsEarlierFormIsStillRead) {
+  const Bytes program = test::FormedProgram(540, 5), combi = test::FormedCombi(448, 7);
+  const std::string head = "Pelmoranth: the edits in the edit buffers not written into their slots\n";
+  struct Case {
+    const char* Name;
+    std::string Text;
+    bool ProgramBack, CombiBack;
+  };
+  const std::vector<Case> cases = {
+      {"two edits", head + "program 1 5 540\n" + program + "\ncombination 0 7 448\n" + combi + "\n", true, true},
+      {"an edit of a buffer of no slot", head + "combination - - 448\n" + combi + "\n", false, true},
+      {"none", head, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TempDir dir;
+    WriteStartingStore(dir.path());
+    Start layout(dir.path(), false);
+    const fs::path file = KeptEditsStorePath(dir.path(), layout.app.Profile());
+    ASSERT_TRUE(WriteWholeFile(file, c.Text));
+    Start next(dir.path(), true);
+    const std::string said = next.Said();
+    EXPECT_EQ(next.app.EditBuffer(true).IsChanged(), c.ProgramBack) << said;
+    EXPECT_EQ(next.app.EditBuffer(false).IsChanged(), c.CombiBack) << said;
+    if (c.ProgramBack) {
+      EXPECT_NE(said.find("puts back its edit not written into B005"), std::string::npos) << said;
+      EXPECT_TRUE(next.app.EditBuffer(true).DocumentName().rfind("B005 ", 0) == 0)
+          << next.app.EditBuffer(true).DocumentName();
+    }
+    if (!c.ProgramBack && !c.CombiBack) {
+      EXPECT_NE(said.find("It keeps no edit of the program or combination edit buffer not written into its slot."),
+                std::string::npos)
+          << said;
+    }
+    EXPECT_EQ(said.find("lost"), std::string::npos) << said;
+    fs::path bad = file;
+    bad += ".bad";
+    EXPECT_FALSE(fs::exists(bad));
+  }
+}
+
+// The places of the image a start holds that are not what the instrument
+// holds (`instrument`) and are not marked changed.
+std::vector<std::string> UnmarkedChanges(Start& start, const TritonImage& instrument) {
+  const TritonImage& image = start.app.Image();
+  const ModelProfile& p = start.app.Profile();
+  std::vector<std::string> unmarked;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      if (instrument.ProgramBankPresent(b) && image.Program(b, k) != instrument.Program(b, k) &&
+          !image.ProgramEdited(b, k))
+        unmarked.push_back(ImageSlotName(p, true, b, k));
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      if (instrument.CombiBankPresent(b) && image.Combi(b, k) != instrument.Combi(b, k) && !image.CombiEdited(b, k))
+        unmarked.push_back("combination " + ImageSlotName(p, false, b, k));
+  for (int k = 0; k < p.UserDrumKitCount(); ++k)
+    if (image.DrumKit(k) != instrument.DrumKit(k) && !image.DrumKitEdited(k))
+      unmarked.push_back("kit " + std::to_string(k));
+  return unmarked;
+}
+
 // The store as a run left it: the instrument's image, with A000 changed
 // and marked. The next run takes the instrument's A000 back (its dump:
 // settled, unmarked), changes A001, combination B003 and drum kit 002, and
@@ -324,22 +456,7 @@ TEST(StoreKill, AKillBetweenTheRenamesOfAWriteLeavesNoRecordWithoutItsMark) {
 
     Start next(dir.path(), true);
     const TritonImage& image = next.app.Image();
-    const ModelProfile& p = next.app.Profile();
-    std::vector<std::string> unmarked;
-    for (int b = 0; b < TritonImage::kProgramBanks; ++b)
-      for (int k = 0; k < TritonImage::kSlots; ++k)
-        if (standIn.Image.ProgramBankPresent(b) && image.Program(b, k) != standIn.Image.Program(b, k) &&
-            !image.ProgramEdited(b, k))
-          unmarked.push_back(ImageSlotName(p, true, b, k));
-    for (int b = 0; b < TritonImage::kCombiBanks; ++b)
-      for (int k = 0; k < TritonImage::kSlots; ++k)
-        if (standIn.Image.CombiBankPresent(b) && image.Combi(b, k) != standIn.Image.Combi(b, k) &&
-            !image.CombiEdited(b, k))
-          unmarked.push_back("combination " + ImageSlotName(p, false, b, k));
-    for (int k = 0; k < p.UserDrumKitCount(); ++k)
-      if (image.DrumKit(k) != standIn.Image.DrumKit(k) && !image.DrumKitEdited(k))
-        unmarked.push_back("kit " + std::to_string(k));
-    EXPECT_EQ(unmarked, std::vector<std::string>{});
+    EXPECT_EQ(UnmarkedChanges(next, standIn.Image), std::vector<std::string>{});
     if (!killed) {
       // The write went through whole: each change is in place, A000 is the
       // instrument's again and no longer marked.
@@ -350,6 +467,74 @@ TEST(StoreKill, AKillBetweenTheRenamesOfAWriteLeavesNoRecordWithoutItsMark) {
     }
   }
   EXPECT_GE(point, 5) << "the list twice, two bank files and the kit file";
+}
+
+// The store as a run left it: the instrument's image, with A000 changed
+// and marked. The next run takes the instrument's A000 back (settled: its
+// mark goes) and changes combination B003; the write of the store cannot
+// put the file of bank A in place (its temporary is gone at the rename),
+// and the run is killed before any write of it succeeds. The list of the
+// marks went in place, but the next start still finds A000 as the store
+// holds it (the changed record) marked changed, and B003 written and
+// marked. So for the store keeper's write during the run and for the
+// exit's.
+TEST(StoreKill, APlaceWhoseFileWasNotWrittenKeepsItsMarkOverAKill) {
+  test::InstrumentStandIn standIn(kModelTriton);
+  test::TempDir base;
+  {
+    Start first(base.path(), false);
+    ASSERT_EQ(first.app.Image().TakeWhole(standIn.Image), "");
+    first.app.Image().SettleAll();
+    ASSERT_EQ(first.app.Image().PutProgram(0, 0, test::FormedProgram(540, 1)), "");
+    ASSERT_TRUE(SaveStoreAtExit(first.app));
+  }
+  for (const bool keeper : {true, false}) {
+    SCOPED_TRACE(keeper ? "the store keeper's write" : "the exit's write");
+    test::TempDir dir;
+    for (const fs::directory_entry& f : fs::directory_iterator(base.path()))
+      fs::copy_file(f.path(), dir.path() / f.path().filename());
+    const fs::path bank = ProgramBankStorePath(dir.path(), test::Profile(kModelTriton), 0);
+    const fs::path list = EditedPlacesStorePath(dir.path(), test::Profile(kModelTriton));
+    ASSERT_TRUE(KilledAfter([&] {
+      Start run(dir.path(), false);
+      run.prompts.Messages.clear();  // (the GM file's, missing here)
+      std::unique_ptr<StoreKeeper> kept;
+      if (keeper) kept = std::make_unique<StoreKeeper>(run.app, std::make_unique<ManualTimer>());
+      TritonImage& image = run.app.Image();
+      if (!image.ProgramEdited(0, 0) || !image.PutProgram(0, 0, standIn.Image.Program(0, 0)).empty()) return false;
+      image.SettleProgram(0, 0);
+      if (image.ProgramEdited(0, 0) || !image.PutCombi(1, 3, test::FormedCombi(448, 3)).empty()) return false;
+      int listRenames = 0;
+      WatchWholeFileRenames([&](const fs::path& path) {
+        if (path == list) ++listRenames;
+        if (path != bank) return;
+        for (const fs::directory_entry& f : fs::directory_iterator(dir.path()))
+          if (IsWriteTemporaryOf(f.path().filename().string(), bank.filename().string())) fs::remove(f.path());
+      });
+      bool failed = false;
+      if (kept) {
+        auto& timer = static_cast<ManualTimer&>(kept->TickTimer());
+        timer.Tick();
+        timer.Tick();
+        kept->WaitForWrites();
+        failed = run.prompts.Messages.size() == 1 &&
+                 run.prompts.Messages[0].rfind("The program banks could not be written", 0) == 0;
+      } else {
+        failed = !SaveStoreAtExit(run.app);
+      }
+      WatchWholeFileRenames(nullptr);
+      // (The list went in place before the records: the write reached it.)
+      return failed && listRenames >= 1;
+    }));
+    Start next(dir.path(), true);
+    const TritonImage& image = next.app.Image();
+    EXPECT_TRUE(image.Program(0, 0) == test::FormedProgram(540, 1)) << "the file of bank A was not written";
+    EXPECT_TRUE(image.ProgramEdited(0, 0)) << "A000 holds the changed record, unmarked";
+    EXPECT_TRUE(image.Combi(1, 3) == test::FormedCombi(448, 3));
+    EXPECT_TRUE(image.CombiEdited(1, 3));
+    EXPECT_EQ(UnmarkedChanges(next, standIn.Image), std::vector<std::string>{});
+    EXPECT_NE(next.Said().find("It marks these places as changed in the editor"), std::string::npos) << next.Said();
+  }
 }
 
 }  // namespace

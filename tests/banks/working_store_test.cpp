@@ -779,6 +779,48 @@ TEST(WorkingStore, TheEditedPlacesAreKeptOverARestart) {
   EXPECT_TRUE(prompts.Messages.empty()) << "a missing list is no damage";
 }
 
+// A file of the edits cut anywhere short of its end is told from a whole
+// one, never taken as whole nor as no such file: the edits before the cut
+// that it holds whole are read, and the others its first line names are
+// lost. Cut within its first line it can name none. A whole file reads
+// back as written; one with more after its edits is no such file.
+TEST(WorkingStore, AFileOfEditsCutAnywhereIsToldFromAWholeOne) {
+  for (const std::vector<KeptEdit>& written :
+       {std::vector<KeptEdit>{KeptEdit{true, 1, 5, FormedProgram(540, 5)}, KeptEdit{false, -1, -1, FormedCombi(448, 7)}},
+        std::vector<KeptEdit>{KeptEdit{false, 0, 7, FormedCombi(448, 7)}}, std::vector<KeptEdit>{}}) {
+    SCOPED_TRACE(std::to_string(written.size()) + " edits");
+    const std::string text = KeptEditsText(written);
+    std::vector<KeptEdit> read, lost;
+    ASSERT_EQ(ReadKeptEdits(text, read, &lost), KeptEditsFile::Whole);
+    EXPECT_EQ(read, written);
+    EXPECT_TRUE(lost.empty());
+    EXPECT_EQ(ReadKeptEdits(text + "program 1 6 1\nx\n", read), KeptEditsFile::NotEdits);
+    const std::size_t header = text.find('\n') + 1;
+    for (std::size_t length = 0; length < text.size(); ++length) {
+      SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+      read.clear();
+      lost.clear();
+      ASSERT_EQ(ReadKeptEdits(text.substr(0, length), read, &lost), KeptEditsFile::Cut);
+      EXPECT_FALSE(ParseKeptEdits(text.substr(0, length), read));
+      if (length < header) {
+        EXPECT_TRUE(read.empty() && lost.empty());
+        continue;
+      }
+      // Each edit is read or lost, in the file's order; a lost one without
+      // its record.
+      ASSERT_EQ(read.size() + lost.size(), written.size());
+      ASSERT_FALSE(lost.empty());
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        const KeptEdit& e = i < read.size() ? read[i] : lost[i - read.size()];
+        EXPECT_EQ(e.Programs, written[i].Programs);
+        EXPECT_EQ(e.Bank, written[i].Bank);
+        EXPECT_EQ(e.Number, written[i].Number);
+        EXPECT_EQ(e.Record, i < read.size() ? written[i].Record : Bytes());
+      }
+    }
+  }
+}
+
 // On the models whose store keeps more kits than a drum kit bank file holds,
 // an older file of the bank's size is taken as it is while the kits past it
 // stay empty.

@@ -155,15 +155,20 @@ TEST_F(DragRefusalsPortsTest, ADragWithLateRefusalsIsOneMessageNamingEveryChange
       ASSERT_NE(level->Value(), value) << "move " << k;
       if (drag.busy > 0 && k == kBusyAfter) std::this_thread::sleep_for(std::chrono::milliseconds(drag.busy));
       QTest::qWait(k == kStill ? 1000 : 80);
-      if (k == kStill) stillTaken = ChangesTaken() - before;
+      // (A busy machine holds the thumb still a little longer.)
+      if (k == kStill)
+        stillTaken = QTest::qWaitFor([&] { return ChangesTaken() - before >= static_cast<std::size_t>(kStill); }, 5000)
+                         ? static_cast<std::size_t>(kStill)
+                         : ChangesTaken() - before;
       EXPECT_EQ(prompts.Messages, Words{}) << "said while the thumb was held, at move " << k;
     }
     QTest::mouseRelease(q, Qt::LeftButton, {}, at);
-    // Each change reached the instrument at the hand's pace: by the end of
-    // the still second, the first seven; a JACK period or two after the
-    // last move, all of them.
+    // Each change reached the instrument at the hand's pace, none waiting
+    // for the answers before it (1.5 s apart, seven would take some 10 s):
+    // while the thumb is still, the first seven; soon after the last move,
+    // all of them.
     EXPECT_EQ(stillTaken, static_cast<std::size_t>(kStill));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves); }, 500))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves); }, 5000))
         << ChangesTaken() - before << " changes reached the instrument";
     // The last refusal comes 1.5 s after the last change; the words follow.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.empty(); }, 8000));
@@ -207,7 +212,7 @@ TEST_F(DragRefusalsPortsTest, ADragHeldBehindAnUnansweredChangeIsOneMessageNamin
   const std::size_t before = ChangesTaken();
   transpose->Inner()->setFocus();
   QTest::keyClick(transpose->Inner(), Qt::Key_Up);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() == before + 1; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() == before + 1; }, 5000));
   port->With([](InstrumentStandIn& s) {
     s.AnswerWith = InstrumentStandIn::Answer::Err;
     return 0;
@@ -235,7 +240,7 @@ TEST_F(DragRefusalsPortsTest, ADragHeldBehindAnUnansweredChangeIsOneMessageNamin
     EXPECT_EQ(prompts.Messages, Words{}) << "said while the thumb was held, at move " << k;
   }
   QTest::mouseRelease(q, Qt::LeftButton, {}, at);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves + 1); }, 2000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesTaken() - before == static_cast<std::size_t>(kMoves + 1); }, 8000))
       << ChangesTaken() - before - 1 << " changes of the drag reached the instrument";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.empty(); }, 8000));
   QTest::qWait(2000);

@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -240,9 +239,10 @@ TEST_F(TransferWindowsTest, TransmitStatusNamesAKitNeverNamedByItsNumber) {
 
 // A Transmit of every user kit through its window: Start sends the first
 // kit at once (synchronised) without waiting for any store write, the
-// window never blocked by the store; paced, Start returns as promptly and
-// the first kit goes at the first tick. After the act the store holds the
-// kits sent, written once.
+// window never blocked by the store; paced, Start sends nothing and the
+// first kit goes at the first tick. After the act the store holds the kits
+// sent, written once. (How soon Start returns and the first kit goes is a
+// figure of the benchmarks: BM_TransmitSetUp.)
 TEST_F(TransferWindowsTest, AKitTransmitSendsItsFirstKitPromptlyAndTheStoreHoldsTheKitsAfter) {
   const ModelProfile& p = s.app.Profile();
   for (int k = 0; k <= p.LastUserDrumKit; ++k)
@@ -256,27 +256,21 @@ TEST_F(TransferWindowsTest, AKitTransmitSendsItsFirstKitPromptlyAndTheStoreHolds
     s.link.Sent.clear();
     std::filesystem::remove(DrumKitStorePath(s.app.WorkingFolder(), p));
     const FileWriteCounts before = FileWritesSoFar();
-    long long firstKitMs = -1;
+    // (The stand-in answers each kit as it is sent.)
+    bool firstKitCame = false;
     std::uint64_t writtenAtFirst = 0;
-    QElapsedTimer clock;
     const auto receive = s.link.Receive;
     s.link.Receive = [&](const Bytes& reply) {
-      if (firstKitMs < 0) {
-        firstKitMs = clock.elapsed();
+      if (!firstKitCame) {
+        firstKitCame = true;
         writtenAtFirst = FileWritesSoFar().Files - before.Files;
       }
       receive(reply);
     };
-    // (The old road rewrote the kit file once per kit first: 1.3-1.8 s. The
-    // bounds leave room for the sanitized test build on a busy machine,
-    // where the 64 kits' dumps take up to some 65 ms to build.)
-    clock.start();
     QTest::mouseClick(trn->StartButton, Qt::LeftButton);
-    const long long startMs = clock.elapsed();
-    EXPECT_LT(startMs, 500);
     if (sync) {
       ASSERT_EQ(s.SentWith(0x52).size(), 1u);
-      EXPECT_LT(firstKitMs, 250);
+      EXPECT_TRUE(firstKitCame);
       EXPECT_EQ(writtenAtFirst, 0u) << "the first kit goes before the store is written";
       s.Pump();
     } else {

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/ui/qt_timer.h"
 #include "shell/ui/startup_windows.h"
 #include "support/test_paths.h"
 
-#include <thread>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace pel {
 namespace {
@@ -76,43 +75,61 @@ TEST(Intr, StepsThroughLoadingAndOffersTheStartButton) {
   EXPECT_TRUE(alive.isNull());
 }
 
-// On the program's own timer: a message window in a step holds the next step
-// until it is answered, and a step's work is part of the 200 ms before the
-// next tick (the ports come three ticks after the start of a 600 ms step, not
-// three ticks after its end).
+// A step timer that counts its starts: a tick comes an interval after the
+// timer's last start, or after the tick before it.
+class CountingTimer : public ManualTimer {
+ public:
+  void Start(int intervalMs) override {
+    ++Starts;
+    ManualTimer::Start(intervalMs);
+  }
+  int Starts = 0;
+};
+
+// A message window in a step holds the next step until it is answered: the
+// ticks that come while it waits step nothing, and the timer starts again
+// once it is answered. A step's work is part of the 200 ms before the next
+// tick: a step that shows no message leaves the timer running, so that the
+// ports come three ticks after the start of the main window's step, not
+// three ticks after its end.
 TEST(Intr, StepsArePacedFromTheirStartAndWaitForAMessage) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
-  auto steps = std::make_unique<StartupSteps>(QtTimerFactory()());
-  QElapsedTimer clock;
-  clock.start();
-  qint64 answered = -1, mainAt = -1, mainDone = -1, portsAt = -1;
+  auto timer = std::make_unique<CountingTimer>();
+  CountingTimer* t = timer.get();
+  auto steps = std::make_unique<StartupSteps>(std::move(timer));
+  std::vector<std::string> log;
   steps->LoadWorkingData = [&] {
-    QDialog message;
-    QTimer::singleShot(700, &message, [&] {
-      answered = clock.elapsed();
-      message.accept();
-    });
-    message.exec();
+    // The timer ticks on while the message waits for its answer.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(t->Tick());
+    log.push_back("store");
   };
-  steps->LoadPicturesAndMainWindow = [&] {
-    mainAt = clock.elapsed();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    mainDone = clock.elapsed();
-  };
-  steps->OpenMidiPorts = [&] { portsAt = clock.elapsed(); };
+  steps->LoadPicturesAndMainWindow = [&] { log.push_back("main"); };
+  steps->OpenMidiPorts = [&] { log.push_back("ports"); };
   auto* w = new intr(app, std::move(steps));
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartButton->isEnabled(); }, 10000));
-  ASSERT_GE(answered, 0);
-  EXPECT_GE(mainAt, answered);
-  EXPECT_GE(portsAt - mainAt, 3 * StartupSteps::kIntervalMs - 100);  // coarse timers may come early
-  // Counted from the step's end the ports would come three ticks after it;
-  // anything sooner shows the count started with the step (a busy machine's
-  // late timers get all the room short of that).
-  EXPECT_LT(portsAt - mainDone, 3 * StartupSteps::kIntervalMs - 50);
+  ASSERT_TRUE(t->IsActive());
+  EXPECT_EQ(t->Interval(), StartupSteps::kIntervalMs);
+  const int started = t->Starts;
+  t->Tick();
+  t->Tick();
+  EXPECT_EQ(log, std::vector<std::string>{"store"});
+  EXPECT_EQ(t->Starts, started + 1) << "the timer starts again once the message is answered";
+  EXPECT_TRUE(t->IsActive());
+  t->Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"store", "main"})) << "the held ticks stepped nothing";
+  EXPECT_EQ(t->Starts, started + 1) << "a step without a message leaves the timer running";
+  t->Tick();
+  t->Tick();
+  EXPECT_EQ(log.size(), 2u);
+  t->Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"store", "main", "ports"}));
+  EXPECT_EQ(t->Starts, started + 1);
+  t->Tick();
+  t->Tick();
+  EXPECT_TRUE(w->StartButton->isEnabled());
   w->close();
 }
 
