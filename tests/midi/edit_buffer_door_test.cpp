@@ -248,6 +248,43 @@ TEST(EditBufferDoor, AnOlderPutThatWaitedForGetsYesWriteGoesBeforeGetsRequest) {
   EXPECT_FALSE(d.s.app.EditBuffer(true).IsChanged());
 }
 
+// The same over an audition the user made while the write was owed, before
+// A000's ACK came: the quit's question answered Yes writes the rename into
+// A000; PIANO auditioned meanwhile waits for that write, and so does A000's
+// put, which came after it. Once the instrument took the write, A000's put
+// goes first, and PIANO, the user's, is what the edit buffer and the
+// instrument hold in the end.
+TEST(EditBufferDoor, AnOlderPutThatWaitedForTheWriteDoesNotReplaceAnAuditionThatWaitedToo) {
+  DeferredPut d;
+  const Bytes piano = test::WithName(test::FormedProgram(540, 4), "PIANO");
+  ASSERT_TRUE(AuditionCurrentProgram(d.s.app, d.grand, true));
+  const std::vector<Bytes> audition = d.s.HoldAnswers();
+  ASSERT_EQ(audition.size(), 1u);
+  ASSERT_EQ(d.s.app.Program().PutName(Name16("RENAMED")), "");
+  d.renamed = d.Built();
+  d.s.prompts.SaveAnswers = {SaveAnswer::Save};
+  bool quit = false;
+  EXPECT_FALSE(d.s.app.EditBuffer(true).MayDrop(
+      DropRoad{DocumentDrop::Quit, [&quit] { quit = true; }, "Pelmoranth keeps running"}));
+  ASSERT_EQ(d.s.prompts.Questions.size(), 1u);
+  EXPECT_TRUE(AuditionCurrentProgram(d.s.app, piano, false));
+  EXPECT_HOLDS(d.Built(), d.renamed);
+  d.s.Give(audition);  // A000's put waits behind PIANO's audition
+  const std::vector<Bytes> write = d.s.HoldAnswers();
+  ASSERT_EQ(write.size(), 1u);
+  EXPECT_HOLDS(d.Built(), d.renamed);
+  EXPECT_FALSE(quit);
+
+  d.s.Give(write);
+  d.s.Pump();
+  EXPECT_TRUE(quit);
+  EXPECT_HOLDS(d.s.app.Image().Program(0, 0), d.renamed);
+  EXPECT_HOLDS(d.Built(), piano);
+  EXPECT_HOLDS(d.s.standIn.CurrentProgram, piano);
+  EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
+  EXPECT_FALSE(d.Said("was replaced")) << ::testing::PrintToString(d.s.prompts.Messages);
+}
+
 // With no act waiting, a write's slot goes to the edit buffer on the write's
 // own ACK, with the say given as the command was made: a rename made
 // before that ACK is asked for too (Cancel keeps it, nothing goes out),
