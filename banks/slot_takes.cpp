@@ -93,9 +93,11 @@ void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number, 
   put.NotDone = put.What + " is not loaded into the edit buffer";
   put.Owner = &kPuts[programs ? 0 : 1];
   // (After the edit's owed write, the slot's record as it is then, with the
-  // say of now kept.)
-  put.Again = [&app, kind, bank, number, said = kept ? *kept : SayOverEditNow(app, programs)] {
-    CurrentSlotReplaced(app, kind, bank, number, said);
+  // say of now kept; it ends no act asked meanwhile on the current item of
+  // its kind, but follows that act's answer.)
+  put.Again = [&app, kind, bank, number, programs, said = kept ? *kept : SayOverEditNow(app, programs)] {
+    app.Transfer().Pending().WhenCurrentFree(
+        programs, [&app, kind, bank, number, said] { CurrentSlotReplaced(app, kind, bank, number, said); });
   };
   (void)PutIntoEditBuffer(app, programs, std::move(put));
 }

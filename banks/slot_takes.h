@@ -62,7 +62,10 @@ void ImageBankChanged(Application& app, BankKind kind, int bank);
 // road gave when it began, kept while it waited (a write's ACK, another
 // act's answer); a change made since is asked for, and Cancel keeps it and
 // sends nothing. None: the user's own road replaces the slot now, having
-// asked over the edit (MayReplaceSlots), which drops it.
+// asked over the edit (MayReplaceSlots), which drops it. A put that waited
+// for the edit's owed write goes again once it landed, before the roads
+// that waited with it, and then, as CurrentSlotTaken, ends no act waiting
+// on the current item of its kind.
 void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number,
                          const std::optional<Say>& kept = std::nullopt);
 // The same for a slot the instrument took on its ACK of a write (another

@@ -31,10 +31,17 @@ struct EditBufferDocument::Landing {
   Bytes written;
   // The road the Yes answered, and the roads that wait for the write since.
   DropRoad road;
+  // The Yes answered a question over what came (an answer held while the
+  // question was up): its road loads that, which came before any put that
+  // waits, so it goes in first.
+  bool came = false;
   struct Waiting {
     const void* owner = nullptr;
     std::function<void()> then;
     std::string notDone;
+    // The program's own put of a record (the door's), not a road of the
+    // user's.
+    bool put = false;
   };
   std::vector<Waiting> waiting;
 };
@@ -349,11 +356,15 @@ std::optional<DropAnswer> EditBufferDocument::WhileSaving(const DropRoad& road) 
 }
 
 bool EditBufferDocument::WaitsForWrite(const void* owner, std::function<void()> then, std::string notDone) {
+  return Wait(owner, std::move(then), std::move(notDone), false);
+}
+
+bool EditBufferDocument::Wait(const void* owner, std::function<void()> then, std::string notDone, bool put) {
   if (!owed_) return false;
   std::vector<Landing::Waiting>& waiting = owed_->waiting;
   if (owner)
     std::erase_if(waiting, [owner](const Landing::Waiting& w) { return w.owner == owner; });
-  waiting.push_back({owner, std::move(then), std::move(notDone)});
+  waiting.push_back({owner, std::move(then), std::move(notDone), put});
   return true;
 }
 
@@ -406,7 +417,7 @@ std::string EditBufferDocument::Enter(EditEntry entry) {
   if (owed_ && entry.Of == Road::Put) {
     std::function<void()> again = entry.Again;
     if (!again) again = [this, entry] { (void)Enter(entry); };
-    WaitsForWrite(entry.Owner, std::move(again), entry.NotDone);
+    Wait(entry.Owner, std::move(again), entry.NotDone, true);
     return " until the edit is written";
   }
   if (writes_ > 0) return KeptOut(entry, " while the edit is written");
@@ -471,6 +482,8 @@ std::string EditBufferDocument::AskOverAnswer(EditEntry entry) {
       Let(loaded);
     };
   const DropAnswer answer = Ask(DropRoad{DocumentDrop::Replace, std::move(later), notLoaded});
+  // (Its write owed now: what came goes in before the puts that wait.)
+  if (answer == DropAnswer::Later && owed_) owed_->came = true;
   unasked_.clear();
   s.Run.ApplyingReceivedData = applying;
   if (lostUnder_) return ", the editor loaded another " + Kind() + " while the edit was asked for";
@@ -573,17 +586,28 @@ ChangedDocument::Saving EditBufferDocument::SaveFor(const DropRoad& road) {
                                         ", but the edit buffer changed while it was written.\n" + KeptAfter(*landing));
           return;
         }
+        // What came before the write goes in first; then the program's
+        // own puts that waited, each at the door again; then the user's
+        // roads, the Yes's own and those that waited, in their order: a
+        // put older than a road's request or load neither ends nor
+        // replaces what that road brings. (What runs may make more wait:
+        // those are the next write's.)
         const DropRoad& own = landing->road;
-        if (own.Then) {
-          own.Then();
-        } else if (!own.NotDone.empty()) {
-          DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + landing->slot + ", and " +
-                                        own.NotDone + ": make it again.");
-        }
-        // (What ran may have made more wait: those are the next write's.)
         const std::vector<Landing::Waiting> waiting = std::move(landing->waiting);
+        const auto ownRoad = [&] {
+          if (own.Then) {
+            own.Then();
+          } else if (!own.NotDone.empty()) {
+            DocumentPrompts().ShowMessage("The edited " + Kind() + " is written into " + landing->slot + ", and " +
+                                          own.NotDone + ": make it again.");
+          }
+        };
+        if (landing->came) ownRoad();
         for (const Landing::Waiting& w : waiting)
-          if (w.then) w.then();
+          if (w.put && w.then) w.then();
+        if (!landing->came) ownRoad();
+        for (const Landing::Waiting& w : waiting)
+          if (!w.put && w.then) w.then();
       },
       [this, landing] {
         const bool owed = landing->counted;

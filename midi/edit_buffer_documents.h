@@ -22,7 +22,11 @@
 // nothing replaces the buffer: a road that would (GET, a load, the quit, a
 // slot selected) is not asked for again but waits for the write, going on
 // only once the instrument took it; one that cannot wait (a paste over the
-// current slot) is not made, said. A question over the edit whose subject
+// current slot) is not made, said. Once the write landed, what came (the
+// answer the question was over) goes in first, then the program's own puts
+// that waited for the write, then the roads of the user's, the Yes's own
+// first: no put older than a road's request or load ends or replaces what
+// the road brings. A question over the edit whose subject
 // went while it was up (the buffer loaded another item, or belongs to
 // another slot) is not acted on: it ends, said. Yes is not offered where the
 // write cannot go (the GM bank, a record the slot's bank does not hold, a
@@ -158,8 +162,8 @@ class EditBufferDocument : public ChangedDocument {
   std::string Enter(EditEntry entry);
   // While the write a Yes started is owed, a road of the user's that would
   // replace the buffer waits for it rather than replace the edit: `then`
-  // runs once the instrument took the write (after what that Yes's own road
-  // does); refused, unanswered, or with the buffer changed meanwhile, it
+  // runs once the instrument took the write (after the puts that waited,
+  // and after what that Yes's own road does); refused, unanswered, or with the buffer changed meanwhile, it
   // never runs, and the write's one message says `notDone` with the rest
   // ("program A010 is not selected"). A later wait of the same `owner` takes
   // the place of its earlier one. False when no such write is owed: the road
@@ -224,6 +228,9 @@ class EditBufferDocument : public ChangedDocument {
   // read as the write ends: the edit kept (or what the buffer holds now)
   // and every road left undone.
   std::string KeptAfter(const Landing& landing) const;
+  // WaitsForWrite, for a road of the user's or (`put`) the program's own
+  // put at the door, which goes before the roads once the write landed.
+  bool Wait(const void* owner, std::function<void()> then, std::string notDone, bool put);
   // The owed write ended (landed or not): it no longer holds roads back.
   void WriteEnded(const std::shared_ptr<Landing>& landing);
   // A road that cannot wait for the owed write is not made, said.

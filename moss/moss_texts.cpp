@@ -162,7 +162,10 @@ std::string MossOscTypeText(int v, std::string& last) {
   static const char* const kNames[] = {"Standard",    "Comb Filter",   "VPM",         "Resonance",      "Ring Mod",
                                        "Cross Mod",   "Sync Mod",      "Organ Model", "E.Piano Model",  "Brass Model",
                                        "Reed Model",  "Plucked String", "Bowed",      "String Model"};
-  if (v < 0 || v > 13) return last;
+  // A value that names no type (a damaged record) is shown as the byte the
+  // program holds, never as a text shown before for another value: the
+  // labels show what the edit buffer holds.
+  if (v < 0 || v > 13) return " " + Num(v < 0 ? v + 256 : v) + ": unknown type";
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", v);
   last = std::string(" ") + buf + ": " + kNames[v];

@@ -24,6 +24,7 @@
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "program/program_editor.h"
+#include "shell/main_commands.h"
 #include "support/conversation_clock.h"
 #include "support/records.h"
 #include "support/standin_session.h"
@@ -192,6 +193,96 @@ TEST(EditBufferDoor, YesOverAnEditReplacesItOnlyOnceTheInstrumentTookTheWrite) {
     EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
     EXPECT_FALSE(d.s.app.EditBuffer(true).IsChanged());
   }
+}
+
+// GRAND auditioned with Auto write into A000, its ACK held; the program
+// renamed; the tool bar's GET, its question answered Yes: the rename goes
+// into A000 first. A000's ACK comes while that write is owed, and its put
+// waits for the write too. Once the instrument took the write, that put
+// comes to the door before GET's request goes (the buffer holds what A000
+// holds now: it replaces nothing, and the instrument gets it), and GET's
+// answer is what the editor ends with: nothing ends GET, and no word
+// names a replacement the user did not make.
+TEST(EditBufferDoor, AnOlderPutThatWaitedForGetsYesWriteGoesBeforeGetsRequest) {
+  DeferredPut d;
+  MainCommands commands(d.s.app);
+  ASSERT_TRUE(AuditionCurrentProgram(d.s.app, d.grand, true));
+  const std::vector<Bytes> audition = d.s.HoldAnswers();
+  ASSERT_EQ(audition.size(), 1u);
+  ASSERT_EQ(d.s.app.Program().PutName(Name16("RENAMED")), "");
+  d.renamed = d.Built();
+  d.s.prompts.SaveAnswers = {SaveAnswer::Save};
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  ASSERT_EQ(d.s.prompts.Questions.size(), 1u);
+  // (The write goes out behind the ACK owed.)
+  d.s.Give(audition);
+  const std::vector<Bytes> write = d.s.HoldAnswers();
+  ASSERT_EQ(write.size(), 1u);
+  EXPECT_HOLDS(d.s.app.Image().Program(0, 0), d.grand);
+  EXPECT_HOLDS(d.Built(), d.renamed);
+  const std::size_t dumps = d.CurrentDumps();
+  const std::size_t requests = d.s.SentWith(sysex::kRequestCurrentProgram).size();
+  const int completed = d.s.app.Transfer().Pending().CompletedCount();
+
+  d.s.Give(write);
+  // GET's request went, after A000's put.
+  ASSERT_EQ(d.s.SentWith(sysex::kRequestCurrentProgram).size(), requests + 1);
+  // (The put's own ACK, then GET's answer.)
+  const std::vector<Bytes> answers = d.s.HoldAnswers();
+  Bytes answer;
+  for (const Bytes& a : answers)
+    if (rec::Get(a, 5) == sysex::kCurrentProgramDump) answer = a;
+  ASSERT_FALSE(answer.empty());
+  d.s.Give(answers);
+  d.s.Pump();
+  EXPECT_HOLDS(d.s.app.Image().Program(0, 0), d.renamed);
+  EXPECT_EQ(d.CurrentDumps(), dumps + 1) << "A000's put went once";
+  EXPECT_EQ(d.s.app.Transfer().Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(d.s.app.Transfer().Pending().CompletedCount(), completed + 1) << "GET completed";
+  EXPECT_TRUE(d.Built() == d.s.standIn.CurrentProgram);
+  EXPECT_TRUE(answer == sysex::CurrentProgramDump(d.s.app.Profile(), d.Built()))
+      << "the editor ends with GET's answer";
+  EXPECT_FALSE(d.Said("was replaced")) << ::testing::PrintToString(d.s.prompts.Messages);
+  EXPECT_FALSE(d.Said("not received")) << ::testing::PrintToString(d.s.prompts.Messages);
+  EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
+  EXPECT_FALSE(d.s.app.EditBuffer(true).IsChanged());
+}
+
+// The same over an audition the user made while the write was owed, before
+// A000's ACK came: the quit's question answered Yes writes the rename into
+// A000; PIANO auditioned meanwhile waits for that write, and so does A000's
+// put, which came after it. Once the instrument took the write, A000's put
+// goes first, and PIANO, the user's, is what the edit buffer and the
+// instrument hold in the end.
+TEST(EditBufferDoor, AnOlderPutThatWaitedForTheWriteDoesNotReplaceAnAuditionThatWaitedToo) {
+  DeferredPut d;
+  const Bytes piano = test::WithName(test::FormedProgram(540, 4), "PIANO");
+  ASSERT_TRUE(AuditionCurrentProgram(d.s.app, d.grand, true));
+  const std::vector<Bytes> audition = d.s.HoldAnswers();
+  ASSERT_EQ(audition.size(), 1u);
+  ASSERT_EQ(d.s.app.Program().PutName(Name16("RENAMED")), "");
+  d.renamed = d.Built();
+  d.s.prompts.SaveAnswers = {SaveAnswer::Save};
+  bool quit = false;
+  EXPECT_FALSE(d.s.app.EditBuffer(true).MayDrop(
+      DropRoad{DocumentDrop::Quit, [&quit] { quit = true; }, "Pelmoranth keeps running"}));
+  ASSERT_EQ(d.s.prompts.Questions.size(), 1u);
+  EXPECT_TRUE(AuditionCurrentProgram(d.s.app, piano, false));
+  EXPECT_HOLDS(d.Built(), d.renamed);
+  d.s.Give(audition);  // A000's put waits behind PIANO's audition
+  const std::vector<Bytes> write = d.s.HoldAnswers();
+  ASSERT_EQ(write.size(), 1u);
+  EXPECT_HOLDS(d.Built(), d.renamed);
+  EXPECT_FALSE(quit);
+
+  d.s.Give(write);
+  d.s.Pump();
+  EXPECT_TRUE(quit);
+  EXPECT_HOLDS(d.s.app.Image().Program(0, 0), d.renamed);
+  EXPECT_HOLDS(d.Built(), piano);
+  EXPECT_HOLDS(d.s.standIn.CurrentProgram, piano);
+  EXPECT_EQ(d.s.prompts.Questions.size(), 1u);
+  EXPECT_FALSE(d.Said("was replaced")) << ::testing::PrintToString(d.s.prompts.Messages);
 }
 
 // With no act waiting, a write's slot goes to the edit buffer on the write's

@@ -38,10 +38,13 @@
 #include "midi/sysex_messages.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_library.h"
+#include "moss/moss_model.h"
 #include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/moss_window.h"
 #include "moss/ui/phan_moss.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/program_editor.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
@@ -78,7 +81,7 @@ class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
     if (edit) {
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);
       s.Pump();
-      ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, 9));
+      ASSERT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(bank, slot));
     }
     ASSERT_FALSE(s.app.EditBuffer(true).IsChanged());
     test::Rename(w, "Unsaved Edit");
@@ -102,6 +105,15 @@ class SaidEditTest : public ::testing::Test, protected test::StandInWindows {
     if (types->actions().size() <= type) return nullptr;
     types->hide();
     return types->actions()[type];
+  }
+  // The oscillator type labels as the window shows them: the MOSS panel's,
+  // then the program page's (OSCILLATOR 1 and 2).
+  std::vector<std::string> TypeLabels() {
+    auto* programs = dynamic_cast<BANKS_Prg*>(w);
+    MossPanel* panel = programs ? programs->MossArea() : nullptr;
+    if (!panel) return {};
+    TritonLE_Prg* page = programs->Pane()->Page();
+    return {panel->VoiceH(0)->Text(), panel->VoiceH(1)->Text(), page->VoiceH(0)->Text(), page->VoiceH(1)->Text()};
   }
   // The function bytes of the SysEx messages sent, in order.
   std::vector<int> SentOrder() const {
@@ -223,11 +235,22 @@ class MossTypeNotTakenTest : public SaidEditTest, public ::testing::WithParamInt
 
 TEST_P(MossTypeNotTakenTest, NothingOfTheTypeIsMadeAndTheEditStays) {
   const bool refused = GetParam();
-  Start(kMossBank, true);
+  // F000 as the instrument holds it: bytes that name no oscillator type
+  // where its types are.
+  Start(kMossBank, true, 0);
   if (HasFatalFailure()) return;
-  QAction* type = OscillatorTypeEntry(3);
+  const std::vector<std::string> labels = TypeLabels();
+  // The labels show the bytes held, as they are.
+  for (int o = 0; o < 2; ++o) {
+    const int held = rec::Get(edited, s.app.Moss().Entry(o == 0 ? 188 : 204).ByteOffset + 1);
+    ASSERT_GT(held, 13);
+    for (int view = 0; view < 2; ++view)
+      EXPECT_EQ(labels.at(static_cast<std::size_t>(o + 2 * view)), " " + std::to_string(held) + ": unknown type");
+  }
+  QAction* type = OscillatorTypeEntry(1);
   ASSERT_NE(type, nullptr);
   const std::string typeName = TrimmedBlanksAndTabs(type->text().toStdString());
+  ASSERT_EQ(typeName, "01: Comb Filter");
   if (refused) {
     s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
     s.standIn.RefusalKeeps = true;
@@ -245,14 +268,16 @@ TEST_P(MossTypeNotTakenTest, NothingOfTheTypeIsMadeAndTheEditStays) {
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
   EXPECT_TRUE(s.app.EditBuffer(true).IsChanged());
   EXPECT_EQ(w->windowTitle(), "Program (changed)");
+  // The page shows what the edit buffer holds: no type was chosen.
+  EXPECT_EQ(TypeLabels(), labels);
   const std::string kept = ", so the OSC Type \"" + typeName + "\" was not chosen.\nThe edit is kept in the edit buffer.";
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   const std::string& said = s.prompts.Messages[0];
   if (refused) {
-    EXPECT_EQ(said, "The Triton KBD refused the current program: the program being edited (program F009) did not go "
+    EXPECT_EQ(said, "The Triton KBD refused the current program: the program being edited (program F000) did not go "
                     "into its edit buffer" + kept);
   } else {
-    EXPECT_EQ(said.rfind("The program being edited (program F009) may not have gone into the edit buffer: the Triton "
+    EXPECT_EQ(said.rfind("The program being edited (program F000) may not have gone into the edit buffer: the Triton "
                          "KBD did not answer within ", 0),
               0u)
         << said;
@@ -262,6 +287,7 @@ TEST_P(MossTypeNotTakenTest, NothingOfTheTypeIsMadeAndTheEditStays) {
     QApplication::processEvents();
     EXPECT_EQ(SentOrder(), std::vector<int>{sysex::kCurrentProgramDump});
     EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    EXPECT_EQ(TypeLabels(), labels);
     EXPECT_EQ(s.prompts.Messages.size(), 1u);
   }
   EXPECT_TRUE(s.prompts.Questions.empty()) << s.prompts.Questions.front();
