@@ -152,6 +152,9 @@ LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d
     f.Grid = new HandGrid(d.GridRows, d.GridColumns, window);
   }
   if (!d.GridName.isEmpty()) f.Grid->setObjectName(d.GridName);
+  // The keys are where the eye is: on the item grid's current row when the
+  // window takes them.
+  if (auto* grid = qobject_cast<HandGrid*>(f.Grid)) (new ShownSlotKeys(window))->Add(grid);
   if (f.Body) {
     f.Body->addWidget(f.Grid, d.GridStretch);
     f.Top->addLayout(f.Body, 1);

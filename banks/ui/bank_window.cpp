@@ -214,8 +214,8 @@ void BankGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void BankGrid::focusInEvent(QFocusEvent* event) {
   // A grid taking the focus (from a rename box hidden, the slot popup, its
-  // window activated) selects nothing: HandGrid leaves a grid without a
-  // current cell without one.
+  // window activated, a Tab) selects nothing: HandGrid hands the keys to the
+  // grid of the slot shown chosen, that slot current in it.
   HandGrid::focusInEvent(event);
   // (A right press gives the focus with the mouse's reason too: only the
   // left one clicks.)
@@ -429,6 +429,8 @@ void BankWindow::BuildToolbar() {
 
 void BankWindow::BuildColumns() {
   const int count = model_.ColumnCount();
+  // The keys are where the eye is: on the grid of the current slot.
+  keys_ = new ShownSlotKeys(this, [this] { return ShownSlot(); });
   columnWidths_.assign(21, kWideColumn);
   for (int i = 0; i < count; ++i) {
     auto* panel = new BankPanel(body_);
@@ -438,6 +440,7 @@ void BankWindow::BuildColumns() {
     panels_.push_back(panel);
     auto* grid = new BankGrid(*this, i, body_);
     grids_.push_back(grid);
+    keys_->Add(grid);
     FillGrid(i);
     // Bank F takes part only with an EXB-MOSS board.
     if (model_.IsMoss(i)) grid->setEnabled(app_.Config().MossBoardPresent);
@@ -731,6 +734,18 @@ void BankWindow::PlaceBanks(int mode) {
   if (mode != app_.State().Edit.CurrentMode) app_.Modes().SetMode(mode);
   LayOutFor(mode);
   HighlightCurrentSlot();
+  // A layout changed: keys left on a grid (or on one it hid) go to the
+  // current slot's grid.
+  if (keys_) keys_->Give();
+}
+
+HandGrid::ShownSlot BankWindow::ShownSlot() const {
+  // The current slot, in its bank's grid (the edit layout may show another
+  // bank's: then none is shown chosen).
+  const int bank = CurrentBank(), number = CurrentNumber();
+  if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return {};
+  BankGrid* grid = PrGrid(bank);
+  return {grid, number, grid->currentRow() == number ? std::max(0, grid->currentColumn()) : 1};
 }
 
 void BankWindow::HighlightCurrentSlot() {
@@ -753,20 +768,15 @@ void BankWindow::ShowOnlyChoice(int bank) {
 }
 
 void BankWindow::HideRenameBox() {
-  // Ended by Return or Esc the keys go back to the renamed slot's grid
-  // (ended by the focus leaving, they are where the hand put them).
+  // Ended by Return or Esc the keys go back to the renamed slot's grid; ended
+  // by the focus leaving, a Tab or a click in another window, they go there
+  // too unless the hand put them on another control of the window (a page's
+  // box). The grid's focus selects nothing, so that an arrow key then moves
+  // on from the slot.
   const bool keys = ReText->hasFocus();
   ReText->hide();
-  if (keys) FocusCurrentSlot();
-}
-
-void BankWindow::FocusCurrentSlot() {
-  // The grid takes the keys with the slot current in it; its focus selects
-  // nothing, so that an arrow key then moves on from the slot.
-  const int bank = CurrentBank();
-  if (bank < 0 || bank >= ColumnCount() || !PrGrid(bank)->isVisible()) return;
-  HighlightCurrentSlot();
-  PrGrid(bank)->setFocus(Qt::OtherFocusReason);
+  if (keys_->Shown().Grid) HighlightCurrentSlot();
+  keys_->Give(keys);
 }
 
 void BankWindow::LayOutFor(int mode) {
@@ -1454,6 +1464,9 @@ void BankWindow::EndRename() {
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == BNList && event->type() == QEvent::FocusOut) BNList->hide();
+  // The bank list closed: its keys go to the current slot's grid when it is
+  // shown.
+  if (watched == BNList && event->type() == QEvent::Hide && keys_) keys_->Give();
   return QMainWindow::eventFilter(watched, event);
 }
 

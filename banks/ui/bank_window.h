@@ -271,11 +271,11 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void LayOutFor(int mode);
   // The current slot's cell is the current cell of its bank's grid, and bold.
   void HighlightCurrentSlot();
-  // The current slot's grid takes the keys (a rename ended by Return or
-  // Esc), when it is shown.
-  void FocusCurrentSlot();
-  // Hides the name panel's rename box (FocusCurrentSlot when it held the
-  // keys).
+  // The current slot in its bank's grid, when the grid is shown: where the
+  // window's keys go (ShownSlotKeys).
+  HandGrid::ShownSlot ShownSlot() const;
+  // Hides the name panel's rename box: the keys go back to the current
+  // slot's grid, unless the hand put them on another control.
   void HideRenameBox();
   // Only the slot of `bank`'s grid shows chosen.
   void ShowOnlyChoice(int bank);
@@ -298,6 +298,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   QPushButton* cat_ = nullptr;
   std::vector<BankPanel*> panels_;
   std::vector<BankGrid*> grids_;
+  ShownSlotKeys* keys_ = nullptr;
   std::vector<int> columnWidths_;
   int boldBank_ = -1, boldRow_ = -1;
   int listedBank_ = -1;  // the bank chosen from the edit layout's list (-1: none since a selection)

@@ -368,6 +368,9 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   RKGrid->setHorizontalHeaderLabels({"", "", "High Sample", "Low Sample", ""});
   RKGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RKGrid->setSelectionMode(QAbstractItemView::NoSelection);
+  // The keys are where the eye is: on the key chosen (the current cell, set
+  // by the window), when the window takes them.
+  (new ShownSlotKeys(this))->Add(keys);
   // Twips of the columns, widened where this font needs more room.
   const int widths[5] = {390, 420, 1900, 1900, 220};
   const QFontMetrics fm(RKGrid->font());

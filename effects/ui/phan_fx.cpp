@@ -162,8 +162,12 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   top->addLayout(types);
 
   auto* grids = new QGridLayout;
-  gridX_ = new HandGrid(0, 3, this);
+  auto* library = new HandGrid(0, 3, this);
+  gridX_ = library;
   gridY_ = new HandGrid(0, 2, this);
+  // The keys are where the eye is: on the library's current row when the
+  // window takes them.
+  (new ShownSlotKeys(this))->Add(library);
   label_ = new QLabel("Multi Effects:", this);
   grids->addWidget(new QLabel("Library:", this), 0, 0);
   grids->addWidget(label_, 0, 1);

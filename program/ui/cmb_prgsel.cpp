@@ -70,6 +70,10 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
   CatGrid->setColumnHidden(4, true);
   CatGrid->viewport()->installEventFilter(this);
   v->addWidget(CatGrid, 1);
+  // The keys are where the eye is: on the row chosen, when the window takes
+  // them (none chosen: where Qt puts them, and no key on the grid chooses).
+  keys_ = new ShownSlotKeys(this);
+  keys_->Add(rows);
 
   BNList = new QListWidget(this);
   BNList->setObjectName("BNList");
@@ -335,6 +339,8 @@ void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
 
 bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == BNList || watched == CatlList) && event->type() == QEvent::FocusOut) static_cast<QWidget*>(watched)->hide();
+  // A list closed: its keys go to the row chosen.
+  if ((watched == BNList || watched == CatlList) && event->type() == QEvent::Hide && keys_) keys_->Give();
   if (CatGrid && watched == CatGrid->viewport()) {
     // A program is chosen by the left button; the right button leaves the
     // current cell, and with it the timbre's or track's program, alone.

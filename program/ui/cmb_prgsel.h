@@ -22,6 +22,7 @@ class QTableWidget;
 namespace pel {
 
 class Application;
+class ShownSlotKeys;
 
 class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   Q_OBJECT
@@ -82,6 +83,7 @@ class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   Application& app_;
   int target_ = 0;
   int boldRow_ = -1;
+  ShownSlotKeys* keys_ = nullptr;
   QWidget* homeOwner_ = nullptr;
 };
 

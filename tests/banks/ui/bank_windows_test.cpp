@@ -1456,13 +1456,13 @@ class OnlyAHandSelectsTest : public BankWindowsTest,
 
 // The window opens, active, on a slot other than the first (as after a
 // put-back) and the name panel's rename ends by Return, Esc, Tab or a click
-// in another window: the box hides; ended by Return or Esc the keys go back
-// to the slot's own grid, by Tab or a click the focus is where they put it
-// (bank A's grid, which holds no current cell). Nothing is sent, the slot
-// stays the current one and the header names it. An arrow key then moves on
-// from the slot itself; a click on another slot selects it, and a click back
-// on the first slot, current in its own grid all the while, selects it
-// again.
+// in another window and coming back: the box hides and, whatever the road,
+// the keys go back to the slot's own grid (a Tab or the window activated
+// again lands them on bank A's grid first, which hands them on). Nothing is
+// sent, the slot stays the current one and the header names it. An arrow
+// key then moves on from the slot itself; a click on another slot selects
+// it, and a click back on the first slot, current in its own grid all the
+// while, selects it again.
 TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   const auto& [opened, end] = GetParam();
   KeyEventRouter router(app.Keys());
@@ -1507,8 +1507,8 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
       break;
   }
   EXPECT_FALSE(w->ReText->isVisible());
-  const bool keysBack = end == RenameEnd::Return || end == RenameEnd::Esc;
-  EXPECT_EQ(QApplication::focusWidget(), w->PrGrid(keysBack ? opened.bank : 0));
+  EXPECT_EQ(QApplication::focusWidget(), w->PrGrid(opened.bank));
+  EXPECT_EQ(w->PrGrid(opened.bank)->currentRow(), opened.number);
   EXPECT_EQ(SentSince(before), std::vector<std::string>{});
   EXPECT_EQ(slot(), std::pair(opened.bank, opened.number));
   EXPECT_EQ(w->CurSndN->text(), header);
@@ -1523,15 +1523,16 @@ TEST_P(OnlyAHandSelectsTest, ARenameEndedKeepsTheSlotAndAClickSelects) {
   write->Command1->click();
   EXPECT_EQ(SentSince(before), std::vector<std::string>{});
 
-  if (keysBack) {
-    // Down on the grid the keys went back to: the slot below is the hand's.
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    ASSERT_EQ(QApplication::focusWidget(), w->PrGrid(opened.bank));
-    QTest::keyClick(w->PrGrid(opened.bank), Qt::Key_Down);
-    EXPECT_EQ(slot(), std::pair(opened.bank, opened.number + 1));
-    EXPECT_NE(SentSince(before), std::vector<std::string>{});
-  }
+  // Down where the keys are, once the window is active again after Write's
+  // dialog: the slot below is the hand's.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_EQ(QApplication::focusWidget(), w->PrGrid(opened.bank));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(slot(), std::pair(opened.bank, opened.number + 1));
+  EXPECT_EQ(w->CurSndN->text(),
+            QString::fromStdString(ImageSlotName(app.Profile(), programs, opened.bank, opened.number + 1)));
+  EXPECT_NE(SentSince(before), std::vector<std::string>{});
   ClickSlot(w, 0, 5);
   EXPECT_EQ(slot(), std::pair(0, 5));
   EXPECT_NE(SentSince(before), std::vector<std::string>{});
@@ -1557,6 +1558,96 @@ INSTANTIATE_TEST_SUITE_P(
                                          OpenedOn{"CombinationC015", false, 2, 15}),
                        ::testing::Values(RenameEnd::Return, RenameEnd::Esc, RenameEnd::Tab, RenameEnd::ClickElsewhere)),
     HandCaseName);
+
+// ---------------------------------------------------------------------------
+// The keys are where the eye is.
+
+class KeysOnTheShownSlotTest : public BankWindowsTest, public ::testing::WithParamInterface<OpenedOn> {
+ protected:
+  std::pair<int, int> Slot() const {
+    const EditState& e = app.State().Edit;
+    return GetParam().programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                               : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber};
+  }
+  // The keys are on the current slot's grid, that slot current in it: Down,
+  // typed where the keys are, selects the slot below as a hand's choice
+  // (sent to the instrument, named by the header).
+  void DownSelectsTheNextSlot(BankWindow* w) {
+    const auto [bank, number] = Slot();
+    ASSERT_EQ(QApplication::focusWidget(), w->PrGrid(bank));
+    EXPECT_EQ(w->PrGrid(bank)->currentRow(), number);
+    const std::size_t before = link.Sent.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(Slot(), std::pair(bank, number + 1));
+    EXPECT_EQ(w->CurSndN->text(),
+              QString::fromStdString(ImageSlotName(app.Profile(), GetParam().programs, bank, number + 1)));
+    EXPECT_NE(SentSince(before), std::vector<std::string>{});
+    EXPECT_EQ(w->PrGrid(0)->currentRow(), -1);
+  }
+};
+
+// The window opens by its mode (F3, F4 and the mode menu take this road),
+// active, on a slot other than the first (as after a put-back): the keys are
+// on that slot's grid, not on bank A's, and Down selects the slot below. So
+// again after another bank's slot popup closed, after the edit layout and
+// back, and after the window was closed and shown again.
+TEST_P(KeysOnTheShownSlotTest, TheWindowTakesTheKeysOnItsSlotByEveryRoad) {
+  const OpenedOn& opened = GetParam();
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  app.Config().MossBoardPresent = true;
+  EditState& e = app.State().Edit;
+  (opened.programs ? e.CurrentProgramBank : e.CurrentCombiBank) = opened.bank;
+  (opened.programs ? e.CurrentProgramNumber : e.CurrentCombiNumber) = opened.number;
+  auto show = [&] {
+    BankWindow* w = opened.programs ? Programs() : Combis();
+    if (w) {
+      w->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+  };
+  BankWindow* w = show();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CurSndN->text(),
+            QString::fromStdString(ImageSlotName(app.Profile(), opened.programs, opened.bank, opened.number)));
+  DownSelectsTheNextSlot(w);
+
+  SCOPED_TRACE("another bank's slot popup closed");
+  BankGrid* other = w->PrGrid(0);
+  other->scrollToItem(other->item(40, 1));
+  QTest::mousePress(other->viewport(), Qt::RightButton, {}, other->visualItemRect(other->item(40, 1)).center());
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_EQ(menu, w->mnuPOP);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  ASSERT_FALSE(menu->isVisible());
+  QTest::mouseRelease(other->viewport(), Qt::RightButton, {}, other->visualItemRect(other->item(40, 1)).center());
+  EXPECT_EQ(Slot(), std::pair(opened.bank, opened.number + 1));
+  DownSelectsTheNextSlot(w);
+
+  SCOPED_TRACE("the edit layout and back");
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(w->SEdit()->text(), "BANKS");
+  QApplication::setActiveWindow(w);
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_NE(w->SEdit()->text(), "BANKS");
+  QApplication::setActiveWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  DownSelectsTheNextSlot(w);
+
+  SCOPED_TRACE("closed and shown again");
+  w->close();
+  ASSERT_FALSE(w->isVisible());
+  ASSERT_EQ(show(), w);
+  DownSelectsTheNextSlot(w);
+  qApp->removeEventFilter(&router);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenedOn, KeysOnTheShownSlotTest,
+    ::testing::Values(OpenedOn{"ProgramD015", true, 3, 15}, OpenedOn{"MossF015", true, kMossBank, 15},
+                      OpenedOn{"CombinationC015", false, 2, 15}),
+    [](const ::testing::TestParamInfo<OpenedOn>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pel

@@ -189,6 +189,61 @@ TEST(StoreAfterKill, TheEditsPutBackStayWhenTheBankWindowsFirstOpen) {
     EXPECT_NE(rec::Get(next.s.link.Sent[i], 5), sysex::kRequestCurrentProgram) << "the current program asked for";
 }
 
+// Edits of D015 and B003 kept over a kill and put back at the next start:
+// the Program and Combination windows open, active, on them ("(changed)"),
+// with the keys on the edited slot's grid, that slot current in it (not on
+// bank A's grid). Down there selects D016 (B004): the slot below, as a
+// hand's choice, not A000.
+TEST(StoreAfterKill, TheWindowsOpenedOnAnEditPutBackHaveTheKeysOnItsSlot) {
+  KilledRun run;
+  test::StandInSession& s = run.s;
+  s.app.RunFlags().OfflineMode = true;
+  const std::pair<int, int> edited[2] = {{3, 15}, {1, 3}};
+  for (const bool combi : {false, true}) {
+    BankWindow* w = test::ShownBankWindow(s.app, combi);
+    ASSERT_NE(w, nullptr);
+    test::ClickCell(w->PrGrid(edited[combi].first), edited[combi].second);
+    test::Rename(w, combi ? "Kept Combi" : "Kept Program");
+    ASSERT_TRUE(s.app.EditBuffer(!combi).IsChanged());
+  }
+  run.Tick();
+  run.Tick();
+
+  struct NextRun : test::StandInWindows {
+    void Open() {
+      Install(kBanks);
+      RouteKeys();
+    }
+  } next;
+  for (const fs::directory_entry& f : fs::directory_iterator(s.dir.path()))
+    fs::copy_file(f.path(), next.s.dir.path() / f.path().filename(), fs::copy_options::overwrite_existing);
+  Application& app = next.s.app;
+  app.State().EarlierRunUnended = true;
+  app.RunFlags().OfflineMode = true;
+  LoadWorkingStore(app, [&app] { return PutBackKeptEdits(app, true); });
+  next.Open();
+  const EditState& e = app.State().Edit;
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "the Combination window" : "the Program window");
+    const auto [bank, number] = edited[combi];
+    auto slot = [&] {
+      return combi ? std::pair{e.CurrentCombiBank, e.CurrentCombiNumber}
+                   : std::pair{e.CurrentProgramBank, e.CurrentProgramNumber};
+    };
+    ASSERT_EQ(slot(), edited[combi]);
+    BankWindow* w = test::ShownBankWindow(app, combi);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle().endsWith("(changed)"); })) << w->windowTitle().toStdString();
+    EXPECT_EQ(w->CurSndN->text(), QString::fromStdString(ImageSlotName(app.Profile(), !combi, bank, number)));
+    ASSERT_EQ(QApplication::focusWidget(), w->PrGrid(bank));
+    EXPECT_EQ(w->PrGrid(bank)->currentRow(), number);
+    EXPECT_EQ(w->PrGrid(0)->currentRow(), -1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(slot(), std::pair(bank, number + 1));
+    EXPECT_EQ(w->CurSndN->text(), QString::fromStdString(ImageSlotName(app.Profile(), !combi, bank, number + 1)));
+  }
+}
+
 // A start after a run that ended, and one after a run that did not end with
 // nothing changed and a damaged store file: one message each time, the
 // damaged file named in it.

@@ -510,7 +510,8 @@ TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
 
 // The key grid follows the hand: a click on a key's last column sounds the
 // key each time, as an arrow moving onto that column does, and a click on a
-// key's other cells chooses the key without a sound.
+// key's other cells chooses the key without a sound. The window opens with
+// the keys on the grid, on the key shown chosen: Down chooses the next key.
 TEST_F(DrumWindowsTest, TheKeyGridSoundsAndChoosesByTheHand) {
   ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
@@ -520,6 +521,13 @@ TEST_F(DrumWindowsTest, TheKeyGridSoundsAndChoosesByTheHand) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   QTableWidget* grid = w->RKGrid;
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  const int shown = grid->currentRow();
+  ASSERT_GE(shown, 0);
+  ASSERT_LT(grid->currentColumn(), 4);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(s.app.Drums().CurrentDrumKey, shown + 1);
+  EXPECT_EQ(grid->currentRow(), shown + 1);
   auto click = [&](int row, int column) {
     grid->scrollToItem(grid->item(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());

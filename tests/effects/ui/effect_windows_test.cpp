@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -344,7 +345,9 @@ class EffectLibraryTest : public EffectWindowTest {
 };
 
 // The library grid takes the focus (a Tab) without a current row: Shift+Del
-// then deletes nothing; a click on a row, then Shift+Del, deletes that row.
+// then deletes nothing, and an arrow chooses no row either (none is shown
+// chosen); a click on a row, then Shift+Del, deletes that row. The window
+// brought back to the front has its keys on the row chosen.
 TEST_F(EffectLibraryTest, TheGridTakingTheFocusChoosesNoRowToDelete) {
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
@@ -359,7 +362,20 @@ TEST_F(EffectLibraryTest, TheGridTakingTheFocusChoosesNoRowToDelete) {
   EXPECT_EQ(grid->currentRow(), -1);
   QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
   EXPECT_EQ(app.EffectLib().List().size(), 2u);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), -1);
+  QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(app.EffectLib().List().size(), 2u);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+  QLineEdit elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  lib->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lib));
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 1);
   QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
   ASSERT_EQ(app.EffectLib().List().size(), 1u);
   EXPECT_EQ(app.EffectLib().List()[0].substr(0, 3), "one");

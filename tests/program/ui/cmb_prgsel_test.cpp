@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
@@ -253,6 +254,49 @@ TEST_F(ProgramPickerTest, OnlyAClickOrAKeyOnTheGridChoosesTheTimbresProgram) {
                   .toUpper()
                   .toStdString());
   }
+}
+
+// The keys are where the eye is: opened with no program chosen, no key on
+// the grid chooses; once a click chose a row, the window brought back to the
+// front and shown again for the timbre, and the bank list opened and closed,
+// have the keys on that row: Down chooses the row below.
+TEST_F(ProgramPickerTest, TheKeysGoToTheRowChosen) {
+  ASSERT_EQ(app.Image().TakeWhole(standIn.Image), "");
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  app.State().Combi.CurrentTimbre = 0;
+  picker->ShowMe(0);
+  picker->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  QTableWidget* grid = picker->CatGrid;
+  std::size_t n = link.Sent.size();
+  grid->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), -1);
+  EXPECT_EQ(SentSince(n), std::vector<std::string>{});
+
+  Pick(20);
+  ASSERT_EQ(SentSince(n).size(), 1u);
+  QLineEdit elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  picker->ShowMe(0);
+  picker->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  EXPECT_EQ(grid->currentRow(), 20);
+  n = link.Sent.size();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 21);
+  EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 00 15 F7"}));
+
+  QTest::mouseClick(picker->PBnCom, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), picker->BNList);
+  QTest::keyClick(picker->BNList, Qt::Key_Escape);
+  ASSERT_FALSE(picker->BNList->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 22);
 }
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {
