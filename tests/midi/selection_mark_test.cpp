@@ -490,6 +490,17 @@ TEST(SelectionMark, AnEditOfAProgramThatCannotBeToldIsWrittenNowhere) {
   EXPECT_EQ(m.s.prompts.Questions,
             Words{"The edited program cannot be written into its slot: " + fault +
                   ".\nA010 Told Nowhere\nQuit anyway and lose the edit? Cancel keeps it."});
+  // Nor once another slot is selected and its answer lost: the program it
+  // had before is still none's that can be told.
+  m.Select(12);
+  (void)m.s.HoldAnswers();
+  test::PastDeadlinesAndLate(app);
+  ASSERT_EQ(app.Program().BuildCurrentProgram().substr(0, 16), name);
+  m.s.prompts.Messages.clear();
+  const std::size_t selected = m.s.link.Sent.size();
+  for (const int n : {10, 20}) app.Transfer().Write().WriteToTriton(true, 0, n, false);
+  EXPECT_EQ(m.s.link.Sent.size(), selected);
+  EXPECT_EQ(m.s.prompts.Messages.size(), 2u);
 }
 
 // A010 clicked, A005 edited before its answer, which comes late, and Yes at

@@ -126,7 +126,7 @@ TEST_F(SaidEditTest, ASlotChosenDropsOnlyTheEditSeenWhenChosen) {
     if (HasFatalFailure()) return;
     const Bytes a010 = s.app.Image().Program(0, 10);
     s.standIn.CurrentProgram = a010;
-    s.prompts.Answers = {false};  // the answer's question: Cancel
+    s.prompts.SaveAnswers = {SaveAnswer::Cancel};  // the answer's question
     ClickCell(w->PrGrid(0), 10);
     ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
     if (typedAfter) test::Rename(w, "Later Edit");
@@ -332,8 +332,8 @@ TEST_F(SaidEditTest, TheQuestionOverTheSlotsOwnLateAnswerSaysWhatItIs) {
             "answer came late and was not loaded");
 }
 
-// A009 edited, then A010 clicked and its answer lost, or come late and kept
-// out with Cancel: a click on A010, the slot selected, selects it again (the
+// A010 clicked, A009's program edited before A010's answer, which is lost,
+// or comes late and is kept out with Cancel: a click on A010, the slot selected, selects it again (the
 // program change and the request go again), and its answer then loads as
 // A010's own. A click on it again while that answer is awaited, or once it
 // came, sends nothing.
@@ -346,6 +346,10 @@ TEST_F(SaidEditTest, AClickOnTheSelectedSlotWhoseAnswerIsMissingSelectsItAgain) 
     s.standIn.CurrentProgram = a010;
     ClickCell(w->PrGrid(0), 10);
     const std::vector<Bytes> answer = s.HoldAnswers();
+    // (Typed after the click: the slot's answer would drop the edit seen
+    // when it was chosen without a question.)
+    test::Rename(w, "Later Edit");
+    edited = s.app.Program().BuildCurrentProgram();
     if (late) {
       test::PastDeadlines(s.app);
       s.prompts.SaveAnswers = {SaveAnswer::Cancel};
