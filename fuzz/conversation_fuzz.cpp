@@ -1464,6 +1464,10 @@ void ActOnCurrent(Session& s, int n) {
       took = true;
   Observe(s);
   if (notHeld.empty()) return;
+  // A Write into another slot than the one selected takes the item as what
+  // it is, not as the selected slot's (an edit the editor held before the
+  // selection goes there).
+  if ((road == 1 || road == 2) && (writeBank != bank || writeNumber != number)) return;
   PROPERTY(s, kSelection, !took, what + " took the editor's item as " + slot + "'s: " + notHeld);
   if (took) return;
   // Refused aloud (or asked again: a request went out), and where it says

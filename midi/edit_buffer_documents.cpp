@@ -149,10 +149,14 @@ std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::strin
            (name.empty() ? std::string() : "\n" + name);
   }
   const std::string name = DocumentName();
+  // WRITE is named only where it can store the edit (not a program the
+  // editor cannot tell to be any slot's, nor a MOSS program of a bank of
+  // other programs).
   return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
          (name.empty() ? std::string() : name + "\n") +
          (road == DocumentDrop::Quit ? "Quit" : road == DocumentDrop::New ? "Go on" : "Load") +
-         " anyway and lose the edit? Cancel keeps it, and WRITE can store it in another slot.";
+         " anyway and lose the edit? Cancel keeps it" +
+         (write_.StoresElsewhere(programs_, bank_, number_) ? ", and WRITE can store it in another slot." : ".");
 }
 
 void EditBufferDocument::ShowAgainIfChanged() {

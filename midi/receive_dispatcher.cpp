@@ -411,8 +411,12 @@ bool ReceiveDispatcher::EnteredEditBuffer(bool programs, const Bytes& item, cons
     if (fromInstrument && unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
       app_.Midi().Selections().AnswerLoaded(programs, taken);
   };
-  // Loaded later, once the edit a Yes writes is written.
-  entry.LoadLater = [this, programs, item](const EditLoadKey& key) { LoadUnasked(key, programs, item); };
+  // Loaded later, once the edit a Yes writes is written (the acts it names
+  // may have ended by then: they are not kept).
+  Conversation::Taken later = taken;
+  later.By = nullptr;
+  later.Of = nullptr;
+  entry.LoadLater = [this, programs, item, later](const EditLoadKey& key) { LoadUnasked(key, programs, item, later); };
   const std::string why = EnterEditBuffer(programs, std::move(entry));
   if (went || !fromInstrument) return went;
   s.Status.StatC = std::string(programs ? " Program " : " Combination ") +
@@ -475,13 +479,18 @@ void ReceiveDispatcher::SettleSlots(bool programs, const Bytes& message) {
   }
 }
 
-void ReceiveDispatcher::LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item) {
+void ReceiveDispatcher::LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item,
+                                     const Conversation::Taken& taken) {
   AppState& s = app_.State();
   const bool applying = std::exchange(s.Run.ApplyingReceivedData, true);
   const std::string unfit =
       programs ? receivers_.ReceiveCurrentProgram(key, item) : receivers_.ReceiveCurrentCombi(key, item);
+  // The selection's own answer, loaded once the edit over it was written, is
+  // the slot's still; any other, loaded after that write, cannot be told.
+  SlotSelections& selections = app_.Midi().Selections();
+  const bool own = taken.Matched && taken.Ticket != 0 && taken.Ticket == selections.Mark(programs);
   if (unfit.empty() && (programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi) == item)
-    app_.Midi().Selections().AnswerLoaded(programs, Conversation::Taken{});
+    selections.AnswerLoaded(programs, own ? taken : Conversation::Taken{});
   s.Run.ApplyingReceivedData = applying;
 }
 

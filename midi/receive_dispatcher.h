@@ -94,8 +94,9 @@ class ReceiveDispatcher {
   // instrument sent. True when it went in.
   bool EnteredEditBuffer(bool programs, const Bytes& item, const Conversation::Taken& taken, const Say& say,
                          bool fromInstrument, std::string& unfit);
-  // Loads a current item, as its dump loads it, with the door's key.
-  void LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item);
+  // Loads a current item, as its dump loads it, with the door's key; the
+  // selection's own answer (taken as `taken`) is loaded as that answer.
+  void LoadUnasked(const EditLoadKey& key, bool programs, const Bytes& item, const Conversation::Taken& taken);
   // The question of the gate over the image's places: a program or
   // combination bank or slot, drum kit, pattern or global data dump over
   // places the rule asks for (midi/say_gate.h PlacesToAsk: edited since the

@@ -14,7 +14,11 @@ std::string SlotSelections::Slot(bool programs) const {
 
 void SlotSelections::Asked(bool programs, std::uint64_t ticket) {
   Marked& m = marks_[programs ? 0 : 1];
+  // What the editor holds until the answer is loaded: the item it had, whose
+  // own it was told before (none marked, or the one before that one's).
+  const bool known = !m.mayBe && !m.other && (m.ticket == 0 || m.known);
   m = Marked{ticket, false, false, m.putAfter, true};
+  m.known = known;
 }
 
 SlotSelections::InHand SlotSelections::Came(bool programs, const Conversation::Taken& taken) {
@@ -121,6 +125,25 @@ std::string SlotSelections::Fault(bool programs) const {
     return model + " has not yet sent " + slot + ", selected in the bank window; the editor holds the " + item +
            " it had before";
   return model + " did not send " + slot + " when it was selected; the editor holds the " + item + " it had before";
+}
+
+std::string SlotSelections::WriteFault(bool programs, int bank, int number) const {
+  std::string fault = Fault(programs);
+  if (fault.empty()) return fault;
+  const Marked& m = marks_[programs ? 0 : 1];
+  const EditState& e = state_.Edit;
+  const bool selected = programs ? bank == e.CurrentProgramBank && number == e.CurrentProgramNumber
+                                 : bank == e.CurrentCombiBank && number == e.CurrentCombiNumber;
+  // The item the editor had before is written as what it is, anywhere but
+  // into the slot selected.
+  if (m.ticket != 0 && m.known && !m.mayBe && !m.other && !selected) return {};
+  return fault;
+}
+
+bool SlotSelections::SelectsAgain(bool programs) const {
+  const Marked& m = marks_[programs ? 0 : 1];
+  if (Fault(programs).empty()) return false;
+  return !(m.ticket != 0 && conversation_ && conversation_->Waiting(m.ticket));
 }
 
 std::string SlotSelections::OwnAnswer(bool programs) const {

@@ -29,6 +29,12 @@
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
 // user's own: it may be written, sent or copied into the selected slot, and
 // an answer to a request sent before it no longer replaces it.
+// While the selection's answer is missing (not come, lost, or kept out by
+// the user) the editor holds the item it had before: when that item was a
+// slot's own (or the user's own), edited or not, it may still be written
+// into any slot but the one selected, whose item the user may take it for
+// (WriteFault); an item that cannot be told to be any slot's is written
+// nowhere.
 #pragma once
 
 #include <array>
@@ -100,6 +106,16 @@ class SlotSelections {
   // "" when it may be: "the Triton KBD did not send program A010 when it was
   // selected; the editor holds the program it had before".
   std::string Fault(bool programs) const;
+  // Why the item being edited is not to be written into bank and number
+  // (image bank index), "" when it may be: the selection's fault, unless the
+  // editor holds the item it had before the slot was selected, known to be
+  // a slot's own or the user's, and the write goes into another slot than
+  // the one selected.
+  std::string WriteFault(bool programs, int bank, int number) const;
+  // Whether a click on the selected slot selects it again: its answer is
+  // missing (lost, kept out, or whether the editor holds it cannot be told)
+  // and no answer to its request is still awaited.
+  bool SelectsAgain(bool programs) const;
   // "program A005's own answer" (", late" when it came past its deadline)
   // while the current item that came last (Came) is the answer to the
   // selection's own request, not loaded yet; "" otherwise.
@@ -128,6 +144,10 @@ class SlotSelections {
     // The selection's own answer came (late: past its deadline) but is not
     // loaded (yet, or the edit was kept over it).
     bool came = false, late = false;
+    // The item the editor held when the slot was selected was a slot's own
+    // or the user's (the selection before it had its own answer loaded, or
+    // held such an item itself).
+    bool known = false;
   };
   std::string Slot(bool programs) const;
   // The status word for an item loaded that may not be the slot's.

@@ -62,11 +62,9 @@ bool WriteDialogModel::Open() {
     int bank = e.CurrentProgramBank;
     if (GmBankNumberOfImageBank(p, bank) >= 0) bank = 0;
     const bool moss = IsMossBank(p, bank) && e.CurrentProgramIsMoss;
-    for (WriteBankPanel& panel : Panels) {
-      panel.Visible = !moss && panel.Bank != GmBankImageIndex(p);
-      // Bank F holds MOSS programs only: its panel never shows.
-      if (IsMossBank(p, panel.Bank)) panel.Visible = false;
-    }
+    // Bank F holds MOSS programs only: its panel never shows, and a MOSS
+    // program of it is written into it alone.
+    for (WriteBankPanel& panel : Panels) panel.Visible = !moss && WriteOffersBank(p, e, true, panel.Bank);
     Caption = (moss ? "Write MOSS " : "Write ") + ItemName;
     if (!ChooseBank(bank)) return false;
     // The dialog opens on the item's own location (the GM bank's items have

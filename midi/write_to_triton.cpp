@@ -21,6 +21,15 @@ std::string WriteBankLabel(const ModelProfile& p, bool programs, int imageBank) 
   return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::string();
 }
 
+bool WriteOffersBank(const ModelProfile& p, const EditState& e, bool programs, int bank) {
+  if (!programs) return (bank >= 0 && bank < p.CombiBankCount) || ExbNumberOfCombiImageBank(p, bank) >= 0;
+  if (!((bank >= 0 && bank < p.ProgramBankCount) || ExbNumberOfProgramImageBank(p, bank) >= 0)) return false;
+  // (A GM program is written into bank A's panel.)
+  const int current = GmBankNumberOfImageBank(p, e.CurrentProgramBank) >= 0 ? 0 : e.CurrentProgramBank;
+  if (IsMossBank(p, current) && e.CurrentProgramIsMoss) return bank == current;
+  return !IsMossBank(p, bank);
+}
+
 Bytes WriteOperation::CurrentItem(bool programs) {
   EditorPages& pages = app_.Receive().Parts().Pages();
   Bytes item = programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi();
@@ -52,7 +61,7 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
   if (!Writable(programs, bank, number)) return;
   // The editor's item is not the one selected (the instrument never sent
   // it): the user would store what the editor held before without knowing.
-  if (const std::string why = app_.Midi().SelectionFault(programs); !why.empty()) {
+  if (const std::string why = app_.Midi().Selections().WriteFault(programs, bank, number); !why.empty()) {
     app_.Ui().ShowMessage("Not written into " + ImageSlotName(app_.Profile(), programs, bank, number) + ": " + why +
                           ".");
     return;
@@ -87,12 +96,28 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
 }
 
 std::string WriteOperation::StoreFault(bool programs, int bank, int number) {
+  return FaultOf(programs, bank, number, CurrentItem(programs));
+}
+
+std::string WriteOperation::FaultOf(bool programs, int bank, int number, const Bytes& item) {
   if (!Writable(programs, bank, number))
     return programs && GmBankNumberOfImageBank(app_.Profile(), bank) >= 0 ? "the GM bank cannot be written"
                                                                          : "the slot cannot be written";
-  if (std::string why = app_.Midi().SelectionFault(programs); !why.empty()) return why;
-  return SendFault(app_.Image(), programs ? SendPlace::Program : SendPlace::Combi, bank, number,
-                   CurrentItem(programs));
+  if (std::string why = app_.Midi().Selections().WriteFault(programs, bank, number); !why.empty()) return why;
+  return SendFault(app_.Image(), programs ? SendPlace::Program : SendPlace::Combi, bank, number, item);
+}
+
+bool WriteOperation::StoresElsewhere(bool programs, int bank, int number) {
+  const Bytes item = CurrentItem(programs);
+  const int banks = programs ? TritonImage::kProgramBanks : TritonImage::kCombiBanks;
+  for (int b = 0; b < banks; ++b) {
+    if (!WriteOffersBank(app_.Profile(), app_.State().Edit, programs, b)) continue;
+    // A bank's slots take an item alike, but for the slot selected (and the
+    // one excluded): the first three tell.
+    for (int n = 0; n < 3; ++n)
+      if (!(b == bank && n == number) && FaultOf(programs, b, n, item).empty()) return true;
+  }
+  return false;
 }
 
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number, std::function<void()> landed,
@@ -100,7 +125,7 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number, std::funct
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) return false;
   const std::string slot = ImageSlotName(app_.Profile(), programs, bank, number);
-  if (const std::string why = app_.Midi().SelectionFault(programs); !why.empty()) {
+  if (const std::string why = app_.Midi().Selections().WriteFault(programs, bank, number); !why.empty()) {
     app_.Ui().ShowMessage("Not written into " + slot + ": " + why + ".");
     return false;
   }

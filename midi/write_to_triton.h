@@ -13,7 +13,10 @@
 //
 // Either way, while the editor does not hold the selected slot's item (its
 // selection went unanswered, MidiSender::SelectionFault), nothing is
-// written: said, naming the slot.
+// written as that slot's: said, naming the slot. An item the editor held
+// before the selection, known to be a slot's own (an edit of it, kept while
+// the selected slot's answer is missing), is still written into its own slot
+// or another one, never into the slot selected (SlotSelections::WriteFault).
 //
 // The write request's bank byte carries the kind and the bank: bits 0-3 the
 // SysEx bank number (the image bank, one less for an EXB program bank), bit 6
@@ -33,6 +36,11 @@ int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank);
 // The letter(s) of a bank WRITE can store in ("A", an EXB bank's "xA" or
 // "H"); empty for any other bank.
 std::string WriteBankLabel(const ModelProfile& p, bool programs, int imageBank);
+
+// Whether the Write dialog offers `bank` (image bank index) for the item
+// being edited: a bank WRITE stores in, never the GM bank; a MOSS program
+// of a MOSS bank only its own bank, and no other program a MOSS bank.
+bool WriteOffersBank(const ModelProfile& p, const EditState& e, bool programs, int bank);
 
 class PendingAct;
 
@@ -70,6 +78,9 @@ class WriteOperation {
   // refusal of the item ("it is a MOSS program of 604 bytes; Bank A holds
   // ...").
   std::string StoreFault(bool programs, int bank, int number);
+  // Whether WRITE can store the item being edited in a slot other than bank
+  // and number: one the Write dialog offers, which StoreFault lets it into.
+  bool StoresElsewhere(bool programs, int bank, int number);
   // The steps of the write waiting (PendingWriteSlot): the instrument took
   // the item into its edit buffer, so the write request goes out; the
   // instrument wrote it, so the slot of the image takes the item sent.
@@ -100,6 +111,8 @@ class WriteOperation {
  private:
   // The bank and slot are ones WRITE can store in (never a GM bank).
   bool Writable(bool programs, int bank, int number) const;
+  // StoreFault of `item`.
+  std::string FaultOf(bool programs, int bank, int number, const Bytes& item);
   // "" when the slot holds the item, else "Not written into C005: why.".
   std::string Refusal(bool programs, int bank, int number, const Bytes& item) const;
   // True when the slot holds the item; tells Wrote.

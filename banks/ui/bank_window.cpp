@@ -925,7 +925,11 @@ void BankWindow::SetBold(int bank, int row) {
 
 void BankWindow::Change_Selection(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
-  if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber()) return;
+  // The slot already selected is selected again only while its answer is
+  // missing: that answer, when it comes, clears the mark.
+  if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber() &&
+      !app_.Midi().Selections().SelectsAgain(model_.Programs()))
+    return;
   // The edit's write a Yes started is owed: the selection, whose answer
   // would replace the edit, is made once the instrument took it.
   const QPointer<BankWindow> self(this);

@@ -13,6 +13,7 @@
 #include "combi/combi_editor.h"
 #include "effects/effect_system.h"
 #include "midi/dump_receivers.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -379,6 +380,150 @@ TEST(SelectionMark, AnEffectIsNotPutIntoAProgramThatIsNotTheSelectedSlots) {
   EXPECT_EQ(m.s.app.Program().BuildCurrentProgram(), before);
   EXPECT_EQ(m.s.app.Image().Program(0, 6), a006);
   EXPECT_EQ(m.s.link.Sent.size(), sent);
+}
+
+// A005 clicked and answered, then A010 clicked and A005's program edited
+// (not written) before A010's answer, which is lost, or comes late and is
+// kept out with Cancel: the edit buffer still holds A005's edit. Its own write into A005 goes, and so does
+// the Write into A005 and into another slot, with or without the WRITE
+// command; only A010, whose program the user may take the edit for, refuses.
+// The quit offers Yes, which writes into A005. Combinations alike.
+TEST(SelectionMark, AnEditOfTheSlotHeldBeforeIsWrittenWhileTheSelectedSlotsAnswerIsMissing) {
+  enum class Missing { Lost, LateKeptOut };
+  for (const bool programs : {true, false})
+    for (const Missing missing : {Missing::Lost, Missing::LateKeptOut}) {
+      SCOPED_TRACE(std::string(programs ? "programs, " : "combinations, ") +
+                   (missing == Missing::Lost ? "its answer lost" : "its answer late, kept out with Cancel"));
+      Marked m;
+      Application& app = m.s.app;
+      TritonImage& image = app.Image();
+      if (!programs) app.State().Edit.CurrentMode = app.Profile().Modes.Combi;
+      const auto record = [&](int n) { return programs ? image.Program(0, n) : image.Combi(0, n); };
+      const auto built = [&] { return programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(); };
+      const auto select = [&](int n) {
+        (programs ? m.s.standIn.CurrentProgram : m.s.standIn.CurrentCombi) = record(n);
+        BankWindowModel(app, programs ? BankKind::Programs : BankKind::Combis).SendSelection(0, n);
+      };
+      const auto rename = [&](std::string name) {
+        name.resize(16, ' ');
+        ASSERT_EQ(programs ? app.Program().PutName(name) : app.Combi().PutName(name), "");
+      };
+      select(5);
+      m.s.Pump();
+      ASSERT_EQ(built(), record(5));
+      select(10);
+      const auto answer = m.s.HoldAnswers();
+      // (Typed after the click: its answer, the slot's own, would replace
+      // an edit seen when the slot was chosen without a question.)
+      rename("Trapped Edit");
+      const Bytes edited = built();
+      if (missing == Missing::Lost) {
+        test::PastDeadlinesAndLate(app);
+      } else {
+        test::PastDeadlines(app);
+        m.s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+        m.s.Give(answer);
+      }
+      ASSERT_EQ(built(), edited);
+      const std::string fault = app.Midi().SelectionFault(programs);
+      ASSERT_NE(fault, "");
+      const Bytes a010 = record(10);
+      // The quit asks to write the edit into A005 (Cancel: nothing yet).
+      m.s.prompts.Questions.clear();
+      m.s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+      EXPECT_FALSE(app.Windows().MayDropDocuments());
+      EXPECT_EQ(m.s.prompts.Questions, Words{std::string("Write the edited ") + (programs ? "program" : "combination") +
+                                             " into its slot?\nA005 Trapped Edit"});
+      // The edit's own write into A005.
+      m.s.prompts.Messages.clear();
+      EXPECT_TRUE(app.EditBuffer(programs).Save());
+      m.s.Pump();
+      EXPECT_EQ(record(5), edited);
+      EXPECT_FALSE(app.EditBuffer(programs).IsChanged());
+      // The Write into A005 and into A020, with and without the WRITE
+      // command.
+      for (const bool command : {false, true})
+        for (const int n : {5, 20}) {
+          rename(std::string(command ? "By Command " : "By Dump ") + std::to_string(n));
+          const Bytes again = built();
+          app.Transfer().Write().WriteToTriton(programs, 0, n, command);
+          m.s.Pump();
+          EXPECT_EQ(record(n), again) << n << (command ? " by the WRITE command" : "");
+        }
+      EXPECT_TRUE(m.s.prompts.Messages.empty()) << m.s.prompts.Messages.front();
+      // A010 refuses, naming why: nothing is sent, A010 keeps its own.
+      const std::size_t sent = m.s.link.Sent.size();
+      app.Transfer().Write().WriteToTriton(programs, 0, 10, false);
+      app.Transfer().Write().WriteToTriton(programs, 0, 10, true);
+      EXPECT_EQ(m.s.link.Sent.size(), sent);
+      EXPECT_EQ(m.s.prompts.Messages, Words(2, "Not written into A010: " + fault + "."));
+      EXPECT_EQ(record(10), a010);
+    }
+}
+
+// A program the editor cannot tell to be any slot's (A010's answer taken by
+// no request after it was selected), edited: it is written nowhere, and the
+// quit's question does not offer WRITE.
+TEST(SelectionMark, AnEditOfAProgramThatCannotBeToldIsWrittenNowhere) {
+  Marked m;
+  Application& app = m.s.app;
+  m.Select(5);
+  m.s.Pump();
+  m.Select(10);
+  (void)m.s.HoldAnswers();
+  test::PastDeadlinesAndLate(app);
+  const Bytes sent = app.Image().Program(1, 3);
+  app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(app.Profile(), sent));
+  ASSERT_EQ(app.Program().BuildCurrentProgram(), sent);
+  std::string name = "Told Nowhere";
+  name.resize(16, ' ');
+  ASSERT_EQ(app.Program().PutName(name), "");
+  const std::string fault = app.Midi().SelectionFault(true);
+  ASSERT_NE(fault.find("cannot be told"), std::string::npos) << fault;
+  const std::size_t before = m.s.link.Sent.size();
+  for (const int n : {5, 10, 20}) app.Transfer().Write().WriteToTriton(true, 0, n, false);
+  EXPECT_EQ(m.s.link.Sent.size(), before);
+  EXPECT_EQ(m.s.prompts.Messages.size(), 3u);
+  m.s.prompts.Questions.clear();
+  m.s.prompts.Answers = {false};
+  EXPECT_FALSE(app.Windows().MayDropDocuments());
+  EXPECT_EQ(m.s.prompts.Questions,
+            Words{"The edited program cannot be written into its slot: " + fault +
+                  ".\nA010 Told Nowhere\nQuit anyway and lose the edit? Cancel keeps it."});
+  // Nor once another slot is selected and its answer lost: the program it
+  // had before is still none's that can be told.
+  m.Select(12);
+  (void)m.s.HoldAnswers();
+  test::PastDeadlinesAndLate(app);
+  ASSERT_EQ(app.Program().BuildCurrentProgram().substr(0, 16), name);
+  m.s.prompts.Messages.clear();
+  const std::size_t selected = m.s.link.Sent.size();
+  for (const int n : {10, 20}) app.Transfer().Write().WriteToTriton(true, 0, n, false);
+  EXPECT_EQ(m.s.link.Sent.size(), selected);
+  EXPECT_EQ(m.s.prompts.Messages.size(), 2u);
+}
+
+// A010 clicked, A005 edited before its answer, which comes late, and Yes at
+// the question over it: the edit is written into A005, then A010's answer
+// loads as A010's own.
+TEST(SelectionMark, YesOverTheSelectedSlotsLateAnswerWritesTheEditThenLoadsItAsTheSlots) {
+  Marked m;
+  Application& app = m.s.app;
+  m.Select(5);
+  m.s.Pump();
+  m.Select(10);
+  const auto answer = m.s.HoldAnswers();
+  std::string name = "Written First";
+  name.resize(16, ' ');
+  ASSERT_EQ(app.Program().PutName(name), "");
+  const Bytes edited = app.Program().BuildCurrentProgram();
+  test::PastDeadlines(app);
+  m.s.prompts.SaveAnswers = {SaveAnswer::Save};
+  m.s.Give(answer);
+  m.s.Pump();
+  EXPECT_EQ(app.Image().Program(0, 5), edited);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(0, 10));
+  EXPECT_EQ(app.Midi().SelectionFault(true), "");
 }
 
 }  // namespace

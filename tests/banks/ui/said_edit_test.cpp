@@ -138,7 +138,7 @@ TEST_F(SaidEditTest, ASlotChosenDropsOnlyTheEditSeenWhenChosen) {
     if (HasFatalFailure()) return;
     const Bytes a010 = s.app.Image().Program(0, 10);
     s.standIn.CurrentProgram = a010;
-    s.prompts.Answers = {false};  // the answer's question: Cancel
+    s.prompts.SaveAnswers = {SaveAnswer::Cancel};  // the answer's question
     ClickCell(w->PrGrid(0), 10);
     ASSERT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
     if (typedAfter) test::Rename(w, "Later Edit");
@@ -330,9 +330,9 @@ TEST_F(SaidEditTest, AMossOscillatorTypeIsNotMadeOverAnotherProgramChosenBeforeT
 // A slot chosen over the edit, a name typed before its answer, and the
 // answer late (past its deadline, the status line saying it was not
 // received): the question over it says it is that slot's own answer, late,
-// why the edit cannot be written there, and names the edit by the slot the
-// header shows. Cancel keeps the edit, and the words after it say the
-// slot's answer came and was not loaded.
+// and offers to write the edit into the slot it belongs to, naming it.
+// Cancel keeps the edit, and the words after it say the slot's answer came
+// and was not loaded.
 TEST_F(SaidEditTest, TheQuestionOverTheSlotsOwnLateAnswerSaysWhatItIs) {
   Start(0);
   if (HasFatalFailure()) return;
@@ -343,20 +343,70 @@ TEST_F(SaidEditTest, TheQuestionOverTheSlotsOwnLateAnswerSaysWhatItIs) {
   const std::vector<Bytes> answer = s.HoldAnswers();
   test::Rename(w, "Later Edit");
   test::PastDeadlines(s.app);
-  s.prompts.Answers = {false};  // Cancel
+  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
   s.Give(answer);
   QApplication::processEvents();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0],
             "The Triton KBD sent a program (" + TrimmedBlanksAndTabs(a010.substr(0, 16)) +
-                "), program A010's own answer, late: loading it replaces the edited program, which is not written "
-                "and cannot be written into its slot: the program the editor holds is the one it had before program "
-                "A010 was selected.\nLoad it and lose the edit? Cancel keeps the edit and does not load what was "
-                "sent.\nA010 Later Edit");
+                "), program A010's own answer, late: loading it replaces the edited program, which is not "
+                "written.\nWrite the edited program into its slot first? No loads it without writing; Cancel keeps "
+                "the edit and does not load what was sent.\nA009 Later Edit");
   EXPECT_EQ(Name(), "Later Edit      ");
   EXPECT_EQ(s.app.Midi().SelectionFault(true),
             "the program the editor holds is the one it had before program A010 was selected; program A010's own "
             "answer came late and was not loaded");
+}
+
+// A010 clicked, A009's program edited before A010's answer, which is lost,
+// or comes late and is kept out with Cancel: a click on A010, the slot selected, selects it again (the
+// program change and the request go again), and its answer then loads as
+// A010's own. A click on it again while that answer is awaited, or once it
+// came, sends nothing.
+TEST_F(SaidEditTest, AClickOnTheSelectedSlotWhoseAnswerIsMissingSelectsItAgain) {
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "its answer late, kept out with Cancel" : "its answer lost");
+    Start(0);
+    if (HasFatalFailure()) return;
+    const Bytes a010 = s.app.Image().Program(0, 10);
+    s.standIn.CurrentProgram = a010;
+    ClickCell(w->PrGrid(0), 10);
+    const std::vector<Bytes> answer = s.HoldAnswers();
+    // (Typed after the click: the slot's answer would drop the edit seen
+    // when it was chosen without a question.)
+    test::Rename(w, "Later Edit");
+    edited = s.app.Program().BuildCurrentProgram();
+    if (late) {
+      test::PastDeadlines(s.app);
+      s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+      s.Give(answer);
+      QApplication::processEvents();
+    } else {
+      test::PastDeadlinesAndLate(s.app);
+    }
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    ASSERT_NE(s.app.Midi().SelectionFault(true), "");
+    const auto programChanges = [this] {
+      int n = 0;
+      for (const Bytes& m : s.link.Sent) n += !m.empty() && (static_cast<unsigned char>(m[0]) & 0xF0) == 0xC0;
+      return n;
+    };
+    s.link.Sent.clear();
+    ClickCell(w->PrGrid(0), 10);
+    EXPECT_EQ(programChanges(), 1);
+    EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+    // Again while its answer is awaited: nothing more.
+    ClickCell(w->PrGrid(0), 10);
+    EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+    s.Pump();
+    QApplication::processEvents();
+    EXPECT_EQ(s.app.Program().BuildCurrentProgram(), a010);
+    EXPECT_EQ(s.app.Midi().SelectionFault(true), "");
+    // Once answered: nothing.
+    ClickCell(w->PrGrid(0), 10);
+    EXPECT_EQ(SentCount(sysex::kRequestCurrentProgram), 1);
+    EXPECT_EQ(programChanges(), 1);
+  }
 }
 
 // The two Add Current Program buttons of the MOSS programs take one road:

@@ -451,16 +451,19 @@ INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, LandingWordsTest,
 
 // ---- A question whose edit went while it was up ----
 
-// Slot 10 clicked over the edit of slot 9, then GET before its answer: the
-// edit cannot be written (the selection's answer is owed), so GET asks
-// whether to load anyway. The slot's answer comes while that question is
-// up and replaces the edit: neither answer is acted on, and that is said.
+// Slot 10 clicked over the edit of slot 9, then GET before its answer: GET
+// asks over the edit (still slot 9's: Yes would write it there, No load
+// without it). The slot's answer comes while that question is up and
+// replaces the edit: no answer is acted on, and that is said.
 struct GoneCase {
   Kind kind;
-  bool load;
+  SaveAnswer answer;
 };
 
-std::string Name(const GoneCase& c) { return std::string(KindName(c.kind)) + (c.load ? "_Load" : "_Cancel"); }
+std::string Name(const GoneCase& c) {
+  return std::string(KindName(c.kind)) +
+         (c.answer == SaveAnswer::Discard ? "_Load" : c.answer == SaveAnswer::Save ? "_Yes" : "_Cancel");
+}
 void PrintTo(const GoneCase& c, std::ostream* os) { *os << Name(c); }
 
 class QuestionWhoseEditWentTest : public ::testing::TestWithParam<GoneCase>, protected OwedWriteWindows {
@@ -472,6 +475,7 @@ TEST_P(QuestionWhoseEditWentTest, IsNotActedOnAndEndsAloud) {
   const GoneCase& c = GetParam();
   BankWindow* w = SelectAndEdit();
   ASSERT_NE(w, nullptr);
+  const Bytes slot9 = Slot(9);
   const Bytes next = InstrumentSlot(10);
   InstrumentHolds(next);
   test::ClickCell(w->PrGrid(Bank()), 10, 1);
@@ -480,7 +484,7 @@ TEST_P(QuestionWhoseEditWentTest, IsNotActedOnAndEndsAloud) {
   const std::size_t requests = Requests();
   s.prompts.Messages.clear();
   s.prompts.Questions.clear();
-  s.prompts.Answers = {c.load};
+  s.prompts.SaveAnswers = {c.answer};
   bool gave = false;
   s.prompts.WhileUp = [&] {
     if (gave) return;
@@ -492,8 +496,10 @@ TEST_P(QuestionWhoseEditWentTest, IsNotActedOnAndEndsAloud) {
   s.Pump();
   ASSERT_TRUE(gave);
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_NE(s.prompts.Questions[0].find("Load anyway and lose the edit?"), std::string::npos) << s.prompts.Questions[0];
+  EXPECT_EQ(s.prompts.Questions[0].rfind("Write the edited " + KindWord() + " into its slot?\n" + Label(9) + " ", 0), 0u)
+      << s.prompts.Questions[0];
   EXPECT_EQ(Built(), next);
+  EXPECT_EQ(Slot(9), slot9);
   EXPECT_EQ(Requests(), requests);
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The edit buffer took another " + KindWord() + " (" + Label(10) + " " +
@@ -504,9 +510,12 @@ TEST_P(QuestionWhoseEditWentTest, IsNotActedOnAndEndsAloud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditBuffer, QuestionWhoseEditWentTest,
-                         ::testing::Values(GoneCase{Kind::Program, false}, GoneCase{Kind::Program, true},
-                                           GoneCase{Kind::MossProgram, false}, GoneCase{Kind::Combination, false},
-                                           GoneCase{Kind::Combination, true}),
+                         ::testing::Values(GoneCase{Kind::Program, SaveAnswer::Cancel},
+                                           GoneCase{Kind::Program, SaveAnswer::Discard},
+                                           GoneCase{Kind::Program, SaveAnswer::Save},
+                                           GoneCase{Kind::MossProgram, SaveAnswer::Cancel},
+                                           GoneCase{Kind::Combination, SaveAnswer::Cancel},
+                                           GoneCase{Kind::Combination, SaveAnswer::Discard}),
                          [](const ::testing::TestParamInfo<GoneCase>& info) { return Name(info.param); });
 
 // ---- The status line's words ----

@@ -525,7 +525,10 @@ INSTANTIATE_TEST_SUITE_P(EveryQuestion, YesWritesFirstTest, ::testing::ValuesIn(
 // answer that answered no request still awaited: a late GET answer), nor
 // for a MOSS program the instrument sent for a slot of a regular bank, nor
 // for an edit made before any slot was loaded. The question then offers
-// loading without the edit, or Cancel, which keeps it and sends nothing.
+// loading without the edit, or Cancel, which keeps it and sends nothing;
+// it names WRITE only where WRITE can store the edit in another slot (not
+// a program that cannot be told to be any slot's, nor a MOSS program no
+// bank the Write window offers holds).
 enum class Unwritable { SelectionMark, MossInARegularBank, NoSlotLoaded };
 
 std::string Name(Unwritable u) {
@@ -588,8 +591,9 @@ TEST_P(UnwritableTest, YesIsNotOfferedWhereTheWriteCannotGo) {
   EXPECT_EQ(s.prompts.Questions,
             std::vector<std::string>{"The edited " + kind + " cannot be written into its slot: " + fault + ".\n" +
                                      name +
-                                     "Load anyway and lose the edit? Cancel keeps it, and WRITE can store it in "
-                                     "another slot."});
+                                     "Load anyway and lose the edit? Cancel keeps it" +
+                                     (u == Unwritable::NoSlotLoaded ? ", and WRITE can store it in another slot."
+                                                                    : ".")});
   EXPECT_EQ(s.SentWith(Programs() ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi).size(), requests);
   EXPECT_EQ(Built(), held);
   // An item sent unasked asks too; Cancel keeps the edit.
