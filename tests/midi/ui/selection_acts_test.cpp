@@ -36,6 +36,7 @@
 #include "combi/combi_editor.h"
 #include "combi/ui/combi_windows.h"
 #include "files/part_files.h"
+#include "midi/midi_ports.h"
 #include "midi/receive_dispatcher.h"
 #include "moss/moss_editor.h"
 #include "midi/sysex_messages.h"
