@@ -148,6 +148,19 @@ std::vector<ShortMessage> CombiBankSelectMessages(const ModelProfile& p, int map
   return out;
 }
 
+int ImageBankOfBankSelect(const ModelProfile& p, bool programs, int msb, int lsb) {
+  if (lsb < 0) return -1;
+  if (msb == 0 || msb == 63) {
+    if (lsb < (programs ? p.ProgramBankCount : p.CombiBankCount)) return lsb;
+    if (lsb < 8) return -1;
+    return programs ? ExbProgramImageBank(p, lsb - 8) : ExbCombiImageBank(p, lsb - 8);
+  }
+  if (!programs) return -1;
+  if (msb == 121 && lsb < kGmDrumBank) return GmImageBank(p, lsb);
+  if (msb == 120 && lsb == 0) return GmImageBank(p, kGmDrumBank);
+  return -1;
+}
+
 void SendProgramBankSelect(ShortMessageSender& out, const ModelProfile& p, int map, int channel, int bank, int number,
                            int gmVariation) {
   for (const ShortMessage& m : ProgramBankSelectMessages(p, map, channel, bank, number, gmVariation))

@@ -54,6 +54,13 @@ std::vector<ShortMessage> ProgramBankSelectMessages(const ModelProfile& p, int b
 std::vector<ShortMessage> CombiBankSelectMessages(const ModelProfile& p, int bankSelectMap, int channel, int bank,
                                                   int number);
 
+// The image bank a bank select names (CC0 `msb`, CC32 `lsb`), as the
+// instrument sends it before a program change of its panel: the internal
+// and EXB banks under either map (0 or 63), for programs also the GM banks
+// (121/variation, 120/0); -1 for one that names no bank of the model (or
+// was not sent: a negative byte).
+int ImageBankOfBankSelect(const ModelProfile& p, bool programs, int msb, int lsb);
+
 // Where short messages go (the MIDI output, which sends nothing off-line).
 class ShortMessageSender {
  public:

@@ -250,7 +250,12 @@ void MidiPorts::SendMessage(const Bytes& message) {
 }
 
 void MidiPorts::OnInstrumentMessage(const Bytes& m) {
-  if (m.empty() || !InputsEnabled) return;
+  if (m.empty()) return;
+  // A program change of the instrument's own (its panel) moved its current
+  // item: heard on line even while the inputs are disabled, so that no
+  // item the editor loads later is taken as the selected slot's.
+  if (m.size() < 6 && rec::Get(m, 1) != 0xF0 && !state_.Run.OfflineMode) sender_.InstrumentSent(m, ArrivedAtMs());
+  if (!InputsEnabled) return;
   if (m.size() < 6) {
     // A short message: echoed to the instrument when its own local control is
     // off. A SysEx fragment is never echoed as a short message.

@@ -1,5 +1,6 @@
 #include "midi/midi_sender.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/list_routines.h"
@@ -83,6 +84,12 @@ void MidiSender::PortsChanged(const std::string& cause) {
   };
   if (conversation_) conversation_->Reset(cause, ending);
   else ending();
+  // Through other ports, or after a time off line, the instrument's mode
+  // is not known, and nothing sent before comes back.
+  selections_.SetInstrumentMode(-1);
+  ownChanges_.clear();
+  sentMsb_ = sentLsb_ = heardMsb_ = heardLsb_ = -1;
+  heardFresh_ = 0;
 }
 
 bool MidiSender::PutCurrentProgram(const EditLoadKey&, const Bytes& program, const std::string& cause) {
@@ -226,7 +233,12 @@ void MidiSender::RequestBank(int kind, int bank, int c) {
   ShowRequest(m);
 }
 
-void MidiSender::SendModeChange(int mode) { SendSysEx(sysex::ModeChange(state_.Profile, mode)); }
+void MidiSender::SendModeChange(int mode) {
+  if (!Reaches()) return;
+  SendSysEx(sysex::ModeChange(state_.Profile, mode));
+  // What goes out after it reaches the instrument in that mode.
+  selections_.SetInstrumentMode(mode);
+}
 
 void MidiSender::SendWriteRequest(int bankByte, int number, const std::string& what) {
   SendSysEx(sysex::WriteRequest(state_.Profile, bankByte, number), what);
@@ -385,8 +397,12 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
   if (data1 < 0 || !Reaches()) return;
   ProgramChangeGoes(status);
-  if (conversation_) conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
-  else output_->SendMessage(ShortMessageBytes(status, data1, data2));
+  if (conversation_) {
+    conversation_->SendChannel(ShortMessageBytes(status, data1, data2));
+    return;
+  }
+  WentOut(ShortMessageBytes(status, data1, data2));
+  output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 bool MidiSender::SendThrough(const Bytes& message) {
@@ -400,6 +416,67 @@ void MidiSender::ProgramChangeGoes(int status) {
   // The instrument's current item moves: what a later request brings may
   // be another slot's than the one selected.
   if ((status & 0xF0) == 0xC0) selections_.ProgramChangeSent(status & 0x0F);
+}
+
+namespace {
+
+// How long after a program change went out the same coming back on the
+// instrument's input is taken as its loop-back: a loop of the connection
+// brings it back within milliseconds; the program may be busy a while
+// before it handles it.
+constexpr std::int64_t kLoopBackMs = 2000;
+constexpr std::size_t kOwnChangesKept = 16;
+
+}  // namespace
+
+void MidiSender::WentOut(const Bytes& message) {
+  if (message.size() < 2) return;
+  const int status = static_cast<unsigned char>(message[0]);
+  if ((status & 0x0F) != (state_.Config.GlobalChannel & 0x0F)) return;
+  const int data1 = static_cast<unsigned char>(message[1]);
+  if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+    if (data1 == 0) sentMsb_ = static_cast<unsigned char>(message[2]);
+    if (data1 == 32) sentLsb_ = static_cast<unsigned char>(message[2]);
+  } else if ((status & 0xF0) == 0xC0) {
+    ownChanges_.push_back({sentMsb_, sentLsb_, data1, conversation_ ? conversation_->Time().NowMs() : -1});
+    if (ownChanges_.size() > kOwnChangesKept) ownChanges_.pop_front();
+  }
+}
+
+void MidiSender::InstrumentSent(const Bytes& message, std::int64_t arrivedAt) {
+  if (message.size() < 2) return;
+  const int status = static_cast<unsigned char>(message[0]);
+  if ((status & 0x0F) != (state_.Config.GlobalChannel & 0x0F)) return;
+  const int data1 = static_cast<unsigned char>(message[1]);
+  if ((status & 0xF0) == 0xB0 && message.size() >= 3) {
+    const int value = static_cast<unsigned char>(message[2]);
+    if (data1 == 0) {
+      heardMsb_ = value;
+      heardFresh_ |= 1;
+    } else if (data1 == 32) {
+      heardLsb_ = value;
+      heardFresh_ |= 2;
+    }
+    return;
+  }
+  if ((status & 0xF0) != 0xC0) return;
+  // The bank select names the slot only when it came with this change.
+  const bool named = heardFresh_ == 3;
+  heardFresh_ = 0;
+  // The program's own change coming back (each once, in the order sent):
+  // it and the changes sent before it leave the list.
+  const std::int64_t now = arrivedAt >= 0 ? arrivedAt : conversation_ ? conversation_->Time().NowMs() : -1;
+  const auto own = std::find_if(ownChanges_.begin(), ownChanges_.end(), [&](const OwnChange& c) {
+    return c.number == data1 && c.msb == heardMsb_ && c.lsb == heardLsb_ &&
+           (c.at < 0 || now < 0 || now - c.at <= kLoopBackMs);
+  });
+  if (own != ownChanges_.end()) {
+    ownChanges_.erase(ownChanges_.begin(), own + 1);
+    return;
+  }
+  const ModelProfile& p = state_.Profile;
+  selections_.InstrumentSelected(named ? ImageBankOfBankSelect(p, true, heardMsb_, heardLsb_) : -1,
+                                 named ? ImageBankOfBankSelect(p, false, heardMsb_, heardLsb_) : -1, data1);
 }
 
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -281,6 +282,19 @@ class MidiSender : public ShortMessageSender {
   // Bank select and program change of a combination on a MIDI channel 0-15.
   void SendCombiChange(int channel, int bank, int number);
 
+  // A message leaves for the instrument (the conversation's output): a
+  // program change on the global channel, with the bank select before it,
+  // is kept a while as the program's own, so that the same coming back on
+  // the instrument's input (a loop of the MIDI connection) is not taken
+  // for the instrument's.
+  void WentOut(const Bytes& message);
+  // A channel message came on the instrument's input (`arrivedAt`, as
+  // MidiSystem::ArrivedAtMs; -1: now). A program change on the global
+  // channel that is not the program's own coming back is the instrument's
+  // own: its panel moved its current item (SlotSelections::
+  // InstrumentSelected), to the slot the bank select just before it names.
+  void InstrumentSent(const Bytes& message, std::int64_t arrivedAt = -1);
+
   // Effect, mixer and EQ senders: the parameter change of the current mode
   // (program edit, combination edit or sequencer; nothing in other modes).
   // slot: 0-4 insert effects, 5 and 6 the master effects.
@@ -333,6 +347,16 @@ class MidiSender : public ShortMessageSender {
   std::unordered_map<std::uint64_t, SourceName> sources_;
   MidiOutput* output_ = nullptr;
   Conversation* conversation_ = nullptr;
+  // The bank select last sent and received on the global channel (-1: none
+  // yet); which halves of it came since the last program change received
+  // (1 CC0, 2 CC32); the program changes sent lately, each with its bank
+  // select and when it went (-1: no clock), oldest first.
+  struct OwnChange {
+    int msb, lsb, number;
+    std::int64_t at;
+  };
+  int sentMsb_ = -1, sentLsb_ = -1, heardMsb_ = -1, heardLsb_ = -1, heardFresh_ = 0;
+  std::deque<OwnChange> ownChanges_;
   int portChanges_ = 0;
   std::string portCause_;
 };

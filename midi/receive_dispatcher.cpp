@@ -223,7 +223,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       road_.QueueProgramChange(message);
       break;
     case kModeData:
-      // Only the TEST that asked for it is answered by it (its act).
+      // Only the TEST that asked for it is answered by it (its act). The
+      // instrument's mode it tells judges what a program change moves.
+      if (fromInstrument && message.size() >= 7 && rec::Get(message, 6) < 0x10)
+        app_.Midi().Selections().SetInstrumentMode(rec::Get(message, 6));
       break;
     case kSequenceData:
       // The answer to Receive Sequence Data, or data the instrument sent
@@ -262,6 +265,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
       break;
     }
     case kModeChange:
+      // The instrument's panel changed its mode.
+      if (fromInstrument) app_.Midi().Selections().SetInstrumentMode(rec::Get(message, 6));
       parts_.Services().SetMode(rec::Get(message, 6));
       break;
     case kGlobalData: {

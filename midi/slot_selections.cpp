@@ -31,12 +31,36 @@ SlotSelections::InHand SlotSelections::Came(bool programs, const Conversation::T
   return InHand(ownInHand_[programs ? 0 : 1], own);
 }
 
+bool SlotSelections::Moves(bool programs) const {
+  const ModeNumbers& modes = state_.Profile.Modes;
+  const int mode = instrumentMode_;
+  if (mode < 0) return true;
+  return programs ? mode == modes.Program || mode == modes.ProgramEdit : mode == modes.Combi || mode == modes.CombiEdit;
+}
+
 void SlotSelections::ProgramChangeSent(int channel) {
   if ((channel & 0x0F) != (state_.Config.GlobalChannel & 0x0F)) return;
-  const ModeNumbers& modes = state_.Profile.Modes;
-  const int mode = state_.Edit.CurrentMode;
-  if (mode == modes.Program || mode == modes.ProgramEdit) marks_[0].moved = true;
-  if (mode == modes.Combi || mode == modes.CombiEdit) marks_[1].moved = true;
+  for (const bool programs : {true, false})
+    if (Moves(programs)) marks_[programs ? 0 : 1].moved = true;
+}
+
+void SlotSelections::InstrumentSelected(int programBank, int combiBank, int number) {
+  std::string selected;
+  for (const bool programs : {true, false}) {
+    if (!Moves(programs)) continue;
+    const int bank = programs ? programBank : combiBank;
+    const std::string item = programs ? "program" : "combination";
+    const std::string named =
+        bank >= 0 && number >= 0 && number < 128 ? item + " " + ImageSlotName(state_.Profile, programs, bank, number)
+                                                 : "another " + item;
+    Marked& m = marks_[programs ? 0 : 1];
+    m.moved = true;
+    m.heard = named;
+    // Its answer, still owed, comes after the move.
+    m.heardFirst = m.heardFirst || (m.ticket != 0 && !m.came);
+    selected += (selected.empty() ? "" : " or ") + named;
+  }
+  if (!selected.empty() && Status) Status(" The " + state_.Profile.ModelName + " selected " + selected + " on its panel");
 }
 
 void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& taken) {
@@ -62,8 +86,12 @@ void SlotSelections::AnswerLoaded(bool programs, const Conversation::Taken& take
   // sent of itself: which cannot be told.
   if (taken.Matched && taken.Ticket == m.ticket) {
     // (A program change sent after its request has moved the instrument
-    // on from it since.)
-    m = Marked{0, false, false, m.putAfter, true, m.moved};
+    // on from it since.) One of the instrument's own that came before
+    // the answer moved it first: the answer is that other slot's item, or
+    // the slot's; which cannot be told.
+    const bool heardFirst = m.heardFirst;
+    m = Marked{0, false, heardFirst, m.putAfter, true, m.moved, false, false, false, m.heard};
+    if (heardFirst && Status) Status(Said(programs));
     return;
   }
   const bool earlier = taken.Matched && taken.Ticket < m.ticket;
@@ -106,6 +134,8 @@ std::string SlotSelections::Fault(bool programs) const {
   if (m.mayBe || m.other) {
     const std::string taken = m.mayBe ? "the " + item + " the editor holds came in answer to a request made before " +
                                             slot + " was selected, whose own answer may have been lost"
+                    : !m.heard.empty() ? model + " selected " + m.heard + " on its panel after " + slot +
+                                             " was selected"
                                       : model + " sent the " + item + " the editor holds after " + slot +
                                             " was selected, but not in answer to its request: in answer to a " +
                                             "later one, a late answer, or one it sent of itself";

@@ -24,7 +24,11 @@
 // for the slot's item again (a GET after an edit on the instrument's panel
 // brings that edit of the slot's program); another act's answer (a copy's:
 // one it refused too) or one after a program change may be another slot's
-// item: which cannot be told.
+// item: which cannot be told. A program change moves the current item of
+// the instrument's mode (both kinds while it is not known), whether the
+// program sent it or the instrument did of itself (its panel's selection);
+// the selection's own answer coming after the instrument's own program
+// change may be the item that change selected.
 // A whole item the user puts into the editor (a single-item file, an
 // audition, a snapshot, a genetics program, the slot itself replaced) is the
 // user's own: it may be written, sent or copied into the selected slot, and
@@ -85,8 +89,24 @@ class SlotSelections {
   // A program change went to the instrument on MIDI channel `channel`
   // (0-15): on the global channel it moves the instrument's current program
   // (in the program modes) or combination (in the combination modes) to
-  // another slot.
+  // another slot, by the instrument's mode (InstrumentMode), not the
+  // editor's; while that is not known, it may move either.
   void ProgramChangeSent(int channel);
+  // The instrument sent a program change of its own on the global channel:
+  // its panel selected another program or combination, slot `number` of
+  // the image bank its bank select named (-1: none named) for each kind. It
+  // moved the current item as a program change sent does; where that is
+  // the selected slot's kind, what the editor loads from then on (or the
+  // selection's own answer, when it comes after it) may be that other
+  // slot's item: which cannot be told. The status line says it ("The
+  // Triton KBD selected program A003 on its panel"). The editor selects
+  // nothing.
+  void InstrumentSelected(int programBank, int combiBank, int number);
+  // The instrument's mode (ModeNumbers), as the program last set it or the
+  // instrument last told it; -1 while not known (at the start, after the
+  // ports changed).
+  void SetInstrumentMode(int mode) { instrumentMode_ = mode; }
+  int InstrumentMode() const { return instrumentMode_; }
   // Whether an answer taken as `taken` asked for the current item before the
   // user put one of their own into the editor: it is not loaded over it.
   bool Superseded(bool programs, const Conversation::Taken& taken) const;
@@ -148,7 +168,17 @@ class SlotSelections {
     // or the user's (the selection before it had its own answer loaded, or
     // held such an item itself).
     bool known = false;
+    // The instrument's own program change moved it after the slot was
+    // selected: what its panel selected ("program A003", "another
+    // program"); `heardFirst`: it came before the selection's own answer,
+    // which then answers for that other slot's item.
+    std::string heard = {};
+    bool heardFirst = false;
   };
+  // Whether a program change on the global channel moves the instrument's
+  // current program (combination): by the instrument's mode, both while
+  // it is not known.
+  bool Moves(bool programs) const;
   std::string Slot(bool programs) const;
   // The status word for an item loaded that may not be the slot's.
   std::string Said(bool programs) const;
@@ -160,6 +190,7 @@ class SlotSelections {
   std::array<bool, 2> ownInHand_{};
   // The request of the newest GET of each kind (0: none).
   std::array<std::uint64_t, 2> gets_{};
+  int instrumentMode_ = -1;
 };
 
 }  // namespace pel

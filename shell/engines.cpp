@@ -137,7 +137,10 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // time-outs made after the receive side's timers).
   conversation_ = std::make_unique<Conversation>(state_.Profile, *clock_, MakeTimer());
   conversation_->Output = [this](const Bytes& message) {
-    if (MidiOutput* output = midi_->Output(); output && !state_.Run.OfflineMode) output->SendMessage(message);
+    if (MidiOutput* output = midi_->Output(); output && !state_.Run.OfflineMode) {
+      midi_->WentOut(message);
+      output->SendMessage(message);
+    }
   };
   conversation_->Status = [this](const std::string& text) { state_.Status.StatC = text; };
   conversation_->StatusGone = [this](const std::string& text) {

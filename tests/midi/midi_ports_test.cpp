@@ -583,6 +583,60 @@ TEST_F(PortsTest, InstrumentInputEchoAndOffLine) {
   EXPECT_EQ(received.size(), 1u);
 }
 
+// A program change the instrument sends on the global channel (its panel
+// selected another program or combination) is heard: the status line names
+// what it selected, by the bank select sent with it; the local echo passes
+// it back as every short message, and the editor selects nothing. Heard
+// while a file dialog holds the inputs too; not off line, nor on another
+// channel.
+TEST_F(PortsTest, TheInstrumentsOwnProgramChangeIsHeard) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  app.Config().LocalEcho = 1;
+  std::string& status = app.State().Status.StatC;
+  const auto arrive = [&](const char* message) { system.Arrive(kInstrumentInput, Hex(message)); };
+  // Its mode not known: the program or the combination moved.
+  arrive("B0 00 3F");
+  arrive("B0 20 01");
+  arrive("C0 03");
+  EXPECT_EQ(status, " The Triton KBD selected program B003 or combination B003 on its panel");
+  ASSERT_EQ(system.Sent.size(), 3u);
+  EXPECT_EQ(ToHex(system.Sent[0]), "B0 00 3F");
+  EXPECT_EQ(ToHex(system.Sent[2]), "C0 03");
+  EXPECT_EQ(app.State().Edit.CurrentProgramNumber, 0);
+  // In program mode, with no bank select before it, while a dialog holds
+  // the inputs: heard, not echoed.
+  app.Midi().SendModeChange(app.Profile().Modes.Program);
+  system.Sent.clear();
+  ports().InputsEnabled = false;
+  arrive("C0 07");
+  EXPECT_EQ(status, " The Triton KBD selected another program on its panel");
+  EXPECT_TRUE(system.Sent.empty());
+  ports().InputsEnabled = true;
+  status.clear();
+  arrive("C5 07");  // another channel
+  EXPECT_EQ(status, "");
+  app.RunFlags().OfflineMode = true;
+  arrive("C0 07");
+  EXPECT_EQ(status, "");
+}
+
+// The program's own bank select and program change coming back on the
+// instrument's input (a loop of the MIDI connection) are the program's, not
+// the instrument's: nothing is said of them.
+TEST_F(PortsTest, TheProgramsOwnProgramChangeComingBackIsNotTheInstruments) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  app.Midi().SendCombiChange(0, 1, 9);
+  std::vector<Bytes> sent = system.Sent;
+  ASSERT_FALSE(sent.empty());
+  std::string& status = app.State().Status.StatC;
+  status.clear();
+  for (const Bytes& m : sent) system.Arrive(kInstrumentInput, m);
+  EXPECT_EQ(status, "");
+  // The same again from the instrument itself: its own (it came back once).
+  for (const Bytes& m : sent) system.Arrive(kInstrumentInput, m);
+  EXPECT_EQ(status, " The Triton KBD selected program B009 or combination B009 on its panel");
+}
+
 TEST_F(PortsTest, ExternalKeyboardPassThrough) {
   ASSERT_TRUE(ports().OpenMidiPorts());
   Settings& s = app.Config();

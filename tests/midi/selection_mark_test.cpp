@@ -10,10 +10,12 @@
 
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
+#include "banks/copy_buffers.h"
 #include "combi/combi_editor.h"
 #include "effects/effect_system.h"
 #include "midi/dump_receivers.h"
 #include "midi/edit_buffer_documents.h"
+#include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -202,6 +204,225 @@ TEST(SelectionMark, AnotherCurrentProgramIsNotTheSlotsOwn) {
       EXPECT_NE(m.s.prompts.Messages[0].find(fault), std::string::npos) << m.s.prompts.Messages[0];
       EXPECT_EQ(m.s.app.Image().Program(0, 49), a049);
     }
+  }
+}
+
+// What the instrument's panel selects comes as a bank select and a program
+// change on the global channel, through the instrument's input.
+void FromPanel(Application& app, int msb, int lsb, int number) {
+  MidiPorts& ports = app.Ports();
+  const int ch = app.State().Config.GlobalChannel & 0x0F;
+  if (msb >= 0) ports.OnInstrumentMessage(rec::Of({0xB0 + ch, 0x00, msb}));
+  if (lsb >= 0) ports.OnInstrumentMessage(rec::Of({0xB0 + ch, 0x20, lsb}));
+  ports.OnInstrumentMessage(rec::Of({0xC0 + ch, number}));
+}
+
+// A049 (C049) selected and answered; then the instrument's panel selects
+// A003 (C003), sending its program change; GET (or the edit pages'
+// request) loads what the instrument now holds. That is not taken as
+// A049's: the mark says it cannot be told and why, the status line said
+// what the panel selected, and Write with and without the WRITE command
+// and Copy refuse into A049, sending and storing nothing. Its answer coming
+// after the panel's program change is not the slot's either. The editor
+// selects nothing by itself. (SEND refuses alike.) On each model; programs and combinations.
+TEST(SelectionMark, TheInstrumentsOwnProgramChangeMovesItsCurrentItem) {
+  enum When { kThenGet, kThenEditPages, kBeforeItsAnswer, kNoBankSelect };
+  const struct {
+    const char* name;
+    When when;
+  } cases[] = {
+      {"the panel's program change, then GET", kThenGet},
+      {"the panel's program change, then the edit pages' request", kThenEditPages},
+      {"the panel's program change before the selection's own answer came", kBeforeItsAnswer},
+      {"the panel's program change with no bank select", kNoBankSelect},
+  };
+  for (const test::NamedModel& model : test::AllModels()) {
+    for (const bool programs : {true, false}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(model.name + (programs ? ", programs: " : ", combinations: ") + c.name);
+        Marked m(model.code, model.extreme);
+        Application& app = m.s.app;
+        TritonImage& image = app.Image();
+        const auto record = [&](int number) { return programs ? image.Program(0, number) : image.Combi(0, number); };
+        const auto held = [&] {
+          return programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi();
+        };
+        const auto fault = [&] { return app.Midi().SelectionFault(programs); };
+        const std::string item = programs ? "program" : "combination";
+        // The instrument is in the mode of the kind: its panel selects one.
+        app.Midi().SendModeChange(programs ? app.Profile().Modes.Program : app.Profile().Modes.Combi);
+        if (programs) {
+          m.Select(49);
+        } else {
+          m.s.standIn.CurrentCombi = record(49);
+          BankWindowModel(app, BankKind::Combis).SendSelection(0, 49);
+        }
+        std::vector<Bytes> answer;
+        if (c.when == kBeforeItsAnswer) answer = m.s.HoldAnswers();
+        m.s.Pump();
+        if (c.when != kBeforeItsAnswer) {
+          ASSERT_EQ(fault(), "");
+        }
+        // The panel selects A003: the instrument now holds its item.
+        (programs ? m.s.standIn.CurrentProgram : m.s.standIn.CurrentCombi) = record(3);
+        const int map = app.State().Config.BankSelectMap;
+        if (c.when == kNoBankSelect) FromPanel(app, -1, -1, 3);
+        else FromPanel(app, map == 1 ? 0 : 63, 0, 3);
+        const std::string panel = c.when == kNoBankSelect ? "another " + item : item + " A003";
+        EXPECT_EQ(app.State().Status.StatC, " The " + app.Profile().ModelName + " selected " + panel + " on its panel");
+        // The editor selected nothing.
+        EXPECT_EQ(programs ? app.State().Edit.CurrentProgramNumber : app.State().Edit.CurrentCombiNumber, 49);
+        if (c.when == kBeforeItsAnswer) {
+          // Its answer, made before: the item the instrument held then.
+          m.s.Give(answer);
+        } else if (c.when == kThenEditPages) {
+          app.Midi().RequestDump(programs ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi, 0, 49,
+                                 "the edit pages were opened");
+        } else {
+          app.Transfer().Pending().Ask(programs ? kPendingGetProgram : kPendingGetCombi, [&] {
+            app.Midi().RequestDump(programs ? sysex::kRequestCurrentProgram : sysex::kRequestCurrentCombi, 0, 0);
+            return true;
+          });
+        }
+        m.s.Pump();
+        const std::string why = "whether the " + item + " the editor holds is " + item +
+                                " A049's cannot be told: the " + app.Profile().ModelName + " selected " + panel +
+                                " on its panel after " + item + " A049 was selected";
+        EXPECT_EQ(fault(), why);
+        EXPECT_EQ(app.State().Status.StatC,
+                  std::string(programs ? " Program" : " Combination") + " A049: whether the editor holds it cannot be told");
+        // Write into A049, with and without the WRITE command, Copy and
+        // SEND refuse in those words; nothing is sent or copied, A049 keeps
+        // its item.
+        const Bytes a049 = record(49);
+        const std::size_t sent = m.s.link.Sent.size();
+        m.s.prompts.Messages.clear();
+        app.Transfer().Write().WriteToTriton(programs, 0, 49, false);
+        app.Transfer().Write().WriteToTriton(programs, 0, 49, true);
+        EXPECT_FALSE(programs ? CopyProgramToBuffer(app, {}, 0) : CopyCombiToBuffer(app, {}, 0));
+        if (programs)
+          app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+        else
+          app.Receive().Receivers().SendCurrentCombi("the combination being edited was sent");
+        EXPECT_EQ(m.s.link.Sent.size(), sent);
+        ASSERT_EQ(m.s.prompts.Messages.size(), 4u);
+        for (const std::string& said : m.s.prompts.Messages) EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(record(49), a049);
+        if (c.when != kBeforeItsAnswer) {
+          EXPECT_EQ(held(), record(3));
+        }
+      }
+    }
+  }
+}
+
+// The program's own bank select and program change coming back on the
+// instrument's input (a loop of the MIDI connection) are not the
+// instrument's: C049 selected and answered, its messages coming back, GET
+// still loads C049's own. The same program change the instrument sends
+// itself well after (past the loop-back's time), or another one, moves it.
+TEST(SelectionMark, TheProgramsOwnProgramChangeComingBackMovesNothing) {
+  const struct {
+    const char* name;
+    std::int64_t after;  // ms after the program's own went out
+    int number;          // what comes back (49: the program's own)
+    bool moved;
+  } cases[] = {
+      {"its own, back at once", 0, 49, false},
+      {"its own, back within the loop-back's time", 1500, 49, false},
+      {"the same from the instrument's panel, seconds later", 5000, 49, true},
+      {"another from the instrument's panel", 0, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Marked m;
+    Application& app = m.s.app;
+    // In combination mode: the combination's program change moves only the
+    // current combination.
+    app.Midi().SendModeChange(app.Profile().Modes.Combi);
+    const std::size_t from = m.s.link.Sent.size();
+    m.s.standIn.CurrentCombi = app.Image().Combi(0, 49);
+    BankWindowModel(app, BankKind::Combis).SendSelection(0, 49);
+    m.s.Pump();
+    ASSERT_EQ(app.Midi().SelectionFault(false), "");
+    test::Elapse(app, c.after);
+    std::vector<Bytes> back;
+    for (std::size_t k = from; k < m.s.link.Sent.size(); ++k)
+      if (const Bytes& sent = m.s.link.Sent[k]; sent.size() < 6 && rec::Get(sent, 1) != 0xF0) back.push_back(sent);
+    ASSERT_FALSE(back.empty());  // the bank select (CC0, CC32) and the program change
+    back.back()[1] = static_cast<char>(c.number);
+    for (const Bytes& message : back) app.Ports().OnInstrumentMessage(message);
+    if (c.moved) m.s.standIn.CurrentCombi = app.Image().Combi(0, c.number);
+    app.Transfer().Pending().Ask(kPendingGetCombi, [&] {
+      app.Midi().RequestDump(sysex::kRequestCurrentCombi, 0, 0);
+      return true;
+    });
+    m.s.Pump();
+    EXPECT_EQ(app.Midi().SelectionFault(false).empty(), !c.moved) << app.Midi().SelectionFault(false);
+  }
+}
+
+// A program change the program sends moves the current item of the
+// instrument's mode, not the editor's: A019 selected and answered, then a
+// combination clicked with no mode change sent. While the instrument is in a
+// program mode (or its mode is not known) it moved the instrument's current
+// program, and the next current program loaded (GET's answer) is not taken
+// as A019's; in a combination mode it moved the combination only, and GET
+// loads A019's own. The instrument's mode as the program set it, as its
+// panel's mode change said, as TEST's mode data said, or not known.
+TEST(SelectionMark, AProgramChangeMovesTheItemOfTheInstrumentsMode) {
+  const struct {
+    const char* name;
+    std::function<void(Marked&)> mode;
+    bool programMoved;
+  } cases[] = {
+      {"not known", nullptr, true},
+      {"program mode, set by the program",
+       [](Marked& m) { m.s.app.Midi().SendModeChange(m.s.app.Profile().Modes.Program); }, true},
+      {"combination mode, set by the program",
+       [](Marked& m) { m.s.app.Midi().SendModeChange(m.s.app.Profile().Modes.Combi); }, false},
+      {"program mode, changed on its panel",
+       [](Marked& m) {
+         m.s.app.Receive().ReceiveSysEx(m.s.standIn.Header() + rec::Of({0x4E, m.s.app.Profile().Modes.Program, 0xF7}));
+       },
+       true},
+      {"combination mode, changed on its panel",
+       [](Marked& m) {
+         m.s.app.Receive().ReceiveSysEx(m.s.standIn.Header() + rec::Of({0x4E, m.s.app.Profile().Modes.Combi, 0xF7}));
+       },
+       false},
+      {"combination mode, told by its mode data",
+       [](Marked& m) {
+         m.s.app.Receive().ReceiveSysEx(m.s.standIn.Header() + rec::Of({0x42, m.s.app.Profile().Modes.Combi, 0xF7}));
+       },
+       false},
+      {"combination mode, then the ports changed",
+       [](Marked& m) {
+         m.s.app.Midi().SendModeChange(m.s.app.Profile().Modes.Combi);
+         m.s.app.Midi().PortsChanged("the MIDI ports changed");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Marked m;
+    Application& app = m.s.app;
+    if (c.mode) c.mode(m);
+    m.s.Pump();
+    // The editor in a combination mode whatever the instrument's.
+    app.State().Edit.CurrentMode = app.Profile().Modes.Combi;
+    m.Select(19);
+    m.s.Pump();
+    ASSERT_EQ(app.Midi().SelectionFault(true), "");
+    BankWindowModel(app, BankKind::Combis).SendSelection(0, 29);
+    m.s.Pump();
+    m.s.standIn.CurrentProgram = app.Image().Program(0, c.programMoved ? 29 : 19);
+    app.Transfer().Pending().Ask(kPendingGetProgram, [&] {
+      app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+      return true;
+    });
+    m.s.Pump();
+    EXPECT_EQ(app.Midi().SelectionFault(true).empty(), !c.programMoved) << app.Midi().SelectionFault(true);
   }
 }
 

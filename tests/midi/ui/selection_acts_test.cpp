@@ -36,6 +36,7 @@
 #include "combi/combi_editor.h"
 #include "combi/ui/combi_windows.h"
 #include "files/part_files.h"
+#include "midi/midi_ports.h"
 #include "midi/receive_dispatcher.h"
 #include "moss/moss_editor.h"
 #include "midi/sysex_messages.h"
@@ -356,6 +357,52 @@ TEST_F(SelectionActsTest, AnAnswerThatMayBeTheSlotsOwnCannotBeTold) {
   copy->trigger();
   EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), a006);
   EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
+// A049 clicked and answered, then A003 selected on the instrument's panel:
+// its bank select and program change come on the instrument's input, the
+// status line says what it selected, and the editor selects nothing. The
+// tool bar's GET loads A003's program; Write into A049, with and without the
+// WRITE command, refuses naming why, and A049 keeps its program in the
+// editor and on the instrument. Combinations alike.
+TEST_F(SelectionActsTest, WhatTheInstrumentsPanelSelectedIsNotWrittenIntoTheSlot) {
+  Qmain main(s.app, commands);
+  for (const bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    const ModeNumbers& modes = s.app.Profile().Modes;
+    s.app.Modes().SetMode(programs ? modes.Program : modes.Combi);
+    BankWindow* w = test::ShownBankWindow(s.app, !programs);
+    ASSERT_NE(w, nullptr);
+    s.Pump();
+    Select(w, programs, 49);
+    s.Pump();
+    ASSERT_EQ(Edited(programs), Slot(programs, 49));
+    // The panel selects A003.
+    (programs ? s.standIn.CurrentProgram : s.standIn.CurrentCombi) = Slot(programs, 3);
+    const int msb = s.app.Config().BankSelectMap == 1 ? 0 : 63;
+    for (const Bytes& m : {rec::Of({0xB0, 0x00, msb}), rec::Of({0xB0, 0x20, 0x00}), rec::Of({0xC0, 0x03})})
+      s.app.Ports().OnInstrumentMessage(m);
+    const std::string item = programs ? "program" : "combination";
+    EXPECT_EQ(s.app.State().Status.StatC, " The Triton KBD selected " + item + " A003 on its panel");
+    EXPECT_EQ(programs ? s.app.State().Edit.CurrentProgramNumber : s.app.State().Edit.CurrentCombiNumber, 49);
+    ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+    s.Pump();
+    ASSERT_EQ(Edited(programs), Slot(programs, 3));
+    const std::string why = "whether the " + item + " the editor holds is " + item +
+                            " A049's cannot be told: the Triton KBD selected " + item + " A003 on its panel after " +
+                            item + " A049 was selected";
+    const Bytes a049 = Slot(programs, 49);
+    const std::size_t sent = s.link.Sent.size();
+    s.prompts.Messages.clear();
+    Write(49, false);
+    Write(49, true);
+    s.Pump();
+    EXPECT_EQ(s.link.Sent.size(), sent);
+    ASSERT_EQ(Said().size(), 2u);
+    for (const std::string& said : Said()) EXPECT_EQ(said, "Not written into A049: " + why + ".");
+    EXPECT_EQ(Slot(programs, 49), a049);
+    EXPECT_EQ(programs ? s.standIn.Image.Program(0, 49) : s.standIn.Image.Combi(0, 49), a049);
+  }
 }
 
 // A slider change (its ACK lost), then WRITE without the WRITE command, which
