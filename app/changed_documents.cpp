@@ -44,8 +44,9 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 namespace {
 
 // The button that goes on without the document, by the road.
-const char* GoOnButton(DocumentDrop road) {
-  switch (road) {
+const char* GoOnButton(const DropRoad& road) {
+  if (road.NextQuestion) return "&Go on";
+  switch (road.Drop) {
     case DocumentDrop::New: return "&New";
     case DocumentDrop::Replace: return "&Load";
     case DocumentDrop::Quit: break;
@@ -65,8 +66,8 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   QuestionFor(road);
   if (const std::string fault = SaveFault(); !fault.empty()) {
     QuestionOptions options;
-    options.goOn = GoOnButton(road.Drop);
-    const bool goOn = prompts_.ShowQuestion(LoseQuestion(road.Drop, fault), options);
+    options.goOn = GoOnButton(road);
+    const bool goOn = prompts_.ShowQuestion(LoseQuestion(road, fault), options);
     const bool still = StillAsked();
     return goOn && still ? DropAnswer::GoOn : DropAnswer::Stop;
   }
@@ -87,22 +88,34 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   return DropAnswer::Stop;
 }
 
-std::string ChangedDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
+std::string ChangedDocument::LoseQuestion(const DropRoad& road, const std::string& fault) const {
+  const std::string name = DocumentName();
+  const std::string lines = fault + "\n" + (name.empty() ? std::string() : name + "\n");
+  if (road.NextQuestion)
+    return lines + "Go on to the next question anyway, and lose the changes when Pelmoranth " + road.Leaving + "?";
   std::string verb = GoOnButton(road);
   std::erase(verb, '&');
-  return fault + "\n" + DocumentName() + "\n" + verb + " anyway and lose the changes?";
+  return lines + verb + " anyway and lose the changes?";
 }
 
 void ChangedDocument::CommitOpenEdits() {
   if (windows_) windows_->CommitOpenEdits();
 }
 
-std::string ChangedDocument::DropQuestion(DocumentDrop road) const { return Question(road) + "\n" + DocumentName(); }
+std::string ChangedDocument::DropQuestion(DocumentDrop road) const {
+  // A document with no name yet (a library never saved) is named by its
+  // question alone: no empty line.
+  const std::string name = DocumentName();
+  return name.empty() ? Question(road) : Question(road) + "\n" + name;
+}
 
 std::string ChangedDocument::WhatNoDoes(const DropRoad& road) const {
   if (road.Leaving.empty()) return {};
-  return "No " + road.Leaving + " without saving it, and its changes are lost; Cancel keeps it" +
-         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  const std::string cancel = "Cancel keeps it" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  if (road.NextQuestion)
+    return "No goes on to the next question without saving it, and its changes are lost when Pelmoranth " +
+           road.Leaving + "; " + cancel;
+  return "No " + road.Leaving + " without saving it, and its changes are lost; " + cancel;
 }
 
 bool FileDocument::Save() {

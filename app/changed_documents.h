@@ -84,7 +84,8 @@ class ChangedDocument {
   // and what comes meanwhile must not change the document under it.
   bool Asking() const { return asking_ > 0; }
   // The question MayDrop asks: the document's question, a line break and
-  // its name (a document whose question names it already may say it once).
+  // its name (a document whose question names it already may say it once;
+  // one with no name yet: the question alone).
   virtual std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
   // Keeps the document where it belongs (its file, its slot); false when
   // nothing was kept.
@@ -121,12 +122,15 @@ class ChangedDocument {
   virtual std::string Question(DocumentDrop road) const = 0;
   // The question where the document cannot be saved (`fault`): going on
   // without it (true) or Cancel. "Save Program Library? ..." documents never
-  // ask it; the default names the fault, the document and the road's verb.
-  virtual std::string LoseQuestion(DocumentDrop road, const std::string& fault) const;
+  // ask it; the default names the fault, the document and the road's verb
+  // (with another question after it: going on to that question).
+  virtual std::string LoseQuestion(const DropRoad& road, const std::string& fault) const;
   // What No does on `road`, as the question's last line says it, "" where
   // the road says nothing of it: on a road that leaves the program, "No
   // quits without saving it, and its changes are lost; Cancel keeps it, and
-  // Pelmoranth keeps running."
+  // Pelmoranth keeps running." at the last question; "No goes on to the
+  // next question without saving it, and its changes are lost when
+  // Pelmoranth quits; ..." where another follows.
   virtual std::string WhatNoDoes(const DropRoad& road) const;
   // Told as the question goes up, with the road it asks for.
   virtual void QuestionFor(const DropRoad&) {}

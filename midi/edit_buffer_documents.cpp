@@ -115,8 +115,11 @@ std::string EditBufferDocument::WhatNoDoes(const DropRoad& road) const {
     return "No replaces the edit" + (road.Replacement.empty() ? std::string() : " with " + road.Replacement) +
            " without writing it; Cancel keeps the edit.";
   if (road.Leaving.empty()) return {};
-  return "No " + road.Leaving + " without writing it, and the edit is lost; Cancel keeps it" +
-         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  const std::string cancel = "Cancel keeps it" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  if (road.NextQuestion)
+    return "No goes on to the next question without writing it, and the edit is lost when Pelmoranth " +
+           road.Leaving + "; " + cancel;
+  return "No " + road.Leaving + " without writing it, and the edit is lost; " + cancel;
 }
 
 std::string EditBufferDocument::SaveFault() const {
@@ -124,7 +127,7 @@ std::string EditBufferDocument::SaveFault() const {
   return write_.StoreFault(programs_, bank_, number_);
 }
 
-std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
+std::string EditBufferDocument::LoseQuestion(const DropRoad& road, const std::string& fault) const {
   if (!unasked_.empty()) {
     // Over the selected slot's own answer the edit is named by the slot the
     // header shows, the one selected.
@@ -142,9 +145,12 @@ std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::strin
            (name.empty() ? std::string() : "\n" + name);
   }
   const std::string name = DocumentName();
-  return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
-         (name.empty() ? std::string() : name + "\n") +
-         (road == DocumentDrop::Quit ? "Quit" : road == DocumentDrop::New ? "Go on" : "Load") +
+  const std::string lines = "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
+                            (name.empty() ? std::string() : name + "\n");
+  if (road.NextQuestion)
+    return lines + "Go on to the next question anyway, and lose the edit when Pelmoranth " + road.Leaving +
+           "? Cancel keeps it, and WRITE can store it in another slot.";
+  return lines + (road.Drop == DocumentDrop::Quit ? "Quit" : road.Drop == DocumentDrop::New ? "Go on" : "Load") +
          " anyway and lose the edit? Cancel keeps it, and WRITE can store it in another slot.";
 }
 

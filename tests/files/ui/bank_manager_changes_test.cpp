@@ -578,7 +578,7 @@ TEST_F(BankManagerChangesTest, AModelChangeAndTheCloseBoxAskForEachChangedImage)
   prompts.SaveAnswers = {SaveAnswer::Save, SaveAnswer::Cancel};
   chooser.Answers = {saved.string()};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtModelChange(Question(0, small)),
+  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtModelChangeBeforeNext(Question(0, small)),
                                                          test::AtModelChange(Question(1, small))}));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(window->mnuModel[0]->isChecked());
