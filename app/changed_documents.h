@@ -64,7 +64,7 @@ struct DocumentSaveChooser {
 class ChangedDocument {
  public:
   explicit ChangedDocument(Prompts& prompts) : prompts_(prompts) {}
-  virtual ~ChangedDocument() = default;
+  virtual ~ChangedDocument();
   ChangedDocument(const ChangedDocument&) = delete;
   ChangedDocument& operator=(const ChangedDocument&) = delete;
 
@@ -114,8 +114,11 @@ class ChangedDocument {
   // The registry that asks for the document at quit
   // (WindowRegistry::AddDocument): what the user typed in an open edit box is
   // an edit, so the registry commits every open box before the document's
-  // question and before a road replaces it.
-  void CommitEditsIn(WindowRegistry& windows) { windows_ = &windows; }
+  // question and before a road replaces it. The registry asks for its
+  // documents in the order they came here: on a road that leaves the
+  // program, a question says whether another changed document's question
+  // follows it (QuestionFollows).
+  void CommitEditsIn(WindowRegistry& windows);
 
  protected:
   // The question's first line: "Save Program Library? ".
@@ -125,6 +128,11 @@ class ChangedDocument {
   // ask it; the default names the fault, the document and the road's verb
   // (with another question after it: going on to that question).
   virtual std::string LoseQuestion(const DropRoad& road, const std::string& fault) const;
+  // While the question over the document is up on a road that leaves the
+  // program (DropRoad::Leaving): another changed document of the same
+  // registry is asked for after this one. Its No then goes on to that
+  // question, and only the last question's No leaves.
+  bool QuestionFollows() const { return questionFollows_; }
   // What No does on `road`, as the question's last line says it, "" where
   // the road says nothing of it: on a road that leaves the program, "No
   // quits without saving it, and its changes are lost; Cancel keeps it, and
@@ -157,8 +165,13 @@ class ChangedDocument {
   };
 
  private:
+  // Whether a changed document added to the same registry after this one
+  // will be asked for next.
+  bool ChangedDocumentAfter() const;
+
   Prompts& prompts_;
   WindowRegistry* windows_ = nullptr;
+  bool questionFollows_ = false;
   int asking_ = 0;
   std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };

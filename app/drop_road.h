@@ -34,10 +34,6 @@ struct DropRoad {
   // model"), which then says that the changes are lost. Empty: the road
   // does not leave the program.
   std::string Leaving = {};
-  // On a road that leaves the program: another document's question follows
-  // this one (the window registry sets it). No then goes on to that
-  // question, and only the last question's No leaves.
-  bool NextQuestion = false;
 };
 
 }  // namespace pel

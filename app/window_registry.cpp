@@ -115,13 +115,8 @@ void WindowRegistry::CommitOpenEdits() {
 }
 
 bool WindowRegistry::MayDropDocuments(const DropRoad& road) {
-  for (std::size_t i = 0; i < documents_.size(); ++i) {
-    DropRoad asked = road;
-    if (!road.Leaving.empty())
-      for (std::size_t j = i + 1; j < documents_.size() && !asked.NextQuestion; ++j)
-        asked.NextQuestion = documents_[j].Changed();
-    if (!documents_[i].MayDrop(asked)) return false;
-  }
+  for (const auto& mayDrop : documents_)
+    if (!mayDrop(road)) return false;
   return true;
 }
 

@@ -172,15 +172,11 @@ class WindowRegistry {
   // through this registry before each of its questions and replacing roads.
   // A document whose save lands only later (an edit buffer's write) stops
   // the road, which goes on from `road.Then` once it has landed (asking the
-  // documents again from the first). On a road that leaves the program each
-  // question says whether another follows it (DropRoad::NextQuestion: a
-  // changed document after it), so that only the last one's No says it
-  // leaves.
+  // documents again from the first).
   template <typename Document>
   void AddDocument(Document& document) {
     document.CommitEditsIn(*this);
-    documents_.push_back({[&document](const DropRoad& road) { return document.MayDrop(road); },
-                          [&document] { return document.IsChanged(); }});
+    documents_.push_back([&document](const DropRoad& road) { return document.MayDrop(road); });
   }
   bool MayDropDocuments(const DropRoad& road = {});
 
@@ -214,11 +210,7 @@ class WindowRegistry {
   int nextListener_ = 1;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> afterModal_;
-  struct AskedDocument {
-    std::function<bool(const DropRoad&)> MayDrop;
-    std::function<bool()> Changed;
-  };
-  std::vector<AskedDocument> documents_;
+  std::vector<std::function<bool(const DropRoad&)>> documents_;
 };
 
 // Counts a modal question or dialog for as long as it runs.

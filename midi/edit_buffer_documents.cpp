@@ -116,7 +116,7 @@ std::string EditBufferDocument::WhatNoDoes(const DropRoad& road) const {
            " without writing it; Cancel keeps the edit.";
   if (road.Leaving.empty()) return {};
   const std::string cancel = "Cancel keeps it" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
-  if (road.NextQuestion)
+  if (QuestionFollows())
     return "No goes on to the next question without writing it, and the edit is lost when Pelmoranth " +
            road.Leaving + "; " + cancel;
   return "No " + road.Leaving + " without writing it, and the edit is lost; " + cancel;
@@ -147,7 +147,7 @@ std::string EditBufferDocument::LoseQuestion(const DropRoad& road, const std::st
   const std::string name = DocumentName();
   const std::string lines = "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
                             (name.empty() ? std::string() : name + "\n");
-  if (road.NextQuestion)
+  if (QuestionFollows())
     return lines + "Go on to the next question anyway, and lose the edit when Pelmoranth " + road.Leaving +
            "? Cancel keeps it, and WRITE can store it in another slot.";
   return lines + (road.Drop == DocumentDrop::Quit ? "Quit" : road.Drop == DocumentDrop::New ? "Go on" : "Load") +

@@ -40,6 +40,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
+#include "support/no_answer_causes.h"
 #include "support/standin_midi_system.h"
 #include "support/test_paths.h"
 #include "support/ui/bank_window_roads.h"
@@ -54,27 +55,10 @@ using test::InstrumentStandIn;
 using test::MenuItem;
 using Words = std::vector<std::string>;
 
-// The causes, as the message says them: before TEST has said OK (the
-// ports and cables, then the EXC filter, then the interface) and after; for
-// a receive of whole banks or all kits (where Small Dumps helps) and for one
-// item (or a receive already one item at a time).
-const std::string kCheckFirst =
-    "Check, in this order:\n- the MIDI ports chosen in Midi Setup (F2), that the cables go OUT to IN both ways, and "
-    "that the Triton KBD is switched on (Poll Triton checks them);\n- that the Triton KBD takes system exclusive "
-    "messages: its MIDI filter EXCLUSIVE (EXC) enabled in its Global MIDI settings (TEST in Midi Setup checks "
-    "it);\n- the MIDI interface: some (many cheap USB MIDI cables) drop long system exclusive messages";
-const std::string kCheckDumps =
-    kCheckFirst +
-    ", such as a bank: use another interface, or \"Small Dumps\" in the Receive window, which asks for one item at a "
-    "time.";
-const std::string kCheckItem = kCheckFirst + ": use another interface.";
-const std::string kTestedFirst =
-    "TEST said OK, so the requests reach the Triton KBD, but its answers do not come back whole: some MIDI interfaces "
-    "(many cheap USB MIDI cables) drop long system exclusive messages";
-const std::string kTestedDumps = kTestedFirst +
-                                 ", such as a bank. Use another interface; where single items do come through, "
-                                 "\"Small Dumps\" in the Receive window asks for one item at a time.";
-const std::string kTestedItem = kTestedFirst + ". Use another interface.";
+using test::kCheckDumps;
+using test::kCheckItem;
+using test::kTestedDumps;
+using test::kTestedItem;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
