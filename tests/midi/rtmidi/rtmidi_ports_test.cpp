@@ -411,7 +411,7 @@ TEST(RtMidiSystemAlone, EnableAfterAJackServerStartedFindsIt) {
   InstrumentStandIn standIn;
   std::unique_ptr<test::StandInPort> port;
   const std::string client = "Triton stand-in " + std::to_string(getpid());
-  QTest::qWaitFor(
+  const bool up = QTest::qWaitFor(
       [&] {
         try {
           port = std::make_unique<test::StandInPort>(standIn, "JACK", client);
@@ -420,7 +420,7 @@ TEST(RtMidiSystemAlone, EnableAfterAJackServerStartedFindsIt) {
         return port != nullptr;
       },
       30000);
-  ASSERT_NE(port, nullptr) << "the JACK server did not come up";
+  ASSERT_TRUE(up && port) << "the JACK server did not come up";
 
   // Midi Setup (F2) shows the ports listed now; the stand-in's are chosen
   // and Enable pressed.

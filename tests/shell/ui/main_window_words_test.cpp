@@ -4,6 +4,7 @@
 // model change only at the last), with no empty line; Save All Triton Data
 // (Ctrl+S) names on the status line the file it saved, or says it saved
 // nothing.
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,7 @@ TEST_F(MainWindowWordsTest, EachQuitQuestionSaysWhatItsNoDoesThere) {
 // where no folder is, the message says why and the status line that
 // nothing was saved.
 TEST_F(MainWindowWordsTest, SaveAllTritonDataNamesItsFileOnTheStatusLine) {
+  prompts.Messages.clear();  // what the start said
   const fs::path saved = dir.path() / "everything.tri";
   chooser.Answers = {saved.string()};
   CtrlKey(Qt::Key_S);
