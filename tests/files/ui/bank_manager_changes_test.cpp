@@ -602,7 +602,9 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   ChooseFileItem("Load &All User Banks Data");
   RenameA000("No File Yet");
   ASSERT_TRUE(Changed(1));
-  const std::string question = "Save Bank Manager image 1?\n" + Image(1).FileTitle;
+  // (With no file yet the question names the image alone: no empty line.)
+  ASSERT_EQ(Image(1).FileTitle, "");
+  const std::string question = "Save Bank Manager image 1?";
   app.Windows().Unload(WindowId::Tri_Load);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(app.Windows().Loaded(WindowId::Tri_Load), nullptr);
