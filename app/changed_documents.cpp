@@ -1,7 +1,9 @@
 #include "app/changed_documents.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "app/file_dialog.h"
 #include "app/prompts.h"
@@ -43,9 +45,19 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 
 namespace {
 
-// The button that goes on without the document, by the road.
-const char* GoOnButton(DocumentDrop road) {
-  switch (road) {
+// Every document added to a window registry, in the order added, which is
+// the order the registry asks for them at the quit and at a model change
+// (each with its own registry: one per application).
+std::vector<const ChangedDocument*>& AddedDocuments() {
+  static std::vector<const ChangedDocument*> documents;
+  return documents;
+}
+
+// The button that goes on without the document, by the road (`next`:
+// another question follows on a road that leaves the program).
+const char* GoOnButton(const DropRoad& road, bool next) {
+  if (next) return "&Go on";
+  switch (road.Drop) {
     case DocumentDrop::New: return "&New";
     case DocumentDrop::Replace: return "&Load";
     case DocumentDrop::Quit: break;
@@ -63,10 +75,11 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   if (const std::optional<DropAnswer> saving = WhileSaving(road)) return *saving;
   const QuestionUp up(*this);
   QuestionFor(road);
+  questionFollows_ = !road.Leaving.empty() && ChangedDocumentAfter();
   if (const std::string fault = SaveFault(); !fault.empty()) {
     QuestionOptions options;
-    options.goOn = GoOnButton(road.Drop);
-    const bool goOn = prompts_.ShowQuestion(LoseQuestion(road.Drop, fault), options);
+    options.goOn = GoOnButton(road, questionFollows_);
+    const bool goOn = prompts_.ShowQuestion(LoseQuestion(road, fault), options);
     const bool still = StillAsked();
     return goOn && still ? DropAnswer::GoOn : DropAnswer::Stop;
   }
@@ -87,22 +100,51 @@ DropAnswer ChangedDocument::Ask(const DropRoad& road) {
   return DropAnswer::Stop;
 }
 
-std::string ChangedDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
-  std::string verb = GoOnButton(road);
+std::string ChangedDocument::LoseQuestion(const DropRoad& road, const std::string& fault) const {
+  const std::string name = DocumentName();
+  const std::string lines = fault + "\n" + (name.empty() ? std::string() : name + "\n");
+  if (QuestionFollows())
+    return lines + "Go on to the next question anyway, and lose the changes when Pelmoranth " + road.Leaving + "?";
+  std::string verb = GoOnButton(road, false);
   std::erase(verb, '&');
-  return fault + "\n" + DocumentName() + "\n" + verb + " anyway and lose the changes?";
+  return lines + verb + " anyway and lose the changes?";
+}
+
+ChangedDocument::~ChangedDocument() { std::erase(AddedDocuments(), this); }
+
+void ChangedDocument::CommitEditsIn(WindowRegistry& windows) {
+  windows_ = &windows;
+  std::erase(AddedDocuments(), this);
+  AddedDocuments().push_back(this);
+}
+
+bool ChangedDocument::ChangedDocumentAfter() const {
+  const std::vector<const ChangedDocument*>& documents = AddedDocuments();
+  auto at = std::find(documents.begin(), documents.end(), this);
+  if (at == documents.end()) return false;
+  for (++at; at != documents.end(); ++at)
+    if ((*at)->windows_ == windows_ && (*at)->IsChanged()) return true;
+  return false;
 }
 
 void ChangedDocument::CommitOpenEdits() {
   if (windows_) windows_->CommitOpenEdits();
 }
 
-std::string ChangedDocument::DropQuestion(DocumentDrop road) const { return Question(road) + "\n" + DocumentName(); }
+std::string ChangedDocument::DropQuestion(DocumentDrop road) const {
+  // A document with no name yet (a library never saved) is named by its
+  // question alone: no empty line.
+  const std::string name = DocumentName();
+  return name.empty() ? Question(road) : Question(road) + "\n" + name;
+}
 
 std::string ChangedDocument::WhatNoDoes(const DropRoad& road) const {
   if (road.Leaving.empty()) return {};
-  return "No " + road.Leaving + " without saving it, and its changes are lost; Cancel keeps it" +
-         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  const std::string cancel = "Cancel keeps it" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  if (QuestionFollows())
+    return "No goes on to the next question without saving it, and its changes are lost when Pelmoranth " +
+           road.Leaving + "; " + cancel;
+  return "No " + road.Leaving + " without saving it, and its changes are lost; " + cancel;
 }
 
 bool FileDocument::Save() {

@@ -64,7 +64,7 @@ struct DocumentSaveChooser {
 class ChangedDocument {
  public:
   explicit ChangedDocument(Prompts& prompts) : prompts_(prompts) {}
-  virtual ~ChangedDocument() = default;
+  virtual ~ChangedDocument();
   ChangedDocument(const ChangedDocument&) = delete;
   ChangedDocument& operator=(const ChangedDocument&) = delete;
 
@@ -84,7 +84,8 @@ class ChangedDocument {
   // and what comes meanwhile must not change the document under it.
   bool Asking() const { return asking_ > 0; }
   // The question MayDrop asks: the document's question, a line break and
-  // its name (a document whose question names it already may say it once).
+  // its name (a document whose question names it already may say it once;
+  // one with no name yet: the question alone).
   virtual std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
   // Keeps the document where it belongs (its file, its slot); false when
   // nothing was kept.
@@ -113,20 +114,31 @@ class ChangedDocument {
   // The registry that asks for the document at quit
   // (WindowRegistry::AddDocument): what the user typed in an open edit box is
   // an edit, so the registry commits every open box before the document's
-  // question and before a road replaces it.
-  void CommitEditsIn(WindowRegistry& windows) { windows_ = &windows; }
+  // question and before a road replaces it. The registry asks for its
+  // documents in the order they came here: on a road that leaves the
+  // program, a question says whether another changed document's question
+  // follows it (QuestionFollows).
+  void CommitEditsIn(WindowRegistry& windows);
 
  protected:
   // The question's first line: "Save Program Library? ".
   virtual std::string Question(DocumentDrop road) const = 0;
   // The question where the document cannot be saved (`fault`): going on
   // without it (true) or Cancel. "Save Program Library? ..." documents never
-  // ask it; the default names the fault, the document and the road's verb.
-  virtual std::string LoseQuestion(DocumentDrop road, const std::string& fault) const;
+  // ask it; the default names the fault, the document and the road's verb
+  // (with another question after it: going on to that question).
+  virtual std::string LoseQuestion(const DropRoad& road, const std::string& fault) const;
+  // While the question over the document is up on a road that leaves the
+  // program (DropRoad::Leaving): another changed document of the same
+  // registry is asked for after this one. Its No then goes on to that
+  // question, and only the last question's No leaves.
+  bool QuestionFollows() const { return questionFollows_; }
   // What No does on `road`, as the question's last line says it, "" where
   // the road says nothing of it: on a road that leaves the program, "No
   // quits without saving it, and its changes are lost; Cancel keeps it, and
-  // Pelmoranth keeps running."
+  // Pelmoranth keeps running." at the last question; "No goes on to the
+  // next question without saving it, and its changes are lost when
+  // Pelmoranth quits; ..." where another follows.
   virtual std::string WhatNoDoes(const DropRoad& road) const;
   // Told as the question goes up, with the road it asks for.
   virtual void QuestionFor(const DropRoad&) {}
@@ -153,8 +165,13 @@ class ChangedDocument {
   };
 
  private:
+  // Whether a changed document added to the same registry after this one
+  // will be asked for next.
+  bool ChangedDocumentAfter() const;
+
   Prompts& prompts_;
   WindowRegistry* windows_ = nullptr;
+  bool questionFollows_ = false;
   int asking_ = 0;
   std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };

@@ -580,7 +580,15 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;
   }
-  if (!SaveFileReporting(path, data, app.Ui())) return false;
+  // The main window's status line says where the file went, or that it
+  // did not (the message window says why).
+  std::string& status = app.State().Status.StatC;
+  const bool all = kind == kKindImageSave;
+  if (!SaveFileReporting(path, data, app.Ui())) {
+    status = (all ? " All Triton data not saved: " : " Not saved: ") + path;
+    return false;
+  }
+  status = (all ? " Saved all Triton data in " : " Saved ") + path;
   *title = path;
   if (kind == kKindImageSave) AddRecentFile(app, path);
   if (!left.empty()) app.Ui().ShowMessage(path + "\n" + left);

@@ -236,7 +236,9 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
 // nothing when the image lacks the part (its message is shown), on Cancel,
 // or for patterns and kits to a ".syx" name (refused with its message). The
 // image's gate took only records of their form, so what is saved loads
-// again. True when the file was written.
+// again. True when the file was written. The main window's status line
+// then names the file (" Saved all Triton data in /home/me/all.tri"), or
+// says that nothing was saved when the write failed (said why in a message).
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
 // What a bank save refused says: "Bank A was not saved: program A064 holds
 // nothing: Bank A is not held whole."

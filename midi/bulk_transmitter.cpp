@@ -35,7 +35,7 @@ std::string Labelled(const std::string& label, const Bytes& record) {
 
 std::string TransmitAllDataQuestion(const std::string& modelName) {
   return "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data on the " +
-         modelName + " with those of the editor.\n\nStart the transmission?";
+         modelName + " with those of the editor.\nStart the transmission?";
 }
 
 int DefaultBulkInterval(int functionByte) {

@@ -122,8 +122,11 @@ std::string EditBufferDocument::WhatNoDoes(const DropRoad& road) const {
     return "No replaces the edit" + (road.Replacement.empty() ? std::string() : " with " + road.Replacement) +
            " without writing it; Cancel keeps the edit.";
   if (road.Leaving.empty()) return {};
-  return "No " + road.Leaving + " without writing it, and the edit is lost; Cancel keeps it" +
-         (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  const std::string cancel = "Cancel keeps it" + (road.NotDone.empty() ? std::string() : ", and " + road.NotDone) + ".";
+  if (QuestionFollows())
+    return "No goes on to the next question without writing it, and the edit is lost when Pelmoranth " +
+           road.Leaving + "; " + cancel;
+  return "No " + road.Leaving + " without writing it, and the edit is lost; " + cancel;
 }
 
 std::string EditBufferDocument::SaveFault() const {
@@ -131,7 +134,7 @@ std::string EditBufferDocument::SaveFault() const {
   return write_.StoreFault(programs_, bank_, number_);
 }
 
-std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::string& fault) const {
+std::string EditBufferDocument::LoseQuestion(const DropRoad& road, const std::string& fault) const {
   if (!unasked_.empty()) {
     // Over the selected slot's own answer the edit is named by the slot the
     // header shows, the one selected.
@@ -152,11 +155,16 @@ std::string EditBufferDocument::LoseQuestion(DocumentDrop road, const std::strin
   // WRITE is named only where it can store the edit (not a program the
   // editor cannot tell to be any slot's, nor a MOSS program of a bank of
   // other programs).
-  return "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
-         (name.empty() ? std::string() : name + "\n") +
-         (road == DocumentDrop::Quit ? "Quit" : road == DocumentDrop::New ? "Go on" : "Load") +
-         " anyway and lose the edit? Cancel keeps it" +
-         (write_.StoresElsewhere(programs_, bank_, number_) ? ", and WRITE can store it in another slot." : ".");
+  const std::string write = write_.StoresElsewhere(programs_, bank_, number_)
+                                ? ", and WRITE can store it in another slot."
+                                : ".";
+  const std::string lines = "The edited " + Kind() + " cannot be written into its slot: " + fault + ".\n" +
+                            (name.empty() ? std::string() : name + "\n");
+  if (QuestionFollows())
+    return lines + "Go on to the next question anyway, and lose the edit when Pelmoranth " + road.Leaving +
+           "? Cancel keeps it" + write;
+  return lines + (road.Drop == DocumentDrop::Quit ? "Quit" : road.Drop == DocumentDrop::New ? "Go on" : "Load") +
+         " anyway and lose the edit? Cancel keeps it" + write;
 }
 
 void EditBufferDocument::ShowAgainIfChanged() {

@@ -187,7 +187,7 @@ class EditBufferDocument : public ChangedDocument {
  protected:
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;
-  std::string LoseQuestion(DocumentDrop road, const std::string& fault) const override;
+  std::string LoseQuestion(const DropRoad& road, const std::string& fault) const override;
   // Before what replaces the edit (GET's answer, a load over the current
   // slot), and at the quit, the question also says what No and Cancel do,
   // naming what replaces the edit where the road names it ("No replaces

@@ -5,18 +5,20 @@
 
 namespace pel {
 
-std::string MidiInterfaceErrorText(int number, const std::string& description) {
-  return "Midi Interface could not be set!\nError # " + std::to_string(number) + "\n" + description +
-         "\nMidi Interface is not setup or available at this time";
-}
-
 std::string NoMidiSystemText(bool sequencerDevice, bool jackServer) {
   std::string text = sequencerDevice ? "The ALSA sequencer (/dev/snd/seq) did not let Pelmoranth in"
                                      : "There is no ALSA sequencer (/dev/snd/seq is missing)";
   text += jackServer ? ", and the JACK server did not answer.\n" : ", and no JACK server runs.\n";
-  text += sequencerDevice ? "Check that your user may use /dev/snd/seq (on most systems: as a member of the audio group)"
-                          : "Load the ALSA sequencer module (sudo modprobe snd-seq)";
-  return text + ", or start a JACK server, then start Pelmoranth again.";
+  // Enable asks the system again: a sequencer loaded or a JACK server
+  // started since is found then. A user given the sequencer's group has it
+  // only from the next login on.
+  if (sequencerDevice)
+    return text +
+           "Check that your user may use /dev/snd/seq (on most systems: as a member of the audio group, from the next "
+           "login on) and start Pelmoranth again, or start a JACK server and press Enable in Midi Setup (F2).";
+  return text +
+         "Load the ALSA sequencer module (sudo modprobe snd-seq) or start a JACK server, then press Enable in Midi "
+         "Setup (F2).";
 }
 
 std::string ExtKeyboardStatusText(int channel, int note) {
@@ -159,7 +161,8 @@ bool MidiPorts::OpenMidiPorts() {
     // On-line only with both ends of the instrument's connection open.
     if (input && output) state_.Run.OfflineMode = false;
   } catch (const MidiError& e) {
-    prompts_.ShowMessage(MidiInterfaceErrorText(e.Number, e.Description));
+    // The program's own words, with what to do.
+    prompts_.ShowMessage(e.Description);
   }
   if (!state_.Run.OfflineMode && WentOnLine) WentOnLine();
   return !state_.Run.OfflineMode;

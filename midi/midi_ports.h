@@ -79,9 +79,6 @@ inline constexpr const char* kInstrumentInputTag = "MIDI IN Sysex";
 inline constexpr const char* kKeyboardInputTag = "MIDI IN - Keyboard Controller";
 inline constexpr const char* kOutputTag = "MIDI OUT Sysex";
 
-// The message shown when the ports cannot be set up at all.
-std::string MidiInterfaceErrorText(int number, const std::string& description);
-
 // What is said when there is no MIDI system to open ports on, with what to
 // do: no ALSA sequencer (`sequencerDevice`: its device is there, and it
 // refused the program a client) and no JACK server (`jackServer`: one seemed

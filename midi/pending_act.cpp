@@ -10,6 +10,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
+#include "midi/transfer_ends.h"
 
 namespace pel {
 
@@ -63,11 +64,14 @@ std::string PendingAct::EndedMessage(PendingReceive act, const std::string& reas
                " may have been written: " + reason + ".";
       return "Not written" + WriteSlot(app_) + ": " + reason + ".";
     case kPendingMossCopy:
-      return "The current program was not copied: " + reason + ".\nThe copy buffer keeps what it held.";
+      return "The current program was not copied: " + reason + ".\nThe copy buffer keeps what it held." +
+             NoAnswerCausesAfter(app_, reason, AskedData::Item);
     case kPendingGetProgram:
-      return "The current program was not received: " + reason + ".\nThe program being edited is as it was.";
+      return "The current program was not received: " + reason + ".\nThe program being edited is as it was." +
+             NoAnswerCausesAfter(app_, reason, AskedData::Item);
     case kPendingGetCombi:
-      return "The current combination was not received: " + reason + ".\nThe combination being edited is as it was.";
+      return "The current combination was not received: " + reason +
+             ".\nThe combination being edited is as it was." + NoAnswerCausesAfter(app_, reason, AskedData::Item);
     case kPendingNothing: break;
   }
   return {};

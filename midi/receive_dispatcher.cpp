@@ -154,6 +154,8 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from, std::int
   const bool err = !IsIdentityReply(message) && rec::Get(message, 5) == kErr;
   const std::uint64_t sentBefore = fromInstrument && err ? app_.Talk().NewestSent() : 0;
   if (fromInstrument) taken = app_.Talk().Take(message, arrivedAt);
+  // An answer that came in time: an ERR shown before no longer holds.
+  if (taken.Matched && !taken.Late && !taken.Refused && s.Status.StatC == " ERR") s.Status.StatC.clear();
   // The user's say the request carries for the places its answer replaces
   // (none: every changed place it replaces is asked for). Spent once taken.
   const Say say = fromInstrument && taken.Matched && !taken.Refused ? app_.Midi().Gate().Spend(taken.Ticket) : Say{};

@@ -466,6 +466,8 @@ void ReceiveRun::Expired(const Lapse& lapse) {
   const int ms = lapse.DeadlineMs;
   const bool ports = lapse.ByPorts;
   const std::string step = Status;
+  const Part part = part_;
+  const bool small = small_;
   Reset();
   if (ports) {
     // The ports changed: the cause first.
@@ -483,19 +485,10 @@ void ReceiveRun::Expired(const Lapse& lapse) {
     const std::string within = "within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s ";
     const std::string said = "Nothing arrived from the " + p.ModelName + " " + within + "at:\n" + step +
                              "\n\nThe receive run stopped. ";
-    if (TestAnswered && TestAnswered())
-      // TEST's few bytes came back: the requests reach the instrument, and
-      // its long answers are what is lost on the way.
-      prompts_->ShowMessage(
-          said + "TEST said OK, so the requests reach the " + p.ModelName +
-          ", but its answers do not come back whole: some MIDI interfaces (many cheap USB MIDI cables) drop long "
-          "system exclusive messages, such as a bank. Use another interface" +
-          (SmallDumps ? std::string(".")
-                      : "; where single programs do come through, \"Small Dumps\" in the Receive window receives a "
-                        "bank one item at a time."));
-    else
-      prompts_->ShowMessage(said + "Check the MIDI connection and the " + p.ModelName +
-                            "'s Global MIDI settings (EXC enabled).");
+    // The global data are one message of their own: "Small Dumps" asks for
+    // nothing smaller.
+    const AskedData asked = part == Part::Global ? AskedData::Item : small ? AskedData::SmallDumps : AskedData::Dumps;
+    prompts_->ShowMessage(said + NoAnswerCauses(p.ModelName, TestAnswered && TestAnswered(), asked));
   }
   if (CloseRequested) CloseRequested();
 }

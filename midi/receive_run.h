@@ -101,8 +101,8 @@ class ReceiveRun : public Asker {
   std::function<void()> Changed;         // status or progress moved
   std::function<void()> CloseRequested;  // the window is to close
   // Midi Setup's TEST was answered ("MIDI COMMUNICATION OK!"): a step
-  // that then gets nothing names the likely cause, an interface that drops
-  // long system exclusive messages.
+  // that then gets nothing names only the interface as the likely cause
+  // (NoAnswerCauses), not the ports nor the instrument's EXC filter.
   std::function<bool()> TestAnswered;
 
  private:

@@ -136,9 +136,9 @@ bool RequestUserPattern(Application& app, int userPattern) {
   const std::string name = "User pattern " + Digits3(userPattern);
   if (!OnLine(app, name)) return false;
   WaitEnding ending;
-  ending.Words = [name, userPattern](const std::string& why) {
+  ending.Words = [&app, name, userPattern](const std::string& why) {
     return name + " was not received: " + why + ".\nThe editor's user pattern " + Digits3(userPattern) +
-           " is as it was.";
+           " is as it was." + NoAnswerCausesAfter(app, why, AskedData::Item);
   };
   return app.Waits().Start(WaitFor::Pattern, std::move(ending), [&app, userPattern] {
     app.Midi().RequestDump(sysex::kRequestPattern, userPattern / 128, userPattern % 128);
@@ -148,8 +148,9 @@ bool RequestUserPattern(Application& app, int userPattern) {
 bool RequestGlobalData(Application& app) {
   if (!OnLine(app, "The global data")) return false;
   WaitEnding ending;
-  ending.Words = [](const std::string& why) {
-    return "The global data were not received: " + why + ".\nThe editor's global data are as they were.";
+  ending.Words = [&app](const std::string& why) {
+    return "The global data were not received: " + why + ".\nThe editor's global data are as they were." +
+           NoAnswerCausesAfter(app, why, AskedData::Item);
   };
   return app.Waits().Start(WaitFor::Global, std::move(ending),
                            [&app] { app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0); });
@@ -197,9 +198,9 @@ void DrumKitSendRequest::Tick() {
       if (reply.Stored) SayTransferEndedWell(app.State().Status, "Received: Drum Kit " + Digits3(kit));
       app.Windows().Hide(WindowId::RPQ);
     };
-    ending.Words = [kit](const std::string& why) {
+    ending.Words = [&app = app_, kit](const std::string& why) {
       return "Drum kit " + Digits3(kit) + " was not received: " + why + ".\nThe editor's drum kit " + Digits3(kit) +
-             " is as it was.";
+             " is as it was." + NoAnswerCausesAfter(app, why, AskedData::Item);
     };
     if (!app_.Waits().Start(WaitFor::DrumKit, std::move(ending),
                             [&] { app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit); })) {

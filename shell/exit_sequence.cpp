@@ -36,8 +36,9 @@ std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road)
   }
   if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
   std::string text = what + " could not be written to the working folder.";
-  if (!failure.Why.empty()) text += "\n\n" + failure.Why;
-  text += road == ExitRoad::Quit ? "\n\nQuit anyway?" : "\n\nChange the model anyway?";
+  // A question: no empty line.
+  if (!failure.Why.empty()) text += "\n" + failure.Why;
+  text += road == ExitRoad::Quit ? "\nQuit anyway?" : "\nChange the model anyway?";
   text += " The changes not written are then lost.";
   bool settings = false;
   for (const std::string& part : failure.Parts) settings = settings || part == kSettingsPart;

@@ -124,9 +124,10 @@ RtMidiSystem::~RtMidiSystem() {
 
 void RtMidiSystem::ChooseApi() {
   if (chosen_) return;
-  if (tried_) throw MidiSystemUnavailable(failureNumber_, failureText_);
   // Said in the program's words, with what to do; the number is RtMidi's
-  // (a driver error where the sequencer was not tried).
+  // (a driver error where the sequencer was not tried). Neither found, both
+  // are looked for again at the next call: a sequencer loaded or a JACK
+  // server started since is found then (Enable in Midi Setup).
   int number = RtMidiError::DRIVER_ERROR;
   const bool sequencer = AlsaSequencerDeviceExists();
   const bool jack = JackServerSocketExists();
@@ -152,10 +153,7 @@ void RtMidiSystem::ChooseApi() {
     } catch (const RtMidiError&) {
     }
   }
-  tried_ = true;
-  failureNumber_ = number;
-  failureText_ = NoMidiSystemText(sequencer, jack);
-  throw MidiSystemUnavailable(number, failureText_);
+  throw MidiSystemUnavailable(number, NoMidiSystemText(sequencer, jack));
 }
 
 std::string RtMidiSystem::ApiName() const {

@@ -1,6 +1,7 @@
 // The MIDI system over RtMidi: ALSA when its sequencer is there, else JACK
 // when a JACK server runs; with neither, every call throws
-// MidiSystemUnavailable and the program stays off-line. Every failure is
+// MidiSystemUnavailable and the program stays off-line, until a call (a
+// later Enable) finds one. Every failure is
 // told in the program's words, never in RtMidi's.
 //
 // RtMidi receives on its own thread. Each whole message is put in an inbox
@@ -77,8 +78,10 @@ class RtMidiSystem : public MidiSystem {
     Bytes data;
     std::int64_t at = -1;  // steady-clock ms of its arrival
   };
-  // Tries ALSA, then JACK, once for the whole run: a later call repeats the
-  // first answer (the back-end, or the failure) without asking again.
+  // Tries ALSA, then JACK. The back-end found is kept for the whole run;
+  // while neither answers, each call asks both again (each asked only when
+  // its device or server socket is there), so that one made ready since
+  // (the sequencer module loaded, a JACK server started) is found.
   void ChooseApi();
   std::vector<std::string> DeviceNames(bool inputs);
 
@@ -86,9 +89,6 @@ class RtMidiSystem : public MidiSystem {
   int api_ = 0;  // RtMidi::Api once chosen
   std::chrono::microseconds jackGap_{0};  // pause between pieces on JACK
   bool chosen_ = false;
-  bool tried_ = false;     // both back-ends asked and neither answered
-  int failureNumber_ = 0;  // then the ALSA failure, reported again
-  std::string failureText_;
   std::unique_ptr<RtMidiIn> in_[2];
   std::unique_ptr<RtMidiOut> out_;
   std::pair<RtMidiSystem*, int> slots_[3];  // callback contexts: two inputs, the output

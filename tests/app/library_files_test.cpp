@@ -186,7 +186,8 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
     prompts.SaveAnswers = {SaveAnswer::Cancel};
     chooser.Answers.clear();
     EXPECT_FALSE(road.run());
-    EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(road.question) + "\n"});
+    // A library with no file yet is named by its question alone: no empty line.
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{road.question});
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
     EXPECT_TRUE(lib.IsChanged());
@@ -334,7 +335,7 @@ TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
   lib.Add("abcd");
   prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save, SaveAnswer::Save};
   EXPECT_FALSE(files.MayDrop());
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Quit?\n"});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Quit?"});
   EXPECT_TRUE(files.MayDrop());
   EXPECT_TRUE(lib.IsChanged());
   chooser.Answers = {std::nullopt};

@@ -214,7 +214,7 @@ TEST_F(BulkTransmitTest, AllDataAskBeforeTheyStart) {
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0],
             "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data on the "
-            "Triton KBD with those of the editor.\n\nStart the transmission?");
+            "Triton KBD with those of the editor.\nStart the transmission?");
   EXPECT_FALSE(tx().Running());
   EXPECT_TRUE(s.link.Sent.empty());
   Start(kTransmitAllData, 0, false);  // OK

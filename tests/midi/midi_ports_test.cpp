@@ -85,12 +85,11 @@ TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
   EXPECT_FALSE(ports().OpenMidiPorts());
   EXPECT_TRUE(offline());
   ASSERT_EQ(prompts.Messages.size(), 1u);
+  // The program's own words with what to do, and nothing else.
   EXPECT_EQ(prompts.Messages[0],
-            "Midi Interface could not be set!\nError # 8\n"
             "There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server runs.\n"
-            "Load the ALSA sequencer module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
-            "again.\n"
-            "Midi Interface is not setup or available at this time");
+            "Load the ALSA sequencer module (sudo modprobe snd-seq) or start a JACK server, then press Enable in Midi "
+            "Setup (F2).");
   EXPECT_EQ(ports().OutputDeviceNames(), std::vector<std::string>{"Default output"});
   EXPECT_TRUE(ports().InputDeviceNames().empty());
 
@@ -99,7 +98,7 @@ TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
   ports().Attach(nullptr);
   EXPECT_FALSE(ports().OpenMidiPorts());
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError # -1\n", 0), 0u);
+  EXPECT_EQ(prompts.Messages[0], "No MIDI system is available.");
   app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // nothing to send to, no harm
 }
 

@@ -21,6 +21,7 @@
 #include "moss/moss_library.h"
 #include "program/program_editor.h"
 #include "support/conversation_clock.h"
+#include "support/no_answer_causes.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 
@@ -68,6 +69,11 @@ void GetProgram(MossSession& m) {
 }
 const char* const kGetEnded = "The current program was not received: ";
 const char* const kEditAsItWas = ".\nThe program being edited is as it was.";
+// A current program that did not come in time: the likely causes follow
+// (before TEST said OK, for one item); nothing more for any other end.
+std::string CausesAfter(const std::string& reason) {
+  return reason.rfind("the Triton KBD did not answer within ", 0) == 0 ? "\n" + test::kCheckItem : "";
+}
 
 // Whether the conversation still waits for an answer to anything (an entry
 // not past its deadline and whose act has not ended).
@@ -146,7 +152,7 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
       c.end(m);
       EXPECT_EQ(m.Pending().Waiting() == kPendingMossCopy, false);
       ASSERT_FALSE(m.s.prompts.Messages.empty());
-      EXPECT_EQ(m.s.prompts.Messages[0], kCopyNotMade + c.reason + kBufferKept);
+      EXPECT_EQ(m.s.prompts.Messages[0], kCopyNotMade + c.reason + kBufferKept + CausesAfter(c.reason));
       m.s.Pump();  // whatever answer comes now is no copy
       EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
       EXPECT_EQ(buffers.Moss().Slot(0), copiedBefore ? m.one : Bytes());
@@ -229,7 +235,8 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
       const std::string tail = c.act == kPendingMossCopy ? kBufferKept
                                : c.act == kPendingGetProgram ? kEditAsItWas
                                                             : ".";
-      EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said + reason + tail});
+      EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said + reason + tail +
+                                                               (c.act == kPendingWrite ? "" : CausesAfter(reason))});
       EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
       EXPECT_FALSE(m.s.app.State().Transfers.PendingWriteSlot.Pending);
       m.s.Pump();

@@ -15,11 +15,14 @@
 #include "midi/transfers.h"
 #include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
+#include "support/no_answer_causes.h"
 #include "support/receive_fakes.h"
 #include "support/standin_session.h"
 
 namespace pel {
 namespace {
+
+using test::kCheckDumps;
 
 using test::StandInSession;
 using test::ToHex;
@@ -335,30 +338,28 @@ TEST_F(ReceiveRunTest, AStepThatGetsNoAnswerEndsTheRunAtItsOwnDeadline) {
   ASSERT_EQ(Said().size(), 1u);
   const std::string seconds = std::to_string((deadline + 500) / 1000);
   EXPECT_EQ(Said()[0], "Nothing arrived from the Triton KBD within " + seconds +
-                           " s at:\nRequesting User Drum Kits... \n\nThe receive run stopped. Check the MIDI "
-                           "connection and the Triton KBD's Global MIDI settings (EXC enabled).");
+                           " s at:\nRequesting User Drum Kits... \n\nThe receive run stopped. " + kCheckDumps);
 }
 
 // After Midi Setup's TEST said OK, a step that gets nothing names the likely
 // cause, an interface that drops long system exclusive messages, and Small
-// Dumps (unless they are on already); before it, the connection and EXC.
+// Dumps (unless they are on already); before it, the ports and cables, EXC
+// and the interface, in that order.
 TEST_F(ReceiveRunTest, NothingArrivedAfterATestOkNamesTheInterfaceAndSmallDumps) {
   const std::string head = "Nothing arrived from the Triton KBD within ";
   const std::string afterOk =
       "The receive run stopped. TEST said OK, so the requests reach the Triton KBD, but its answers do not come back "
-      "whole: some MIDI interfaces (many cheap USB MIDI cables) drop long system exclusive messages, such as a bank. "
-      "Use another interface";
+      "whole: some MIDI interfaces (many cheap USB MIDI cables) drop long system exclusive messages";
   const struct {
     const char* what;
     bool test, small;
     std::string end;
   } cases[] = {
-      {"no TEST", false, false,
-       "The receive run stopped. Check the MIDI connection and the Triton KBD's Global MIDI settings (EXC enabled)."},
+      {"no TEST", false, false, "The receive run stopped. " + kCheckDumps},
       {"TEST OK", true, false,
-       afterOk + "; where single programs do come through, \"Small Dumps\" in the Receive window receives a bank "
-                 "one item at a time."},
-      {"TEST OK, Small Dumps on", true, true, afterOk + "."},
+       afterOk + ", such as a bank. Use another interface; where single items do come through, \"Small Dumps\" in "
+                 "the Receive window asks for one item at a time."},
+      {"TEST OK, Small Dumps on", true, true, afterOk + ". Use another interface."},
   };
   MidiSetupController& setup = s.app.Transfer().MidiSetup();
   for (const auto& c : cases) {

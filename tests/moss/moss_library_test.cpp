@@ -236,7 +236,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
   lib.FileCommands().LoadLibrary();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? \n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? ");
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_EQ(Names(0), std::vector<std::string>{"Keep            "});
   EXPECT_TRUE(lib.IsChanged());

@@ -101,8 +101,8 @@ TEST(ExitSequence, AStoreNotWrittenAsksWhetherToQuitAnyway) {
   EXPECT_EQ(log, (std::vector<std::string>{"Busy", "Store", "Idle", "Asked"}));
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_EQ(prompts.Questions[0],
-            "The drum kits, the patterns and the global data could not be written to the working folder.\n\n"
-            "Cannot write /w/tkbdrk.dat: No space left on device\n\n"
+            "The drum kits, the patterns and the global data could not be written to the working folder.\n"
+            "Cannot write /w/tkbdrk.dat: No space left on device\n"
             "Quit anyway? The changes not written are then lost.\n"
             "Cancel keeps the program running with everything as it is.");
   EXPECT_TRUE(app.Windows().IsOpen(WindowId::BANKS_Prg));
@@ -211,14 +211,14 @@ TEST(ExitSequence, AModelChangeWritesTheSettingsOfTheChosenModelAndAsksInItsOwnW
   failure.Parts = {"the settings", "the drum kits"};
   failure.Why = "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied";
   EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::ModelChange),
-            "The settings and the drum kits could not be written to the working folder.\n\n"
-            "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied\n\n"
+            "The settings and the drum kits could not be written to the working folder.\n"
+            "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied\n"
             "Change the model anyway? The changes not written are then lost.\n"
             "Without the settings the next start keeps the model it had.\n"
             "Cancel keeps the program running with everything as it is.");
   failure.Parts = {"the drum kits"};
   EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::Quit).find("Without the settings"), std::string::npos);
-  EXPECT_NE(WriteFailedQuestion(failure, ExitRoad::Quit).find("\n\nQuit anyway? The changes not written"), std::string::npos);
+  EXPECT_NE(WriteFailedQuestion(failure, ExitRoad::Quit).find("\nQuit anyway? The changes not written"), std::string::npos);
 }
 
 // A run that changed no setting leaves the settings file as it found it at

@@ -346,7 +346,7 @@ TEST_F(LibWindowsTest, AChangedLibraryIsAskedForBeforeQuittingAndGeneticsLoadsTh
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   EXPECT_TRUE(s.app.Windows().MayDropDocuments());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? ");  // no file yet: no empty line
   s.app.Windows().CloseAllWindows();
   EXPECT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), nullptr);
@@ -817,7 +817,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   chooser.Answers = {std::nullopt};
   EXPECT_FALSE(s.app.Windows().MayDropDocuments());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? ");  // no file yet: no empty line
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_TRUE(FileHolds(path, file));
 }

@@ -578,7 +578,7 @@ TEST_F(BankManagerChangesTest, AModelChangeAndTheCloseBoxAskForEachChangedImage)
   prompts.SaveAnswers = {SaveAnswer::Save, SaveAnswer::Cancel};
   chooser.Answers = {saved.string()};
   window->mnuModel[0]->trigger();  // Triton LE
-  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtModelChange(Question(0, small)),
+  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtModelChangeBeforeNext(Question(0, small)),
                                                          test::AtModelChange(Question(1, small))}));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_FALSE(window->mnuModel[0]->isChecked());
@@ -602,7 +602,9 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   ChooseFileItem("Load &All User Banks Data");
   RenameA000("No File Yet");
   ASSERT_TRUE(Changed(1));
-  const std::string question = "Save Bank Manager image 1?\n" + Image(1).FileTitle;
+  // (With no file yet the question names the image alone: no empty line.)
+  ASSERT_EQ(Image(1).FileTitle, "");
+  const std::string question = "Save Bank Manager image 1?";
   app.Windows().Unload(WindowId::Tri_Load);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(app.Windows().Loaded(WindowId::Tri_Load), nullptr);

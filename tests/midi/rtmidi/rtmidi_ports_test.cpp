@@ -5,7 +5,14 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -339,11 +346,98 @@ TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
   EXPECT_TRUE(app.RunFlags().OfflineMode);
   // Said once, in the program's words, with what to do.
   EXPECT_EQ(prompts.Messages,
-            std::vector<std::string>{"Midi Interface could not be set!\nError # 8\nThere is no ALSA sequencer "
-                                     "(/dev/snd/seq is missing), and no JACK server runs.\nLoad the ALSA sequencer "
-                                     "module (sudo modprobe snd-seq), or start a JACK server, then start Pelmoranth "
-                                     "again.\nMidi Interface is not setup or available at this time"});
+            std::vector<std::string>{"There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server "
+                                     "runs.\nLoad the ALSA sequencer module (sudo modprobe snd-seq) or start a JACK "
+                                     "server, then press Enable in Midi Setup (F2)."});
   app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // off-line: nothing, no crash
+}
+
+// A JACK server of its own, started on demand with the dummy driver and
+// stopped when it goes.
+class OwnJackServer {
+ public:
+  explicit OwnJackServer(std::string name) : name_(std::move(name)) {}
+  ~OwnJackServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  OwnJackServer(const OwnJackServer&) = delete;
+  OwnJackServer& operator=(const OwnJackServer&) = delete;
+
+  static bool Installed() { return std::system("command -v jackd >/dev/null 2>&1") == 0; }
+  void Start() {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("jackd", "jackd", "-r", "-S", "-t", "2000", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", "1024",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+// A start with no MIDI system said so; a JACK server started since: Enable
+// in Midi Setup asks the system again, finds the server, and goes on as a
+// start would, the stand-in's ports chosen there opened and the program on
+// line, with nothing said of a missing server.
+TEST(RtMidiSystemAlone, EnableAfterAJackServerStartedFindsIt) {
+  if (std::filesystem::exists("/dev/snd/seq") || std::filesystem::exists("/dev/aloadSEQ"))
+    GTEST_SKIP() << "an ALSA sequencer is there";
+  if (!OwnJackServer::Installed()) GTEST_SKIP() << "no jackd to start";
+  const std::string name = "pelmoranth-enable-" + std::to_string(getpid());
+  setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  OwnJackServer jack(name);
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  RtMidiSystem system("Pelmoranth test " + std::to_string(getpid()));
+  QtMidiPump pump{system};
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  app.Ports().Attach(&system);
+  EXPECT_FALSE(app.Ports().OpenMidiPorts());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{NoMidiSystemText(false, false)});
+
+  jack.Start();
+  // The server takes a moment to come up: the stand-in's ports are made once
+  // it answers.
+  InstrumentStandIn standIn;
+  std::unique_ptr<test::StandInPort> port;
+  const std::string client = "Triton stand-in " + std::to_string(getpid());
+  const bool up = QTest::qWaitFor(
+      [&] {
+        try {
+          port = std::make_unique<test::StandInPort>(standIn, "JACK", client);
+        } catch (...) {
+        }
+        return port != nullptr;
+      },
+      30000);
+  ASSERT_TRUE(up && port) << "the JACK server did not come up";
+
+  // Midi Setup (F2) shows the ports listed now; the stand-in's are chosen
+  // and Enable pressed.
+  prompts.Messages.clear();
+  MidiSetupController& setup = app.Transfer().MidiSetup();
+  setup.Load();
+  setup.InputSelection = test::IndexOf(setup.InputList, port->OutputPortName());
+  setup.OutputSelection = test::IndexOf(setup.OutputList, port->InputPortName());
+  ASSERT_GE(setup.InputSelection, 0) << "the ports of the server started since are listed";
+  ASSERT_GE(setup.OutputSelection, 1);
+  setup.EnableClicked();
+  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages[0];
+  EXPECT_EQ(system.ApiName(), "JACK");
+  EXPECT_FALSE(app.RunFlags().OfflineMode);
+  EXPECT_TRUE(app.Ports().InstrumentPortsOpen());
+  app.Ports().CloseMidiPorts();
+  app.Ports().Attach(nullptr);
 }
 
 }  // namespace

@@ -102,10 +102,11 @@ TEST(RtMidiQuiet, AMissingSequencerIsSaidInTheProgramsWordsWithWhatToDo) {
   const std::string said = std::filesystem::exists("/dev/snd/seq") || std::filesystem::exists("/dev/aloadSEQ")
                                ? "The ALSA sequencer (/dev/snd/seq) did not let Pelmoranth in, and no JACK server "
                                  "runs.\nCheck that your user may use /dev/snd/seq (on most systems: as a member of "
-                                 "the audio group), or start a JACK server, then start Pelmoranth again."
+                                 "the audio group, from the next login on) and start Pelmoranth again, or start a JACK "
+                                 "server and press Enable in Midi Setup (F2)."
                                : "There is no ALSA sequencer (/dev/snd/seq is missing), and no JACK server runs.\n"
-                                 "Load the ALSA sequencer module (sudo modprobe snd-seq), or start a JACK server, then "
-                                 "start Pelmoranth again.";
+                                 "Load the ALSA sequencer module (sudo modprobe snd-seq) or start a JACK server, then "
+                                 "press Enable in Midi Setup (F2).";
   // Asked again, the same answer.
   for (int i = 0; i < 2; ++i) {
     try {

@@ -69,6 +69,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
+#include "support/no_answer_causes.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
@@ -895,7 +896,7 @@ TEST_F(ConversationWindowsTest, AKitReceiveWaitsForTheKitsTimeOnTheWire) {
   EXPECT_TRUE(Said().empty());
   test::PastDeadlines(s.app);
   EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the Triton KBD did not answer within 4 s.\nThe editor's "
-                          "drum kit 002 is as it was."});
+                          "drum kit 002 is as it was.\n" + test::kCheckItem});
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
   EXPECT_FALSE(rpq->isVisible());
   s.Give(kit);
@@ -931,7 +932,7 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
          arp->mnuGet->trigger();
        },
        "User pattern 002 was not received: the Triton KBD did not answer within 2 s.\nThe editor's user pattern "
-       "002 is as it was."},
+       "002 is as it was.\n" + test::kCheckItem},
       {"the Global window's RECEIVE",
        [this] {
          s.app.Windows().Show(WindowId::A_Cnt_Glb);
@@ -942,7 +943,7 @@ TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDum
          receive->trigger();
        },
        "The global data were not received: the Triton KBD did not answer within 2 s.\nThe editor's global data "
-       "are as they were."},
+       "are as they were.\n" + test::kCheckItem},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

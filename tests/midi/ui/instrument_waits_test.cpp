@@ -23,6 +23,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
+#include "support/no_answer_causes.h"
 #include "support/standin_session.h"
 #include "support/edit_load_key.h"
 
@@ -82,8 +83,10 @@ TEST_F(InstrumentWaitsTest, ADrumKitRequestWithNoKitEndsAloudAndItsWindowCloses)
     EXPECT_FALSE(rpq->isVisible());
     const std::string why = closeButton ? "it was cancelled before the Triton KBD answered"
                                         : "the Triton KBD did not answer within 4 s";
-    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"Drum kit 005 was not received: " + why +
-                                                           ".\nThe editor's drum kit 005 is as it was."});
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"Drum kit 005 was not received: " + why +
+                                       ".\nThe editor's drum kit 005 is as it was." +
+                                       (closeButton ? std::string() : "\n" + test::kCheckItem)});
     EXPECT_EQ(s.app.Image().DrumKit(5), kit);
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
     // The same kit asked again goes out once the one before has left the

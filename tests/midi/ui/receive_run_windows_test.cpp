@@ -40,6 +40,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
+#include "support/no_answer_causes.h"
 #include "support/standin_session.h"
 #include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
@@ -357,8 +358,7 @@ TEST_F(ReceiveRunWindowsTest, APanelDumpDuringAWholeBankReceiveLeavesItsDeadline
   EXPECT_EQ(ReceiveWindow()->Status->text(), "Requesting Program Bank B");
   test::PastDeadlines(s.app);
   EXPECT_EQ(Said(), Words{"Nothing arrived from the Triton KBD within " + std::to_string((deadline + 500) / 1000) +
-                          " s at:\nRequesting Program Bank B\n\nThe receive run stopped. Check the MIDI connection "
-                          "and the Triton KBD's Global MIDI settings (EXC enabled)."});
+                          " s at:\nRequesting Program Bank B\n\nThe receive run stopped. " + test::kCheckDumps});
   EXPECT_FALSE(ReceiveWindowShown());
   const Bytes edited = InstrumentStandIn::NamedRecord("B005 Edited", 540, 15);
   ASSERT_EQ(s.app.Image().PutProgram(1, 5, edited), "");
@@ -407,7 +407,7 @@ TEST_F(ReceiveRunWindowsTest, ARunsStepIsTimedFromItsOwnRequest) {
        },
        [this] { KitRun(Window<BANKS_Drm>(WindowId::BANKS_Drm))(); }, true,
        "Drum kit 000 was not received: the Triton KBD did not answer within 4 s.\nThe editor's drum kit 000 is as "
-       "it was."},
+       "it was.\n" + test::kCheckItem},
       {"Receive All Data, then again",
        [this] {
          OnBankWindow(false);

@@ -210,7 +210,7 @@ TEST_F(TransferWindowsTest, TransmitAllDataAsksNamingTheModel) {
   QTest::mouseClick(trn->StartButton, Qt::LeftButton);
   EXPECT_EQ(s.prompts.Questions,
             std::vector<std::string>{"Transmit All Data replaces the programs, combinations, drum kits, arpeggio "
-                                     "patterns and global data on the Triton KBD with those of the editor.\n\nStart "
+                                     "patterns and global data on the Triton KBD with those of the editor.\nStart "
                                      "the transmission?"});
   EXPECT_EQ(trn->Status->text(), "Nothing sent");
   EXPECT_TRUE(s.link.Sent.empty());

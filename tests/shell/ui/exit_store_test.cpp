@@ -621,9 +621,9 @@ TEST_F(ExitStoreTest, ASettingsFileThatCannotBeWrittenIsAskedAsTheStoreIs) {
 
     prompts.Answers = {false};
     test::TypeCtrlKey(app->Keys(), window.get(), Qt::Key_Q);
-    expect(prompts.Questions == std::vector<std::string>{"The settings could not be written to the working folder.\n\n" +
+    expect(prompts.Questions == std::vector<std::string>{"The settings could not be written to the working folder.\n" +
                                                          why +
-                                                         "\n\nQuit anyway? The changes not written are then lost." +
+                                                         "\nQuit anyway? The changes not written are then lost." +
                                                          kept},
            prompts.Questions.empty() ? "no question" : prompts.Questions.back());
     expect(!window->ExitSequenceRan() && window->isVisible(), "the exit went on");
@@ -631,8 +631,8 @@ TEST_F(ExitStoreTest, ASettingsFileThatCannotBeWrittenIsAskedAsTheStoreIs) {
     prompts.Answers = {false};
     window->mnuModel[0]->trigger();  // Triton LE
     expect(prompts.Questions.size() == 2 &&
-               prompts.Questions[1] == "The settings could not be written to the working folder.\n\n" + why +
-                                           "\n\nChange the model anyway? The changes not written are then "
+               prompts.Questions[1] == "The settings could not be written to the working folder.\n" + why +
+                                           "\nChange the model anyway? The changes not written are then "
                                            "lost.\nWithout the settings the next start keeps the model it "
                                            "had." + kept,
            prompts.Questions.empty() ? "no question" : prompts.Questions.back());

@@ -206,7 +206,11 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
     return Write(name, Library().BytesToSave());
   }
   void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
-  std::string Question() { return GetParam().question + std::string("\n") + Library().FileName(); }
+  // The library's question, then its file on a line of its own (none while it has none).
+  std::string Question() {
+    const std::string file = Library().FileName();
+    return file.empty() ? std::string(GetParam().question) : GetParam().question + std::string("\n") + file;
+  }
 
   int changes_ = 0;  // records Change has filed
 };
@@ -274,7 +278,7 @@ TEST_P(LibraryCommandsTest, ALibraryWhoseWindowWasNeverLoadedIsSavedAtAModelChan
   chooser.Answers = {(dir.path() / "kept").string()};
   window->mnuModel[0]->trigger();  // Triton LE
   EXPECT_EQ(prompts.Questions,
-            std::vector<std::string>{test::AtModelChange(std::string(GetParam().question) + "\n")});
+            std::vector<std::string>{test::AtModelChange(GetParam().question)});
   const fs::path kept = dir.path() / (std::string("kept.") + GetParam().extension);
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(kept, written));

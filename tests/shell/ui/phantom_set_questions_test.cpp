@@ -425,7 +425,8 @@ TEST_P(PhantomSetQuestionsTest, EachChangedBankIsAskedForInTurn) {
   DropOnRow(0, "Third");
   prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
   CtrlQ();
-  EXPECT_EQ(prompts.Questions, (std::vector<std::string>{test::AtQuit(Unnamed(0)), test::AtQuit(Unnamed(2))}));
+  EXPECT_EQ(prompts.Questions,
+            (std::vector<std::string>{test::AtQuitBeforeNext(Unnamed(0)), test::AtQuit(Unnamed(2))}));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(Set().IsBankChanged(0));
   EXPECT_TRUE(Set().IsBankChanged(2));
