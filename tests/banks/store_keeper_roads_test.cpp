@@ -2,8 +2,8 @@
 // image: each copy the keeper takes checksums again only the records whose
 // stamps changed, so no road may change a record without its stamp. The
 // writer compares a part's file by the checksum its copy gave it, and a
-// file of the store it has not written or found holding it yet is read and
-// compared byte for byte.
+// file of the store it has not yet written or found holding what it is to
+// hold is read and compared with it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,7 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An application on line to the stand-in, its image the instrument's and
-// the store holding it, the keeper started.
+// the store holding it, the keeper started and its first copy taken (which
+// checksums every record: only the later ones look at the stamps).
 struct KeptSession {
   KeptSession() {
     EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
@@ -51,6 +52,8 @@ struct KeptSession {
     EXPECT_TRUE(SaveStoreAtExit(s.app));
     s.prompts.Messages.clear();
     keeper = std::make_unique<StoreKeeper>(s.app, std::make_unique<ManualTimer>());
+    s.app.Image().SettleAll();  // (a change of no record: the first copy)
+    EXPECT_EQ(Ticks(), 0u);
   }
   // The keeper's ticks until the act rests and is written; the files they
   // wrote.
@@ -212,8 +215,8 @@ TEST(StoreKeeperRoads, ACopyBuildsThePartsWhoseRecordsChangedSinceTheLast) {
 
 // A file of the store changed or removed behind the program's back before
 // a writer has written it or found it holding what it is to hold is read
-// and compared byte for byte: the exit without the keeper, and the keeper's
-// first write (the exit's here, nothing changed in the run), write it again.
+// and compared with it: the exit without the keeper, and the keeper's first
+// write (the exit's here, nothing changed in the run), write it again.
 TEST(StoreKeeperRoads, AFileChangedBehindTheWritersBackBeforeItKnowsItIsWritten) {
   const struct {
     const char* what;
