@@ -234,8 +234,9 @@ class TritonImage {
   // which stamps it), and only then. Stamps are drawn from one count shared
   // by every image of the program, so two places, of one image or of two,
   // hold the same stamp only where one's record is the other's copy. A
-  // place that never held a record holds stamp 0. The working store hashes
-  // again only the records whose stamps changed (banks/working_store.h).
+  // place that never held a record holds stamp 0. The working store
+  // checksums again only the records whose stamps changed
+  // (banks/working_store.h).
   // Outside the image: 0.
   std::uint64_t ProgramStamp(int bank, int slot) const;
   std::uint64_t CombiStamp(int bank, int slot) const;

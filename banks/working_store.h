@@ -313,8 +313,8 @@ StoreFileSum SumOf(std::string_view data);
 // The one writer of the store's files (SaveChangedStoreFiles above, the
 // keeper's thread, the exit). Its book is the one record of what the store
 // holds: for each file, the size and checksum of the data it was last found
-// holding (read once, the first time, and compared byte for byte) or
-// written with, as the copy gave them (StoreFile); a write that fails
+// holding (read once, the first time, and compared with what it is to
+// hold) or written with, as the copy gave them (StoreFile); a write that fails
 // leaves the file out of the book, to be read again. A part it could not
 // write stays owed, and the next write writes it too (unless that write
 // brings a newer file of the part).
