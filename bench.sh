@@ -13,7 +13,8 @@ cd "$(dirname "$0")"
 pel_install_deps libbenchmark-dev
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_BENCH=ON -DPELMORANTH_TESTS=OFF >/dev/null
-cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window bench_store_keeper_memory
+cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window bench_store_keeper_memory \
+  bench_store_keeper_ticks
 
 bin=build/bench/bench
 work="$(mktemp -d)"

@@ -1,6 +1,7 @@
 #include "app/triton_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "app/model_profile.h"
@@ -18,6 +19,10 @@ const Bytes& Empty() {
 }
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// The count every image's stamps are drawn from (images live on more than
+// one thread).
+std::atomic<std::uint64_t> stampCount{0};
 
 // A place takes `coming` over `held`: edited from its first change, with
 // what it held then; a record that brings it back to that is no change.
@@ -77,7 +82,30 @@ TritonImage::TritonImage(const ModelProfile& p, RecordWidth width)
       combis_(kCombiBanks, std::vector<Bytes>(kSlots)),
       combiPresent_(kCombiBanks, false),
       drumKits_(kMaxDrumKits),
-      patterns_(kMaxPatterns) {}
+      patterns_(kMaxPatterns),
+      programStamps_(kProgramBanks, std::vector<std::uint64_t>(kSlots, 0)),
+      combiStamps_(kCombiBanks, std::vector<std::uint64_t>(kSlots, 0)),
+      drumKitStamps_(kMaxDrumKits, 0),
+      patternStamps_(kMaxPatterns, 0) {}
+
+void TritonImage::Enter(Bytes& at, std::uint64_t& stamp, Bytes record) {
+  if (at != record) stamp = stampCount.fetch_add(1, std::memory_order_relaxed) + 1;
+  at = std::move(record);
+}
+
+std::uint64_t TritonImage::ProgramStamp(int bank, int slot) const {
+  return ValidProgramCell(bank, slot) ? programStamps_[At(bank)][At(slot)] : 0;
+}
+
+std::uint64_t TritonImage::CombiStamp(int bank, int slot) const {
+  return ValidCombiCell(bank, slot) ? combiStamps_[At(bank)][At(slot)] : 0;
+}
+
+std::uint64_t TritonImage::DrumKitStamp(int kit) const { return ValidDrumKit(kit) ? drumKitStamps_[At(kit)] : 0; }
+
+std::uint64_t TritonImage::PatternStamp(int pattern) const {
+  return ValidPattern(pattern) ? patternStamps_[At(pattern)] : 0;
+}
 
 const Bytes& TritonImage::Program(int bank, int slot) const {
   return ValidProgramCell(bank, slot) ? programs_[At(bank)][At(slot)] : Empty();
@@ -164,7 +192,7 @@ std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
   if (std::string fault = ProgramFault(bank, record); !fault.empty())
     return "in program " + ImageSlotName(profile_, true, bank, slot) + ", " + fault;
   MarkSlot(true, bank, slot, programs_[At(bank)][At(slot)], record);
-  programs_[At(bank)][At(slot)] = std::move(record);
+  Enter(programs_[At(bank)][At(slot)], programStamps_[At(bank)][At(slot)], std::move(record));
   ++changes_;
   return {};
 }
@@ -174,7 +202,7 @@ std::string TritonImage::PutCombi(int bank, int slot, Bytes record) {
   if (std::string fault = CombiFault(bank, record); !fault.empty())
     return "in combination " + ImageSlotName(profile_, false, bank, slot) + ", " + fault;
   MarkSlot(false, bank, slot, combis_[At(bank)][At(slot)], record);
-  combis_[At(bank)][At(slot)] = std::move(record);
+  Enter(combis_[At(bank)][At(slot)], combiStamps_[At(bank)][At(slot)], std::move(record));
   ++changes_;
   return {};
 }
@@ -217,8 +245,10 @@ std::string TritonImage::SlotsFault(bool programs, int bank, const std::map<int,
 
 std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(true, bank, records); !fault.empty()) return fault;
-  for (int k = 0; k < kSlots; ++k) MarkSlot(true, bank, k, programs_[At(bank)][At(k)], records[At(k)]);
-  programs_[At(bank)] = std::move(records);
+  for (int k = 0; k < kSlots; ++k) {
+    MarkSlot(true, bank, k, programs_[At(bank)][At(k)], records[At(k)]);
+    Enter(programs_[At(bank)][At(k)], programStamps_[At(bank)][At(k)], std::move(records[At(k)]));
+  }
   // The GM banks are the instrument's own: held, never a bank of the image's.
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
   ++changes_;
@@ -227,8 +257,10 @@ std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
 
 std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(false, bank, records); !fault.empty()) return fault;
-  for (int k = 0; k < kSlots; ++k) MarkSlot(false, bank, k, combis_[At(bank)][At(k)], records[At(k)]);
-  combis_[At(bank)] = std::move(records);
+  for (int k = 0; k < kSlots; ++k) {
+    MarkSlot(false, bank, k, combis_[At(bank)][At(k)], records[At(k)]);
+    Enter(combis_[At(bank)][At(k)], combiStamps_[At(bank)][At(k)], std::move(records[At(k)]));
+  }
   combiPresent_[At(bank)] = true;
   ++changes_;
   return {};
@@ -238,7 +270,7 @@ std::string TritonImage::PutProgramSlots(int bank, std::map<int, Bytes> records)
   if (std::string fault = SlotsFault(true, bank, records); !fault.empty()) return fault;
   for (auto& [slot, record] : records) {
     MarkSlot(true, bank, slot, programs_[At(bank)][At(slot)], record);
-    programs_[At(bank)][At(slot)] = std::move(record);
+    Enter(programs_[At(bank)][At(slot)], programStamps_[At(bank)][At(slot)], std::move(record));
   }
   programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
   ++changes_;
@@ -249,7 +281,7 @@ std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
   if (std::string fault = SlotsFault(false, bank, records); !fault.empty()) return fault;
   for (auto& [slot, record] : records) {
     MarkSlot(false, bank, slot, combis_[At(bank)][At(slot)], record);
-    combis_[At(bank)][At(slot)] = std::move(record);
+    Enter(combis_[At(bank)][At(slot)], combiStamps_[At(bank)][At(slot)], std::move(record));
   }
   combiPresent_[At(bank)] = true;
   ++changes_;
@@ -260,7 +292,7 @@ std::string TritonImage::PutDrumKit(int kit, Bytes record) {
   if (!ValidDrumKit(kit)) return "the image has no drum kit " + std::to_string(kit);
   if (std::string fault = DrumKitFault(record); !fault.empty()) return "in drum kit " + Digits3(kit) + ", " + fault;
   MarkPlace(editedKits_, kit, drumKits_[At(kit)], record);
-  drumKits_[At(kit)] = std::move(record);
+  Enter(drumKits_[At(kit)], drumKitStamps_[At(kit)], std::move(record));
   ++changes_;
   return {};
 }
@@ -275,7 +307,7 @@ std::string TritonImage::PutNumberedDrumKits(std::map<int, Bytes> kits) {
   }
   for (auto& [k, kit] : kits) {
     MarkPlace(editedKits_, k, drumKits_[At(k)], kit);
-    drumKits_[At(k)] = std::move(kit);
+    Enter(drumKits_[At(k)], drumKitStamps_[At(k)], std::move(kit));
   }
   drumKitsPresent_ = true;
   ++changes_;
@@ -295,7 +327,7 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
     return (user >= 0 ? "in user pattern " + Digits3(user) : "in pattern " + std::to_string(pattern)) + ", " + fault;
   }
   MarkPlace(editedPatterns_, pattern, patterns_[At(pattern)], record);
-  patterns_[At(pattern)] = std::move(record);
+  Enter(patterns_[At(pattern)], patternStamps_[At(pattern)], std::move(record));
   ++changes_;
   return {};
 }
@@ -311,7 +343,7 @@ std::string TritonImage::PutNumberedPatterns(std::map<int, Bytes> patterns) {
   }
   for (auto& [n, pattern] : patterns) {
     MarkPlace(editedPatterns_, first + n, patterns_[At(first + n)], pattern);
-    patterns_[At(first + n)] = std::move(pattern);
+    Enter(patterns_[At(first + n)], patternStamps_[At(first + n)], std::move(pattern));
   }
   patternsPresent_ = true;
   ++changes_;
@@ -327,7 +359,7 @@ std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
 std::string TritonImage::PutGlobal(Bytes global) {
   if (std::string fault = GlobalFault(global); !fault.empty()) return fault;
   MarkPlace(editedGlobal_, 0, global_, global);
-  global_ = std::move(global);
+  Enter(global_, globalStamp_, std::move(global));
   globalPresent_ = true;
   ++changes_;
   return {};
@@ -336,7 +368,7 @@ std::string TritonImage::PutGlobal(Bytes global) {
 void TritonImage::DropProgramBank(int bank) {
   ++changes_;
   if (!ValidProgramCell(bank, 0)) return;
-  programs_[At(bank)].assign(kSlots, Bytes());
+  for (int k = 0; k < kSlots; ++k) Enter(programs_[At(bank)][At(k)], programStamps_[At(bank)][At(k)], Bytes());
   programPresent_[At(bank)] = false;
   for (int k = 0; k < kSlots; ++k) SettleProgram(bank, k);
 }
@@ -344,28 +376,28 @@ void TritonImage::DropProgramBank(int bank) {
 void TritonImage::DropCombiBank(int bank) {
   ++changes_;
   if (!ValidCombiCell(bank, 0)) return;
-  combis_[At(bank)].assign(kSlots, Bytes());
+  for (int k = 0; k < kSlots; ++k) Enter(combis_[At(bank)][At(k)], combiStamps_[At(bank)][At(k)], Bytes());
   combiPresent_[At(bank)] = false;
   for (int k = 0; k < kSlots; ++k) SettleCombi(bank, k);
 }
 
 void TritonImage::DropDrumKits() {
   ++changes_;
-  drumKits_.assign(drumKits_.size(), Bytes());
+  for (std::size_t k = 0; k < drumKits_.size(); ++k) Enter(drumKits_[k], drumKitStamps_[k], Bytes());
   drumKitsPresent_ = false;
   editedKits_.clear();
 }
 
 void TritonImage::DropPatterns() {
   ++changes_;
-  patterns_.assign(patterns_.size(), Bytes());
+  for (std::size_t n = 0; n < patterns_.size(); ++n) Enter(patterns_[n], patternStamps_[n], Bytes());
   patternsPresent_ = false;
   editedPatterns_.clear();
 }
 
 void TritonImage::DropGlobal() {
   ++changes_;
-  global_.clear();
+  Enter(global_, globalStamp_, Bytes());
   globalPresent_ = false;
   editedGlobal_.clear();
 }
@@ -439,20 +471,26 @@ std::string TritonImage::TakeWhole(TritonImage other) {
     for (int k = 0; k < kSlots; ++k) MarkSlot(true, b, k, programs_[At(b)][At(k)], other.programs_[At(b)][At(k)]);
   for (int b = 0; b < kCombiBanks; ++b)
     for (int k = 0; k < kSlots; ++k) MarkSlot(false, b, k, combis_[At(b)][At(k)], other.combis_[At(b)][At(k)]);
-  programs_ = std::move(other.programs_);
+  for (int b = 0; b < kProgramBanks; ++b)
+    for (int k = 0; k < kSlots; ++k)
+      Enter(programs_[At(b)][At(k)], programStamps_[At(b)][At(k)], std::move(other.programs_[At(b)][At(k)]));
   programPresent_ = std::move(other.programPresent_);
-  combis_ = std::move(other.combis_);
+  for (int b = 0; b < kCombiBanks; ++b)
+    for (int k = 0; k < kSlots; ++k)
+      Enter(combis_[At(b)][At(k)], combiStamps_[At(b)][At(k)], std::move(other.combis_[At(b)][At(k)]));
   combiPresent_ = std::move(other.combiPresent_);
   for (std::size_t k = 0; k < drumKits_.size(); ++k)
     MarkPlace(editedKits_, static_cast<int>(k), drumKits_[k], other.drumKits_[k]);
   for (std::size_t n = 0; n < patterns_.size(); ++n)
     MarkPlace(editedPatterns_, static_cast<int>(n), patterns_[n], other.patterns_[n]);
   MarkPlace(editedGlobal_, 0, global_, other.global_);
-  drumKits_ = std::move(other.drumKits_);
+  for (std::size_t k = 0; k < drumKits_.size(); ++k)
+    Enter(drumKits_[k], drumKitStamps_[k], std::move(other.drumKits_[k]));
   drumKitsPresent_ = other.drumKitsPresent_;
-  patterns_ = std::move(other.patterns_);
+  for (std::size_t n = 0; n < patterns_.size(); ++n)
+    Enter(patterns_[n], patternStamps_[n], std::move(other.patterns_[n]));
   patternsPresent_ = other.patternsPresent_;
-  global_ = std::move(other.global_);
+  Enter(global_, globalStamp_, std::move(other.global_));
   globalPresent_ = other.globalPresent_;
   DrumKitSectionLength = other.DrumKitSectionLength;
   PatternSectionLength = other.PatternSectionLength;

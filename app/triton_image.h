@@ -229,6 +229,20 @@ class TritonImage {
   // placed, a part dropped, a place marked or settled): the working store
   // keeps up with the editor's image by it (banks/store_keeper.h).
   std::uint64_t Changes() const { return changes_; }
+  // Each record place's stamp: it changes whenever the record the place
+  // holds changes, by whatever road (every record enters through the gate,
+  // which stamps it), and only then. Stamps are drawn from one count shared
+  // by every image of the program, so two places, of one image or of two,
+  // hold the same stamp only where one's record is the other's copy. A
+  // place that never held a record holds stamp 0. The working store
+  // checksums again only the records whose stamps changed
+  // (banks/working_store.h).
+  // Outside the image: 0.
+  std::uint64_t ProgramStamp(int bank, int slot) const;
+  std::uint64_t CombiStamp(int bank, int slot) const;
+  std::uint64_t DrumKitStamp(int kit) const;
+  std::uint64_t PatternStamp(int pattern) const;  // absolute number
+  std::uint64_t GlobalStamp() const { return globalStamp_; }
 
   // --- What the image was read from and shows (no records) --------------------
   int DrumKitSectionLength = 0;
@@ -261,6 +275,13 @@ class TritonImage {
   Bytes global_;
   bool globalPresent_ = false;
   std::uint64_t changes_ = 0;
+  // The stamps of the places above, place for place.
+  std::vector<std::vector<std::uint64_t>> programStamps_, combiStamps_;
+  std::vector<std::uint64_t> drumKitStamps_, patternStamps_;
+  std::uint64_t globalStamp_ = 0;
+  // The one door by which a place takes a record: `record` replaces what
+  // the place `at` holds, and its `stamp` changes when they differ.
+  static void Enter(Bytes& at, std::uint64_t& stamp, Bytes record);
   // Counts a change when `n` (places settled) is not 0.
   void Count(std::size_t n) { changes_ += n != 0 ? 1 : 0; }
   // (A slot that takes another record is marked here, at the gate.)

@@ -809,6 +809,10 @@ struct StoreFile {
   // The record a start gives every place past a shorter file ("" when a
   // shorter file is not the store's).
   Bytes PastFile;
+  // The size and checksum the writer keeps of the file, given with a part's
+  // file by the copy that built it (from the checksums it keeps of the
+  // part's records); none: those of Data.
+  std::optional<StoreFileSum> Sum;
 };
 
 namespace {
@@ -823,7 +827,7 @@ bool HoldsAny(int count, const std::function<const Bytes&(int)>& at) {
 // A bank's store file of what the image holds for it; refused (`why`) when
 // the image holds it in part, left as it is when it holds none of it.
 StoreFile HeldStoreFile(const fs::path& path, Bytes data, const std::string& why, const char* part, bool heldAny) {
-  StoreFile f{path, std::move(data), part, nullptr, {}, !heldAny, {}};
+  StoreFile f{path, std::move(data), part, nullptr, {}, !heldAny, {}, {}};
   if (!why.empty()) f.Refused = path.filename().string() + " was not written: " + why + ".";
   return f;
 }
@@ -839,61 +843,69 @@ StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const Trito
 }
 
 // A file of the store (but the list of the marks) as the records of the
-// image it is built from, and how it is built.
+// image it is built from (`Count` places, each with its record and the
+// stamp the image gives it), and how it is built.
 struct StorePart {
-  std::vector<std::string_view> Records;
+  int Count = 0;
+  std::function<const Bytes&(int)> Record;
+  std::function<std::uint64_t(int)> Stamp;
   std::function<StoreFile()> Build;
 };
 
-std::vector<std::string_view> Views(const std::vector<Bytes>& records) {
-  return std::vector<std::string_view>(records.begin(), records.end());
-}
-
 // The parts in the order their files go in place: program and combination
 // banks, the EXB banks, the kits, the patterns, the global data. (The
-// parts refer to the image and the profile: build them while both stand.)
+// parts refer to the folder, the image and the profile: build them while
+// they stand.)
 std::vector<StorePart> StoreParts(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
   std::vector<StorePart> parts;
-  const auto bank = [&](const fs::path& path, bool programs, int n, const char* part) {
-    parts.push_back({Views(programs ? image.ProgramBank(n) : image.CombiBank(n)),
-                     [&image, &p, path, programs, n, part] { return BankStoreFile(path, p, image, programs, n, part); }});
+  using PathOf = fs::path (*)(const fs::path&, const ModelProfile&, int);
+  const auto bank = [&](PathOf pathOf, int file, bool programs, int n, const char* part) {
+    parts.push_back(
+        {TritonImage::kSlots,
+         [&image, programs, n](int k) -> const Bytes& { return programs ? image.Program(n, k) : image.Combi(n, k); },
+         [&image, programs, n](int k) { return programs ? image.ProgramStamp(n, k) : image.CombiStamp(n, k); },
+         [&image, &p, &folder, pathOf, file, programs, n, part] {
+           return BankStoreFile(pathOf(folder, p, file), p, image, programs, n, part);
+         }});
   };
-  for (int n = 0; n < p.ProgramBankCount; ++n) bank(ProgramBankStorePath(folder, p, n), true, n, "the program banks");
-  for (int n = 0; n < p.CombiBankCount; ++n) bank(CombiBankStorePath(folder, p, n), false, n, "the combination banks");
+  for (int n = 0; n < p.ProgramBankCount; ++n) bank(ProgramBankStorePath, n, true, n, "the program banks");
+  for (int n = 0; n < p.CombiBankCount; ++n) bank(CombiBankStorePath, n, false, n, "the combination banks");
   for (int i = 0; i < p.ExbBankCount; ++i)
-    if (const int n = ExbProgramImageBank(p, i); n >= 0)
-      bank(ExbProgramStorePath(folder, p, i), true, n, "the EXB program banks");
+    if (const int n = ExbProgramImageBank(p, i); n >= 0) bank(ExbProgramStorePath, i, true, n, "the EXB program banks");
   for (int i = 0; i < p.ExbBankCount; ++i)
-    if (const int n = ExbCombiImageBank(p, i); n >= 0)
-      bank(ExbCombiStorePath(folder, p, i), false, n, "the EXB combination banks");
-  StorePart kits{{}, [&image, &p, folder] {
-                   return StoreFile{DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits",
-                                    ParseDrumKitBankFile,       {},
-                                    false,                      MakeEmptyDrumKitData()};
-                 }};
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.Records.push_back(image.DrumKit(k));
-  parts.push_back(std::move(kits));
-  StorePart patterns{{}, [&image, &p, folder] {
-                       return StoreFile{PatternStorePath(folder, p), StorePatternData(p, image), "the patterns",
-                                        ParsePatternBankFile, {}, false, {}};
-                     }};
-  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.Records.push_back(image.Pattern(p.FirstUserPattern + n));
-  parts.push_back(std::move(patterns));
-  parts.push_back({{image.GlobalData()}, [&image, &p, folder] {
+    if (const int n = ExbCombiImageBank(p, i); n >= 0) bank(ExbCombiStorePath, i, false, n, "the EXB combination banks");
+  parts.push_back({p.UserDrumKitCount(), [&image](int k) -> const Bytes& { return image.DrumKit(k); },
+                   [&image](int k) { return image.DrumKitStamp(k); },
+                   [&image, &p, &folder] {
+                     return StoreFile{DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits",
+                                      ParseDrumKitBankFile,       {},
+                                      false,                      MakeEmptyDrumKitData(),
+                                      {}};
+                   }});
+  const int first = p.FirstUserPattern;
+  parts.push_back({p.UserPatternCount(), [&image, first](int n) -> const Bytes& { return image.Pattern(first + n); },
+                   [&image, first](int n) { return image.PatternStamp(first + n); },
+                   [&image, &p, &folder] {
+                     return StoreFile{PatternStorePath(folder, p), StorePatternData(p, image), "the patterns",
+                                      ParsePatternBankFile, {}, false, {}, {}};
+                   }});
+  parts.push_back({1, [&image](int) -> const Bytes& { return image.GlobalData(); },
+                   [&image](int) { return image.GlobalStamp(); },
+                   [&image, &p, &folder] {
                      return StoreFile{GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()),
-                                      "the global data", nullptr, {}, false, {}};
+                                      "the global data", nullptr, {}, false, {}, {}};
                    }});
   return parts;
 }
 
 StoreFile MarksStoreFile(const fs::path& folder, const ModelProfile& p, const TritonImage::EditedPlaces& marks) {
   return {EditedPlacesStorePath(folder, p), EditedPlacesText(marks), "the list of the places changed in the editor",
-          nullptr, {}, false, {}};
+          nullptr, {}, false, {}, {}};
 }
 
 StoreFile EditsStoreFile(const fs::path& folder, const ModelProfile& p, const std::vector<KeptEdit>& edits) {
   return {KeptEditsStorePath(folder, p), KeptEditsText(edits), "the edits not written of the edit buffers", nullptr,
-          {}, false, {}};
+          {}, false, {}, {}};
 }
 
 void AddFailedPart(StoreWriteFailure* failure, const char* part) {
@@ -964,10 +976,14 @@ TritonImage::EditedPlaces MarksOfFile(const fs::path& folder, const ModelProfile
 // What the writer knows the files of the store hold (StoreWriter's book).
 using StoreBook = std::map<fs::path, StoreFileSum>;
 
+// What the book keeps of a file that holds what `f` is to hold: the sum
+// its copy gave it, else that of its data.
+StoreFileSum SumOfFile(const StoreFile& f) { return f.Sum ? *f.Sum : SumOf(f.Data); }
+
 // Whether the file holds what `f` is to hold: as the book says, else as
 // the file read says (the book then notes it).
 bool Holds(StoreBook& book, const StoreFile& f, const ModelProfile& p) {
-  const StoreFileSum sum = SumOf(f.Data);
+  const StoreFileSum sum = SumOfFile(f);
   if (const auto known = book.find(f.Path); known != book.end()) return known->second == sum;
   if (!StoreHolds(f, p)) return false;
   book[f.Path] = sum;
@@ -1013,7 +1029,7 @@ std::vector<std::size_t> WriteChangedFiles(const fs::path& folder, const std::ve
     bool all = true;
     for (std::size_t k = 0; k < written.size(); ++k) {
       if (written[k]) {
-        book[writes[k].Path] = SumOf(writes[k].Data);
+        book[writes[k].Path] = which[k] == listAt && listData ? SumOf(*listData) : SumOfFile(*files[which[k]]);
         continue;
       }
       // (The old file stays; it is read again the next time.)
@@ -1038,7 +1054,7 @@ std::vector<std::size_t> WriteChangedFiles(const fs::path& folder, const std::ve
       if (listDiffers) write({listAt}, nullptr);
     } else {
       const Bytes after = listAfter(StoredMarks(list.Path));
-      const StoreFile afterList{list.Path, after, list.Part, nullptr, {}, false, {}};
+      const StoreFile afterList{list.Path, after, list.Part, nullptr, {}, false, {}, {}};
       if (!Holds(book, afterList, p)) write({listAt}, &after);
     }
   } else {
@@ -1052,7 +1068,7 @@ std::vector<std::size_t> WriteChangedFiles(const fs::path& folder, const std::ve
     bool listIn = true;
     if (listDiffers || shrinks) {
       // (A list that already holds both is left as it is.)
-      const StoreFile bothList{listPath, both, list.Part, nullptr, {}, false, {}};
+      const StoreFile bothList{listPath, both, list.Part, nullptr, {}, false, {}, {}};
       if (!Holds(book, bothList, p)) listIn = write({listAt}, &both);
     }
     if (listIn) {
@@ -1077,13 +1093,16 @@ std::vector<std::size_t> WriteChangedFiles(const fs::path& folder, const std::ve
   return failed;
 }
 
-// A checksum of a part's records, in their order.
-std::size_t RecordsSum(const std::vector<std::string_view>& records) {
-  std::size_t sum = records.size();
-  for (const std::string_view r : records)
-    sum ^= std::hash<std::string_view>{}(r) + 0x9e3779b97f4a7c15ull + (sum << 12) + (sum >> 4);
+// A checksum of a part's records, in their order, from the checksum of
+// each.
+std::size_t RecordsSum(const std::vector<std::size_t>& recordSums) {
+  std::size_t sum = recordSums.size();
+  for (const std::size_t r : recordSums) sum ^= r + 0x9e3779b97f4a7c15ull + (sum << 12) + (sum >> 4);
   return sum;
 }
+
+// What no place's stamp is: a place not seen yet.
+constexpr std::uint64_t kNotSeen = ~std::uint64_t{0};
 
 }  // namespace
 
@@ -1103,16 +1122,35 @@ StoreSnapshotTaker::~StoreSnapshotTaker() = default;
 StoreSnapshot StoreSnapshotTaker::Take(const TritonImage& image) {
   StoreSnapshot snapshot{folder_, profile_, {}, image.Edited(), std::nullopt};
   const std::vector<StorePart> parts = StoreParts(folder_, *profile_, image);
-  if (sums_.size() != parts.size()) sums_.assign(parts.size(), std::nullopt);
+  if (parts_.size() != parts.size()) parts_.assign(parts.size(), {});
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    // A part whose records are those of the last copy is not built again.
-    const std::size_t sum = RecordsSum(parts[i].Records);
-    if (sums_[i] == sum) {
+    const StorePart& part = parts[i];
+    KeptPart& kept = parts_[i];
+    const auto count = static_cast<std::size_t>(part.Count);
+    kept.Stamps.resize(count, kNotSeen);
+    kept.RecordSums.resize(count, 0);
+    // Only the records whose stamps changed since the last copy are
+    // checksummed again; a part none of whose stamps changed holds the
+    // records of the last copy.
+    bool changed = !kept.Sum;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint64_t stamp = part.Stamp(static_cast<int>(k));
+      if (stamp == kept.Stamps[k]) continue;
+      kept.Stamps[k] = stamp;
+      kept.RecordSums[k] = std::hash<std::string_view>{}(part.Record(static_cast<int>(k)));
+      changed = true;
+    }
+    // A part whose records are those of the last copy is not built again
+    // (they may have changed and come back since).
+    const std::size_t sum = changed ? RecordsSum(kept.RecordSums) : *kept.Sum;
+    if (kept.Sum == sum) {
       snapshot.Files.push_back(nullptr);
       continue;
     }
-    snapshot.Files.push_back(std::make_shared<const StoreFile>(parts[i].Build()));
-    sums_[i] = sum;
+    auto file = std::make_shared<StoreFile>(part.Build());
+    file->Sum = StoreFileSum{file->Data.size(), sum};
+    snapshot.Files.push_back(std::move(file));
+    kept.Sum = sum;
   }
   return snapshot;
 }

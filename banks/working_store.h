@@ -6,6 +6,7 @@
 // or of a wrong size is never read, and initial records stand in for it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -297,7 +298,12 @@ struct StoreSnapshot {
 // Takes such copies of the image on the UI thread, cheaply: of each part it
 // keeps only a checksum of the records it last built the part's file from,
 // and builds anew only the files of the parts whose records changed since
-// (the first copy builds them all). It keeps no record and no file.
+// (the first copy builds them all). It keeps no record and no file: of
+// each record place its stamp (TritonImage::ProgramStamp and its kin) and
+// a checksum of the record, so that a copy checksums again only the
+// records whose stamps changed since the last one. A part's file goes with
+// the checksum of its records, which the writer keeps in its book in place
+// of one of the file's bytes.
 class StoreSnapshotTaker {
  public:
   StoreSnapshotTaker(std::filesystem::path folder, const ModelProfile& p);
@@ -305,12 +311,20 @@ class StoreSnapshotTaker {
   StoreSnapshot Take(const TritonImage& image);
 
  private:
+  struct KeptPart {
+    std::vector<std::uint64_t> Stamps;
+    std::vector<std::size_t> RecordSums;
+    // Of the records the part's file was last built from (none yet).
+    std::optional<std::size_t> Sum;
+  };
   std::filesystem::path folder_;
   std::shared_ptr<const ModelProfile> profile_;
-  std::vector<std::optional<std::size_t>> sums_;
+  std::vector<KeptPart> parts_;
 };
 // The size and checksum of a file's data: what the writer keeps of each
-// file of the store to compare with, in place of the data.
+// file of the store to compare with, in place of the data. (Of a part's
+// file, the checksum is the one its copy gave it, of the records it was
+// built from: the writer checksums no part's file.)
 struct StoreFileSum {
   std::size_t Size = 0, Sum = 0;
   bool operator==(const StoreFileSum&) const = default;
@@ -319,7 +333,8 @@ StoreFileSum SumOf(std::string_view data);
 // The one writer of the store's files (SaveChangedStoreFiles above, the
 // keeper's thread, the exit). Its book is the one record of what the store
 // holds: for each file, the size and checksum of the data it was last found
-// holding (read once, the first time) or written with; a write that fails
+// holding (read once, the first time, and compared with what it is to
+// hold) or written with, as the copy gave them (StoreFile); a write that fails
 // leaves the file out of the book, to be read again. A part it could not
 // write stays owed, and the next write writes it too (unless that write
 // brings a newer file of the part).

@@ -460,7 +460,7 @@ BENCHMARK(BM_ReceiveAllDataOneByOne)->Unit(benchmark::kMillisecond)->Iterations(
 // --- The store kept up with the editor, seen from the UI thread ------------------
 
 
-enum class KeptAct { Paste, Bank, ReceiveAll };
+enum class KeptAct { Paste, Exchange, Bank, ReceiveAll };
 
 // The editor's image after a Receive All: every program, combination, kit,
 // pattern and the global data other than before.
@@ -486,7 +486,8 @@ TritonImage OtherWholeImage(const TritonImage& image) {
 
 // The longest the UI thread is held by the store keeper after an act on a
 // whole Triton image (every bank, kit and pattern held, the store holding
-// it): a program pasted into a slot, a program bank loaded, a Receive All
+// it): a program pasted into a slot, two programs of two banks exchanged
+// (a bank window's drag), a program bank received or loaded, a Receive All
 // (the image replaced whole by the instrument's). The keeper's timer is
 // ticked by hand until the act's files are written; the time of an
 // iteration is its longest tick. `writeHere`: the same act's write of the
@@ -517,6 +518,12 @@ void StoreKeptAfterAct(benchmark::State& state, KeptAct act, bool writeHere) {
       case KeptAct::Paste:
         fault = app.Image().PutProgram(0, 12, (odd ? second : first).Program(0, 12));
         break;
+      case KeptAct::Exchange: {
+        // A000 and C064 change places (and back at the next act).
+        const Bytes a = app.Image().Program(0, 0), c = app.Image().Program(2, 64);
+        fault = app.Image().PutProgram(0, 0, c) + app.Image().PutProgram(2, 64, a);
+        break;
+      }
       case KeptAct::Bank:
         fault = app.Image().PutProgramBank(1, (odd ? second : first).ProgramBank(1));
         break;
@@ -546,12 +553,20 @@ void StoreKeptAfterAct(benchmark::State& state, KeptAct act, bool writeHere) {
 void BM_StoreKeptAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, false); }
 void BM_StoreWrittenOnTheUiThreadAfterAct(benchmark::State& state, KeptAct act) { StoreKeptAfterAct(state, act, true); }
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, paste, KeptAct::Paste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, exchange, KeptAct::Exchange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, bank, KeptAct::Bank)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_StoreKeptAfterAct, receive_all, KeptAct::ReceiveAll)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, paste, KeptAct::Paste)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StoreWrittenOnTheUiThreadAfterAct, exchange, KeptAct::Exchange)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

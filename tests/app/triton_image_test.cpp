@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 
 #include "app/initial_records.h"
@@ -393,6 +395,102 @@ TEST(TritonImageNames, BanksAndSlotsAsTheWindowsNameThem) {
   EXPECT_EQ(ImageSlotName(studio, true, GmBankImageIndex(studio), 0), "g001");
   EXPECT_EQ(ImageBankName(extreme, false, ExbCombiImageBank(extreme, 0)), "Bank H");
   EXPECT_EQ(ImageBankName(studio, true, kMossBank), "Bank F");
+}
+
+// A place's stamp changes whenever the record it holds changes, by every
+// road of the gate (a slot, slots, a bank, numbered kits and patterns, the
+// global data, a part dropped, a whole image taken), and only then: the same
+// record again, a refused one or another place's change leaves it. A copy
+// of the image holds its stamps; places of two images made apart never
+// share one.
+TEST(TritonImageStamps, APlacesStampChangesWithItsRecordOnEveryRoad) {
+  const ModelProfile p = test::Profile(kModelTriton);
+  const int first = p.FirstUserPattern;
+  TritonImage base(p, RecordWidth::Model);
+  for (const int bank : {0, 3})
+    ASSERT_EQ(base.PutProgramBank(bank, std::vector<Bytes>(TritonImage::kSlots, MakeInitialProgram(p.ModelCode))), "");
+  ASSERT_EQ(base.PutCombiBank(1, std::vector<Bytes>(TritonImage::kSlots, MakeInitialCombi(p.ModelCode))), "");
+  ASSERT_EQ(base.PutDrumKits(std::vector<Bytes>(4, MakeEmptyDrumKitData())), "");
+  ASSERT_EQ(base.PutPatterns(std::vector<Bytes>(4, MakeInitialPattern())), "");
+  ASSERT_EQ(base.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\0')), "");
+  base.SettleAll();
+  const Bytes program = test::FormedProgram(540, 7), combi = test::FormedCombi(448, 7);
+  TritonImage whole(base);
+  ASSERT_EQ(whole.PutCombi(1, 9, combi), "");
+
+  using Image = TritonImage;
+  const struct {
+    const char* road;
+    std::function<std::string(Image&)> act;
+    std::function<std::uint64_t(const Image&)> stamp;
+  } cases[] = {
+      {"a slot", [&](Image& i) { return i.PutProgram(0, 5, program); }, [](const Image& i) { return i.ProgramStamp(0, 5); }},
+      {"slots", [&](Image& i) { return i.PutProgramSlots(0, {{5, program}, {6, program}}); },
+       [](const Image& i) { return i.ProgramStamp(0, 6); }},
+      {"a bank",
+       [&](Image& i) { return i.PutProgramBank(0, std::vector<Bytes>(TritonImage::kSlots, program)); },
+       [](const Image& i) { return i.ProgramStamp(0, 127); }},
+      {"a combination slot", [&](Image& i) { return i.PutCombi(1, 9, combi); },
+       [](const Image& i) { return i.CombiStamp(1, 9); }},
+      {"combination slots", [&](Image& i) { return i.PutCombiSlots(1, {{9, combi}}); },
+       [](const Image& i) { return i.CombiStamp(1, 9); }},
+      {"a combination bank",
+       [&](Image& i) { return i.PutCombiBank(1, std::vector<Bytes>(TritonImage::kSlots, combi)); },
+       [](const Image& i) { return i.CombiStamp(1, 0); }},
+      {"a kit", [](Image& i) { return i.PutDrumKit(2, test::FormedDrumKit(2)); },
+       [](const Image& i) { return i.DrumKitStamp(2); }},
+      {"numbered kits", [](Image& i) { return i.PutNumberedDrumKits({{3, test::FormedDrumKit(3)}}); },
+       [](const Image& i) { return i.DrumKitStamp(3); }},
+      {"kits", [](Image& i) { return i.PutDrumKits({test::FormedDrumKit(0)}); },
+       [](const Image& i) { return i.DrumKitStamp(0); }},
+      {"a pattern", [&](Image& i) { return i.PutPattern(first + 1, test::FormedPattern(1)); },
+       [&](const Image& i) { return i.PatternStamp(first + 1); }},
+      {"numbered patterns", [](Image& i) { return i.PutNumberedPatterns({{2, test::FormedPattern(2)}}); },
+       [&](const Image& i) { return i.PatternStamp(first + 2); }},
+      {"patterns", [](Image& i) { return i.PutPatterns({test::FormedPattern(0)}); },
+       [&](const Image& i) { return i.PatternStamp(first); }},
+      {"the global data",
+       [&](Image& i) { return i.PutGlobal(Bytes(static_cast<std::size_t>(p.GlobalDataSize), '\1')); },
+       [](const Image& i) { return i.GlobalStamp(); }},
+      {"a program bank dropped", [](Image& i) { i.DropProgramBank(0); return std::string(); },
+       [](const Image& i) { return i.ProgramStamp(0, 64); }},
+      {"a combination bank dropped", [](Image& i) { i.DropCombiBank(1); return std::string(); },
+       [](const Image& i) { return i.CombiStamp(1, 64); }},
+      {"the kits dropped", [](Image& i) { i.DropDrumKits(); return std::string(); },
+       [](const Image& i) { return i.DrumKitStamp(1); }},
+      {"the patterns dropped", [](Image& i) { i.DropPatterns(); return std::string(); },
+       [&](const Image& i) { return i.PatternStamp(first + 3); }},
+      {"the global data dropped", [](Image& i) { i.DropGlobal(); return std::string(); },
+       [](const Image& i) { return i.GlobalStamp(); }},
+      {"a whole image", [&](Image& i) { return i.TakeWhole(whole); }, [](const Image& i) { return i.CombiStamp(1, 9); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    TritonImage image(base);
+    EXPECT_EQ(c.stamp(image), c.stamp(base)) << "a copy holds the stamps";
+    const std::uint64_t before = c.stamp(image), other = image.ProgramStamp(3, 5);
+    ASSERT_EQ(c.act(image), "");
+    const std::uint64_t after = c.stamp(image);
+    EXPECT_NE(after, before);
+    EXPECT_NE(after, c.stamp(base)) << "the copy it came from keeps its own";
+    EXPECT_EQ(image.ProgramStamp(3, 5), other) << "a place the road left";
+    ASSERT_EQ(c.act(image), "");
+    EXPECT_EQ(c.stamp(image), after) << "the same record again";
+  }
+
+  // A record refused leaves the stamp.
+  TritonImage image(base);
+  const std::uint64_t held = image.ProgramStamp(0, 5);
+  ASSERT_NE(image.PutProgram(0, 5, test::FormedProgram(604, 1)), "");
+  EXPECT_EQ(image.ProgramStamp(0, 5), held);
+  // Two images made apart, the same record in the same place: two stamps.
+  TritonImage a(p, RecordWidth::Model), b(p, RecordWidth::Model);
+  EXPECT_EQ(a.ProgramStamp(0, 0), 0u) << "a place that never held a record";
+  ASSERT_EQ(a.PutProgram(0, 0, program), "");
+  ASSERT_EQ(b.PutProgram(0, 0, program), "");
+  EXPECT_NE(a.ProgramStamp(0, 0), b.ProgramStamp(0, 0));
+  EXPECT_NE(a.ProgramStamp(0, 0), 0u);
+  EXPECT_EQ(a.ProgramStamp(-1, 0), 0u) << "outside the image";
 }
 
 }  // namespace
