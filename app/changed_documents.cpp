@@ -47,10 +47,13 @@ namespace {
 
 // Every document added to a window registry, in the order added, which is
 // the order the registry asks for them at the quit and at a model change
-// (each with its own registry: one per application).
+// (each with its own registry: one per application). Never destroyed: a
+// document held by a static object (a test's or a fuzz target's
+// application) leaves the list at the program's end, after this file's
+// statics would be gone.
 std::vector<const ChangedDocument*>& AddedDocuments() {
-  static std::vector<const ChangedDocument*> documents;
-  return documents;
+  static auto* documents = new std::vector<const ChangedDocument*>;
+  return *documents;
 }
 
 // The button that goes on without the document, by the road (`next`:
