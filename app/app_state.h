@@ -37,6 +37,7 @@ struct Flags {
   bool OfflineMode = true;            // nothing is sent while set
   bool ApplyingReceivedData = false;  // control events send nothing while set
   bool ExtremeFeatures = false;
+  bool MidiTestAnswered = false;      // Midi Setup's TEST was answered: SysEx goes both ways
 };
 
 // The current items being edited, as whole records.

@@ -202,7 +202,7 @@ void MidiSetupController::TestClicked() {
     waits.End(WaitFor::MidiTest, "TEST was clicked again before " + waits.Instrument() + " answered");
     WaitEnding ending;
     ending.Words = [this](const std::string& why) {
-      TestTag.clear();
+      SetTestTag({});
       if (why.rfind(app_.Waits().Instrument() + " did not answer", 0) != 0)
         return "The MIDI TEST ended without an answer: " + why + ".";
       return "The MIDI TEST had no answer: " + why +
@@ -214,11 +214,11 @@ void MidiSetupController::TestClicked() {
     };
     // Only the answer to the TEST's own request marks it OK.
     ending.Answered = [this](const Reply&) { MarkTestOk(); };
-    TestTag = "EF";
+    SetTestTag("EF");
     if (!waits.Start(WaitFor::MidiTest, std::move(ending), [this] {
           app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
         }))
-      TestTag.clear();
+      SetTestTag({});
     return;
   }
   // No Triton has answered Poll Triton in this window yet (or another
@@ -231,8 +231,15 @@ void MidiSetupController::TestClicked() {
                  "once the " + model + " answers, this window's caption names it, and TEST can ask it.");
 }
 
+void MidiSetupController::SetTestTag(std::string tag) {
+  TestTag = std::move(tag);
+  // The words of a receive that had no answer know from it whether system
+  // exclusive messages were seen going both ways.
+  app_.RunFlags().MidiTestAnswered = TestTag == "OK";
+}
+
 void MidiSetupController::MarkTestOk() {
-  TestTag = "OK";
+  SetTestTag("OK");
   // Its answer shows that system exclusive messages go both ways, no more:
   // whether the instrument takes program changes is its own setting, which
   // nothing it sends here tells.

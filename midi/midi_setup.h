@@ -91,6 +91,8 @@ class MidiSetupController {
 
  private:
   void Poll();
+  // TestTag and the run's flag that the TEST was answered, together.
+  void SetTestTag(std::string tag);
   bool SelectionsChanged() const;
   void TakeSelections();
   void Notify();

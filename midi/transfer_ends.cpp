@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "app/instrument_waits.h"
-#include "midi/transfers.h"
 
 namespace pel {
 
@@ -32,7 +31,7 @@ std::string NoAnswerCauses(const std::string& model, bool testAnswered, AskedDat
 
 std::string NoAnswerCausesAfter(Application& app, const std::string& why, AskedData asked) {
   if (why.rfind(app.Waits().Instrument() + " did not answer within ", 0) != 0) return {};
-  return "\n" + NoAnswerCauses(app.Profile().ModelName, app.Transfer().MidiSetup().TestTag == "OK", asked);
+  return "\n" + NoAnswerCauses(app.Profile().ModelName, app.RunFlags().MidiTestAnswered, asked);
 }
 
 }  // namespace pel
